@@ -1,0 +1,1 @@
+// The module is marvik_app linked whole; this file only gives the target a source.
