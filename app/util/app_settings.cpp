@@ -1,0 +1,133 @@
+#include "util/app_settings.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <optional>
+
+namespace {
+
+std::optional<AppSettings> &currentSlot() {
+    static std::optional<AppSettings> settings;
+    return settings;
+}
+
+void wrongType(QStringList *warnings, const QString &key, const char *expected) {
+    if (warnings)
+        warnings->append(QStringLiteral("setting \"%1\" is not %2; the default is used").arg(key, expected));
+}
+
+void readText(const QJsonObject &obj, const QString &key, QString &into, QStringList *warnings) {
+    const QJsonValue v = obj.value(key);
+    if (v.isUndefined() || v.isNull())
+        return;
+    if (!v.isString())
+        return wrongType(warnings, key, "a text");
+    into = v.toString();
+}
+
+void readBool(const QJsonObject &obj, const QString &key, bool &into, QStringList *warnings) {
+    const QJsonValue v = obj.value(key);
+    if (v.isUndefined() || v.isNull())
+        return;
+    if (!v.isBool())
+        return wrongType(warnings, key, "a boolean");
+    into = v.toBool();
+}
+
+void readInt(const QJsonObject &obj, const QString &key, int &into, QStringList *warnings) {
+    const QJsonValue v = obj.value(key);
+    if (v.isUndefined() || v.isNull())
+        return;
+    const double d = v.toDouble(-1);
+    if (!v.isDouble() || d < 0 || d > 600000 || d != double(qint64(d)))
+        return wrongType(warnings, key, "a whole number from 0 to 600000");
+    into = int(d);
+}
+
+void readList(const QJsonObject &obj, const QString &key, QStringList &into, QStringList *warnings) {
+    const QJsonValue v = obj.value(key);
+    if (v.isUndefined() || v.isNull())
+        return;
+    if (!v.isArray())
+        return wrongType(warnings, key, "a list of texts");
+    QStringList list;
+    for (const QJsonValue &item : v.toArray()) {
+        if (!item.isString())
+            return wrongType(warnings, key, "a list of texts");
+        list.append(item.toString());
+    }
+    into = list;
+}
+
+void printWarnings(const QStringList &warnings) {
+    for (const QString &w : warnings)
+        qWarning().noquote() << "marvik settings:" << w;
+}
+
+} // namespace
+
+const AppSettings &AppSettings::current() {
+    if (!currentSlot())
+        reload();
+    return *currentSlot();
+}
+
+void AppSettings::reload() {
+    QStringList warnings;
+    currentSlot() = fromFile(configPath(), &warnings);
+    printWarnings(warnings);
+}
+
+void AppSettings::setCurrent(const AppSettings &settings) { currentSlot() = settings; }
+
+QString AppSettings::configPath() {
+    const QString fromEnv = qEnvironmentVariable("MARVIK_CONFIG");
+    if (!fromEnv.isEmpty())
+        return fromEnv;
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/data/marvik.json");
+}
+
+AppSettings AppSettings::fromFile(const QString &path, QStringList *warnings) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (warnings)
+            warnings->append(QStringLiteral("cannot read %1 (%2); defaults are used").arg(path, file.errorString()));
+        return {};
+    }
+    return fromJson(file.readAll(), warnings);
+}
+
+AppSettings AppSettings::fromJson(const QByteArray &json, QStringList *warnings) {
+    AppSettings s;
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        if (warnings)
+            warnings->append(QStringLiteral("the settings file is not a JSON object (%1); defaults are used")
+                                 .arg(error.error != QJsonParseError::NoError ? error.errorString()
+                                                                              : QStringLiteral("not an object")));
+        return s;
+    }
+    const QJsonObject o = doc.object();
+    readText(o, QStringLiteral("apiBaseUrl"), s.apiBaseUrl, warnings);
+    readText(o, QStringLiteral("webBaseUrl"), s.webBaseUrl, warnings);
+    readText(o, QStringLiteral("serviceWebUrl"), s.serviceWebUrl, warnings);
+    readText(o, QStringLiteral("helpPageUrl"), s.helpPageUrl, warnings);
+    readText(o, QStringLiteral("messengerChannelUrl"), s.messengerChannelUrl, warnings);
+    readText(o, QStringLiteral("softphoneServerHost"), s.softphoneServerHost, warnings);
+    readList(o, QStringLiteral("stunHosts"), s.stunHosts, warnings);
+    readText(o, QStringLiteral("installerDownloadUrl"), s.installerDownloadUrl, warnings);
+    readText(o, QStringLiteral("installerPublisher"), s.installerPublisher, warnings);
+    readText(o, QStringLiteral("installedUpdaterPath"), s.installedUpdaterPath, warnings);
+    readBool(o, QStringLiteral("sipTrace"), s.sipTrace, warnings);
+    readBool(o, QStringLiteral("mediaTestSource"), s.mediaTestSource, warnings);
+    readInt(o, QStringLiteral("iceGatherTimeoutMs"), s.iceGatherTimeoutMs, warnings);
+    readList(o, QStringLiteral("iceLocalAddresses"), s.iceLocalAddresses, warnings);
+    readText(o, QStringLiteral("extraCaFile"), s.extraCaFile, warnings);
+    return s;
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QList>
+#include <QUrl>
+
+namespace marvik::platform {
+
+// Opens addresses in the user's external applications (browser, mail, the
+// system handler of a local file).
+class UrlLauncher {
+public:
+    virtual ~UrlLauncher() = default;
+    virtual bool canLaunch(const QUrl &url) const = 0;
+    // True when the address was handed to an application.
+    virtual bool launch(const QUrl &url) = 0;
+
+    // The process-wide launcher: the desktop one unless a test installed its own.
+    static UrlLauncher &instance();
+    // Installs launcher (not owned) as the process-wide one; nullptr restores the
+    // desktop launcher. Returns the one installed before.
+    static UrlLauncher *setInstance(UrlLauncher *launcher);
+};
+
+// QDesktopServices. Only http, https, mailto and existing local files are
+// handed on: other schemes could start arbitrary registered handlers.
+class DesktopUrlLauncher : public UrlLauncher {
+public:
+    bool canLaunch(const QUrl &url) const override;
+    bool launch(const QUrl &url) override;
+};
+
+// Test double: records every address and opens nothing.
+class RecordingUrlLauncher : public UrlLauncher {
+public:
+    bool canLaunch(const QUrl &url) const override;
+    bool launch(const QUrl &url) override;
+
+    bool canLaunchResult = true;
+    bool launchResult = true;
+    mutable QList<QUrl> checked;
+    QList<QUrl> launched;
+};
+
+// Installs a launcher for the life of a scope (tests).
+class ScopedUrlLauncher {
+public:
+    explicit ScopedUrlLauncher(UrlLauncher *launcher) : m_previous(UrlLauncher::setInstance(launcher)) {}
+    ~ScopedUrlLauncher() { UrlLauncher::setInstance(m_previous); }
+    ScopedUrlLauncher(const ScopedUrlLauncher &) = delete;
+    ScopedUrlLauncher &operator=(const ScopedUrlLauncher &) = delete;
+
+private:
+    UrlLauncher *m_previous;
+};
+
+} // namespace marvik::platform
