@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/secret_box.h"
+
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -9,10 +11,6 @@
 #include <memory>
 
 class QSettings;
-
-namespace marvik::platform {
-class SecretBox;
-}
 
 // The one persistent key-value store of the application: sign-in data, the
 // current line, the SIP account and a few choices of the user. QSettings

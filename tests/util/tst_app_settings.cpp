@@ -1,4 +1,135 @@
+#include "util/app_settings.h"
+
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+namespace {
+
+QString writeFile(const QTemporaryDir &dir, const char *name, const QByteArray &content) {
+    const QString path = dir.filePath(QLatin1String(name));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(content);
+    return path;
+}
+
+} // namespace
+
+class TestAppSettings : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup();
+    void defaultsPointNowhereReal();
+    void fileOverridesOnlyItsKeys();
+    void everyKeyIsRead();
+    void unusableFileGivesDefaultsAndAWarning_data();
+    void unusableFileGivesDefaultsAndAWarning();
+    void environmentChoosesTheFile();
+};
+
+void TestAppSettings::cleanup() {
+    qunsetenv("MARVIK_CONFIG");
+    AppSettings::setCurrent(AppSettings());
+}
+
+void TestAppSettings::defaultsPointNowhereReal() {
+    const AppSettings s;
+    for (const QString &address : {s.apiBaseUrl, s.webBaseUrl, s.serviceWebUrl, s.helpPageUrl, s.messengerChannelUrl,
+                                   s.installerDownloadUrl}) {
+        const QUrl url(address);
+        QCOMPARE(url.scheme(), QStringLiteral("https"));
+        QVERIFY2(url.host().endsWith(QLatin1String(".invalid")), qPrintable(address));
+    }
+    QCOMPARE(QUrl(s.webBaseUrl).path(), QStringLiteral("/web"));
+    QVERIFY(QUrl(s.serviceWebUrl).path().isEmpty());
+    QVERIFY(s.softphoneServerHost.endsWith(QLatin1String(".invalid")));
+    QCOMPARE(s.stunHosts.size(), 2);
+    QVERIFY(!s.sipTrace);
+    QVERIFY(!s.mediaTestSource);
+    QVERIFY(s.extraCaFile.isEmpty());
+    QVERIFY(s.iceLocalAddresses.isEmpty());
+}
+
+void TestAppSettings::fileOverridesOnlyItsKeys() {
+    QStringList warnings;
+    const AppSettings s = AppSettings::fromJson(R"({"apiBaseUrl": "https://127.0.0.1:8443", "sipTrace": true})",
+                                                &warnings);
+    QCOMPARE(warnings, QStringList());
+    QCOMPARE(s.apiBaseUrl, QStringLiteral("https://127.0.0.1:8443"));
+    QVERIFY(s.sipTrace);
+    QCOMPARE(s.webBaseUrl, AppSettings().webBaseUrl);
+    QCOMPARE(s.stunHosts, AppSettings().stunHosts);
+}
+
+void TestAppSettings::everyKeyIsRead() {
+    QStringList warnings;
+    const AppSettings s = AppSettings::fromJson(R"({
+        "apiBaseUrl": "https://a.test", "webBaseUrl": "https://w.test/web", "serviceWebUrl": "https://w.test",
+        "helpPageUrl": "https://h.test", "messengerChannelUrl": "https://m.test/chat",
+        "softphoneServerHost": "sip.test", "stunHosts": ["s1.test", "s2.test"],
+        "installerDownloadUrl": "https://d.test/marvik_installer.exe", "installerPublisher": "Test Signer",
+        "installedUpdaterPath": "/opt/u", "sipTrace": true, "mediaTestSource": true,
+        "iceGatherTimeoutMs": 500, "iceLocalAddresses": ["127.0.0.1"], "extraCaFile": "/tmp/ca.pem"})",
+                                                &warnings);
+    QCOMPARE(warnings, QStringList());
+    QCOMPARE(s.apiBaseUrl, QStringLiteral("https://a.test"));
+    QCOMPARE(s.webBaseUrl, QStringLiteral("https://w.test/web"));
+    QCOMPARE(s.serviceWebUrl, QStringLiteral("https://w.test"));
+    QCOMPARE(s.helpPageUrl, QStringLiteral("https://h.test"));
+    QCOMPARE(s.messengerChannelUrl, QStringLiteral("https://m.test/chat"));
+    QCOMPARE(s.softphoneServerHost, QStringLiteral("sip.test"));
+    QCOMPARE(s.stunHosts, (QStringList{QStringLiteral("s1.test"), QStringLiteral("s2.test")}));
+    QCOMPARE(s.installerDownloadUrl, QStringLiteral("https://d.test/marvik_installer.exe"));
+    QCOMPARE(s.installerPublisher, QStringLiteral("Test Signer"));
+    QCOMPARE(s.installedUpdaterPath, QStringLiteral("/opt/u"));
+    QVERIFY(s.sipTrace);
+    QVERIFY(s.mediaTestSource);
+    QCOMPARE(s.iceGatherTimeoutMs, 500);
+    QCOMPARE(s.iceLocalAddresses, QStringList{QStringLiteral("127.0.0.1")});
+    QCOMPARE(s.extraCaFile, QStringLiteral("/tmp/ca.pem"));
+}
+
+void TestAppSettings::unusableFileGivesDefaultsAndAWarning_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("badKey");
+    QTest::newRow("not json") << QByteArray("{apiBaseUrl: x") << QString();
+    QTest::newRow("a list") << QByteArray("[1, 2]") << QString();
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("number for text") << QByteArray(R"({"apiBaseUrl": 5})") << "apiBaseUrl";
+    QTest::newRow("text for bool") << QByteArray(R"({"sipTrace": "yes"})") << "sipTrace";
+    QTest::newRow("mixed list") << QByteArray(R"({"stunHosts": ["a", 1]})") << "stunHosts";
+    QTest::newRow("fraction for int") << QByteArray(R"({"iceGatherTimeoutMs": 1.5})") << "iceGatherTimeoutMs";
+    QTest::newRow("negative int") << QByteArray(R"({"iceGatherTimeoutMs": -1})") << "iceGatherTimeoutMs";
+}
+
+void TestAppSettings::unusableFileGivesDefaultsAndAWarning() {
+    QFETCH(QByteArray, json);
+    QFETCH(QString, badKey);
+    QStringList warnings;
+    const AppSettings s = AppSettings::fromJson(json, &warnings);
+    QCOMPARE(warnings.size(), 1);
+    if (!badKey.isEmpty())
+        QVERIFY(warnings.first().contains(badKey));
+    const AppSettings d;
+    QCOMPARE(s.apiBaseUrl, d.apiBaseUrl);
+    QCOMPARE(s.sipTrace, d.sipTrace);
+    QCOMPARE(s.stunHosts, d.stunHosts);
+    QCOMPARE(s.iceGatherTimeoutMs, d.iceGatherTimeoutMs);
+}
+
+void TestAppSettings::environmentChoosesTheFile() {
+    QCOMPARE(AppSettings::configPath(), QCoreApplication::applicationDirPath() + QStringLiteral("/data/marvik.json"));
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "alt.json", R"({"softphoneServerHost": "sip.loopback.test"})");
+    qputenv("MARVIK_CONFIG", QFile::encodeName(path));
+    QCOMPARE(AppSettings::configPath(), path);
+    AppSettings::reload();
+    QCOMPARE(AppSettings::current().softphoneServerHost, QStringLiteral("sip.loopback.test"));
+
+    qputenv("MARVIK_CONFIG", QFile::encodeName(dir.filePath(QStringLiteral("missing.json"))));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^marvik settings: cannot read .*missing")));
+    AppSettings::reload();
+    QCOMPARE(AppSettings::current().softphoneServerHost, AppSettings().softphoneServerHost);
+}
+
+QTEST_GUILESS_MAIN(TestAppSettings)
 #include "tst_app_settings.moc"

@@ -1,4 +1,154 @@
+#include "platform/url_launcher.h"
+#include "util/app_settings.h"
+#include "util/preference.h"
+#include "util/util.h"
+
 #include <QtTest>
-class T : public QObject { Q_OBJECT };
-QTEST_MAIN(T)
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// Its Base64 form holds "+", "/" and "=", the characters a query mangles.
+const QString kPassword = QStringLiteral("++?+/>=");
+const QString kUserId = QStringLiteral("01012345678");
+
+// Decodes a query value as a form decoder on the server would ("+" is a blank).
+QString serverDecoded(const QByteArray &encoded) {
+    QByteArray v = encoded;
+    v.replace('+', ' ');
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(v));
+}
+
+QMap<QString, QString> serverQuery(const QUrl &url) {
+    QMap<QString, QString> items;
+    const QByteArray query = url.query(QUrl::FullyEncoded).toLatin1();
+    for (const QByteArray &pair : query.split('&')) {
+        const qsizetype eq = pair.indexOf('=');
+        items.insert(QString::fromLatin1(pair.left(eq)), serverDecoded(pair.mid(eq + 1)));
+    }
+    return items;
+}
+
+QString captureStdout(const std::function<void()> &run) {
+    fflush(stdout);
+    QTemporaryFile file;
+    if (!file.open())
+        return {};
+    const int saved = dup(fileno(stdout));
+    dup2(file.handle(), fileno(stdout));
+    run();
+    fflush(stdout);
+    dup2(saved, fileno(stdout));
+    close(saved);
+    file.seek(0);
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+class TestPagePop : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void everyPageKey_data();
+    void everyPageKey();
+    void emptyCredentialsGiveEmptyValues();
+    void unopenableAddressIsPrintedWithoutCredentials();
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<Preference> m_pref;
+};
+
+void TestPagePop::initTestCase() {
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QString::fromLatin1(kPassword.toUtf8().toBase64()).contains(QLatin1Char('+')));
+    QVERIFY(QString::fromLatin1(kPassword.toUtf8().toBase64()).contains(QLatin1Char('/')));
+    QVERIFY(QString::fromLatin1(kPassword.toUtf8().toBase64()).contains(QLatin1Char('=')));
+    AppSettings settings;
+    settings.webBaseUrl = QStringLiteral("https://web.test.invalid/web");
+    settings.helpPageUrl = QStringLiteral("https://help.test.invalid/manual");
+    AppSettings::setCurrent(settings);
+    m_pref = std::make_unique<Preference>(m_dir.filePath(QStringLiteral("Marvik.ini")));
+    Preference::setInstance(m_pref.get());
+    QVERIFY(m_pref->setUserId(kUserId));
+    QVERIFY(m_pref->setUserPassword(kPassword));
+}
+
+void TestPagePop::cleanupTestCase() {
+    Preference::setInstance(nullptr);
+    AppSettings::setCurrent(AppSettings());
+}
+
+void TestPagePop::everyPageKey_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("credentials");
+    const QString web = QStringLiteral("https://web.test.invalid/web");
+    QTest::newRow("homepage") << "homepage" << web + "/main" << false;
+    QTest::newRow("withdrawal") << "withdrawal" << web + "/mobile/withdrawal" << true;
+    QTest::newRow("idea") << "idea" << web + "/idea/ideaMobileProposal" << true;
+    QTest::newRow("point") << "point" << web + "/mnt/marvikPointMobileMnt" << true;
+    QTest::newRow("help") << "help" << QStringLiteral("https://help.test.invalid/manual") << false;
+    QTest::newRow("notice") << "notice" << web + "/customer/notice" << false;
+    QTest::newRow("sendToTeacher") << "sendToTeacher" << web + "/mobile/sendToTeacher_b" << true;
+    QTest::newRow("unknown") << "nothing-like-it" << web << false;
+    QTest::newRow("empty key") << "" << web << false;
+}
+
+void TestPagePop::everyPageKey() {
+    QFETCH(QString, key);
+    QFETCH(QString, address);
+    QFETCH(bool, credentials);
+    marvik::platform::RecordingUrlLauncher launcher;
+    marvik::platform::ScopedUrlLauncher installed(&launcher);
+    const QString printed = captureStdout([&] { Util::marvikPagePop(key); });
+    QCOMPARE(launcher.launched.size(), 1);
+    const QUrl url = launcher.launched.first();
+    QCOMPARE(launcher.checked, launcher.launched);
+    QCOMPARE(url.adjusted(QUrl::RemoveQuery).toString(), address);
+    QVERIFY(printed.isEmpty());
+    if (!credentials) {
+        QVERIFY(!url.hasQuery());
+        return;
+    }
+    const QByteArray encodedQuery = url.query(QUrl::FullyEncoded).toLatin1();
+    QVERIFY2(!encodedQuery.contains('+') && !encodedQuery.contains('/'), encodedQuery.constData());
+    QVERIFY(encodedQuery.startsWith("loginId="));
+    const QMap<QString, QString> query = serverQuery(url);
+    QCOMPARE(query.keys(), (QStringList{QStringLiteral("loginId"), QStringLiteral("loginPw")}));
+    QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(query.value(QStringLiteral("loginId")).toLatin1())), kUserId);
+    QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(query.value(QStringLiteral("loginPw")).toLatin1())), kPassword);
+    // What a browser would be handed keeps the encoding too.
+    QVERIFY(url.toEncoded().contains("%2B"));
+}
+
+void TestPagePop::emptyCredentialsGiveEmptyValues() {
+    Preference empty(m_dir.filePath(QStringLiteral("empty.ini")));
+    Preference::setInstance(&empty);
+    marvik::platform::RecordingUrlLauncher launcher;
+    marvik::platform::ScopedUrlLauncher installed(&launcher);
+    Util::marvikPagePop(QStringLiteral("point"));
+    Preference::setInstance(m_pref.get());
+    QCOMPARE(launcher.launched.size(), 1);
+    QCOMPARE(launcher.launched.first().query(QUrl::FullyEncoded), QStringLiteral("loginId=&loginPw="));
+}
+
+void TestPagePop::unopenableAddressIsPrintedWithoutCredentials() {
+    marvik::platform::RecordingUrlLauncher launcher;
+    launcher.canLaunchResult = false;
+    marvik::platform::ScopedUrlLauncher installed(&launcher);
+    const QString printed = captureStdout([] { Util::marvikPagePop(QStringLiteral("idea")); });
+    QVERIFY(launcher.launched.isEmpty());
+    QCOMPARE(launcher.checked.size(), 1);
+    QCOMPARE(printed.trimmed(),
+             QStringLiteral(">>>>>>>>>> Can't launch https://web.test.invalid/web/idea/ideaMobileProposal"));
+    const QString b64 = QString::fromLatin1(kPassword.toUtf8().toBase64());
+    QVERIFY(!printed.contains(b64) && !printed.contains(QString::fromLatin1(QUrl::toPercentEncoding(b64))));
+}
+
+QTEST_GUILESS_MAIN(TestPagePop)
 #include "tst_page_pop.moc"
