@@ -93,7 +93,8 @@ bool SodiumSecretBox::loadKey(bool createIfMissing) {
 std::optional<QByteArray> SodiumSecretBox::seal(const QByteArray &plain) {
     if (!loadKey(true))
         return std::nullopt;
-    QByteArray out(1 + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), Qt::Uninitialized);
+    QByteArray out(1 + crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(),
+                   Qt::Uninitialized);
     out[0] = kFormatVersion;
     auto *nonce = reinterpret_cast<unsigned char *>(out.data() + 1);
     randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
@@ -112,9 +113,9 @@ std::optional<QByteArray> SodiumSecretBox::open(const QByteArray &sealed) {
         return std::nullopt;
     const auto *nonce = reinterpret_cast<const unsigned char *>(sealed.constData() + 1);
     QByteArray plain(sealed.size() - header - crypto_secretbox_MACBYTES, Qt::Uninitialized);
-    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()), nonce + crypto_secretbox_NONCEBYTES,
-                                   quint64(sealed.size() - header), nonce,
-                                   reinterpret_cast<const unsigned char *>(m_key.constData())) != 0)
+    if (crypto_secretbox_open_easy(reinterpret_cast<unsigned char *>(plain.data()),
+                                   nonce + crypto_secretbox_NONCEBYTES, quint64(sealed.size() - header),
+                                   nonce, reinterpret_cast<const unsigned char *>(m_key.constData())) != 0)
         return std::nullopt;
     return plain;
 }

@@ -16,7 +16,9 @@ DesktopUrlLauncher &desktopLauncher() {
 
 } // namespace
 
-UrlLauncher &UrlLauncher::instance() { return g_installed ? *g_installed : desktopLauncher(); }
+UrlLauncher &UrlLauncher::instance() {
+    return g_installed ? *g_installed : desktopLauncher();
+}
 
 UrlLauncher *UrlLauncher::setInstance(UrlLauncher *launcher) {
     UrlLauncher *previous = g_installed;
@@ -37,7 +39,9 @@ bool DesktopUrlLauncher::canLaunch(const QUrl &url) const {
     return false;
 }
 
-bool DesktopUrlLauncher::launch(const QUrl &url) { return canLaunch(url) && QDesktopServices::openUrl(url); }
+bool DesktopUrlLauncher::launch(const QUrl &url) {
+    return canLaunch(url) && QDesktopServices::openUrl(url);
+}
 
 bool RecordingUrlLauncher::canLaunch(const QUrl &url) const {
     checked.append(url);

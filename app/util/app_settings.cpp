@@ -83,7 +83,9 @@ void AppSettings::reload() {
     printWarnings(warnings);
 }
 
-void AppSettings::setCurrent(const AppSettings &settings) { currentSlot() = settings; }
+void AppSettings::setCurrent(const AppSettings &settings) {
+    currentSlot() = settings;
+}
 
 QString AppSettings::configPath() {
     const QString fromEnv = qEnvironmentVariable("MARVIK_CONFIG");
@@ -96,7 +98,8 @@ AppSettings AppSettings::fromFile(const QString &path, QStringList *warnings) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (warnings)
-            warnings->append(QStringLiteral("cannot read %1 (%2); defaults are used").arg(path, file.errorString()));
+            warnings->append(
+                QStringLiteral("cannot read %1 (%2); defaults are used").arg(path, file.errorString()));
         return {};
     }
     return fromJson(file.readAll(), warnings);
@@ -109,8 +112,9 @@ AppSettings AppSettings::fromJson(const QByteArray &json, QStringList *warnings)
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
         if (warnings)
             warnings->append(QStringLiteral("the settings file is not a JSON object (%1); defaults are used")
-                                 .arg(error.error != QJsonParseError::NoError ? error.errorString()
-                                                                              : QStringLiteral("not an object")));
+                                 .arg(error.error != QJsonParseError::NoError
+                                          ? error.errorString()
+                                          : QStringLiteral("not an object")));
         return s;
     }
     const QJsonObject o = doc.object();

@@ -32,7 +32,8 @@ struct AppSettings {
     QString messengerChannelUrl = QStringLiteral("https://channel.marvik.invalid/chat");
     QString softphoneServerHost = QStringLiteral("sip.marvik.invalid");
     QStringList stunHosts{QStringLiteral("stun1.marvik.invalid"), QStringLiteral("stun2.marvik.invalid")};
-    QString installerDownloadUrl = QStringLiteral("https://files.marvik.invalid/release/marvik_installer.exe");
+    QString installerDownloadUrl =
+        QStringLiteral("https://files.marvik.invalid/release/marvik_installer.exe");
     QString installerPublisher = QStringLiteral("Tarnwell");
     QString installedUpdaterPath = QStringLiteral("C://Program Files (x86)//RuzovErov//rirazazazU.exe");
     bool sipTrace = false;

@@ -39,7 +39,8 @@ std::function<double()> &fontScale() {
 }
 
 QString defaultIniPath() {
-    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarnwell"), QStringLiteral("Marvik"))
+    return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Tarnwell"),
+                     QStringLiteral("Marvik"))
         .fileName();
 }
 
@@ -67,9 +68,13 @@ Preference &Preference::instance() {
     return store;
 }
 
-void Preference::setInstance(Preference *preference) { g_installed = preference; }
+void Preference::setInstance(Preference *preference) {
+    g_installed = preference;
+}
 
-void Preference::setFontScale(std::function<double()> widthFactor) { fontScale() = std::move(widthFactor); }
+void Preference::setFontScale(std::function<double()> widthFactor) {
+    fontScale() = std::move(widthFactor);
+}
 
 Preference::Preference(const QString &iniFilePath, std::unique_ptr<marvik::platform::SecretBox> box)
     : m_settings(std::make_unique<QSettings>(iniFilePath, QSettings::IniFormat)), m_box(std::move(box)) {
@@ -81,11 +86,17 @@ Preference::Preference(const QString &iniFilePath, std::unique_ptr<marvik::platf
 
 Preference::~Preference() = default;
 
-QString Preference::fileName() const { return m_settings->fileName(); }
+QString Preference::fileName() const {
+    return m_settings->fileName();
+}
 
-QVariant Preference::value(const char *key) const { return m_settings->value(QLatin1String(key)); }
+QVariant Preference::value(const char *key) const {
+    return m_settings->value(QLatin1String(key));
+}
 
-QString Preference::text(const char *key) const { return value(key).toString(); }
+QString Preference::text(const char *key) const {
+    return value(key).toString();
+}
 
 bool Preference::store(const char *key, const QVariant &v) {
     m_settings->setValue(QLatin1String(key), v);
@@ -101,7 +112,8 @@ QString Preference::openSecret(const char *key) const {
     const QString stored = text(key);
     if (stored.isEmpty())
         return {};
-    const auto sealed = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto sealed =
+        QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     const auto plain = sealed ? m_box->open(*sealed) : std::nullopt;
     if (!plain) {
         qWarning() << "preference" << key << "cannot be opened; it reads as empty";
@@ -125,27 +137,69 @@ bool Preference::storeSecret(const char *key, const QString &plain) {
     return store(key, QString::fromLatin1(sealed->toBase64()));
 }
 
-QString Preference::getUserId() const { return text(kUserId); }
-bool Preference::setUserId(const QString &v) { return store(kUserId, v); }
-QString Preference::getUserPassword() const { return openSecret(kUserPassword); }
-bool Preference::setUserPassword(const QString &v) { return storeSecret(kUserPassword, v); }
-QString Preference::getAuthToken() const { return openSecret(kAuthToken); }
-bool Preference::setAuthToken(const QString &v) { return storeSecret(kAuthToken, v); }
-bool Preference::setUserName(const QString &v) { return store(kUserName, v); }
-QString Preference::getCurrentUserLine() const { return text(kCurrentUserLine); }
-bool Preference::setCurrentUserLine(const QString &v) { return store(kCurrentUserLine, v); }
-qint64 Preference::getCurrentUserSeq() const { return toInteger(value(kCurrentUserSeq), -1); }
-bool Preference::setCurrentUserSeq(qint64 v) { return store(kCurrentUserSeq, v); }
-QString Preference::getExpiredDate() const { return text(kExpiredDate); }
-bool Preference::setExpiredDate(const QString &v) { return store(kExpiredDate, v); }
-QString Preference::getClassInfo() const { return text(kClassInfo); }
-bool Preference::setClassInfo(const QString &v) { return store(kClassInfo, v); }
-QString Preference::getSendNumber() const { return text(kDisplayNumber); }
-bool Preference::setSendNumber(const QString &v) { return store(kDisplayNumber, v); }
-bool Preference::setSendNumbers(const QStringList &v) { return store(kDisplayNumbers, v); }
-bool Preference::setCallType(const QString &v) { return store(kCallType, v); }
-QString Preference::getSoftPhoneData() const { return openSecret(kSoftphoneData); }
-bool Preference::setSoftPhoneData(const QString &v) { return storeSecret(kSoftphoneData, v); }
+QString Preference::getUserId() const {
+    return text(kUserId);
+}
+bool Preference::setUserId(const QString &v) {
+    return store(kUserId, v);
+}
+QString Preference::getUserPassword() const {
+    return openSecret(kUserPassword);
+}
+bool Preference::setUserPassword(const QString &v) {
+    return storeSecret(kUserPassword, v);
+}
+QString Preference::getAuthToken() const {
+    return openSecret(kAuthToken);
+}
+bool Preference::setAuthToken(const QString &v) {
+    return storeSecret(kAuthToken, v);
+}
+bool Preference::setUserName(const QString &v) {
+    return store(kUserName, v);
+}
+QString Preference::getCurrentUserLine() const {
+    return text(kCurrentUserLine);
+}
+bool Preference::setCurrentUserLine(const QString &v) {
+    return store(kCurrentUserLine, v);
+}
+qint64 Preference::getCurrentUserSeq() const {
+    return toInteger(value(kCurrentUserSeq), -1);
+}
+bool Preference::setCurrentUserSeq(qint64 v) {
+    return store(kCurrentUserSeq, v);
+}
+QString Preference::getExpiredDate() const {
+    return text(kExpiredDate);
+}
+bool Preference::setExpiredDate(const QString &v) {
+    return store(kExpiredDate, v);
+}
+QString Preference::getClassInfo() const {
+    return text(kClassInfo);
+}
+bool Preference::setClassInfo(const QString &v) {
+    return store(kClassInfo, v);
+}
+QString Preference::getSendNumber() const {
+    return text(kDisplayNumber);
+}
+bool Preference::setSendNumber(const QString &v) {
+    return store(kDisplayNumber, v);
+}
+bool Preference::setSendNumbers(const QStringList &v) {
+    return store(kDisplayNumbers, v);
+}
+bool Preference::setCallType(const QString &v) {
+    return store(kCallType, v);
+}
+QString Preference::getSoftPhoneData() const {
+    return openSecret(kSoftphoneData);
+}
+bool Preference::setSoftPhoneData(const QString &v) {
+    return storeSecret(kSoftphoneData, v);
+}
 
 QMap<QString, QString> Preference::getSoftPhoneAccount() const {
     const QJsonDocument doc = QJsonDocument::fromJson(getSoftPhoneData().toUtf8());
@@ -167,21 +221,39 @@ QMap<QString, QString> Preference::getSoftPhoneAccount() const {
     return account;
 }
 
-bool Preference::getSoftPhoneCall() const { return toBool(value(kSoftphoneCall), false); }
-bool Preference::getReceiveSound() const { return toBool(value(kReceiveSound), true); }
-bool Preference::setReceiveSound(bool v) { return store(kReceiveSound, v); }
-QString Preference::getFcmToken() const { return text(kFcmToken); }
-bool Preference::setPushData(const QString &v) { return store(kPushData, v); }
-bool Preference::setCurrentRoomId(const QString &v) { return store(kCurrentRoomId, v); }
+bool Preference::getSoftPhoneCall() const {
+    return toBool(value(kSoftphoneCall), false);
+}
+bool Preference::getReceiveSound() const {
+    return toBool(value(kReceiveSound), true);
+}
+bool Preference::setReceiveSound(bool v) {
+    return store(kReceiveSound, v);
+}
+QString Preference::getFcmToken() const {
+    return text(kFcmToken);
+}
+bool Preference::setPushData(const QString &v) {
+    return store(kPushData, v);
+}
+bool Preference::setCurrentRoomId(const QString &v) {
+    return store(kCurrentRoomId, v);
+}
 
 QString Preference::getGroupName() const {
     const QVariant v = value(kGroupName);
     return v.isValid() ? v.toString() : QStringLiteral("전체");
 }
 
-bool Preference::setGroupName(const QString &v) { return store(kGroupName, v); }
-qint64 Preference::getGroupSeq() const { return toInteger(value(kGroupSeq), 0); }
-bool Preference::setGroupSeq(qint64 v) { return store(kGroupSeq, v); }
+bool Preference::setGroupName(const QString &v) {
+    return store(kGroupName, v);
+}
+qint64 Preference::getGroupSeq() const {
+    return toInteger(value(kGroupSeq), 0);
+}
+bool Preference::setGroupSeq(qint64 v) {
+    return store(kGroupSeq, v);
+}
 
 double Preference::getFontSize() const {
     bool ok = false;
@@ -192,7 +264,9 @@ double Preference::getFontSize() const {
     return kDefaultFontSizeUnits * factor;
 }
 
-bool Preference::setFontSize(double v) { return store(kFontSize, v); }
+bool Preference::setFontSize(double v) {
+    return store(kFontSize, v);
+}
 
 bool Preference::clear() {
     m_settings->clear();

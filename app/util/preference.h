@@ -36,7 +36,8 @@ public:
 
     // A store on its own INI file; without a box, secrets are sealed with a key
     // file "<ini base name>.key" beside it.
-    explicit Preference(const QString &iniFilePath, std::unique_ptr<marvik::platform::SecretBox> box = nullptr);
+    explicit Preference(const QString &iniFilePath,
+                        std::unique_ptr<marvik::platform::SecretBox> box = nullptr);
     ~Preference();
     Preference(const Preference &) = delete;
     Preference &operator=(const Preference &) = delete;

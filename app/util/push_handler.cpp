@@ -15,9 +15,14 @@ QString jsonText(const QVariantMap &data) {
 
 } // namespace
 
-const PushHandler::Channel PushHandler::channel{
-    QStringLiteral("MARVIK PUSH"), QStringLiteral("MARVIK CHANNEL"), QStringLiteral("MARVIK PUSH"), true, true, true,
-    true, false};
+const PushHandler::Channel PushHandler::channel{QStringLiteral("MARVIK PUSH"),
+                                                QStringLiteral("MARVIK CHANNEL"),
+                                                QStringLiteral("MARVIK PUSH"),
+                                                true,
+                                                true,
+                                                true,
+                                                true,
+                                                false};
 
 PushHandler::PushHandler(Preference &preference, Services services)
     : m_preference(preference), m_services(std::move(services)) {}
@@ -31,7 +36,8 @@ QString PushHandler::dataText(const QVariantMap &data) {
 
 void PushHandler::_firebaseMessagingBackgroundHandler(const PushMessage &message) {
     if (m_services.logInfo)
-        m_services.logInfo(QStringLiteral("_firebaseMessagingBackgroundHandler start - ") + dataText(message.data));
+        m_services.logInfo(QStringLiteral("_firebaseMessagingBackgroundHandler start - ") +
+                           dataText(message.data));
     if (!message.data.contains(QStringLiteral("push_type"))) {
         const QString pushType = message.data.value(QStringLiteral("pushType")).toString();
         if (pushType == QLatin1String("message")) {

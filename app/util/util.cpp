@@ -17,7 +17,9 @@ void printLine(const QString &text) {
     std::fflush(stdout);
 }
 
-void printFormatError(const QString &error) { printLine(QStringLiteral("e =================== ") + error); }
+void printFormatError(const QString &error) {
+    printLine(QStringLiteral("e =================== ") + error);
+}
 
 const QRegularExpression &isoPattern() {
     static const QRegularExpression re(QRegularExpression::anchoredPattern(
@@ -37,7 +39,9 @@ QString encodedCredential(const QString &value) {
 
 } // namespace
 
-QLocale Util::koreanLocale() { return QLocale(QLocale::Korean, QLocale::SouthKorea); }
+QLocale Util::koreanLocale() {
+    return QLocale(QLocale::Korean, QLocale::SouthKorea);
+}
 
 QString Util::qtPattern(const QString &pattern) {
     QString out;
@@ -79,7 +83,8 @@ std::optional<QDateTime> Util::parseDateTime(const QString &text) {
     if (!m.hasMatch())
         return std::nullopt;
     const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    const int msec = m.captured(7).isEmpty() ? 0 : m.captured(7).left(3).leftJustified(3, QLatin1Char('0')).toInt();
+    const int msec =
+        m.captured(7).isEmpty() ? 0 : m.captured(7).left(3).leftJustified(3, QLatin1Char('0')).toInt();
     const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), msec);
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
@@ -170,7 +175,8 @@ QString Util::getNumberComma(qint64 number) {
 }
 
 bool Util::validatePhoneNumber(const QString &text) {
-    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("(?:[+0]9)?[0-9]{10,12}")));
+    static const QRegularExpression re(
+        QRegularExpression::anchoredPattern(QStringLiteral("(?:[+0]9)?[0-9]{10,12}")));
     return re.match(text).hasMatch();
 }
 
@@ -223,10 +229,12 @@ QString Util::phonePretty(const QString &text) {
             printLine(QStringLiteral("convertNumber.length > 9 %1").arg(length));
             pattern = QStringLiteral(R"((\d{2})(\d{4})(\d{1,}))");
         }
-    } else if (prefix == QLatin1String("15") || prefix == QLatin1String("16") || prefix == QLatin1String("18")) {
+    } else if (prefix == QLatin1String("15") || prefix == QLatin1String("16") ||
+               prefix == QLatin1String("18")) {
         pattern = QStringLiteral(R"((\d{4})(\d{1,}))");
     } else if (prefix == QLatin1String("05")) {
-        pattern = length <= 8 ? QStringLiteral(R"((\d{4})(\d{1,4}))") : QStringLiteral(R"((\d{4})(\d{1,4})(\d{1,}))");
+        pattern = length <= 8 ? QStringLiteral(R"((\d{4})(\d{1,4}))")
+                              : QStringLiteral(R"((\d{4})(\d{1,4})(\d{1,}))");
     } else if (length <= 6) {
         pattern = QStringLiteral(R"((\d{3})(\d{1,4}))");
     } else if (length <= 10) {
@@ -290,10 +298,18 @@ void Util::openKakaoChannel() {
     printLine(QStringLiteral("kakao error no messenger kit answers on this platform"));
 }
 
-void Util::setLedEnable(bool) { channelCallFailed("setLedEnable"); }
-void Util::setVibrationValue(int) { channelCallFailed("setVibrationValue"); }
-void Util::setVibEnable(bool) { channelCallFailed("setVibEnable"); }
-void Util::saveRingtone(const QString &) { channelCallFailed("setCurrentRingtone"); }
+void Util::setLedEnable(bool) {
+    channelCallFailed("setLedEnable");
+}
+void Util::setVibrationValue(int) {
+    channelCallFailed("setVibrationValue");
+}
+void Util::setVibEnable(bool) {
+    channelCallFailed("setVibEnable");
+}
+void Util::saveRingtone(const QString &) {
+    channelCallFailed("setCurrentRingtone");
+}
 
 std::optional<bool> Util::getLedEnable() {
     channelCallFailed("getLedEnable");

@@ -35,7 +35,9 @@ std::optional<QByteArray> transform(const QByteArray &in, bool protect) {
 
 } // namespace
 
-std::optional<QByteArray> DpapiSecretBox::seal(const QByteArray &plain) { return transform(plain, true); }
+std::optional<QByteArray> DpapiSecretBox::seal(const QByteArray &plain) {
+    return transform(plain, true);
+}
 
 std::optional<QByteArray> DpapiSecretBox::open(const QByteArray &sealed) {
     if (sealed.isEmpty())

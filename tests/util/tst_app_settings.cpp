@@ -33,8 +33,8 @@ void TestAppSettings::cleanup() {
 
 void TestAppSettings::defaultsPointNowhereReal() {
     const AppSettings s;
-    for (const QString &address : {s.apiBaseUrl, s.webBaseUrl, s.serviceWebUrl, s.helpPageUrl, s.messengerChannelUrl,
-                                   s.installerDownloadUrl}) {
+    for (const QString &address : {s.apiBaseUrl, s.webBaseUrl, s.serviceWebUrl, s.helpPageUrl,
+                                   s.messengerChannelUrl, s.installerDownloadUrl}) {
         const QUrl url(address);
         QCOMPARE(url.scheme(), QStringLiteral("https"));
         QVERIFY2(url.host().endsWith(QLatin1String(".invalid")), qPrintable(address));
@@ -51,8 +51,8 @@ void TestAppSettings::defaultsPointNowhereReal() {
 
 void TestAppSettings::fileOverridesOnlyItsKeys() {
     QStringList warnings;
-    const AppSettings s = AppSettings::fromJson(R"({"apiBaseUrl": "https://127.0.0.1:8443", "sipTrace": true})",
-                                                &warnings);
+    const AppSettings s =
+        AppSettings::fromJson(R"({"apiBaseUrl": "https://127.0.0.1:8443", "sipTrace": true})", &warnings);
     QCOMPARE(warnings, QStringList());
     QCOMPARE(s.apiBaseUrl, QStringLiteral("https://127.0.0.1:8443"));
     QVERIFY(s.sipTrace);
@@ -117,7 +117,8 @@ void TestAppSettings::unusableFileGivesDefaultsAndAWarning() {
 }
 
 void TestAppSettings::environmentChoosesTheFile() {
-    QCOMPARE(AppSettings::configPath(), QCoreApplication::applicationDirPath() + QStringLiteral("/data/marvik.json"));
+    QCOMPARE(AppSettings::configPath(),
+             QCoreApplication::applicationDirPath() + QStringLiteral("/data/marvik.json"));
     QTemporaryDir dir;
     const QString path = writeFile(dir, "alt.json", R"({"softphoneServerHost": "sip.loopback.test"})");
     qputenv("MARVIK_CONFIG", QFile::encodeName(path));
@@ -126,7 +127,8 @@ void TestAppSettings::environmentChoosesTheFile() {
     QCOMPARE(AppSettings::current().softphoneServerHost, QStringLiteral("sip.loopback.test"));
 
     qputenv("MARVIK_CONFIG", QFile::encodeName(dir.filePath(QStringLiteral("missing.json"))));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^marvik settings: cannot read .*missing")));
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^marvik settings: cannot read .*missing")));
     AppSettings::reload();
     QCOMPARE(AppSettings::current().softphoneServerHost, AppSettings().softphoneServerHost);
 }

@@ -3,10 +3,9 @@
 #include "util/preference.h"
 #include "util/util.h"
 
-#include <QtTest>
+#include "stdout_capture.h"
 
-#include <cstdio>
-#include <unistd.h>
+#include <QtTest>
 
 namespace {
 
@@ -29,21 +28,6 @@ QMap<QString, QString> serverQuery(const QUrl &url) {
         items.insert(QString::fromLatin1(pair.left(eq)), serverDecoded(pair.mid(eq + 1)));
     }
     return items;
-}
-
-QString captureStdout(const std::function<void()> &run) {
-    fflush(stdout);
-    QTemporaryFile file;
-    if (!file.open())
-        return {};
-    const int saved = dup(fileno(stdout));
-    dup2(file.handle(), fileno(stdout));
-    run();
-    fflush(stdout);
-    dup2(saved, fileno(stdout));
-    close(saved);
-    file.seek(0);
-    return QString::fromUtf8(file.readAll());
 }
 
 } // namespace
@@ -120,8 +104,10 @@ void TestPagePop::everyPageKey() {
     QVERIFY(encodedQuery.startsWith("loginId="));
     const QMap<QString, QString> query = serverQuery(url);
     QCOMPARE(query.keys(), (QStringList{QStringLiteral("loginId"), QStringLiteral("loginPw")}));
-    QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(query.value(QStringLiteral("loginId")).toLatin1())), kUserId);
-    QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(query.value(QStringLiteral("loginPw")).toLatin1())), kPassword);
+    QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(query.value(QStringLiteral("loginId")).toLatin1())),
+             kUserId);
+    QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(query.value(QStringLiteral("loginPw")).toLatin1())),
+             kPassword);
     // What a browser would be handed keeps the encoding too.
     QVERIFY(url.toEncoded().contains("%2B"));
 }

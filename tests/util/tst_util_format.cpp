@@ -1,10 +1,8 @@
 #include "util/util.h"
 
-#include <QtTest>
+#include "stdout_capture.h"
 
-#include <cstdio>
-#include <functional>
-#include <unistd.h>
+#include <QtTest>
 
 class TestUtilFormat : public QObject {
     Q_OBJECT
@@ -35,32 +33,58 @@ private Q_SLOTS:
 void TestUtilFormat::phonePretty_data() {
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("three digits") << "123" << "123";
-    QTest::newRow("short after hyphens removed") << "1-2-3" << "123";
-    QTest::newRow("02 four") << "0212" << "02-12";
-    QTest::newRow("02 five") << "02123" << "02-123";
-    QTest::newRow("02 six") << "021234" << "02-1234";
-    QTest::newRow("02 seven") << "0212345" << "02-123-45";
-    QTest::newRow("02 nine") << "021234567" << "02-123-4567";
-    QTest::newRow("02 ten") << "0212345678" << "02-1234-5678";
-    QTest::newRow("02 eleven") << "02123456789" << "02-1234-56789";
-    QTest::newRow("15 eight") << "15881234" << "1588-1234";
-    QTest::newRow("16 four") << "1644" << "1644";
-    QTest::newRow("16 six") << "164412" << "1644-12";
-    QTest::newRow("18 eight") << "18005678" << "1800-5678";
-    QTest::newRow("05 six") << "050512" << "0505-12";
-    QTest::newRow("05 eight") << "05051234" << "0505-1234";
-    QTest::newRow("05 twelve") << "050512345678" << "0505-1234-5678";
-    QTest::newRow("other four") << "0311" << "031-1";
-    QTest::newRow("other six") << "031123" << "031-123";
-    QTest::newRow("other seven") << "0311234" << "031-123-4";
-    QTest::newRow("other ten") << "0311234567" << "031-123-4567";
-    QTest::newRow("mobile eleven") << "01012345678" << "010-1234-5678";
-    QTest::newRow("mobile with hyphens") << "010-1234-5678" << "010-1234-5678";
-    QTest::newRow("mobile odd hyphens") << "0101-234-5678" << "010-1234-5678";
-    QTest::newRow("letters stay") << "abcd" << "abcd";
-    QTest::newRow("digits after letters") << "ab1234567" << "ab123-456-7";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("three digits") << "123"
+                                  << "123";
+    QTest::newRow("short after hyphens removed") << "1-2-3"
+                                                 << "123";
+    QTest::newRow("02 four") << "0212"
+                             << "02-12";
+    QTest::newRow("02 five") << "02123"
+                             << "02-123";
+    QTest::newRow("02 six") << "021234"
+                            << "02-1234";
+    QTest::newRow("02 seven") << "0212345"
+                              << "02-123-45";
+    QTest::newRow("02 nine") << "021234567"
+                             << "02-123-4567";
+    QTest::newRow("02 ten") << "0212345678"
+                            << "02-1234-5678";
+    QTest::newRow("02 eleven") << "02123456789"
+                               << "02-1234-56789";
+    QTest::newRow("15 eight") << "15881234"
+                              << "1588-1234";
+    QTest::newRow("16 four") << "1644"
+                             << "1644";
+    QTest::newRow("16 six") << "164412"
+                            << "1644-12";
+    QTest::newRow("18 eight") << "18005678"
+                              << "1800-5678";
+    QTest::newRow("05 six") << "050512"
+                            << "0505-12";
+    QTest::newRow("05 eight") << "05051234"
+                              << "0505-1234";
+    QTest::newRow("05 twelve") << "050512345678"
+                               << "0505-1234-5678";
+    QTest::newRow("other four") << "0311"
+                                << "031-1";
+    QTest::newRow("other six") << "031123"
+                               << "031-123";
+    QTest::newRow("other seven") << "0311234"
+                                 << "031-123-4";
+    QTest::newRow("other ten") << "0311234567"
+                               << "031-123-4567";
+    QTest::newRow("mobile eleven") << "01012345678"
+                                   << "010-1234-5678";
+    QTest::newRow("mobile with hyphens") << "010-1234-5678"
+                                         << "010-1234-5678";
+    QTest::newRow("mobile odd hyphens") << "0101-234-5678"
+                                        << "010-1234-5678";
+    QTest::newRow("letters stay") << "abcd"
+                                  << "abcd";
+    QTest::newRow("digits after letters") << "ab1234567"
+                                          << "ab123-456-7";
     QTest::newRow("non-ascii digits stay") << QString::fromUtf8("٠١٢٣٤٥") << QString::fromUtf8("٠١٢٣٤٥");
 }
 
@@ -78,8 +102,10 @@ void TestUtilFormat::countStringBytes_data() {
     QTest::newRow("syllables") << QStringLiteral("가나") << 4;
     QTest::newRow("letter") << QStringLiteral("ㄱ") << 2;
     QTest::newRow("mixed") << QStringLiteral("가a") << 3;
-    QTest::newRow("range ends") << QString(QChar(0x3131)) + QChar(0x3163) + QChar(0xAC00) + QChar(0xD7A3) << 8;
-    QTest::newRow("just outside") << QString(QChar(0x3130)) + QChar(0x3164) + QChar(0xABFF) + QChar(0xD7A4) << 4;
+    QTest::newRow("range ends") << QString(QChar(0x3131)) + QChar(0x3163) + QChar(0xAC00) + QChar(0xD7A3)
+                                << 8;
+    QTest::newRow("just outside") << QString(QChar(0x3130)) + QChar(0x3164) + QChar(0xABFF) + QChar(0xD7A4)
+                                  << 4;
     QTest::newRow("emoji") << QStringLiteral("😀") << 2;
     QTest::newRow("newline") << "a\nb" << 3;
 }
@@ -112,32 +138,21 @@ void TestUtilFormat::formatTime_data() {
     QTest::addColumn<std::optional<QString>>("time");
     QTest::addColumn<QString>("expected");
     QTest::addColumn<bool>("printsError");
-    QTest::newRow("afternoon") << std::optional<QString>(QStringLiteral("13:05")) << QStringLiteral("오후 1:05") << false;
-    QTest::newRow("morning") << std::optional<QString>(QStringLiteral("09:30")) << QStringLiteral("오전 9:30") << false;
-    QTest::newRow("midnight") << std::optional<QString>(QStringLiteral("00:00")) << QStringLiteral("오전 12:00") << false;
-    QTest::newRow("noon") << std::optional<QString>(QStringLiteral("12:00")) << QStringLiteral("오후 12:00") << false;
+    QTest::newRow("afternoon") << std::optional<QString>(QStringLiteral("13:05"))
+                               << QStringLiteral("오후 1:05") << false;
+    QTest::newRow("morning") << std::optional<QString>(QStringLiteral("09:30")) << QStringLiteral("오전 9:30")
+                             << false;
+    QTest::newRow("midnight") << std::optional<QString>(QStringLiteral("00:00"))
+                              << QStringLiteral("오전 12:00") << false;
+    QTest::newRow("noon") << std::optional<QString>(QStringLiteral("12:00")) << QStringLiteral("오후 12:00")
+                          << false;
     QTest::newRow("none") << std::optional<QString>() << QString() << false;
     QTest::newRow("empty") << std::optional<QString>(QString()) << QString() << false;
     QTest::newRow("junk") << std::optional<QString>(QStringLiteral("abc")) << QString() << true;
     QTest::newRow("no minutes") << std::optional<QString>(QStringLiteral("13")) << QString() << true;
-    QTest::newRow("hour out of range") << std::optional<QString>(QStringLiteral("25:00")) << QString() << true;
+    QTest::newRow("hour out of range")
+        << std::optional<QString>(QStringLiteral("25:00")) << QString() << true;
     QTest::newRow("signed") << std::optional<QString>(QStringLiteral("-1:05")) << QString() << true;
-}
-
-// Captures what the helpers print to stdout.
-static QString captureStdout(const std::function<void()> &run) {
-    fflush(stdout);
-    QTemporaryFile file;
-    if (!file.open())
-        return {};
-    const int saved = dup(fileno(stdout));
-    dup2(file.handle(), fileno(stdout));
-    run();
-    fflush(stdout);
-    dup2(saved, fileno(stdout));
-    close(saved);
-    file.seek(0);
-    return QString::fromUtf8(file.readAll());
 }
 
 void TestUtilFormat::formatTime() {
@@ -191,7 +206,8 @@ void TestUtilFormat::formatDate2_data() {
     QTest::addColumn<QString>("expected");
     const QDateTime t(QDate(2024, 3, 5), QTime(14, 7));
     QTest::newRow("month header") << t << QStringLiteral("yyyy년 MM월") << QStringLiteral("2024년 03월");
-    QTest::newRow("sent form") << t << QStringLiteral("yyyy-MM-dd HH:mm") << QStringLiteral("2024-03-05 14:07");
+    QTest::newRow("sent form") << t << QStringLiteral("yyyy-MM-dd HH:mm")
+                               << QStringLiteral("2024-03-05 14:07");
     QTest::newRow("month key") << t << QStringLiteral("yyyyMM") << QStringLiteral("202403");
     QTest::newRow("invalid") << QDateTime() << QStringLiteral("yyyy") << QString();
 }
