@@ -118,6 +118,26 @@ AppSettings AppSettings::fromJson(const QByteArray &json, QStringList *warnings)
         return s;
     }
     const QJsonObject o = doc.object();
+    static const QStringList known{QStringLiteral("apiBaseUrl"),
+                                   QStringLiteral("webBaseUrl"),
+                                   QStringLiteral("serviceWebUrl"),
+                                   QStringLiteral("helpPageUrl"),
+                                   QStringLiteral("messengerChannelUrl"),
+                                   QStringLiteral("softphoneServerHost"),
+                                   QStringLiteral("stunHosts"),
+                                   QStringLiteral("installerDownloadUrl"),
+                                   QStringLiteral("installerPublisher"),
+                                   QStringLiteral("installedUpdaterPath"),
+                                   QStringLiteral("sipTrace"),
+                                   QStringLiteral("mediaTestSource"),
+                                   QStringLiteral("iceGatherTimeoutMs"),
+                                   QStringLiteral("iceLocalAddresses"),
+                                   QStringLiteral("extraCaFile")};
+    // A misspelt key would otherwise leave its default in place without a word.
+    for (const QString &key : o.keys()) {
+        if (!known.contains(key) && warnings)
+            warnings->append(QStringLiteral("unknown setting \"%1\" is ignored").arg(key));
+    }
     readText(o, QStringLiteral("apiBaseUrl"), s.apiBaseUrl, warnings);
     readText(o, QStringLiteral("webBaseUrl"), s.webBaseUrl, warnings);
     readText(o, QStringLiteral("serviceWebUrl"), s.serviceWebUrl, warnings);

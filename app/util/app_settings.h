@@ -42,7 +42,7 @@ struct AppSettings {
     QStringList iceLocalAddresses;
     QString extraCaFile;
 
-    // The settings of this process, loaded on first use.
+    // The settings of this process, loaded on first use (UI thread).
     static const AppSettings &current();
     // Reads the configuration file again (after MARVIK_CONFIG changed).
     static void reload();

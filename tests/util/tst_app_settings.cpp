@@ -98,6 +98,7 @@ void TestAppSettings::unusableFileGivesDefaultsAndAWarning_data() {
     QTest::newRow("text for bool") << QByteArray(R"({"sipTrace": "yes"})") << "sipTrace";
     QTest::newRow("mixed list") << QByteArray(R"({"stunHosts": ["a", 1]})") << "stunHosts";
     QTest::newRow("fraction for int") << QByteArray(R"({"iceGatherTimeoutMs": 1.5})") << "iceGatherTimeoutMs";
+    QTest::newRow("misspelt key") << QByteArray(R"({"apiBaseURL": "https://x.test"})") << "apiBaseURL";
     QTest::newRow("negative int") << QByteArray(R"({"iceGatherTimeoutMs": -1})") << "iceGatherTimeoutMs";
 }
 
