@@ -185,6 +185,10 @@ void TestUtilFormat::formatDate_data() {
                                  << QStringLiteral("오전 9:03");
     QTest::newRow("quoted letters") << d("2024-03-05 09:03:00") << QStringLiteral("'at' HH")
                                     << QStringLiteral("at 09");
+    QTest::newRow("UTC to local") << d("2024-03-05T01:20:00Z") << QStringLiteral("yyyy-MM-dd HH:mm")
+                                  << QStringLiteral("2024-03-05 10:20");
+    QTest::newRow("offset to local") << d("2024-03-04T20:20:00-05:00") << QStringLiteral("yyyy-MM-dd HH:mm")
+                                     << QStringLiteral("2024-03-05 10:20");
     QTest::newRow("none") << std::optional<QString>() << QStringLiteral("yyyy") << QString();
     QTest::newRow("empty") << d("") << QStringLiteral("yyyy") << QString();
     QTest::newRow("junk") << d("yesterday") << QStringLiteral("yyyy") << QString();
