@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -47,3 +48,5 @@ struct RecordedRequest {
 };
 
 } // namespace marvik::sandbox
+
+Q_DECLARE_METATYPE(marvik::sandbox::RecordedRequest)

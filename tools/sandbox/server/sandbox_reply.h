@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QPair>
 #include <QString>
 #include <QUrl>
@@ -48,3 +49,5 @@ struct Reply {
 };
 
 } // namespace marvik::sandbox
+
+Q_DECLARE_METATYPE(marvik::sandbox::Reply)

@@ -120,10 +120,11 @@ void SandboxServer::stop() {
         if (s)
             s->abort();
     m_sockets.clear();
-    delete m_engine;
-    m_engine = nullptr;
+    // bind() made the engine the TLS server's parent: the server goes first, then the engine.
     delete m_tls;
     m_tls = nullptr;
+    delete m_engine;
+    m_engine = nullptr;
     m_port = 0;
 }
 
