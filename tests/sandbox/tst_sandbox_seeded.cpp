@@ -30,6 +30,8 @@ private Q_SLOTS:
     void onlyTheIssuedTokenOpensTheService();
     void everyOperationAnswers_data();
     void everyOperationAnswers();
+    void refusesWhatTheServiceRefuses_data();
+    void refusesWhatTheServiceRefuses();
     void unknownLineAndPath();
     void sentMessageJoinsItsConversation();
     void reservationCancelRemovesIt();
@@ -180,7 +182,7 @@ void TestSandboxSeeded::onlyTheIssuedTokenOpensTheService() {
     QCOMPARE(QString::fromStdString(a.body["resultCode"].get<std::string>()), code);
     if (code == "000") {
         const Json &page = a.body["resultData"];
-        QCOMPARE(page["totalElements"].get<qint64>(), qint64(5));
+        QCOMPARE(page["totalElements"].get<qint64>(), qint64(6));
         QCOMPARE(page["totalPages"].get<qint64>(), qint64(1));
         QCOMPARE(page["last"].get<bool>(), true);
         QVERIFY(page["content"][0]["contactMobileList"].is_array());
@@ -254,6 +256,10 @@ void TestSandboxSeeded::everyOperationAnswers_data() {
         "/contact/personal-general/101/303/403?contactName=%EB%B0%95&contactMobile=01034560001&homeMobile="
         "&companyMobile=&etcMobile=",
         "", "contactSeq");
+    row("modifyPersonalStudent", "PUT",
+        "/contact/personal-student/101/307/407?contactName=%EC%9C%A4&contactMobile=01056780001"
+        "&guardian1Mobile=01056780002&guardian2Mobile=&guardian1NickName=&guardian2NickName=",
+        "", "contactSeq");
     row("groupList", "GET", "/contact/group/101", "", "[]");
     row("groupAdd", "POST", "/contact/group/101?groupName=%EB%8F%99%EC%95%84%EB%A6%AC", "", "");
     row("groupEdit", "PUT", "/contact/group/101/204?groupName=%EA%B5%90%EC%82%AC", "", "");
@@ -296,6 +302,42 @@ void TestSandboxSeeded::everyOperationAnswers() {
         QVERIFY(a.body["resultData"].is_array() && !a.body["resultData"].empty());
     else if (!dataKey.isEmpty())
         QVERIFY2(a.body["resultData"].contains(dataKey.toStdString()), a.body.dump().c_str());
+}
+
+void TestSandboxSeeded::refusesWhatTheServiceRefuses_data() {
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    auto row = [](const char *name, const char *m, const char *p, const char *b) {
+        QTest::newRow(name) << QByteArray(m) << QString::fromUtf8(p) << QByteArray(b);
+    };
+    row("school card cannot be changed", "PUT",
+        "/contact/personal-student/101/301/401?contactName=x&contactMobile=01023450001", "");
+    row("school card cannot be deleted", "DELETE", "/contact/101", R"({"clazzSeq":[301]})");
+    row("school card joins no group", "POST", "/contact/group-member/101",
+        R"({"groupSeq":203,"clazzSeq":[301]})");
+    row("school group cannot be renamed", "PUT", "/contact/group/101/201?groupName=x", "");
+    row("contact ids as text", "DELETE", "/contact/101", R"({"clazzSeq":["303"]})");
+    row("number with letters", "POST", "/call/phone-number-check",
+        R"({"callerNumber":"05071234567","calleeNumber":"010abc"})");
+    row("call from a line that is not hers", "POST", "/call/phone-number-check",
+        R"({"callerNumber":"0212345678","calleeNumber":"01023450001"})");
+    row("setting of the wrong type", "PUT", "/call/absence-setting", R"({"call_absence_time":"30"})");
+    row("setting body not JSON", "PUT", "/call/possible-setting", "{");
+    row("unknown call type", "PUT", "/call/call-type-setting?callType=X", "");
+    row("wrong password re-check", "GET", "/user/password-confirm?userPw=nope&integrateToken=", "");
+    row("usage month malformed", "GET", "/user/call-message-usage?useDate=2026-12", "");
+}
+
+void TestSandboxSeeded::refusesWhatTheServiceRefuses() {
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QVERIFY(!signIn().isEmpty());
+    const Answer a = call(method, path, body);
+    QCOMPARE(a.status, 200);
+    QVERIFY2(a.body.value("resultCode", "000") != "000", a.body.dump().c_str());
+    QVERIFY(!a.body["resultMessage"].get<std::string>().empty());
 }
 
 void TestSandboxSeeded::unknownLineAndPath() {

@@ -8,6 +8,13 @@
 #include <QFile>
 #include <QTextStream>
 
+#ifdef Q_OS_UNIX
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 using marvik::sandbox::SandboxServer;
 using marvik::sandbox::SeedOptions;
 
@@ -22,11 +29,33 @@ QString setting(const QCommandLineParser &p, const QString &option, const char *
     return fromEnv.isEmpty() ? fallback : fromEnv;
 }
 
+#ifdef Q_OS_UNIX
+int quitPipe[2] = {-1, -1};
+
+void onQuitSignal(int) {
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(quitPipe[0], &c, 1);
+}
+
+// SIGTERM and SIGINT end the event loop, so the made certificates and key are removed on the way out.
+void quitOnSignals(QCoreApplication &app) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, quitPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(quitPipe[1], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    std::signal(SIGTERM, onQuitSignal);
+    std::signal(SIGINT, onQuitSignal);
+}
+#endif
+
 } // namespace
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("sandbox"));
+#ifdef Q_OS_UNIX
+    quitOnSignals(app);
+#endif
     QTextStream out(stdout);
     QTextStream err(stderr);
 
@@ -102,5 +131,7 @@ int main(int argc, char **argv) {
         out << "CA certificate: " << caPath << Qt::endl;
     out << "sign in with id " << seed.userId << " and password " << seed.password << Qt::endl;
     out << "SIP account " << seed.sipNumber << '@' << seed.sipDomain << " at " << seed.sipWssUrl << Qt::endl;
-    return app.exec();
+    const int code = app.exec();
+    out << "sandbox stopped" << Qt::endl;
+    return code;
 }

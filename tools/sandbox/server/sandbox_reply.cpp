@@ -16,7 +16,9 @@ Reply Reply::envelope(const QString &code, const QString &message, const QByteAr
     nlohmann::ordered_json env;
     env["resultCode"] = code.toStdString();
     env["resultMessage"] = message.toStdString();
-    env["resultData"] = nlohmann::ordered_json::parse(resultDataJson.toStdString());
+    env["resultData"] = nlohmann::ordered_json::parse(resultDataJson.toStdString(), nullptr, false);
+    if (env["resultData"].is_discarded())
+        qFatal("Reply::envelope: resultData is not JSON: %s", resultDataJson.constData());
     return json(QByteArray::fromStdString(env.dump()), status);
 }
 

@@ -934,6 +934,18 @@ bool numbersValid(const Json &numbers) {
 
 } // namespace
 
+namespace {
+
+Json *editableGroup(Json &groups, qint64 line, qint64 seq) {
+    for (auto &g : groups)
+        if (num(g, "_line") == line && num(g, "groupSeq") == seq && str(g, "groupSection") == "PERSONAL" &&
+            str(g, "groupType") == "GENERAL")
+            return &g;
+    return nullptr;
+}
+
+} // namespace
+
 Reply SeededService::addGeneral(Call &c) {
     const QString name = c.request.queryValue(QStringLiteral("contactName")).trimmed();
     const Json numbers = numbersFromQuery(c.request, false);
@@ -944,11 +956,7 @@ Reply SeededService::addGeneral(Call &c) {
     Json groups = Json::array();
     if (c.request.hasQuery(QStringLiteral("groupSeq"))) {
         const qint64 groupSeq = c.request.queryValue(QStringLiteral("groupSeq")).toLongLong();
-        bool allowed = false;
-        for (const auto &g : m_contacts["groups"])
-            allowed |= num(g, "groupSeq") == groupSeq && num(g, "_line") == c.line &&
-                       str(g, "groupSection") == "PERSONAL" && str(g, "groupType") == "GENERAL";
-        if (!allowed)
+        if (!editableGroup(m_contacts["groups"], c.line, groupSeq))
             return fail(QStringLiteral("400"), QStringLiteral("선택할 수 없는 그룹입니다."));
         groups.push_back(groupSeq);
     }
@@ -987,39 +995,34 @@ Reply SeededService::addStudent(Call &c) {
 }
 
 Reply SeededService::modifyGeneral(Call &c) {
-    for (auto &contact : m_contacts["contacts"]) {
-        if (num(contact, "_line") != c.line || num(contact, "clazzSeq") != c.numbers[0] ||
-            num(contact, "contactSeq") != c.numbers[1])
-            continue;
-        if (!contact.value("isModify", false) || str(contact, "contactType") != "GENERAL")
-            return fail(QStringLiteral("403"), QStringLiteral("수정할 수 없는 연락처입니다."));
-        const QString name = c.request.queryValue(QStringLiteral("contactName")).trimmed();
-        const Json numbers = numbersFromQuery(c.request, false);
-        if (name.isEmpty() || !numbersValid(numbers))
-            return fail(QStringLiteral("400"), QStringLiteral("이름과 전화번호를 확인하세요."));
-        contact["contactName"] = s(name);
-        contact["numbers"] = numbers;
-        contact["_groups"] = Json::array();
-        if (c.request.hasQuery(QStringLiteral("groupSeq")))
-            contact["_groups"].push_back(c.request.queryValue(QStringLiteral("groupSeq")).toLongLong());
-        return ok(Json{{"contactSeq", num(contact, "contactSeq")}});
-    }
-    return fail(QStringLiteral("404"), QStringLiteral("연락처를 찾을 수 없습니다."));
+    return modifyContact(c, false);
 }
 
 Reply SeededService::modifyStudent(Call &c) {
+    return modifyContact(c, true);
+}
+
+Reply SeededService::modifyContact(Call &c, bool student) {
     for (auto &contact : m_contacts["contacts"]) {
         if (num(contact, "_line") != c.line || num(contact, "clazzSeq") != c.numbers[0] ||
             num(contact, "contactSeq") != c.numbers[1])
             continue;
-        if (!contact.value("isModify", false) || str(contact, "contactType") != "STUDENT")
+        if (!contact.value("isModify", false) ||
+            str(contact, "contactType") != (student ? "STUDENT" : "GENERAL"))
             return fail(QStringLiteral("403"), QStringLiteral("수정할 수 없는 연락처입니다."));
         const QString name = c.request.queryValue(QStringLiteral("contactName")).trimmed();
-        const Json numbers = numbersFromQuery(c.request, true);
+        const Json numbers = numbersFromQuery(c.request, student);
         if (name.isEmpty() || !numbersValid(numbers))
             return fail(QStringLiteral("400"), QStringLiteral("이름과 전화번호를 확인하세요."));
         contact["contactName"] = s(name);
         contact["numbers"] = numbers;
+        if (!student) {
+            const bool grouped = c.request.hasQuery(QStringLiteral("groupSeq"));
+            const qint64 groupSeq = c.request.queryValue(QStringLiteral("groupSeq")).toLongLong();
+            if (grouped && !editableGroup(m_contacts["groups"], c.line, groupSeq))
+                return fail(QStringLiteral("400"), QStringLiteral("선택할 수 없는 그룹입니다."));
+            contact["_groups"] = grouped ? Json::array({groupSeq}) : Json::array();
+        }
         return ok(Json{{"contactSeq", num(contact, "contactSeq")}});
     }
     return fail(QStringLiteral("404"), QStringLiteral("연락처를 찾을 수 없습니다."));
@@ -1102,18 +1105,6 @@ Reply SeededService::groupAdd(Call &c) {
                                     {"groupType", "GENERAL"}});
     return ok();
 }
-
-namespace {
-
-Json *editableGroup(Json &groups, qint64 line, qint64 seq) {
-    for (auto &g : groups)
-        if (num(g, "_line") == line && num(g, "groupSeq") == seq && str(g, "groupSection") == "PERSONAL" &&
-            str(g, "groupType") == "GENERAL")
-            return &g;
-    return nullptr;
-}
-
-} // namespace
 
 Reply SeededService::groupEdit(Call &c) {
     const QString name = c.request.queryValue(QStringLiteral("groupName")).trimmed();

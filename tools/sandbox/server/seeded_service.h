@@ -87,6 +87,7 @@ private:
     Reply addStudent(Call &);
     Reply modifyGeneral(Call &);
     Reply modifyStudent(Call &);
+    Reply modifyContact(Call &, bool student);
     Reply deleteContacts(Call &);
     Reply groupList(Call &);
     Reply groupAdd(Call &);
