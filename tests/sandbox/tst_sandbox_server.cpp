@@ -23,7 +23,9 @@ private Q_SLOTS:
     void unscriptedPathIs404();
     void delayedReplyArrivesLater();
     void noAnswerEndsInClientTimeout();
-    void cutMidBodyIsAnError();
+    void shortBodyIsAnError_data();
+    void shortBodyIsAnError();
+    void clientGoneBeforeDelayedReply();
     void bodyWithoutLengthEndsAtClose();
     void bodyInPieces();
     void redirectToAnotherHost();
@@ -149,14 +151,38 @@ void TestSandboxServer::noAnswerEndsInClientTimeout() {
     QCOMPARE(m_server->requests().size(), 1);
 }
 
-void TestSandboxServer::cutMidBodyIsAnError() {
+void TestSandboxServer::shortBodyIsAnError_data() {
+    QTest::addColumn<Reply>("reply");
     const QByteArray body = R"({"resultCode":"000","resultMessage":"ok","resultData":null})";
-    m_server->script("GET", "/cut", Reply::cutMidBody(body, 10));
-    const Exchange ex = m_client->send(m_client->request(url("/cut")), "GET");
+    QTest::newRow("cut mid-body") << Reply::cutMidBody(body, 10);
+    QTest::newRow("cut at half") << Reply::cutMidBody(body);
+    Reply longer = Reply::json(body);
+    longer.contentLength = body.size() + 100;
+    longer.closeAfter = true;
+    QTest::newRow("announced longer than sent") << longer;
+}
+
+void TestSandboxServer::shortBodyIsAnError() {
+    QFETCH(Reply, reply);
+    m_server->script("GET", "/short", reply);
+    const Exchange ex = m_client->send(m_client->request(url("/short")), "GET");
     QVERIFY(ex.finished);
     QVERIFY2(ex.error != QNetworkReply::NoError, "a short body must not pass as a whole reply");
-    QVERIFY(body.startsWith(ex.body));
-    QVERIFY(ex.body.size() < body.size());
+    QVERIFY(reply.body.startsWith(ex.body));
+    QVERIFY(ex.body.size() < reply.body.size() || reply.contentLength);
+}
+
+void TestSandboxServer::clientGoneBeforeDelayedReply() {
+    Reply slow = Reply::json("late");
+    slow.delay = 200ms;
+    m_server->script("GET", "/slow", slow);
+    QNetworkReply *reply = m_client->start(m_client->request(url("/slow")), "GET");
+    QVERIFY(m_server->waitForRequests(1));
+    reply->abort();
+    reply->deleteLater();
+    QTest::qWait(400); // past the delay: the held reply finds its connection gone
+    m_server->script("GET", "/after", Reply::json("still here"));
+    QCOMPARE(m_client->send(m_client->request(url("/after")), "GET").body, QByteArray("still here"));
 }
 
 void TestSandboxServer::bodyWithoutLengthEndsAtClose() {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace marvik::sandbox {
 
@@ -188,7 +189,7 @@ QByteArray toneWav() {
     const int rate = 8000;
     QByteArray pcm(rate * 2, Qt::Uninitialized);
     for (int i = 0; i < rate; ++i)
-        qToLittleEndian<qint16>(qint16(8000 * std::sin(2 * M_PI * 440 * i / rate)), pcm.data() + 2 * i);
+        qToLittleEndian<qint16>(qint16(8000 * std::sin(2 * std::numbers::pi * 440 * i / rate)), pcm.data() + 2 * i);
     QByteArray wav;
     auto u32 = [&wav](quint32 v) {
         char b[4];
