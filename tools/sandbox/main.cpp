@@ -1,0 +1,137 @@
+// The stand-in of the service for trying the program locally: seeded data over HTTPS on 127.0.0.1.
+#include "run_certificates.h"
+#include "sandbox_server.h"
+#include "seeded_service.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+
+#ifdef Q_OS_UNIX
+#include <QSocketNotifier>
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
+using marvik::sandbox::SandboxServer;
+using marvik::sandbox::SeedOptions;
+
+namespace {
+
+// Command line first, then the environment, then the seeded default.
+QString setting(const QCommandLineParser &p, const QString &option, const char *env,
+                const QString &fallback) {
+    if (p.isSet(option))
+        return p.value(option);
+    const QString fromEnv = qEnvironmentVariable(env);
+    return fromEnv.isEmpty() ? fallback : fromEnv;
+}
+
+#ifdef Q_OS_UNIX
+int quitPipe[2] = {-1, -1};
+
+void onQuitSignal(int) {
+    const char c = 1;
+    [[maybe_unused]] const auto n = ::write(quitPipe[0], &c, 1);
+}
+
+// SIGTERM and SIGINT end the event loop, so the made certificates and key are removed on the way out.
+void quitOnSignals(QCoreApplication &app) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, quitPipe) != 0)
+        return;
+    auto *notifier = new QSocketNotifier(quitPipe[1], QSocketNotifier::Read, &app);
+    QObject::connect(notifier, &QSocketNotifier::activated, &app, &QCoreApplication::quit);
+    std::signal(SIGTERM, onQuitSignal);
+    std::signal(SIGINT, onQuitSignal);
+}
+#endif
+
+} // namespace
+
+int main(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("sandbox"));
+#ifdef Q_OS_UNIX
+    quitOnSignals(app);
+#endif
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QCommandLineParser p;
+    p.setApplicationDescription(
+        QStringLiteral("HTTPS stand-in of the service with seeded data, on 127.0.0.1"));
+    p.addHelpOption();
+    p.addOptions({
+        {"port", "Port to listen on (0: any free port).", "port", "8443"},
+        {"cert", "Server certificate (PEM); made at start when absent.", "file"},
+        {"key", "Private key of the certificate (PEM).", "file"},
+        {"ca-out", "Copy the CA certificate made at start to this file.", "file"},
+        {"sip-wss-url", "wss_url of the seeded SIP account (env MARVIK_SANDBOX_SIP_WSS_URL).", "url"},
+        {"sip-domain", "sip_uri of the seeded SIP account (env MARVIK_SANDBOX_SIP_DOMAIN).", "domain"},
+        {"sip-user", "softphone_number of the seeded SIP account (env MARVIK_SANDBOX_SIP_USER).", "number"},
+        {"sip-password", "SIP password of the seeded account (env MARVIK_SANDBOX_SIP_PASSWORD).", "password"},
+        {"user-id", "Sign-in id of the seeded teacher (env MARVIK_SANDBOX_USER_ID).", "id"},
+        {"password", "Sign-in password of the seeded teacher (env MARVIK_SANDBOX_PASSWORD).", "password"},
+    });
+    p.process(app);
+
+    const SeedOptions defaults;
+    SeedOptions seed;
+    seed.userId = setting(p, "user-id", "MARVIK_SANDBOX_USER_ID", defaults.userId);
+    seed.password = setting(p, "password", "MARVIK_SANDBOX_PASSWORD", defaults.password);
+    seed.sipWssUrl = setting(p, "sip-wss-url", "MARVIK_SANDBOX_SIP_WSS_URL", defaults.sipWssUrl);
+    seed.sipDomain = setting(p, "sip-domain", "MARVIK_SANDBOX_SIP_DOMAIN", defaults.sipDomain);
+    seed.sipNumber = setting(p, "sip-user", "MARVIK_SANDBOX_SIP_USER", defaults.sipNumber);
+    seed.sipPassword = setting(p, "sip-password", "MARVIK_SANDBOX_SIP_PASSWORD", defaults.sipPassword);
+
+    bool portOk = false;
+    const uint port = p.value("port").toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        err << "sandbox: bad --port " << p.value("port") << Qt::endl;
+        return 2;
+    }
+    if (p.isSet("cert") != p.isSet("key")) {
+        err << "sandbox: --cert and --key go together" << Qt::endl;
+        return 2;
+    }
+
+    RunCertificates made;
+    QString certPath = p.value("cert");
+    QString keyPath = p.value("key");
+    QString caPath;
+    if (certPath.isEmpty()) {
+        QString error;
+        if (!made.create(error)) {
+            err << "sandbox: " << error << Qt::endl;
+            return 1;
+        }
+        certPath = made.certPath();
+        keyPath = made.keyPath();
+        caPath = made.caPath();
+        if (p.isSet("ca-out")) {
+            QFile::remove(p.value("ca-out"));
+            if (!QFile::copy(caPath, p.value("ca-out"))) {
+                err << "sandbox: cannot write " << p.value("ca-out") << Qt::endl;
+                return 1;
+            }
+            caPath = p.value("ca-out");
+        }
+    }
+
+    SandboxServer server;
+    server.enableSeededData(seed);
+    if (!server.start(certPath, keyPath, quint16(port))) {
+        err << "sandbox: " << server.errorString() << Qt::endl;
+        return 1;
+    }
+    out << "sandbox listening on " << server.baseUrl().toString() << Qt::endl;
+    if (!caPath.isEmpty())
+        out << "CA certificate: " << caPath << Qt::endl;
+    out << "sign in with id " << seed.userId << " and password " << seed.password << Qt::endl;
+    out << "SIP account " << seed.sipNumber << '@' << seed.sipDomain << " at " << seed.sipWssUrl << Qt::endl;
+    const int code = app.exec();
+    out << "sandbox stopped" << Qt::endl;
+    return code;
+}
