@@ -132,11 +132,13 @@ void QtFileDownloader::onReadyRead(quint64 id) {
         return;
     Job &job = *it->second;
     const int status = job.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 300 && status < 400)
-        return; // the body of a redirect, not ours
+    if (status != 200) {
+        // A redirect's body, or an error page: finished() reports it.
+        job.reply->readAll();
+        return;
+    }
     if (!checkHeaders(job)) {
-        fail(id, status != 200 ? QStringLiteral("HTTP status %1").arg(status)
-                               : QStringLiteral("the reply announces no length"));
+        fail(id, QStringLiteral("the reply announces no length"));
         return;
     }
     const QByteArray data = job.reply->readAll();
