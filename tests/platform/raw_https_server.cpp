@@ -14,13 +14,17 @@ RawHttpsServer::RawHttpsServer(const TestCa &ca, QObject *parent) : QObject(pare
     connect(&m_server, &QSslServer::pendingConnectionAvailable, this, &RawHttpsServer::onConnection);
 }
 
-bool RawHttpsServer::listen() { return m_server.listen(QHostAddress::LocalHost, 0); }
+bool RawHttpsServer::listen() {
+    return m_server.listen(QHostAddress::LocalHost, 0);
+}
 
 QUrl RawHttpsServer::url(const QString &path) const {
     return QUrl(QStringLiteral("https://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path));
 }
 
-void RawHttpsServer::route(const QString &path, const Reply &reply) { m_routes.insert(path, reply); }
+void RawHttpsServer::route(const QString &path, const Reply &reply) {
+    m_routes.insert(path, reply);
+}
 
 RawHttpsServer::Reply RawHttpsServer::ok(const QList<QByteArray> &chunks, bool withLength) {
     qsizetype size = 0;

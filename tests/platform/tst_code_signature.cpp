@@ -114,8 +114,8 @@ bool TestCodeSignature::makeSigner(const QString &name, const QString &cn, bool 
     const QString subject = "/C=KR/O=Tarnwell/CN=" + cn;
     if (!byTestCa)
         return run(m_dir.path(), "openssl",
-                   {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", pem, "-days", "2",
-                    "-subj", subject, "-addext", "extendedKeyUsage=codeSigning"});
+                   {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", pem, "-days",
+                    "2", "-subj", subject, "-addext", "extendedKeyUsage=codeSigning"});
     return run(m_dir.path(), "openssl",
                {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", path(name + ".csr"), "-subj",
                 subject}) &&
@@ -174,8 +174,10 @@ void TestCodeSignature::verifiesSignerAndIntegrity_data() {
     QTest::newRow("tampered after signing") << "tampered.exe" << kPublisher << false << "";
     QTest::newRow("other publisher") << "other.exe" << kPublisher << false << "Other Soft Ltd.";
     QTest::newRow("same name, untrusted issuer") << "impostor.exe" << kPublisher << false << kPublisher;
-    QTest::newRow("publisher name differs in case") << "signed.exe" << "tarnwell inc." << false << kPublisher;
-    QTest::newRow("no expected publisher") << "signed.exe" << "" << false << "";
+    QTest::newRow("publisher name differs in case") << "signed.exe"
+                                                    << "tarnwell inc." << false << kPublisher;
+    QTest::newRow("no expected publisher") << "signed.exe"
+                                           << "" << false << "";
     QTest::newRow("not a program") << "notes.txt" << kPublisher << false << "";
     QTest::newRow("missing file") << "gone.exe" << kPublisher << false << "";
 }
@@ -210,9 +212,8 @@ void TestCodeSignature::answerSkipsAGoneContext() {
     OsslsigncodeVerifier verifier({QStringLiteral("osslsigncode"), m_ca->caCertPath(), 30000});
     bool called = false;
     auto context = std::make_unique<QObject>();
-    verifier.verify(path("signed.exe"), kPublisher, context.get(), [&](const CodeSignatureResult &) {
-        called = true;
-    });
+    verifier.verify(path("signed.exe"), kPublisher, context.get(),
+                    [&](const CodeSignatureResult &) { called = true; });
     context.reset();
     // A second check on the same verifier proves the first one has had time to answer.
     const CodeSignatureResult r = check(verifier, path("signed.exe"), kPublisher);
@@ -224,14 +225,18 @@ void TestCodeSignature::readsTheSignerCommonName_data() {
     QTest::addColumn<QString>("report");
     QTest::addColumn<QString>("cn");
     const QString before = QStringLiteral("Signer's certificate:\n\t------------------\n\tSigner #0:\n");
-    QTest::newRow("CN last") << before + "\t\tSubject: /C=KR/O=Tarnwell/CN=Tarnwell Inc.\n\t\tIssuer : /CN=CA\n"
+    QTest::newRow("CN last") << before +
+                                    "\t\tSubject: /C=KR/O=Tarnwell/CN=Tarnwell Inc.\n\t\tIssuer : /CN=CA\n"
                              << "Tarnwell Inc.";
-    QTest::newRow("CN first") << before + "\t\tSubject: /CN=Tarnwell Inc./O=Tarnwell/C=KR\n" << "Tarnwell Inc.";
-    QTest::newRow("no CN") << before + "\t\tSubject: /C=KR/O=Tarnwell\n" << "";
+    QTest::newRow("CN first") << before + "\t\tSubject: /CN=Tarnwell Inc./O=Tarnwell/C=KR\n"
+                              << "Tarnwell Inc.";
+    QTest::newRow("no CN") << before + "\t\tSubject: /C=KR/O=Tarnwell\n"
+                           << "";
     QTest::newRow("issuer is not the signer")
         << QStringLiteral("Issuer : /CN=Tarnwell Inc.\nSubject: /CN=Evil\n") << "";
     QTest::newRow("first signer wins")
-        << before + "\t\tSubject: /CN=Primary\n\tSigner #1:\n\t\tSubject: /CN=Second\n" << "Primary";
+        << before + "\t\tSubject: /CN=Primary\n\tSigner #1:\n\t\tSubject: /CN=Second\n"
+        << "Primary";
 }
 
 void TestCodeSignature::readsTheSignerCommonName() {

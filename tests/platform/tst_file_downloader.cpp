@@ -138,13 +138,14 @@ void TestFileDownloader::failuresLeaveNoFile_data() {
     QTest::addColumn<QString>("error");
 
     const QByteArray ok = "HTTP/1.1 200 OK\r\nConnection: close\r\n";
-    QTest::newRow("no Content-Length") << ok + "Transfer-Encoding: chunked"
-                                       << chunkedBody({QByteArray(300, 'x')}) << "no length";
+    QTest::newRow("no Content-Length")
+        << ok + "Transfer-Encoding: chunked" << chunkedBody({QByteArray(300, 'x')}) << "no length";
     QTest::newRow("short body") << ok + "Content-Length: 1000" << QByteArray(600, 'x') << "";
     // A chunked body outruns the length the same reply announces.
     QTest::newRow("over-long body") << ok + "Content-Length: 500\r\nTransfer-Encoding: chunked"
                                     << chunkedBody({QByteArray(400, 'x'), QByteArray(400, 'y')}) << "longer";
-    QTest::newRow("not found") << QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 5\r\nConnection: close")
+    QTest::newRow("not found") << QByteArray(
+                                      "HTTP/1.1 404 Not Found\r\nContent-Length: 5\r\nConnection: close")
                                << QByteArray("nope!") << "";
     QTest::newRow("server error") << QByteArray("HTTP/1.1 500 Oops\r\nContent-Length: 0\r\nConnection: close")
                                   << QByteArray() << "";
