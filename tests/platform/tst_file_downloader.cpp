@@ -1,3 +1,4 @@
+#include "platform/file_downloader_double.h"
 #include "platform/file_downloader_qt.h"
 #include "raw_https_server.h"
 #include "test_ca.h"
@@ -44,6 +45,7 @@ private Q_SLOTS:
     void untrustedServerIsAnError();
     void goneContextCancelsTheDownload();
     void replacesAnEarlierFileOnlyWhenComplete();
+    void doubleDrivesTheHandlers();
 
 private:
     struct Outcome {
@@ -291,6 +293,42 @@ void TestFileDownloader::replacesAnEarlierFileOnlyWhenComplete() {
     QCOMPARE(readAll(target()), "new installer");
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList{QStringLiteral("marvik_installer.exe")});
+}
+
+void TestFileDownloader::doubleDrivesTheHandlers() {
+    FileDownloaderDouble d;
+    d.refuseNext = QStringLiteral("no folder");
+    QString error;
+    QCOMPARE(d.download(DownloadRequest{QUrl("https://x.invalid/a"), target()}, &m_context, {}, {}, &error),
+             0u);
+    QCOMPARE(error, "no folder");
+
+    Outcome out;
+    const quint64 id = d.download(
+        DownloadRequest{QUrl("https://x.invalid/marvik_installer.exe"), target()}, &m_context,
+        [&](const DownloadProgress &p) { out.progress << p; },
+        [&](const DownloadResult &r) { out.result = r; });
+    QVERIFY(id);
+    QCOMPARE(d.requests.size(), 1);
+    QCOMPARE(d.requests.first().request.url, QUrl("https://x.invalid/marvik_installer.exe"));
+    d.progress(id, 20, 100, 20);
+    d.finish(id, "MZ");
+    QCOMPARE(out.progress.size(), 1);
+    QVERIFY(out.result && out.result->ok);
+    QCOMPARE(readAll(target()), "MZ");
+    QVERIFY(!d.requests.first().active);
+
+    // A gone context hears nothing.
+    Outcome late;
+    auto context = std::make_unique<QObject>();
+    const quint64 second = d.download(
+        DownloadRequest{QUrl("https://x.invalid/b"), target()}, context.get(),
+        [&](const DownloadProgress &p) { late.progress << p; },
+        [&](const DownloadResult &r) { late.result = r; });
+    context.reset();
+    d.progress(second, 1, 2, 1);
+    d.fail(second, "gone");
+    QVERIFY(late.progress.isEmpty() && !late.result);
 }
 
 QTEST_GUILESS_MAIN(TestFileDownloader)
