@@ -2,6 +2,7 @@
 
 #include <QAudioOutput>
 #include <QMediaPlayer>
+#include <QTimer>
 
 namespace marvik::platform {
 
@@ -45,6 +46,20 @@ bool QtAudioPlayer::setSource(const QUrl &url) {
         m_player->setSource(QUrl());
         Q_EMIT errorOccurred(QStringLiteral("refused address: ") + url.scheme());
         return false;
+    }
+    const QMediaPlayer::MediaStatus status = m_player->mediaStatus();
+    if (url == m_player->source() &&
+        (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia ||
+         status == QMediaPlayer::EndOfMedia)) {
+        // QMediaPlayer ignores the same source again: rewind, and report it ready as for a new one.
+        m_player->setPosition(0);
+        QTimer::singleShot(0, this, [this] {
+            if (!m_loadReported) {
+                m_loadReported = true;
+                Q_EMIT loaded(m_player->duration());
+            }
+        });
+        return true;
     }
     m_player->setSource(url);
     return true;

@@ -32,7 +32,8 @@ public:
     // False when no way to show a notice exists here.
     virtual bool show(const DesktopNotice &notice) = 0;
 
-    // Replaces any earlier handler; it never runs once context is gone.
+    // Replaces any earlier handler; it never runs once context is gone (a null
+    // context removes the handler).
     void setClickHandler(QObject *context, ClickHandler handler);
 
 Q_SIGNALS:

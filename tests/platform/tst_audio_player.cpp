@@ -123,6 +123,13 @@ void TestAudioPlayer::realPlayerLoadsAndPlaysALocalWav() {
     QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 1, 5000);
     QCOMPARE(player.state(), AudioPlayer::State::Stopped);
     QVERIFY(errors.isEmpty());
+
+    // Opening the same address again, as a preview does after its end, reports it ready again.
+    QVERIFY(player.setSource(QUrl::fromLocalFile(m_wav)));
+    QTRY_COMPARE(loaded.size(), 2);
+    QCOMPARE(player.position(), 0);
+    player.play();
+    QTRY_COMPARE_WITH_TIMEOUT(completed.size(), 2, 5000);
 }
 
 void TestAudioPlayer::realPlayerLoopsUntilStopped() {
