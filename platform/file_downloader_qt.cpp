@@ -34,6 +34,8 @@ struct QtFileDownloader::Job {
         if (reply) {
             reply->disconnect();
             reply->abort();
+            // Not deleted with the manager: this may run inside the reply's own signal.
+            reply->setParent(nullptr);
             reply->deleteLater();
         }
         // A QSaveFile that is not committed removes its temporary file.
@@ -111,76 +113,74 @@ std::unique_ptr<QtFileDownloader::Job> QtFileDownloader::take(quint64 id) {
     return job;
 }
 
-bool QtFileDownloader::checkHeaders(Job &job) {
+QString QtFileDownloader::checkHeaders(Job &job) {
     if (job.headersChecked)
-        return true;
+        return {};
     const int status = job.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 200)
-        return false;
+        return QStringLiteral("HTTP status %1").arg(status);
     const QVariant length = job.reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid())
         job.total = length.toLongLong();
     else if (job.requireLength)
-        return false;
+        return QStringLiteral("the reply announces no length");
     job.headersChecked = true;
-    return true;
+    return {};
 }
 
-void QtFileDownloader::onReadyRead(quint64 id) {
+bool QtFileDownloader::onReadyRead(quint64 id) {
     const auto it = m_jobs.find(id);
     if (it == m_jobs.end())
-        return;
+        return false;
     Job &job = *it->second;
-    const int status = job.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 200) {
+    if (job.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
         // A redirect's body, or an error page: finished() reports it.
         job.reply->readAll();
-        return;
+        return true;
     }
-    if (!checkHeaders(job)) {
-        fail(id, QStringLiteral("the reply announces no length"));
-        return;
+    if (const QString error = checkHeaders(job); !error.isEmpty()) {
+        fail(id, error);
+        return false;
     }
     const QByteArray data = job.reply->readAll();
     if (data.isEmpty())
-        return;
+        return true;
     if (job.total >= 0 && job.received + data.size() > job.total) {
         fail(id, QStringLiteral("the reply is longer than its announced length %1").arg(job.total));
-        return;
+        return false;
     }
     if (job.file->write(data) != data.size()) {
         fail(id, QStringLiteral("cannot write the file: ") + job.file->errorString());
-        return;
+        return false;
     }
     job.received += data.size();
-    if (job.onProgress && job.contextAlive())
-        job.onProgress(DownloadProgress{job.received, job.total, data.size()});
+    if (!job.onProgress || !job.contextAlive())
+        return true;
+    // The handler may cancel the download or even delete this downloader.
+    const QPointer<QtFileDownloader> self(this);
+    job.onProgress(DownloadProgress{job.received, job.total, data.size()});
+    return self && m_jobs.count(id);
 }
 
 void QtFileDownloader::onFinished(quint64 id) {
     const auto it = m_jobs.find(id);
     if (it == m_jobs.end())
         return;
-    Job &job = *it->second;
-    if (job.reply->error() != QNetworkReply::NoError) {
-        fail(id, job.reply->errorString());
+    if (it->second->reply->error() != QNetworkReply::NoError) {
+        fail(id, it->second->reply->errorString());
         return;
     }
-    onReadyRead(id);
-    const auto again = m_jobs.find(id);
-    if (again == m_jobs.end())
+    if (!onReadyRead(id))
         return;
-    Job &still = *again->second;
-    if (!checkHeaders(still)) {
-        const int status = still.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        fail(id, status != 200 ? QStringLiteral("HTTP status %1").arg(status)
-                               : QStringLiteral("the reply announces no length"));
+    Job &job = *m_jobs.at(id);
+    if (const QString error = checkHeaders(job); !error.isEmpty()) {
+        fail(id, error);
         return;
     }
-    if (still.total >= 0 && still.received != still.total) {
+    if (job.total >= 0 && job.received != job.total) {
         fail(id, QStringLiteral("the reply is shorter (%1 bytes) than its announced length %2")
-                     .arg(still.received)
-                     .arg(still.total));
+                     .arg(job.received)
+                     .arg(job.total));
         return;
     }
     complete(id);

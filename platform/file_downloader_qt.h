@@ -35,9 +35,11 @@ public:
 private:
     struct Job;
 
-    void onReadyRead(quint64 id);
+    // False once the download has ended (or this downloader is gone).
+    bool onReadyRead(quint64 id);
     void onFinished(quint64 id);
-    bool checkHeaders(Job &job);
+    // Empty when status and length allow the body to be written.
+    QString checkHeaders(Job &job);
     void fail(quint64 id, const QString &error);
     void complete(quint64 id);
     std::unique_ptr<Job> take(quint64 id);

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void untrustedServerIsAnError();
     void goneContextCancelsTheDownload();
     void replacesAnEarlierFileOnlyWhenComplete();
+    void handlersMayEndTheDownloader();
     void doubleDrivesTheHandlers();
 
 private:
@@ -293,6 +294,28 @@ void TestFileDownloader::replacesAnEarlierFileOnlyWhenComplete() {
     QCOMPARE(readAll(target()), "new installer");
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList{QStringLiteral("marvik_installer.exe")});
+}
+
+void TestFileDownloader::handlersMayEndTheDownloader() {
+    RawHttpsServer::Reply reply = RawHttpsServer::ok({QByteArray(100, 'a'), QByteArray(100, 'b')});
+    reply.stepped = true;
+    m_server->route(QStringLiteral("/file"), reply);
+    auto *downloader = new QtFileDownloader(m_tls);
+    int reports = 0;
+    bool done = false;
+    QVERIFY(downloader->download(
+        DownloadRequest{m_server->url(QStringLiteral("/file")), target()}, &m_context,
+        [&](const DownloadProgress &) {
+            ++reports;
+            delete downloader; // the updater's page may close on its first report
+        },
+        [&](const DownloadResult &) { done = true; }));
+    QTRY_COMPARE(reports, 1);
+    m_server->sendNext();
+    QTest::qWait(200);
+    QCOMPARE(reports, 1);
+    QVERIFY(!done);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
 void TestFileDownloader::doubleDrivesTheHandlers() {
