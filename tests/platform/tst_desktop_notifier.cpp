@@ -63,6 +63,8 @@ private Q_SLOTS:
 private:
     void signal(const QString &name, const QVariantList &args);
     DesktopNotice notice(const QString &room) const;
+    // A notifier on the private bus, beside the fake daemon.
+    std::unique_ptr<QtDesktopNotifier> makeNotifier(TrayIcon *fallback);
 
     QTemporaryDir m_dir;
     QProcess m_bus;
@@ -123,6 +125,12 @@ void TestDesktopNotifier::signal(const QString &name, const QVariantList &args) 
     QVERIFY(QDBusConnection(QStringLiteral("daemon%1").arg(m_round)).send(msg));
 }
 
+std::unique_ptr<QtDesktopNotifier> TestDesktopNotifier::makeNotifier(TrayIcon *fallback) {
+    return std::make_unique<QtDesktopNotifier>(
+        QStringLiteral("app.id"), fallback,
+        QDBusConnection::connectToBus(m_address, QStringLiteral("app%1").arg(m_round)), nullptr);
+}
+
 DesktopNotice TestDesktopNotifier::notice(const QString &room) const {
     return DesktopNotice{QStringLiteral("New Message"),
                          QStringLiteral("MARVIK"),
@@ -133,9 +141,8 @@ DesktopNotice TestDesktopNotifier::notice(const QString &room) const {
 }
 
 void TestDesktopNotifier::sendsTheNoticeToTheDaemon() {
-    QtDesktopNotifier notifier(QStringLiteral("app.id"), nullptr,
-                               QDBusConnection::connectToBus(m_address, QStringLiteral("app%1").arg(m_round)),
-                               nullptr);
+    auto owned = makeNotifier(nullptr);
+    QtDesktopNotifier &notifier = *owned;
     QVERIFY(notifier.show(notice("r1")));
     QTRY_COMPARE(m_daemon->notices.size(), 1);
     const auto &n = m_daemon->notices.first();
@@ -149,9 +156,8 @@ void TestDesktopNotifier::sendsTheNoticeToTheDaemon() {
 }
 
 void TestDesktopNotifier::clickHandsThePayloadToTheHandler() {
-    QtDesktopNotifier notifier(QStringLiteral("app.id"), nullptr,
-                               QDBusConnection::connectToBus(m_address, QStringLiteral("app%1").arg(m_round)),
-                               nullptr);
+    auto owned = makeNotifier(nullptr);
+    QtDesktopNotifier &notifier = *owned;
     QList<QVariantMap> clicks;
     QObject context;
     notifier.setClickHandler(&context, [&](const QVariantMap &p) { clicks << p; });
@@ -165,9 +171,8 @@ void TestDesktopNotifier::clickHandsThePayloadToTheHandler() {
 }
 
 void TestDesktopNotifier::sameIdReplacesTheEarlierNotice() {
-    QtDesktopNotifier notifier(QStringLiteral("app.id"), nullptr,
-                               QDBusConnection::connectToBus(m_address, QStringLiteral("app%1").arg(m_round)),
-                               nullptr);
+    auto owned = makeNotifier(nullptr);
+    QtDesktopNotifier &notifier = *owned;
     QList<QVariantMap> clicks;
     QObject context;
     notifier.setClickHandler(&context, [&](const QVariantMap &p) { clicks << p; });
@@ -193,9 +198,8 @@ void TestDesktopNotifier::clicksThatMustNotReachTheHandler_data() {
 
 void TestDesktopNotifier::clicksThatMustNotReachTheHandler() {
     QFETCH(QString, what);
-    QtDesktopNotifier notifier(QStringLiteral("app.id"), nullptr,
-                               QDBusConnection::connectToBus(m_address, QStringLiteral("app%1").arg(m_round)),
-                               nullptr);
+    auto owned = makeNotifier(nullptr);
+    QtDesktopNotifier &notifier = *owned;
     int clicks = 0;
     auto context = std::make_unique<QObject>();
     notifier.setClickHandler(context.get(), [&](const QVariantMap &) { ++clicks; });
@@ -228,9 +232,8 @@ void TestDesktopNotifier::clicksThatMustNotReachTheHandler() {
 
 void TestDesktopNotifier::fallsBackToTheTrayWithoutADaemon() {
     TrayIconDouble tray;
-    QtDesktopNotifier notifier(QStringLiteral("app.id"), &tray,
-                               QDBusConnection::connectToBus(m_address, QStringLiteral("app%1").arg(m_round)),
-                               nullptr);
+    auto owned = makeNotifier(&tray);
+    QtDesktopNotifier &notifier = *owned;
     QList<QVariantMap> clicks;
     QObject context;
     notifier.setClickHandler(&context, [&](const QVariantMap &p) { clicks << p; });
