@@ -13,6 +13,19 @@
 
 namespace marvik::platform {
 
+#ifdef Q_OS_WIN
+namespace {
+
+// Windows' own programs by full path: a bare name would also be looked for in
+// the current folder, where anyone could have put a program of that name.
+QString systemProgram(const QString &name) {
+    const QString root = qEnvironmentVariable("SystemRoot", QStringLiteral("C:\\Windows"));
+    return QStandardPaths::findExecutable(name, {root + QStringLiteral("\\System32"), root});
+}
+
+} // namespace
+#endif
+
 QtProcessLauncher::QtProcessLauncher(QObject *parent) : QtProcessLauncher(Options{}, parent) {}
 
 QtProcessLauncher::QtProcessLauncher(Options options, QObject *parent)
@@ -28,7 +41,8 @@ bool QtProcessLauncher::openFolder(const QString &folderPath) {
     if (!isLocalAbsolutePath(folderPath) || !QFileInfo(folderPath).isDir())
         return false;
 #ifdef Q_OS_WIN
-    return start(QStringLiteral("explorer.exe"), {QDir::toNativeSeparators(QDir::cleanPath(folderPath))});
+    return start(systemProgram(QStringLiteral("explorer.exe")),
+                 {QDir::toNativeSeparators(QDir::cleanPath(folderPath))});
 #else
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QDir::cleanPath(folderPath)));
 #endif
@@ -46,7 +60,7 @@ bool QtProcessLauncher::openFile(const QString &filePath) {
 
 bool QtProcessLauncher::openSoundSettings() {
 #ifdef Q_OS_WIN
-    return start(QStringLiteral("control.exe"), {QStringLiteral("mmsys.cpl,,1")});
+    return start(systemProgram(QStringLiteral("control.exe")), {QStringLiteral("mmsys.cpl,,1")});
 #else
     // The input-devices page of each mixer, the nearest to the recording page.
     const QList<QPair<QString, QStringList>> mixers{
