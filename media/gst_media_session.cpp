@@ -224,6 +224,8 @@ GstBusSyncReply GstMediaSession::Relay::onBusMessage(GstBus *, GstMessage *messa
         g_clear_error(&error);
         relayOf(data)->post([reason](GstMediaSession *s) { s->fail(reason); });
     }
+    // Dropping a message from a sync handler leaves its unref to us.
+    gst_message_unref(message);
     return GST_BUS_DROP;
 }
 
@@ -414,10 +416,13 @@ void GstMediaSession::close() {
             g_signal_handler_disconnect(m_webrtc, id);
     }
     m_handlers.clear();
+    // The bus handler drops the messages of stopping, which would otherwise wait on
+    // the bus holding the pipeline alive.
+    gst_element_set_state(m_pipeline, GST_STATE_NULL);
     GstBus *bus = gst_element_get_bus(m_pipeline);
     gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_bus_set_flushing(bus, TRUE);
     gst_object_unref(bus);
-    gst_element_set_state(m_pipeline, GST_STATE_NULL);
     if (m_sinkPad)
         gst_object_unref(m_sinkPad);
     m_sinkPad = nullptr;

@@ -38,6 +38,8 @@ GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data) {
     } else if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_EOS) {
         relay->report(QStringLiteral("the microphone stopped at once"));
     }
+    // Dropping a message from a sync handler leaves its unref to us.
+    gst_message_unref(message);
     return GST_BUS_DROP;
 }
 
@@ -57,10 +59,13 @@ MicrophoneProbe::MicrophoneProbe(Done done) : m_done(std::move(done)), m_relay(s
 MicrophoneProbe::~MicrophoneProbe() {
     if (!m_pipeline)
         return;
+    // The handler stays while the pipeline stops: it drops the last messages, which
+    // would otherwise wait on the bus holding the pipeline alive.
+    gst_element_set_state(m_pipeline, GST_STATE_NULL);
     GstBus *bus = gst_element_get_bus(m_pipeline);
     gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_bus_set_flushing(bus, TRUE);
     gst_object_unref(bus);
-    gst_element_set_state(m_pipeline, GST_STATE_NULL);
     gst_object_unref(m_pipeline);
 }
 

@@ -65,4 +65,6 @@ Negotiated negotiate(GstMediaSession *offerer, GstMediaSession *answerer) {
     return {offer, answer};
 }
 
-int threadCount() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+int threadCount() {
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
