@@ -372,7 +372,7 @@ void GstMediaSession::setRemoteAnswer(const QString &remoteAnswer) {
         return;
     if (m_role != Role::Offerer || m_step != Step::AwaitingAnswer)
         return fail(QStringLiteral("no offer of ours waits for an answer"));
-    const sdp::Prepared prepared = sdp::prepareRemote(remoteAnswer);
+    const sdp::Prepared prepared = sdp::prepareRemote(remoteAnswer, m_localSdp);
     if (!prepared.error.isEmpty())
         return fail(prepared.error);
     m_codec = sdp::chooseCodec(prepared.sdp);

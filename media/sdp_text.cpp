@@ -139,7 +139,7 @@ QString rtpmapCase(const QString &line) {
 
 } // namespace
 
-Prepared prepareRemote(const QString &remote) {
+Prepared prepareRemote(const QString &remote, const QString &ourOffer) {
     Sections s = split(remote);
     if (s.session.isEmpty() || !s.session.first().startsWith(QLatin1String("v=")))
         return {{}, QStringLiteral("the peer's SDP is not readable")};
@@ -153,12 +153,18 @@ Prepared prepareRemote(const QString &remote) {
                 usedMids.insert(attributeValue(line));
         }
     }
+    const Sections offer = split(ourOffer);
     int next = 0;
-    for (QStringList &m : s.media) {
+    for (qsizetype i = 0; i < s.media.size(); ++i) {
+        QStringList &m = s.media[i];
         if (!hasAttribute(m, QStringLiteral("mid"))) {
-            while (usedMids.contains(QString::number(next)))
-                ++next;
-            const QString mid = QString::number(next++);
+            QString mid;
+            for (const QString &line : offer.media.value(i)) {
+                if (attributeName(line) == QLatin1String("mid"))
+                    mid = attributeValue(line);
+            }
+            while (mid.isEmpty() || usedMids.contains(mid))
+                mid = QString::number(next++);
             usedMids.insert(mid);
             m.append(QStringLiteral("a=mid:") + mid);
         }

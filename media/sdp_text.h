@@ -30,9 +30,10 @@ struct Prepared {
 };
 
 // Makes a peer's SDP acceptable to webrtcbin: every media section gets an a=mid
-// (SIP peers often leave it out) and inherits the session-level ICE and DTLS
-// attributes it lacks. An SDP without a usable audio section is an error.
-Prepared prepareRemote(const QString &remote);
+// (SIP peers often leave it out; an answer takes the mid of our offer's section in
+// the same place) and inherits the session-level ICE and DTLS attributes it lacks.
+// An SDP without a usable audio section is an error.
+Prepared prepareRemote(const QString &remote, const QString &ourOffer = {});
 
 // The first codec of the peer's audio format list that we can send, with the
 // peer's payload numbers; nullopt when none.

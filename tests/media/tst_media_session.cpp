@@ -52,6 +52,8 @@ class TestMediaSession : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void toneFlowsAndMuteSilencesIt();
+    void toneFlowsWhateverTheWireDid_data();
+    void toneFlowsWhateverTheWireDid();
     void answersForeignOffer_data();
     void answersForeignOffer();
     void refusesUnusableRemoteSdp_data();
@@ -113,6 +115,47 @@ void TestMediaSession::toneFlowsAndMuteSilencesIt() {
 
     QCOMPARE(failedA.count(), 0);
     QCOMPARE(failedB.count(), 0);
+}
+
+// SIP servers and gateways edit SDP on its way: they strip codecs from an offer and
+// answer without a=mid or BUNDLE. Either way both directions must carry the tone.
+void TestMediaSession::toneFlowsWhateverTheWireDid_data() {
+    QTest::addColumn<QString>("offerFormats"); // empty: the offer as we wrote it
+    QTest::addColumn<bool>("stripAnswerMids");
+    QTest::addColumn<QString>("expectedPayload");
+    QTest::newRow("PCMU only") << "0 101" << false << "0";
+    QTest::newRow("PCMA only") << "8 101" << false << "8";
+    QTest::newRow("answer without mids") << "" << true << "111";
+}
+
+void TestMediaSession::toneFlowsWhateverTheWireDid() {
+    QFETCH(QString, offerFormats);
+    QFETCH(bool, stripAnswerMids);
+    QFETCH(QString, expectedPayload);
+
+    MediaTestPeer a, b(660.0);
+    QVERIFY(a.start(loopbackConfig()));
+    QVERIFY(b.start(loopbackConfig()));
+    QSignalSpy offered(a.session(), &MediaSession::localDescriptionReady);
+    QSignalSpy answered(b.session(), &MediaSession::localDescriptionReady);
+    QSignalSpy failedA(a.session(), &MediaSession::failed);
+    a.session()->createOffer();
+    QVERIFY(offered.wait(10000));
+    QString offer = offered.first().first().toString();
+    if (!offerFormats.isEmpty())
+        offer.replace(QRegularExpression(QStringLiteral("(m=audio \\d+ \\S+) [^\r\n]*")),
+                      QStringLiteral("\\1 ") + offerFormats);
+    b.session()->createAnswer(offer);
+    QVERIFY(answered.wait(10000));
+    QString answer = answered.first().first().toString();
+    QCOMPARE(audioLine(answer).value(2), expectedPayload);
+    if (stripAnswerMids)
+        answer.remove(QRegularExpression(QStringLiteral("a=(mid|group):[^\r\n]*\r\n")));
+    a.session()->setRemoteAnswer(answer);
+
+    QTRY_VERIFY_WITH_TIMEOUT(b.session()->receivedBuffers() > 20 && hearsTone(b.session()), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(a.session()->receivedBuffers() > 20 && hearsTone(a.session()), 20000);
+    QCOMPARE(failedA.count(), 0);
 }
 
 void TestMediaSession::answersForeignOffer_data() {

@@ -22,6 +22,7 @@ class TestSdpText : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void prepareRemoteGivesMidsAndInheritedAttributes();
+    void answerTakesTheMidsOfOurOffer();
     void prepareRemoteRefuses_data();
     void prepareRemoteRefuses();
     void chooseCodec_data();
@@ -48,6 +49,11 @@ void TestSdpText::prepareRemoteGivesMidsAndInheritedAttributes() {
     QCOMPARE(p.sdp.count(QLatin1String("a=ice-ufrag:abcd")), 2); // session line and the video section
     QVERIFY(!p.sdp.contains(QLatin1String("\n\n")));
     QVERIFY(p.sdp.endsWith(QLatin1String("\r\n")));
+}
+
+void TestSdpText::answerTakesTheMidsOfOurOffer() {
+    const QString answer = lines({"v=0", "s=-", "m=audio 5000 RTP/SAVPF 111", "a=sendrecv"});
+    QVERIFY(sdp::prepareRemote(answer, kLocal).sdp.contains(QLatin1String("a=sendrecv\r\na=mid:audio0\r\n")));
 }
 
 void TestSdpText::prepareRemoteRefuses_data() {
