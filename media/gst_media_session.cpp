@@ -10,6 +10,7 @@
 #include <gst/sdp/sdp.h>
 #include <gst/webrtc/webrtc.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -20,6 +21,7 @@ struct GstMediaSession::Relay {
     Devices devices;
     QByteArray echoProbeName; // empty without echo cancellation
     std::atomic<bool> closed{false};
+    std::atomic<bool> echoProbeLinked{false};
     std::atomic<qint64> buffers{0};
     std::atomic<double> level{-100.0};
 
@@ -76,24 +78,27 @@ GstElement *capsFilter(const char *caps) {
     return filter;
 }
 
-// Adds the elements to the bin and links them in order; false (and nothing left
-// behind) when one is missing or they do not link.
+// Adds the elements that have no parent yet to the bin and links all in order;
+// false (and nothing of ours left behind) when one is missing or they do not link.
 bool addChain(GstBin *bin, const QList<GstElement *> &chain) {
-    bool complete = true;
-    for (GstElement *e : chain)
-        complete = complete && e;
-    if (!complete) {
-        for (GstElement *e : chain) {
-            if (e)
-                gst_object_unref(gst_object_ref_sink(e));
+    const bool complete =
+        std::all_of(chain.cbegin(), chain.cend(), [](GstElement *e) { return e != nullptr; });
+    QList<GstElement *> added;
+    for (GstElement *e : chain) {
+        if (!e || GST_OBJECT_PARENT(e))
+            continue;
+        if (complete) {
+            gst_bin_add(bin, e);
+            added.append(e);
+        } else {
+            gst_object_unref(gst_object_ref_sink(e));
         }
-        return false;
     }
-    for (GstElement *e : chain)
-        gst_bin_add(bin, e);
+    if (!complete)
+        return false;
     for (int i = 0; i + 1 < chain.size(); ++i) {
         if (!gst_element_link(chain[i], chain[i + 1])) {
-            for (GstElement *e : chain) {
+            for (GstElement *e : std::as_const(added)) {
                 gst_element_set_state(e, GST_STATE_NULL);
                 gst_bin_remove(bin, e);
             }
@@ -182,11 +187,13 @@ void GstMediaSession::Relay::onPadAdded(GstElement *webrtc, GstPad *pad, gpointe
     GstElement *sink = devices::playbackSink(relay->devices.countingSink);
     chain += {make("audioconvert"), make("audioresample"),
               capsFilter("audio/x-raw,format=S16LE,rate=48000,channels=1")};
-    if (!relay->echoProbeName.isEmpty()) {
+    // The echo canceller hears what the first of the peer's streams plays.
+    if (!relay->echoProbeName.isEmpty() && !relay->echoProbeLinked.exchange(true)) {
         GstElement *probe = gst_bin_get_by_name(bin, relay->echoProbeName.constData());
-        gst_bin_remove(bin, probe); // re-added in the chain's order
-        chain.append(probe);
-        gst_object_unref(probe);
+        if (probe) {
+            chain.append(probe);
+            gst_object_unref(probe); // the bin keeps it
+        }
     }
     chain.append(sink);
     if (!addChain(bin, chain)) {

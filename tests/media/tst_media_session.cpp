@@ -1,3 +1,4 @@
+#include "media/audio_devices.h"
 #include "media/pipeline_census.h"
 #include "media/sdp_text.h"
 #include "media_test_peer.h"
@@ -54,6 +55,7 @@ private Q_SLOTS:
     void toneFlowsAndMuteSilencesIt();
     void toneFlowsWhateverTheWireDid_data();
     void toneFlowsWhateverTheWireDid();
+    void echoCancellerKeepsAudioFlowing();
     void answersForeignOffer_data();
     void answersForeignOffer();
     void refusesUnusableRemoteSdp_data();
@@ -156,6 +158,25 @@ void TestMediaSession::toneFlowsWhateverTheWireDid() {
     QTRY_VERIFY_WITH_TIMEOUT(b.session()->receivedBuffers() > 20 && hearsTone(b.session()), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(a.session()->receivedBuffers() > 20 && hearsTone(a.session()), 20000);
     QCOMPARE(failedA.count(), 0);
+}
+
+void TestMediaSession::echoCancellerKeepsAudioFlowing() {
+    // The system devices run through webrtcdsp and its echo probe; the tone stands in
+    // for the microphone here. Noise suppression may soften a steady tone, so only
+    // the flow is checked.
+    MediaTestPeer toneA, toneB;
+    if (!devices::hasElement("webrtcdsp"))
+        QSKIP("webrtcdsp is not installed");
+    QVERIFY(toneA.start(loopbackConfig()));
+    QVERIFY(toneB.start(loopbackConfig()));
+    const GstMediaSession::Devices devices{true, true};
+    GstMediaSession a(std::dynamic_pointer_cast<AudioStream>(toneA.microphone), loopbackConfig(), devices);
+    GstMediaSession b(std::dynamic_pointer_cast<AudioStream>(toneB.microphone), loopbackConfig(), devices);
+    QSignalSpy failedA(&a, &MediaSession::failed);
+    QSignalSpy failedB(&b, &MediaSession::failed);
+    QVERIFY(!negotiate(&a, &b).answer.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(a.receivedBuffers() > 20 && b.receivedBuffers() > 20, 20000);
+    QCOMPARE(failedA.count() + failedB.count(), 0);
 }
 
 void TestMediaSession::answersForeignOffer_data() {
