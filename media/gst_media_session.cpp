@@ -377,6 +377,9 @@ void GstMediaSession::createAnswer(const QString &remoteOffer) {
 void GstMediaSession::setRemoteAnswer(const QString &remoteAnswer) {
     if (m_closed)
         return;
+    // SIP may bring the answer twice (a reliable 183, then the 200): the first one holds.
+    if (m_role == Role::Offerer && (m_step == Step::Applying || m_step == Step::Stable))
+        return;
     if (m_role != Role::Offerer || m_step != Step::AwaitingAnswer)
         return fail(QStringLiteral("no offer of ours waits for an answer"));
     const sdp::Prepared prepared = sdp::prepareRemote(remoteAnswer, m_localSdp);

@@ -80,6 +80,7 @@ void TestMediaSession::toneFlowsAndMuteSilencesIt() {
 
     const Negotiated n = negotiate(a.session(), b.session());
     QVERIFY(!n.answer.isEmpty());
+    a.session()->setRemoteAnswer(n.answer); // the 200 repeating the 183's answer changes nothing
     QCOMPARE(a.session()->localDescription(), n.offer);
     QCOMPARE(b.session()->localDescription(), n.answer);
     // SIP carries complete SDP: candidates in, a real port, no trickle.
