@@ -292,15 +292,18 @@ void TestMediaSession::brokenMicrophoneIsReported() {
     int calls = 0;
     MediaStreamPtr stream = std::make_shared<AudioStream>(QStringLiteral("placeholder"));
     QString error;
+    int pipelinesAtAnswer = -1;
     engine.openMicrophone(&context, [&](MediaStreamPtr s, const QString &e) {
         ++calls;
         stream = s;
         error = e;
+        pipelinesAtAnswer = livePipelines();
     });
     QCOMPARE(calls, 0); // never from inside the call
     QTRY_COMPARE(calls, 1);
     QVERIFY(!stream);
     QVERIFY(!error.isEmpty());
+    QCOMPARE(pipelinesAtAnswer, 0); // the device is released before anyone hears of it
     QTest::qWait(600);
     QCOMPARE(calls, 1);
     QTRY_COMPARE(livePipelines(), 0);
