@@ -61,6 +61,7 @@ private Q_SLOTS:
     void refusesUnusableRemoteSdp_data();
     void refusesUnusableRemoteSdp();
     void refusesNegotiationOutOfTurn();
+    void peerThatNeverAnswersIceFails();
     void unreachableStunDoesNotStallTheOffer_data();
     void unreachableStunDoesNotStallTheOffer();
     void brokenMicrophoneIsReported_data();
@@ -251,6 +252,18 @@ void TestMediaSession::refusesNegotiationOutOfTurn() {
     // An answer before any offer of ours is a peer's mistake, not something to apply.
     peer.session()->setRemoteAnswer(gatewayOffer(QStringLiteral("0"), QString()));
     QTRY_COMPARE(failed.count(), 1);
+}
+
+void TestMediaSession::peerThatNeverAnswersIceFails() {
+    // Nothing listens at the gateway's candidate, so every connectivity check fails.
+    MediaTestPeer peer;
+    QVERIFY(peer.start(loopbackConfig()));
+    QSignalSpy failed(peer.session(), &MediaSession::failed);
+    QSignalSpy answered(peer.session(), &MediaSession::localDescriptionReady);
+    peer.session()->createAnswer(gatewayOffer(QStringLiteral("0"), QString()));
+    QVERIFY(answered.wait(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 60000);
+    QCOMPARE(peer.session()->receivedBuffers(), 0);
 }
 
 void TestMediaSession::unreachableStunDoesNotStallTheOffer_data() {
