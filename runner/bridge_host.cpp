@@ -13,7 +13,7 @@ BridgeHost::BridgeHost(QWidget *window, std::unique_ptr<marvik::platform::Method
     m_channel->setMethodCallHandler([this](const MethodCall &call, std::unique_ptr<MethodResult> result) {
         handleCall(call, std::move(result));
     });
-    connect(&m_tick, &QTimer::timeout, this, [this] { m_idleMinutes.fetchAndAddRelaxed(1); });
+    connect(&m_tick, &QTimer::timeout, this, &BridgeHost::addIdleMinute);
     m_tick.start(tickMs);
     QCoreApplication::instance()->installEventFilter(this);
 }

@@ -23,6 +23,8 @@ public:
     ~BridgeHost() override;
 
     int idleMinutes() const { return m_idleMinutes.loadRelaxed(); }
+    // One minute tick (the timer's; tests call it to step time).
+    void addIdleMinute() { m_idleMinutes.fetchAndAddRelaxed(1); }
     // Sends "SetCalling" with the text to the application; any answer is dropped.
     void invokeSetCalling(const QString &text);
     // Brings the window to the front, restoring it when minimised.
