@@ -51,9 +51,10 @@ void DialogOverlay::layoutContent() {
     int height = m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : hint.height();
     if (m_content->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag)
         height = area.height();
-    height = std::clamp(height, 0, std::max(area.height(), 0));
-    m_content->setGeometry(
-        QRect(QPoint(0, 0), QSize(width, height)).translated(area.center() - QPoint(width / 2, height / 2)));
+    // A dialog taller than the window overflows downwards rather than being squeezed.
+    height = std::max(height, 0);
+    const int top = std::max(area.top(), area.center().y() - height / 2);
+    m_content->setGeometry(area.center().x() - width / 2, top, width, height);
 }
 
 void DialogOverlay::paintEvent(QPaintEvent *) {

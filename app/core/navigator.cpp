@@ -96,6 +96,20 @@ DialogHandle Navigator::showDialog(QWidget *content, const DialogOptions &option
     return DialogHandle(this, id);
 }
 
+DialogHandle Navigator::dialogOf(const QWidget *content) {
+    for (const auto &entry : m_entries)
+        if (entry.isDialog && entry.content == content)
+            return DialogHandle(this, entry.id);
+    return {};
+}
+
+Navigator *Navigator::showing(const QWidget *content) {
+    for (const QWidget *w = content; w; w = w->parentWidget())
+        if (auto *navigator = qobject_cast<Navigator *>(const_cast<QWidget *>(w)))
+            return navigator->dialogOf(content).isOpen() ? navigator : nullptr;
+    return nullptr;
+}
+
 void Navigator::addEntry(Entry entry) {
     entry.widget->show();
     entry.widget->raise();

@@ -47,6 +47,10 @@ public:
 
     DialogHandle showDialog(QWidget *content, const DialogOptions &options = {},
                             ResultCallback onClosed = {});
+    // The handle of the dialog showing content (a closed handle when none does).
+    DialogHandle dialogOf(const QWidget *content);
+    // The navigator whose dialog shows content, or nullptr.
+    static Navigator *showing(const QWidget *content);
 
     int depth() const;       // pages
     int dialogCount() const; // dialogs anywhere in the stack

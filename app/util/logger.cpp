@@ -44,7 +44,7 @@ void consoleLine(const QString &line) {
 
 QString redactSecrets(const QString &text) {
     static const QRegularExpression header(
-        QStringLiteral(R"(((?:Proxy-)?Authorization\s*[:=]\s*"?)[^"\r\n,}]*)"),
+        QStringLiteral(R"(((?:Proxy-)?Authorization["']?\s*[:=]\s*)[^\r\n]*)"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression bearer(QStringLiteral(R"((Bearer\s+)[^\s"',}&]+)"),
                                            QRegularExpression::CaseInsensitiveOption);
