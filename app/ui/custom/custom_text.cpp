@@ -53,8 +53,7 @@ std::vector<CustomText::Line> CustomText::layoutLines(int width) const {
             QTextLine line = layout.createLine();
             if (!line.isValid())
                 break;
-            if (width > 0)
-                line.setLineWidth(width);
+            line.setLineWidth(width > 0 ? width : 1e6);
             const QString piece = paragraph.mid(line.textStart(), line.textLength());
             lines.push_back({piece, line.naturalTextWidth()});
         }
