@@ -72,6 +72,7 @@ void Main::resizeEvent(QResizeEvent *) {
 }
 
 MainState::MainState(QObject *parent) : QObject(parent) {
+    // Observed only: the intro screen reacts to resumption itself.
     connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState) {});
 }
 

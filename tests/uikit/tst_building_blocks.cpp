@@ -174,7 +174,8 @@ private Q_SLOTS:
     }
 
     void multiLineFieldGrowsToMaxLinesAndCapsLength() {
-        CustomTextField field("메시지", QMarginsF(), 15, {.maxLength = 10, .maxLines = 5});
+        CustomTextField field("메시지", QMarginsF(), 15,
+                              {.maxLength = 10, .maxLines = 5, .textInputAction = TextInputAction::Newline});
         field.resize(280, 200);
         field.show();
         auto *edit = qobject_cast<QPlainTextEdit *>(field.editor());
@@ -191,6 +192,17 @@ private Q_SLOTS:
         QVERIFY(edit->height() > oneLine);
         typeLines({"", "d", "e", "f", "g"});
         QCOMPARE(field.text().size(), 10);
+    }
+
+    void multiLineFieldWithDoneSubmitsOnEnter() {
+        QStringList submitted;
+        CustomTextField field("검색", QMarginsF(), 15,
+                              {.maxLines = 3, .onSubmitted = [&](const QString &t) { submitted << t; }});
+        field.show();
+        typeKeys(field.editor(), "abc");
+        QTest::keyClick(field.editor(), Qt::Key_Return);
+        QCOMPARE(submitted, QStringList{"abc"});
+        QCOMPARE(field.text(), QString("abc"));
     }
 
     void customTextLinesAreAsTallAsTheFont() {

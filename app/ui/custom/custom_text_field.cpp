@@ -220,11 +220,13 @@ void CustomTextField::fitLines() {
 }
 
 bool CustomTextField::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_multi && event->type() == QEvent::KeyPress && m_options.onSubmitted) {
+    if (watched == m_multi && event->type() == QEvent::KeyPress &&
+        m_options.textInputAction == TextInputAction::Done) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        // Enter submits only where the field would not take a new line.
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_options.maxLines == 1) {
-            m_options.onSubmitted(text());
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & Qt::ShiftModifier)) {
+            if (m_options.onSubmitted)
+                m_options.onSubmitted(text());
             return true;
         }
     }
