@@ -169,7 +169,7 @@ private Q_SLOTS:
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(submitted, QString("한글|ab"));
         QCOMPARE(edit->placeholderText(), QString("검색어"));
-        QCOMPARE(edit->palette().color(QPalette::PlaceholderText), QColor(0x80808080));
+        QCOMPARE(edit->palette().color(QPalette::PlaceholderText).rgba(), 0x80808080u);
         QCOMPARE(edit->palette().color(QPalette::Text), QColor(0xFF141414));
     }
 

@@ -16,7 +16,7 @@
 namespace {
 
 const QColor textColor(0xFF141414);
-const QColor hintColor(0x80808080);
+const QColor hintColor = QColor::fromRgba(0x80808080);
 const QColor cursorColor(0xFF47B49E);
 
 // Hides Qt's own cursor (ours is painted in the accent colour) and shows hidden text as "•".

@@ -9,7 +9,7 @@
 namespace {
 
 const QColor arrowColor(0xFF4C4C4C);
-const QColor dimColor(0x70000000);
+const QColor dimColor = QColor::fromRgba(0x70000000);
 
 class MenuOverlay : public QWidget {
 public:
