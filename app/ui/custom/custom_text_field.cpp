@@ -38,42 +38,61 @@ public:
 
 } // namespace
 
-// A line edit whose cursor is drawn in the accent colour (Qt draws it in the text colour).
-class AccentLineEdit : public QLineEdit {
+// An editor whose cursor is drawn, blinking, in the accent colour (Qt draws it in the text colour,
+// so Qt's own is given no width).
+template <typename Base> class AccentCursor : public Base {
 public:
-    explicit AccentLineEdit(QWidget *parent) : QLineEdit(parent) {
-        auto *style = new FieldStyle(QApplication::style()->name());
-        style->setParent(this);
-        setStyle(style);
+    explicit AccentCursor(QWidget *parent) : Base(parent) {
+        if constexpr (std::is_base_of_v<QLineEdit, Base>) {
+            auto *style = new FieldStyle(QApplication::style()->name());
+            style->setParent(this);
+            this->setStyle(style);
+        } else {
+            this->setCursorWidth(0);
+        }
         m_blink.setInterval(std::max(QGuiApplication::styleHints()->cursorFlashTime() / 2, 250));
-        connect(&m_blink, &QTimer::timeout, this, [this] {
+        QObject::connect(&m_blink, &QTimer::timeout, this, [this] {
             m_on = !m_on;
-            update();
+            surface()->update();
         });
     }
 
 protected:
     void focusInEvent(QFocusEvent *event) override {
-        QLineEdit::focusInEvent(event);
+        Base::focusInEvent(event);
         m_on = true;
         m_blink.start();
     }
     void focusOutEvent(QFocusEvent *event) override {
-        QLineEdit::focusOutEvent(event);
+        Base::focusOutEvent(event);
         m_blink.stop();
     }
     void paintEvent(QPaintEvent *event) override {
-        QLineEdit::paintEvent(event);
-        if (!hasFocus() || !m_on || isReadOnly())
+        Base::paintEvent(event);
+        if (!this->hasFocus() || !m_on || this->isReadOnly())
             return;
-        QPainter painter(this);
-        const QRect r = cursorRect();
-        painter.fillRect(QRect(r.center().x(), r.top(), 2, r.height()), cursorColor);
+        QPainter painter(surface());
+        const QRect r = this->cursorRect();
+        // A line edit's cursor rectangle surrounds the position; a text edit's starts at it.
+        const int x = std::is_base_of_v<QLineEdit, Base> ? r.center().x() : r.left();
+        painter.fillRect(QRect(x, r.top(), 2, r.height()), cursorColor);
     }
 
 private:
+    QWidget *surface() {
+        if constexpr (std::is_base_of_v<QLineEdit, Base>)
+            return this;
+        else
+            return this->viewport();
+    }
+
     QTimer m_blink;
     bool m_on = true;
+};
+
+class AccentLineEdit : public AccentCursor<QLineEdit> {
+public:
+    using AccentCursor::AccentCursor;
 };
 
 QString CustomTextField::filterPassword(const QString &text) {
@@ -119,13 +138,12 @@ CustomTextField::CustomTextField(const QString &hintText, const QMarginsF &conte
         });
         edit = m_line;
     } else {
-        m_multi = new QPlainTextEdit(this);
+        m_multi = new AccentCursor<QPlainTextEdit>(this);
         m_multi->setObjectName(QStringLiteral("customTextFieldEdit"));
         m_multi->setFrameShape(QFrame::NoFrame);
         m_multi->setPlaceholderText(hintText);
         m_multi->setContentsMargins(padding);
         m_multi->setTabChangesFocus(true);
-        m_multi->setCursorWidth(2);
         m_multi->document()->setDocumentMargin(0);
         m_multi->installEventFilter(this);
         connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
