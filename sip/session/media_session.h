@@ -27,9 +27,9 @@ public:
 using MediaStreamPtr = std::shared_ptr<MediaStream>;
 
 struct MediaConfig {
-    QStringList iceServers;     // "stun:host:19302", in order
-    int gatherTimeoutMs = 3000; // non-trickle: the SDP waits for gathering, at most this long
-    QStringList localAddresses; // ICE host candidates only from these; empty means every interface
+    QStringList iceServers;      // "stun:host:19302", in order
+    int gatherTimeoutMs = 3000;  // non-trickle: the SDP waits for gathering, at most this long
+    QStringList localAddresses;  // ICE host candidates only from these; empty means every interface
 };
 
 // One call's WebRTC audio.
@@ -74,8 +74,7 @@ public:
     virtual void openMicrophone(QObject *context, MicrophoneResult done) = 0;
 
     // A session sending the given microphone stream.
-    virtual std::unique_ptr<MediaSession> createSession(MediaStreamPtr microphone,
-                                                        const MediaConfig &config) = 0;
+    virtual std::unique_ptr<MediaSession> createSession(MediaStreamPtr microphone, const MediaConfig &config) = 0;
 };
 
 } // namespace marvik::media
