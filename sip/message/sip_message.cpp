@@ -128,10 +128,6 @@ std::optional<SipMessage> SipMessage::parse(const QByteArray &data, QString *err
     }
     const QByteArray head = data.left(headEnd);
     QByteArray body = data.mid(headEnd + 4);
-    if (head.contains('\0')) {
-        *error = QStringLiteral("NUL in the headers");
-        return std::nullopt;
-    }
     const QString headText = QString::fromUtf8(head);
     if (headText.contains(QChar::ReplacementCharacter)) {
         *error = QStringLiteral("headers are not UTF-8");
