@@ -105,6 +105,8 @@ void SipStack::onRequest(ServerTransaction *t) {
     const SipMessage &req = t->request();
     const QString missing = req.missingHeader();
     if (!missing.isEmpty()) {
+        if (!req.hasHeader(missing))
+            return; // nothing to address a response with
         SipMessage r = makeResponse(req, 400, QStringLiteral("Bad Request"));
         r.addHeader(QStringLiteral("Warning"),
                     QStringLiteral("399 - \"missing or repeated %1\"").arg(missing));
