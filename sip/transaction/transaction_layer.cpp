@@ -133,16 +133,13 @@ void TransactionLayer::onResponse(const SipMessage &response) {
     }
     if (t->isInvite()) {
         if (code >= 300) {
-            if (!t->m_final) {
-                t->m_final = true;
-                sendAck(t, response);
-                Q_EMIT t->responseReceived(response);
-            } else {
-                sendAck(t, response); // a retransmission: ACK again
-                return;
-            }
+            if (t->m_final)
+                return; // after a 2xx
+            t->m_final = true;
+            sendAck(t, response);
+            Q_EMIT t->responseReceived(response);
             if (t)
-                terminate(t);
+                terminate(t); // timer D is 0 on a reliable transport
             return;
         }
         // 2xx: every one goes up (forked answers included); the TU sends their ACKs.
