@@ -18,7 +18,8 @@ QString randomHex(int bytes) {
 } // namespace
 
 Registration::Registration(TransactionLayer *layer, const Account &account, QObject *parent)
-    : QObject(parent), m_layer(layer), m_account(account), m_expires(account.expires) {
+    : QObject(parent), m_layer(layer), m_account(account), m_expires(account.expires),
+      m_auth(account.credentials) {
     m_callId = randomHex(12);
     m_fromTag = randomHex(6);
     m_refresh.setSingleShot(true);
@@ -31,16 +32,14 @@ QString Registration::contactUri() const {
 }
 
 void Registration::registerNow() {
-    m_answeredChallenge = false;
-    m_staleRetries = 0;
+    m_auth.onAccepted();
     m_retriedMinExpires = false;
     send(m_expires);
 }
 
 void Registration::unregister() {
     m_refresh.stop();
-    m_answeredChallenge = false;
-    m_staleRetries = 0;
+    m_auth.onAccepted();
     send(0);
 }
 
@@ -58,7 +57,6 @@ void Registration::connectionLost() {
 void Registration::send(int expires) {
     if (m_pending)
         m_pending->disconnect(this);
-    SipUri registrar = m_account.aor;
     SipMessage req =
         SipMessage::request(QStringLiteral("REGISTER"), QStringLiteral("sip:") + m_account.aor.host());
     NameAddr aor(m_account.aor, m_account.displayName);
@@ -70,16 +68,11 @@ void Registration::send(int expires) {
     req.addHeader(QStringLiteral("Contact"), contactUri() + QStringLiteral(";expires=%1").arg(expires));
     req.addHeader(QStringLiteral("Expires"), QString::number(expires));
     req.addHeader(QStringLiteral("Allow"),
-                  QStringLiteral("INVITE,ACK,CANCEL,BYE,UPDATE,MESSAGE,OPTIONS,INFO,REFER,NOTIFY"));
+                  QStringLiteral("INVITE,ACK,CANCEL,BYE,UPDATE,MESSAGE,OPTIONS,INFO,NOTIFY"));
     req.addHeader(QStringLiteral("Supported"), QStringLiteral("path,outbound"));
     if (!m_account.userAgent.isEmpty())
         req.addHeader(QStringLiteral("User-Agent"), m_account.userAgent);
-    if (m_haveChallenge) {
-        const QString uri = req.requestUri();
-        const QString cnonce = randomHex(8);
-        req.addHeader(m_authHeader, digestAuthorization(m_challenge, m_account.credentials, req.method(), uri,
-                                                        cnonce, ++m_nc));
-    }
+    m_auth.authorize(req);
     ClientTransaction *t = m_layer->sendRequest(req);
     m_pending = t;
     connect(t, &ClientTransaction::responseReceived, this,
@@ -93,27 +86,12 @@ void Registration::onResponse(const SipMessage &response, int expires) {
         return;
     m_pending = nullptr;
     if (code == 401 || code == 407) {
-        const QString header =
-            code == 401 ? QStringLiteral("WWW-Authenticate") : QStringLiteral("Proxy-Authenticate");
         QString error;
-        const auto challenge = DigestChallenge::parse(response.header(header), &error);
-        if (!challenge) {
-            onFailed(code, error);
+        if (m_auth.onChallenge(response, &error)) {
+            send(expires);
             return;
         }
-        // A challenge right after our answer means the credentials are wrong,
-        // unless the server only found the nonce stale.
-        if (m_answeredChallenge && !(challenge->stale && m_staleRetries++ < 2)) {
-            m_haveChallenge = false;
-            onFailed(code, response.reasonPhrase());
-            return;
-        }
-        m_challenge = *challenge;
-        m_haveChallenge = true;
-        m_authHeader = code == 401 ? QStringLiteral("Authorization") : QStringLiteral("Proxy-Authorization");
-        m_nc = 0;
-        m_answeredChallenge = true;
-        send(expires);
+        onFailed(code, response.reasonPhrase());
         return;
     }
     if (code == 423 && expires > 0 && !m_retriedMinExpires) {
@@ -130,8 +108,7 @@ void Registration::onResponse(const SipMessage &response, int expires) {
         onFailed(code, response.reasonPhrase());
         return;
     }
-    m_answeredChallenge = false;
-    m_staleRetries = 0;
+    m_auth.onAccepted();
     if (expires == 0) {
         const bool was = m_registered;
         m_registered = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sip/message/digest.h"
+#include "sip/message/authenticator.h"
 #include "sip/message/sip_uri.h"
 
 #include <QObject>
@@ -56,14 +56,7 @@ private:
     bool m_registered = false;
     QPointer<ClientTransaction> m_pending;
     QTimer m_refresh;
-    // digest state: a challenge is answered once, again only when it says stale
-    QString m_authHeader;
-    QString m_authValue;
-    DigestChallenge m_challenge;
-    bool m_haveChallenge = false;
-    bool m_answeredChallenge = false;
-    quint32 m_nc = 0;
-    int m_staleRetries = 0;
+    Authenticator m_auth;
     bool m_retriedMinExpires = false;
 };
 
