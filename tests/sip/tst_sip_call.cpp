@@ -166,7 +166,8 @@ private:
         ack.method = QStringLiteral("ACK");
         ack.toTag = ok.to()->tag();
         m_peer->sendRaw(ack.build(viaHost()));
-        QTest::qWaitFor([&] { return kinds().contains(QStringLiteral("confirmed")); }, 3000);
+        if (!QTest::qWaitFor([&] { return kinds().contains(QStringLiteral("confirmed")); }, 3000))
+            return {};
         return ok;
     }
 
