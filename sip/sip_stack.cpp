@@ -82,9 +82,14 @@ void SipStack::shutdown() {
             c->disconnect(m_agent);
     m_registration->disconnect(m_agent);
     m_transport.disconnect(m_agent);
+    // The stack goes once the socket has closed, so the last requests and the close frame are flushed.
     auto finish = [this] {
+        if (m_closing)
+            return;
+        m_closing = true;
+        connect(&m_transport, &SipTransport::disconnected, this, &QObject::deleteLater);
+        QTimer::singleShot(3000, this, &QObject::deleteLater);
         m_transport.stop();
-        deleteLater();
     };
     if (m_registration->isRegistered() && m_transport.isConnected()) {
         connect(m_registration.get(), &Registration::unregistered, this, finish);

@@ -61,6 +61,7 @@ private:
     QList<QPointer<Call>> m_calls;
     bool m_wantRegistered = true;
     bool m_shuttingDown = false;
+    bool m_closing = false;
 };
 
 } // namespace marvik::sip
