@@ -80,7 +80,8 @@ private Q_SLOTS:
         ClientTransaction *t = m_layer->sendRequest(request(method));
         QSignalSpy failed(t, &ClientTransaction::failed);
         QVERIFY(failed.wait(64 * kT1 * 3));
-        QVERIFY(clock.elapsed() >= 64 * kT1 - 5);
+        // Coarse timers may fire up to 5 % early; the timer must not be a short one.
+        QVERIFY(clock.elapsed() >= 64 * kT1 * 95 / 100 - 5);
         QCOMPARE(failed.first().at(0).toInt(), 408);
     }
 
