@@ -1,0 +1,218 @@
+#include "platform/file_downloader_qt.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+
+namespace marvik::platform {
+
+namespace {
+
+bool isHttps(const QUrl &url) {
+    return url.isValid() && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+           !url.host().isEmpty();
+}
+
+} // namespace
+
+struct QtFileDownloader::Job {
+    QPointer<QObject> context;
+    bool hadContext = false;
+    ProgressHandler onProgress;
+    DoneHandler onDone;
+    QNetworkReply *reply = nullptr;
+    std::unique_ptr<QSaveFile> file;
+    QMetaObject::Connection contextGone;
+    bool headersChecked = false;
+    bool requireLength = true;
+    qint64 total = -1;
+    qint64 received = 0;
+
+    ~Job() {
+        QObject::disconnect(contextGone);
+        if (reply) {
+            reply->disconnect();
+            reply->abort();
+            // Not deleted with the manager: this may run inside the reply's own signal.
+            reply->setParent(nullptr);
+            reply->deleteLater();
+        }
+        // A QSaveFile that is not committed removes its temporary file.
+        if (file)
+            file->cancelWriting();
+    }
+
+    bool contextAlive() const { return !hadContext || context; }
+};
+
+QtFileDownloader::QtFileDownloader(const QSslConfiguration &tls, QObject *parent)
+    : FileDownloader(parent), m_nam(new QNetworkAccessManager(this)), m_tls(tls) {}
+
+QtFileDownloader::~QtFileDownloader() {
+    m_jobs.clear();
+}
+
+quint64 QtFileDownloader::download(const DownloadRequest &request, QObject *context,
+                                   ProgressHandler onProgress, DoneHandler onDone, QString *error) {
+    auto refuse = [error](const QString &why) -> quint64 {
+        if (error)
+            *error = why;
+        return 0;
+    };
+    if (!isHttps(request.url))
+        return refuse(QStringLiteral("only https addresses are downloaded"));
+    if (request.filePath.isEmpty())
+        return refuse(QStringLiteral("no target file"));
+
+    auto job = std::make_unique<Job>();
+    job->file = std::make_unique<QSaveFile>(request.filePath);
+    if (!job->file->open(QIODevice::WriteOnly))
+        return refuse(QStringLiteral("cannot write %1: %2").arg(request.filePath, job->file->errorString()));
+    job->context = context;
+    job->hadContext = context != nullptr;
+    job->onProgress = std::move(onProgress);
+    job->onDone = std::move(onDone);
+    job->requireLength = request.requireLength;
+
+    QNetworkRequest req(request.url);
+    req.setSslConfiguration(m_tls);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    req.setMaximumRedirectsAllowed(5);
+    req.setTransferTimeout(m_transferTimeoutMs);
+    // Asking for identity keeps Qt from inflating the body behind the announced length.
+    req.setRawHeader("Accept-Encoding", "identity");
+
+    const quint64 id = m_nextId++;
+    QNetworkReply *reply = m_nam->get(req);
+    job->reply = reply;
+    connect(reply, &QNetworkReply::redirected, this, [this, id, reply](const QUrl &to) {
+        if (isHttps(to))
+            Q_EMIT reply->redirectAllowed();
+        else
+            fail(id, QStringLiteral("redirect to a non-https address refused"));
+    });
+    connect(reply, &QNetworkReply::readyRead, this, [this, id] { onReadyRead(id); });
+    connect(reply, &QNetworkReply::finished, this, [this, id] { onFinished(id); });
+    if (context)
+        job->contextGone = connect(context, &QObject::destroyed, this, [this, id] { cancel(id); });
+    m_jobs.emplace(id, std::move(job));
+    return id;
+}
+
+void QtFileDownloader::cancel(quint64 id) {
+    take(id);
+}
+
+std::unique_ptr<QtFileDownloader::Job> QtFileDownloader::take(quint64 id) {
+    const auto it = m_jobs.find(id);
+    if (it == m_jobs.end())
+        return nullptr;
+    std::unique_ptr<Job> job = std::move(it->second);
+    m_jobs.erase(it);
+    return job;
+}
+
+QString QtFileDownloader::checkHeaders(Job &job) {
+    if (job.headersChecked)
+        return {};
+    const int status = job.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 200)
+        return QStringLiteral("HTTP status %1").arg(status);
+    const QVariant length = job.reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid())
+        job.total = length.toLongLong();
+    else if (job.requireLength)
+        return QStringLiteral("the reply announces no length");
+    job.headersChecked = true;
+    return {};
+}
+
+bool QtFileDownloader::onReadyRead(quint64 id) {
+    const auto it = m_jobs.find(id);
+    if (it == m_jobs.end())
+        return false;
+    Job &job = *it->second;
+    if (job.reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200) {
+        // A redirect's body, or an error page: finished() reports it.
+        job.reply->readAll();
+        return true;
+    }
+    if (const QString error = checkHeaders(job); !error.isEmpty()) {
+        fail(id, error);
+        return false;
+    }
+    const QByteArray data = job.reply->readAll();
+    if (data.isEmpty())
+        return true;
+    if (job.total >= 0 && job.received + data.size() > job.total) {
+        fail(id, QStringLiteral("the reply is longer than its announced length %1").arg(job.total));
+        return false;
+    }
+    if (job.file->write(data) != data.size()) {
+        fail(id, QStringLiteral("cannot write the file: ") + job.file->errorString());
+        return false;
+    }
+    job.received += data.size();
+    if (!job.onProgress || !job.contextAlive())
+        return true;
+    // The handler may cancel the download or even delete this downloader.
+    const QPointer<QtFileDownloader> self(this);
+    job.onProgress(DownloadProgress{job.received, job.total, data.size()});
+    return self && m_jobs.count(id);
+}
+
+void QtFileDownloader::onFinished(quint64 id) {
+    const auto it = m_jobs.find(id);
+    if (it == m_jobs.end())
+        return;
+    if (it->second->reply->error() != QNetworkReply::NoError) {
+        fail(id, it->second->reply->errorString());
+        return;
+    }
+    if (!onReadyRead(id))
+        return;
+    Job &job = *m_jobs.at(id);
+    if (const QString error = checkHeaders(job); !error.isEmpty()) {
+        fail(id, error);
+        return;
+    }
+    if (job.total >= 0 && job.received != job.total) {
+        fail(id, QStringLiteral("the reply is shorter (%1 bytes) than its announced length %2")
+                     .arg(job.received)
+                     .arg(job.total));
+        return;
+    }
+    complete(id);
+}
+
+void QtFileDownloader::fail(quint64 id, const QString &error) {
+    std::unique_ptr<Job> job = take(id);
+    if (!job)
+        return;
+    DoneHandler done = std::move(job->onDone);
+    const bool alive = job->contextAlive();
+    DownloadResult result{false, job->file->fileName(), job->received, error};
+    job.reset(); // removes the partial file before anyone hears of the failure
+    if (done && alive)
+        done(result);
+}
+
+void QtFileDownloader::complete(quint64 id) {
+    std::unique_ptr<Job> job = take(id);
+    if (!job)
+        return;
+    DownloadResult result{true, job->file->fileName(), job->received, {}};
+    if (!job->file->commit()) {
+        result.ok = false;
+        result.error = QStringLiteral("cannot write the file: ") + job->file->errorString();
+    }
+    job->file.reset();
+    DoneHandler done = std::move(job->onDone);
+    const bool alive = job->contextAlive();
+    job.reset();
+    if (done && alive)
+        done(result);
+}
+
+} // namespace marvik::platform

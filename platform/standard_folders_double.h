@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/standard_folders.h"
+
+namespace marvik::platform {
+
+// Folders a test chooses; an empty field stands for a folder the platform lacks.
+class StandardFoldersDouble : public StandardFolders {
+public:
+    QString temporary() const override { return temporaryPath; }
+    QString downloads() const override { return downloadsPath; }
+    QString documents() const override { return documentsPath; }
+    QString support() const override { return supportPath; }
+    QString privateTemporary() override { return privateTemporaryPath; }
+
+    QString temporaryPath;
+    QString downloadsPath;
+    QString documentsPath;
+    QString supportPath;
+    QString privateTemporaryPath;
+};
+
+} // namespace marvik::platform

@@ -1,0 +1,40 @@
+#include "platform/standard_folders_qt.h"
+
+#include <QDir>
+#include <QStandardPaths>
+
+namespace marvik::platform {
+
+namespace {
+
+QString location(QStandardPaths::StandardLocation where) {
+    const QString path = QStandardPaths::writableLocation(where);
+    return path.isEmpty() ? QString() : QDir(path).absolutePath();
+}
+
+} // namespace
+
+QString QtStandardFolders::temporary() const {
+    return QDir(QDir::tempPath()).absolutePath();
+}
+
+QString QtStandardFolders::downloads() const {
+    return location(QStandardPaths::DownloadLocation);
+}
+
+QString QtStandardFolders::documents() const {
+    return location(QStandardPaths::DocumentsLocation);
+}
+
+QString QtStandardFolders::support() const {
+    return location(QStandardPaths::AppLocalDataLocation);
+}
+
+QString QtStandardFolders::privateTemporary() {
+    if (!m_private || !m_private->isValid())
+        m_private =
+            std::make_unique<QTemporaryDir>(QDir(temporary()).filePath(QStringLiteral("marvik-XXXXXX")));
+    return m_private->isValid() ? m_private->path() : QString();
+}
+
+} // namespace marvik::platform

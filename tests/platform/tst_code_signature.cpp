@@ -1,0 +1,260 @@
+#include "platform/code_signature_double.h"
+#include "platform/code_signature_osslsigncode.h"
+#include "test_ca.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+using namespace marvik::platform;
+
+namespace {
+
+const QString kPublisher = QStringLiteral("Tarnwell Inc.");
+
+template <typename T> void put(QByteArray &b, qsizetype at, T v) {
+    qToLittleEndian(v, b.data() + at);
+}
+
+// The smallest PE32+ console program: one .text section holding "xor eax,eax; ret".
+QByteArray tinyPe() {
+    QByteArray pe(0x400, '\0');
+    pe[0] = 'M';
+    pe[1] = 'Z';
+    put<quint32>(pe, 0x3c, 0x40);
+    pe.replace(0x40, 4, QByteArray("PE\0\0", 4));
+    qsizetype o = 0x44; // COFF header
+    put<quint16>(pe, o, 0x8664);
+    put<quint16>(pe, o + 2, 1);    // sections
+    put<quint16>(pe, o + 16, 240); // optional header size
+    put<quint16>(pe, o + 18, 0x22);
+    o += 20; // optional header
+    put<quint16>(pe, o, 0x20b);
+    pe[o + 2] = 14;
+    put<quint32>(pe, o + 4, 0x200);   // size of code
+    put<quint32>(pe, o + 16, 0x1000); // entry point
+    put<quint32>(pe, o + 20, 0x1000); // base of code
+    put<quint64>(pe, o + 24, 0x140000000ull);
+    put<quint32>(pe, o + 32, 0x1000); // section alignment
+    put<quint32>(pe, o + 36, 0x200);  // file alignment
+    put<quint16>(pe, o + 40, 6);      // OS version
+    put<quint16>(pe, o + 48, 6);      // subsystem version
+    put<quint32>(pe, o + 56, 0x2000); // size of image
+    put<quint32>(pe, o + 60, 0x200);  // size of headers
+    put<quint16>(pe, o + 68, 3);      // console
+    put<quint16>(pe, o + 70, 0x8160);
+    put<quint64>(pe, o + 72, 0x100000);
+    put<quint64>(pe, o + 80, 0x1000);
+    put<quint64>(pe, o + 88, 0x100000);
+    put<quint64>(pe, o + 96, 0x1000);
+    put<quint32>(pe, o + 108, 16); // data directories
+    o += 240;                      // section header
+    pe.replace(o, 8, QByteArray(".text\0\0\0", 8));
+    put<quint32>(pe, o + 8, 0x10);
+    put<quint32>(pe, o + 12, 0x1000);
+    put<quint32>(pe, o + 16, 0x200);
+    put<quint32>(pe, o + 20, 0x200);
+    put<quint32>(pe, o + 36, 0x60000020);
+    pe.replace(0x200, 3, QByteArray("\x31\xc0\xc3", 3));
+    return pe;
+}
+
+bool run(const QString &dir, const QString &program, const QStringList &args) {
+    QProcess p;
+    p.setWorkingDirectory(dir);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, args);
+    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        qWarning().noquote() << program << args.join(u' ') << "failed:" << p.readAll();
+        return false;
+    }
+    return true;
+}
+
+bool writeFile(const QString &path, const QByteArray &data) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+} // namespace
+
+class TestCodeSignature : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void verifiesSignerAndIntegrity_data();
+    void verifiesSignerAndIntegrity();
+    void systemStoreDoesNotTrustTheTestCa();
+    void missingToolIsAnError();
+    void answerSkipsAGoneContext();
+    void readsTheSignerCommonName_data();
+    void readsTheSignerCommonName();
+    void doubleAnswersFromItsTable();
+
+private:
+    // A code-signing certificate for cn, issued by the test CA or self-signed.
+    bool makeSigner(const QString &name, const QString &cn, bool byTestCa);
+    bool sign(const QString &signer, const QString &in, const QString &out);
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+    CodeSignatureResult check(CodeSignatureVerifier &v, const QString &file, const QString &publisher);
+
+    std::unique_ptr<TestCa> m_ca;
+    QTemporaryDir m_dir;
+};
+
+bool TestCodeSignature::makeSigner(const QString &name, const QString &cn, bool byTestCa) {
+    const QString ext = path(name + ".ext");
+    if (!writeFile(ext, "basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\n"
+                        "extendedKeyUsage=codeSigning\n"))
+        return false;
+    const QString key = path(name + ".key"), pem = path(name + ".pem");
+    const QString subject = "/C=KR/O=Tarnwell/CN=" + cn;
+    if (!byTestCa)
+        return run(m_dir.path(), "openssl",
+                   {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", pem, "-days",
+                    "2", "-subj", subject, "-addext", "extendedKeyUsage=codeSigning"});
+    return run(m_dir.path(), "openssl",
+               {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", path(name + ".csr"), "-subj",
+                subject}) &&
+           run(m_dir.path(), "openssl",
+               {"x509", "-req", "-in", path(name + ".csr"), "-CA", m_ca->caCertPath(), "-CAkey",
+                m_ca->dir() + "/ca.key", "-CAcreateserial", "-out", pem, "-days", "2", "-extfile", ext});
+}
+
+bool TestCodeSignature::sign(const QString &signer, const QString &in, const QString &out) {
+    return run(m_dir.path(), "osslsigncode",
+               {"sign", "-certs", path(signer + ".pem"), "-key", path(signer + ".key"), "-n", "Marvik", "-in",
+                in, "-out", out});
+}
+
+void TestCodeSignature::initTestCase() {
+    if (QStandardPaths::findExecutable(QStringLiteral("osslsigncode")).isEmpty())
+        QFAIL("osslsigncode is not installed (scripts/setup installs it)");
+    m_ca = TestCa::create();
+    QVERIFY(m_ca && m_dir.isValid());
+    QVERIFY(writeFile(path("unsigned.exe"), tinyPe()));
+    QVERIFY(makeSigner("publisher", kPublisher, true));
+    QVERIFY(makeSigner("other", "Other Soft Ltd.", true));
+    QVERIFY(makeSigner("impostor", kPublisher, false));
+    QVERIFY(sign("publisher", path("unsigned.exe"), path("signed.exe")));
+    QVERIFY(sign("other", path("unsigned.exe"), path("other.exe")));
+    QVERIFY(sign("impostor", path("unsigned.exe"), path("impostor.exe")));
+
+    QFile signedFile(path("signed.exe"));
+    QVERIFY(signedFile.open(QIODevice::ReadOnly));
+    QByteArray tampered = signedFile.readAll();
+    tampered[0x201] = char(0x90); // one byte of code changed after signing
+    QVERIFY(writeFile(path("tampered.exe"), tampered));
+    QVERIFY(writeFile(path("notes.txt"), "not a program"));
+}
+
+CodeSignatureResult TestCodeSignature::check(CodeSignatureVerifier &v, const QString &file,
+                                             const QString &publisher) {
+    std::optional<CodeSignatureResult> result;
+    v.verify(file, publisher, this, [&](const CodeSignatureResult &r) { result = r; });
+    // Never answered inside verify(): callers see one order.
+    if (result)
+        qWarning("answered synchronously");
+    if (!QTest::qWaitFor([&] { return result.has_value(); }, 30000))
+        return CodeSignatureResult{true, QStringLiteral("no answer"), QStringLiteral("no answer")};
+    return *result;
+}
+
+void TestCodeSignature::verifiesSignerAndIntegrity_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("publisher");
+
+    QTest::newRow("signed by the publisher") << "signed.exe" << kPublisher << true << kPublisher;
+    QTest::newRow("unsigned") << "unsigned.exe" << kPublisher << false << "";
+    QTest::newRow("tampered after signing") << "tampered.exe" << kPublisher << false << "";
+    QTest::newRow("other publisher") << "other.exe" << kPublisher << false << "Other Soft Ltd.";
+    QTest::newRow("same name, untrusted issuer") << "impostor.exe" << kPublisher << false << kPublisher;
+    QTest::newRow("publisher name differs in case") << "signed.exe"
+                                                    << "tarnwell inc." << false << kPublisher;
+    QTest::newRow("no expected publisher") << "signed.exe"
+                                           << "" << false << "";
+    QTest::newRow("not a program") << "notes.txt" << kPublisher << false << "";
+    QTest::newRow("missing file") << "gone.exe" << kPublisher << false << "";
+}
+
+void TestCodeSignature::verifiesSignerAndIntegrity() {
+    QFETCH(QString, file);
+    QFETCH(QString, expected);
+    QFETCH(bool, valid);
+    QFETCH(QString, publisher);
+    OsslsigncodeVerifier verifier({QStringLiteral("osslsigncode"), m_ca->caCertPath(), 30000});
+    const CodeSignatureResult r = check(verifier, path(file), expected);
+    QCOMPARE(r.valid, valid);
+    QCOMPARE(r.publisher, publisher);
+    QCOMPARE(r.error.isEmpty(), valid);
+}
+
+void TestCodeSignature::systemStoreDoesNotTrustTheTestCa() {
+    OsslsigncodeVerifier verifier({});
+    const CodeSignatureResult r = check(verifier, path("signed.exe"), kPublisher);
+    QVERIFY(!r.valid);
+    QVERIFY(!r.error.isEmpty());
+}
+
+void TestCodeSignature::missingToolIsAnError() {
+    OsslsigncodeVerifier verifier({QStringLiteral("/nonexistent/osslsigncode"), m_ca->caCertPath(), 30000});
+    const CodeSignatureResult r = check(verifier, path("signed.exe"), kPublisher);
+    QVERIFY(!r.valid);
+    QVERIFY(r.error.contains(QLatin1String("cannot run")));
+}
+
+void TestCodeSignature::answerSkipsAGoneContext() {
+    OsslsigncodeVerifier verifier({QStringLiteral("osslsigncode"), m_ca->caCertPath(), 30000});
+    bool called = false;
+    auto context = std::make_unique<QObject>();
+    verifier.verify(path("signed.exe"), kPublisher, context.get(),
+                    [&](const CodeSignatureResult &) { called = true; });
+    context.reset();
+    // A second check on the same verifier proves the first one has had time to answer.
+    const CodeSignatureResult r = check(verifier, path("signed.exe"), kPublisher);
+    QVERIFY(r.valid);
+    QVERIFY(!called);
+}
+
+void TestCodeSignature::readsTheSignerCommonName_data() {
+    QTest::addColumn<QString>("report");
+    QTest::addColumn<QString>("cn");
+    const QString before = QStringLiteral("Signer's certificate:\n\t------------------\n\tSigner #0:\n");
+    QTest::newRow("CN last") << before +
+                                    "\t\tSubject: /C=KR/O=Tarnwell/CN=Tarnwell Inc.\n\t\tIssuer : /CN=CA\n"
+                             << "Tarnwell Inc.";
+    QTest::newRow("CN first") << before + "\t\tSubject: /CN=Tarnwell Inc./O=Tarnwell/C=KR\n"
+                              << "Tarnwell Inc.";
+    QTest::newRow("no CN") << before + "\t\tSubject: /C=KR/O=Tarnwell\n"
+                           << "";
+    QTest::newRow("issuer is not the signer")
+        << QStringLiteral("Issuer : /CN=Tarnwell Inc.\nSubject: /CN=Evil\n") << "";
+    QTest::newRow("first signer wins")
+        << before + "\t\tSubject: /CN=Primary\n\tSigner #1:\n\t\tSubject: /CN=Second\n"
+        << "Primary";
+}
+
+void TestCodeSignature::readsTheSignerCommonName() {
+    QFETCH(QString, report);
+    QFETCH(QString, cn);
+    QCOMPARE(OsslsigncodeVerifier::signerCommonName(report), cn);
+}
+
+void TestCodeSignature::doubleAnswersFromItsTable() {
+    CodeSignatureDouble d;
+    d.signers.insert(QStringLiteral("/tmp/a.exe"), kPublisher);
+    d.signers.insert(QStringLiteral("/tmp/b.exe"), QStringLiteral("Other"));
+    QVERIFY(check(d, QStringLiteral("/tmp/a.exe"), kPublisher).valid);
+    QVERIFY(!check(d, QStringLiteral("/tmp/b.exe"), kPublisher).valid);
+    QVERIFY(!check(d, QStringLiteral("/tmp/c.exe"), kPublisher).valid);
+    QVERIFY(!check(d, QStringLiteral("/tmp/a.exe"), QString()).valid);
+    QCOMPARE(d.checked, (QStringList{"/tmp/a.exe", "/tmp/b.exe", "/tmp/c.exe", "/tmp/a.exe"}));
+}
+
+QTEST_GUILESS_MAIN(TestCodeSignature)
+#include "tst_code_signature.moc"
