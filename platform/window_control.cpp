@@ -1,5 +1,6 @@
 #include "platform/window_control.h"
 
+#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -8,7 +9,47 @@
 
 namespace marvik::platform {
 
-QtWindowControl::QtWindowControl(QWidget *window) : m_window(window) {}
+namespace {
+
+constexpr int settleMs = 100;
+
+// Turns a close request into the control's handler while closing is prevented.
+class CloseGuard : public QObject {
+public:
+    CloseGuard(QWidget *window, std::function<bool()> intercept)
+        : QObject(window), m_intercept(std::move(intercept)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() == QEvent::Close && m_intercept()) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool()> m_intercept;
+};
+
+} // namespace
+
+QtWindowControl::QtWindowControl(QWidget *window) : m_window(window) {
+    if (window)
+        m_closeGuard = new CloseGuard(window, [this] {
+            if (!m_preventClose || m_destroying)
+                return false;
+            if (m_closeRequested)
+                QTimer::singleShot(0, m_closeGuard.data(), m_closeRequested);
+            return true;
+        });
+}
+
+QtWindowControl::~QtWindowControl() {
+    delete m_closeGuard.data();
+}
 
 void QtWindowControl::ensureInitialized() {
     if (m_window)
@@ -40,7 +81,9 @@ void QtWindowControl::setFlag(Qt::WindowType flag, bool on) {
     if (!m_window || m_window->windowFlags().testFlag(flag) == on)
         return;
     const bool wasVisible = m_window->isVisible();
-    m_window->setWindowFlag(flag, on); // hides the window
+    const QRect geometry = m_window->geometry();
+    m_window->setWindowFlag(flag, on); // hides the window and may bring back an old geometry
+    m_window->setGeometry(geometry);
     if (wasVisible)
         m_window->show();
 }
@@ -50,17 +93,29 @@ void QtWindowControl::setAsFrameless() {
 }
 
 void QtWindowControl::setSize(QSize logicalSize, bool) {
+    m_requestedSize = logicalSize;
     if (m_window)
         m_window->resize(logicalSize);
 }
 
 void QtWindowControl::waitUntilReadyToShow(std::function<void()> ready) {
+    bool restored = false;
     if (m_window) {
         const Qt::WindowStates states = m_window->windowState();
-        if (states & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized))
+        if (states & (Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized)) {
             m_window->setWindowState(Qt::WindowNoState);
+            restored = true;
+        }
     }
-    QTimer::singleShot(0, m_window.data(), std::move(ready));
+    // The platform reports the restored (old) geometry a little later; the requested size is put
+    // back once that has settled.
+    const QPointer<QWidget> window = m_window;
+    const QSize size = m_requestedSize;
+    QTimer::singleShot(restored ? settleMs : 0, m_window.data(), [window, size, ready = std::move(ready)] {
+        if (window && size.isValid())
+            window->resize(size);
+        ready();
+    });
 }
 
 // Frameless windows get the compositor's shadow; nothing to switch on this platform.
@@ -113,9 +168,20 @@ void QtWindowControl::startDragging() {
         m_window->windowHandle()->startSystemMove();
 }
 
+void QtWindowControl::setPreventClose(bool prevent) {
+    m_preventClose = prevent;
+}
+
+void QtWindowControl::setCloseRequestHandler(std::function<void()> handler) {
+    m_closeRequested = std::move(handler);
+}
+
 void QtWindowControl::destroy() {
-    if (m_window)
-        m_window->close();
+    if (!m_window)
+        return;
+    m_destroying = true;
+    m_window->close();
+    m_destroying = false;
 }
 
 QWidget *QtWindowControl::window() const {

@@ -36,7 +36,11 @@ public:
     virtual bool isVisible() const = 0;
     // Starts a system move of the window (the title bar's drag area).
     virtual void startDragging() = 0;
-    // Closes the window for good; the host then ends the process.
+    // While on, a close request (the title bar, the system) does not close the window; the
+    // close-request handler runs instead.
+    virtual void setPreventClose(bool prevent) = 0;
+    virtual void setCloseRequestHandler(std::function<void()> handler) = 0;
+    // Closes the window for good, whatever setPreventClose says; the host then ends the process.
     virtual void destroy() = 0;
     // The widget the application's content goes into.
     virtual QWidget *window() const = 0;
@@ -46,30 +50,40 @@ public:
 class QtWindowControl : public WindowControl {
 public:
     explicit QtWindowControl(QWidget *window);
+    ~QtWindowControl() override;
+    QtWindowControl(const QtWindowControl &) = delete;
+    QtWindowControl &operator=(const QtWindowControl &) = delete;
 
     void ensureInitialized() override;
     void hide() override;
     void show() override;
     void focus() override;
     void setAsFrameless() override;
-    void setSize(QSize logicalSize, bool animate) override;
+    void setSize(QSize logicalSize, bool animate = false) override;
     void waitUntilReadyToShow(std::function<void()> ready) override;
     void setHasShadow(bool on) override;
     void setClosable(bool on) override;
     void setSkipTaskbar(bool skip) override;
-    void alignBottomRight(bool animate) override;
+    void alignBottomRight(bool animate = false) override;
     void minimize() override;
     void restore() override;
     bool isMinimized() const override;
     bool isMaximized() const override;
     bool isVisible() const override;
     void startDragging() override;
+    void setPreventClose(bool prevent) override;
+    void setCloseRequestHandler(std::function<void()> handler) override;
     void destroy() override;
     QWidget *window() const override;
 
 private:
     void setFlag(Qt::WindowType flag, bool on);
     QPointer<QWidget> m_window;
+    QPointer<QObject> m_closeGuard;
+    QSize m_requestedSize;
+    bool m_preventClose = false;
+    bool m_destroying = false;
+    std::function<void()> m_closeRequested;
 };
 
 // Test double: records every operation by name, keeps a little state, and hands the ready
@@ -118,6 +132,13 @@ public:
     bool isMaximized() const override { return false; }
     bool isVisible() const override { return visible; }
     void startDragging() override { log << QStringLiteral("startDragging"); }
+    void setPreventClose(bool prevent) override {
+        log << QStringLiteral("setPreventClose %1").arg(prevent);
+        preventClose = prevent;
+    }
+    void setCloseRequestHandler(std::function<void()> handler) override {
+        closeRequested = std::move(handler);
+    }
     void destroy() override { log << QStringLiteral("destroy"); }
     QWidget *window() const override { return m_window; }
 
@@ -130,7 +151,9 @@ public:
     QSize size;
     bool visible = false;
     bool minimized = false;
+    bool preventClose = false;
     std::function<void()> pendingReady;
+    std::function<void()> closeRequested;
 
 private:
     QPointer<QWidget> m_window;

@@ -14,7 +14,7 @@ QPalette darkPalette() {
     p.setColor(QPalette::ButtonText, text);
     p.setColor(QPalette::ToolTipBase, background);
     p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::PlaceholderText, QColor(0x80808080));
+    p.setColor(QPalette::PlaceholderText, QColor::fromRgba(0x80808080));
     p.setColor(QPalette::Highlight, accent);
     p.setColor(QPalette::HighlightedText, Qt::black);
     p.setColor(QPalette::Link, accent);

@@ -87,3 +87,17 @@ bool DialogOverlay::eventFilter(QObject *watched, QEvent *event) {
         layoutContent();
     return QWidget::eventFilter(watched, event);
 }
+
+bool DialogOverlay::focusNextPrevChild(bool next) {
+    QList<QWidget *> chain;
+    for (QWidget *w : m_content->findChildren<QWidget *>())
+        if ((w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(this))
+            chain << w;
+    if (chain.isEmpty())
+        return true;
+    const qsizetype at = chain.indexOf(QApplication::focusWidget());
+    const qsizetype count = chain.size();
+    const qsizetype to = at < 0 ? 0 : (at + (next ? 1 : count - 1)) % count;
+    chain[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}

@@ -23,6 +23,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Tab stays inside the dialog: the pages beneath are out of reach while it shows.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     Navigator *m_navigator;

@@ -5,6 +5,7 @@
 #include "core/navigator.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/marvik_appbar.h"
+#include "ui/custom/popup_menu_controller.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/dialog/progress_dialog.h"
 #include "util/link_in_text.h"
@@ -15,6 +16,22 @@
 
 #include <QFileInfo>
 #include <QTest>
+
+namespace {
+
+QWidget *menuContent() {
+    auto *menu = new QLabel(QStringLiteral("  연락처 편집  \n  연락처 삭제  "));
+    menu->setTextFormat(Qt::PlainText);
+    menu->setAutoFillBackground(true);
+    QPalette p = menu->palette();
+    p.setColor(QPalette::Window, QColor(0xFF4C4C4C));
+    p.setColor(QPalette::WindowText, Qt::white);
+    menu->setPalette(p);
+    menu->setMinimumSize(120, 80);
+    return menu;
+}
+
+} // namespace
 
 // Renders pages and dialogs offscreen into build/gallery/.
 class TstGallery : public QObject {
@@ -89,7 +106,7 @@ private Q_SLOTS:
         column->addWidget(new MarvikAppbar([] {}, 0, {.appbarTitle = QStringLiteral("그룹 관리")}));
         column->addWidget(new MarvikAppbar([] {}, 0,
                                            {.appbarTitle = QStringLiteral("연락처 상세"),
-                                            .moreMenu = new QLabel(QStringLiteral("편집")),
+                                            .moreMenu = menuContent(),
                                             .deleteCallback = [] {}}));
         column->addWidget(new MarvikAppbar([] {}, 0,
                                            {.appbarTitle = QStringLiteral("예약 메시지"),
@@ -115,6 +132,10 @@ private Q_SLOTS:
         column->addStretch(1);
         navigator->push(page);
         check(window.get(), "appbars_and_fields");
+        auto *withMenu = page->findChildren<MarvikAppbar *>().at(1);
+        withMenu->popupMenuController()->showMenu();
+        check(window.get(), "appbar_more_menu");
+        withMenu->popupMenuController()->hideMenu();
         navigator->pop();
     }
 };

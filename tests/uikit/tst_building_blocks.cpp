@@ -169,12 +169,13 @@ private Q_SLOTS:
         QTest::keyClick(edit, Qt::Key_Return);
         QCOMPARE(submitted, QString("한글|ab"));
         QCOMPARE(edit->placeholderText(), QString("검색어"));
-        QCOMPARE(edit->palette().color(QPalette::PlaceholderText), QColor(0x80808080));
+        QCOMPARE(edit->palette().color(QPalette::PlaceholderText).rgba(), 0x80808080u);
         QCOMPARE(edit->palette().color(QPalette::Text), QColor(0xFF141414));
     }
 
     void multiLineFieldGrowsToMaxLinesAndCapsLength() {
-        CustomTextField field("메시지", QMarginsF(), 15, {.maxLength = 10, .maxLines = 5});
+        CustomTextField field("메시지", QMarginsF(), 15,
+                              {.maxLength = 10, .maxLines = 5, .textInputAction = TextInputAction::Newline});
         field.resize(280, 200);
         field.show();
         auto *edit = qobject_cast<QPlainTextEdit *>(field.editor());
@@ -191,6 +192,17 @@ private Q_SLOTS:
         QVERIFY(edit->height() > oneLine);
         typeLines({"", "d", "e", "f", "g"});
         QCOMPARE(field.text().size(), 10);
+    }
+
+    void multiLineFieldWithDoneSubmitsOnEnter() {
+        QStringList submitted;
+        CustomTextField field("검색", QMarginsF(), 15,
+                              {.maxLines = 3, .onSubmitted = [&](const QString &t) { submitted << t; }});
+        field.show();
+        typeKeys(field.editor(), "abc");
+        QTest::keyClick(field.editor(), Qt::Key_Return);
+        QCOMPARE(submitted, QStringList{"abc"});
+        QCOMPARE(field.text(), QString("abc"));
     }
 
     void customTextLinesAreAsTallAsTheFont() {

@@ -16,7 +16,7 @@
 namespace {
 
 const QColor textColor(0xFF141414);
-const QColor hintColor(0x80808080);
+const QColor hintColor = QColor::fromRgba(0x80808080);
 const QColor cursorColor(0xFF47B49E);
 
 // Hides Qt's own cursor (ours is painted in the accent colour) and shows hidden text as "•".
@@ -38,42 +38,61 @@ public:
 
 } // namespace
 
-// A line edit whose cursor is drawn in the accent colour (Qt draws it in the text colour).
-class AccentLineEdit : public QLineEdit {
+// An editor whose cursor is drawn, blinking, in the accent colour (Qt draws it in the text colour,
+// so Qt's own is given no width).
+template <typename Base> class AccentCursor : public Base {
 public:
-    explicit AccentLineEdit(QWidget *parent) : QLineEdit(parent) {
-        auto *style = new FieldStyle(QApplication::style()->name());
-        style->setParent(this);
-        setStyle(style);
+    explicit AccentCursor(QWidget *parent) : Base(parent) {
+        if constexpr (std::is_base_of_v<QLineEdit, Base>) {
+            auto *style = new FieldStyle(QApplication::style()->name());
+            style->setParent(this);
+            this->setStyle(style);
+        } else {
+            this->setCursorWidth(0);
+        }
         m_blink.setInterval(std::max(QGuiApplication::styleHints()->cursorFlashTime() / 2, 250));
-        connect(&m_blink, &QTimer::timeout, this, [this] {
+        QObject::connect(&m_blink, &QTimer::timeout, this, [this] {
             m_on = !m_on;
-            update();
+            surface()->update();
         });
     }
 
 protected:
     void focusInEvent(QFocusEvent *event) override {
-        QLineEdit::focusInEvent(event);
+        Base::focusInEvent(event);
         m_on = true;
         m_blink.start();
     }
     void focusOutEvent(QFocusEvent *event) override {
-        QLineEdit::focusOutEvent(event);
+        Base::focusOutEvent(event);
         m_blink.stop();
     }
     void paintEvent(QPaintEvent *event) override {
-        QLineEdit::paintEvent(event);
-        if (!hasFocus() || !m_on || isReadOnly())
+        Base::paintEvent(event);
+        if (!this->hasFocus() || !m_on || this->isReadOnly())
             return;
-        QPainter painter(this);
-        const QRect r = cursorRect();
-        painter.fillRect(QRect(r.center().x(), r.top(), 2, r.height()), cursorColor);
+        QPainter painter(surface());
+        const QRect r = this->cursorRect();
+        // A line edit's cursor rectangle surrounds the position; a text edit's starts at it.
+        const int x = std::is_base_of_v<QLineEdit, Base> ? r.center().x() : r.left();
+        painter.fillRect(QRect(x, r.top(), 2, r.height()), cursorColor);
     }
 
 private:
+    QWidget *surface() {
+        if constexpr (std::is_base_of_v<QLineEdit, Base>)
+            return this;
+        else
+            return this->viewport();
+    }
+
     QTimer m_blink;
     bool m_on = true;
+};
+
+class AccentLineEdit : public AccentCursor<QLineEdit> {
+public:
+    using AccentCursor::AccentCursor;
 };
 
 QString CustomTextField::filterPassword(const QString &text) {
@@ -119,13 +138,12 @@ CustomTextField::CustomTextField(const QString &hintText, const QMarginsF &conte
         });
         edit = m_line;
     } else {
-        m_multi = new QPlainTextEdit(this);
+        m_multi = new AccentCursor<QPlainTextEdit>(this);
         m_multi->setObjectName(QStringLiteral("customTextFieldEdit"));
         m_multi->setFrameShape(QFrame::NoFrame);
         m_multi->setPlaceholderText(hintText);
         m_multi->setContentsMargins(padding);
         m_multi->setTabChangesFocus(true);
-        m_multi->setCursorWidth(2);
         m_multi->document()->setDocumentMargin(0);
         m_multi->installEventFilter(this);
         connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
@@ -220,11 +238,13 @@ void CustomTextField::fitLines() {
 }
 
 bool CustomTextField::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == m_multi && event->type() == QEvent::KeyPress && m_options.onSubmitted) {
+    if (watched == m_multi && event->type() == QEvent::KeyPress &&
+        m_options.textInputAction == TextInputAction::Done) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        // Enter submits only where the field would not take a new line.
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && m_options.maxLines == 1) {
-            m_options.onSubmitted(text());
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & Qt::ShiftModifier)) {
+            if (m_options.onSubmitted)
+                m_options.onSubmitted(text());
             return true;
         }
     }

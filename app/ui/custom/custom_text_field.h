@@ -10,6 +10,9 @@
 
 class CustomIconButton;
 
+// What Enter does: submit the field, or (multi-line fields) start a new line.
+enum class TextInputAction { Done, Newline };
+
 // The one-line (or few-line) text input of the screens. A field created hiding its text (a password
 // field) keeps that memory for life: it drops Korean letters and "|" from whatever is typed or
 // pasted, shown or hidden, and carries the eye button that shows and hides the text.
@@ -22,7 +25,8 @@ public:
         int maxLength = -1; // no limit; no counter is ever shown
         int maxLines = 1;   // -1: no limit
         bool obsecureText = false;
-        std::function<void(const QString &)> onSubmitted;
+        std::function<void(const QString &)> onSubmitted{};
+        TextInputAction textInputAction = TextInputAction::Done;
     };
 
     CustomTextField(const QString &hintText, const QMarginsF &contentPadding, double fontSize,

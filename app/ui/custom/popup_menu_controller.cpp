@@ -9,7 +9,7 @@
 namespace {
 
 const QColor arrowColor(0xFF4C4C4C);
-const QColor dimColor(0x70000000);
+const QColor dimColor = QColor::fromRgba(0x70000000);
 
 class MenuOverlay : public QWidget {
 public:
@@ -29,7 +29,8 @@ public:
         const QSize size = m_menu->sizeHint().boundedTo(QSize(width() - 2 * margin, height()));
         int x = anchorRect.center().x() + arrow * 2 - size.width();
         x = std::clamp(x, margin, std::max(margin, width() - margin - size.width()));
-        const int y = anchorRect.bottom() + DesignUnits::h(-10) + arrow + DesignUnits::h(10);
+        // Below the anchor under its arrow, moved up by the vertical offset of -10 units.
+        const int y = anchorRect.bottom() + 1 + arrow + DesignUnits::h(-10);
         m_menu->setGeometry(QRect(QPoint(x, y), size));
         m_arrowTip = QPoint(anchorRect.center().x(), y - arrow);
     }
