@@ -84,7 +84,8 @@ struct ApiFixture {
         Preference::setInstance(nullptr);
     }
 
-    // Runs the event loop until every request is answered, no busy indicator is open and the posted popups have shown.
+    // Runs the event loop until every request is answered, no busy indicator is open and the posted popups
+    // have shown.
     bool settle(int timeoutMs = 5000) {
         const bool idle = QTest::qWaitFor(
             [this] { return ui.openBusy.isEmpty() && (!api || api->pendingRequests() == 0); }, timeoutMs);

@@ -85,10 +85,12 @@ private Q_SLOTS:
     }
 
     void koreanDeleteMessageShows() {
-        f->server->script("DELETE", QStringLiteral("/contact/group-member/%1").arg(ApiFixture::lineSeq),
-                          Reply::text(QStringLiteral(R"({"resultCode":"400","resultMessage":"그룹원을 삭제할 수 없습니다."})")
-                                          .toUtf8(),
-                                      "application/json"));
+        f->server->script(
+            "DELETE", QStringLiteral("/contact/group-member/%1").arg(ApiFixture::lineSeq),
+            Reply::text(
+                QStringLiteral(R"({"resultCode":"400","resultMessage":"그룹원을 삭제할 수 없습니다."})")
+                    .toUtf8(),
+                "application/json"));
         f->api->deleteMember({3}, 8, [](const marvik::data::ResultCommon &) {});
         QTRY_COMPARE(topMessage(), QStringLiteral("그룹원을 삭제할 수 없습니다."));
         QCOMPARE(navigator->dialogCount(), 1);
@@ -111,7 +113,8 @@ private Q_SLOTS:
     void restartLeavesTheIntroAsTheOnlyPage() {
         navigator->push(new Page);
         QCOMPARE(navigator->depth(), 2);
-        f->server->script("GET", "/user/info", Reply::envelope("700", QStringLiteral("세션이 만료되었습니다.")));
+        f->server->script("GET", "/user/info",
+                          Reply::envelope("700", QStringLiteral("세션이 만료되었습니다.")));
         f->api->getUserInfo([](const marvik::data::ResultUser &) {});
         QTRY_COMPARE(topMessage(), QStringLiteral("세션이 만료되었습니다."));
         press("popupConfirm");
@@ -121,7 +124,8 @@ private Q_SLOTS:
     }
 
     void pointsDialogOpensThePointsPage() {
-        f->server->script("GET", "/user/info", Reply::envelope("150", QStringLiteral("포인트를 충전하세요.")));
+        f->server->script("GET", "/user/info",
+                          Reply::envelope("150", QStringLiteral("포인트를 충전하세요.")));
         f->api->getUserInfo([](const marvik::data::ResultUser &) {});
         QTRY_COMPARE(topMessage(), QStringLiteral("포인트를 충전하세요."));
         auto *popup = qobject_cast<CommonPopup *>(navigator->topDialog());

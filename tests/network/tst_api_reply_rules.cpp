@@ -34,7 +34,8 @@ private:
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<ApiFixture> f;
 
-    Outcome run(bool isErrorShow, bool withFail, ReplyCallback onSuccess = {}, ReplyCallback onFailExtra = {}) {
+    Outcome run(bool isErrorShow, bool withFail, ReplyCallback onSuccess = {},
+                ReplyCallback onFailExtra = {}) {
         Outcome out;
         RequestOptions options;
         options.headers = {{"Authorization", ApiFixture::token}};
@@ -107,8 +108,8 @@ private Q_SLOTS:
                                                  .arg(statusNames[status], code)
                                                  .arg(errors)
                                                  .arg(withFail);
-                        QTest::newRow(qPrintable(name)) << int(status) << code << errors << withFail << shown
-                                                        << successes << failCodes;
+                        QTest::newRow(qPrintable(name))
+                            << int(status) << code << errors << withFail << shown << successes << failCodes;
                     }
                 }
             }
@@ -212,7 +213,8 @@ private Q_SLOTS:
         QFETCH(bool, isErrorShow);
         QFETCH(QStringList, shown);
         QFETCH(QStringList, failCodes);
-        f->server->script("GET", "/t", Reply::json(QStringLiteral(R"({"resultCode":"%1"})").arg(code).toUtf8()));
+        f->server->script("GET", "/t",
+                          Reply::json(QStringLiteral(R"({"resultCode":"%1"})").arg(code).toUtf8()));
         const Outcome out = run(isErrorShow, true);
         QCOMPARE(out.shown, shown);
         QCOMPARE(out.failCodes, failCodes);
@@ -224,9 +226,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("isErrorShow");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QStringList>("failCodes");
-        QTest::newRow("success throws, errors shown") << "000" << true << QStringList{"internal"}
-                                                      << QStringList{"9999"};
-        QTest::newRow("success throws, errors hidden") << "000" << false << QStringList() << QStringList{"9999"};
+        QTest::newRow("success throws, errors shown")
+            << "000" << true << QStringList{"internal"} << QStringList{"9999"};
+        QTest::newRow("success throws, errors hidden")
+            << "000" << false << QStringList() << QStringList{"9999"};
         // The failure callback that throws on the server's reply runs again with the substitute.
         QTest::newRow("failure throws") << "123" << false << QStringList() << QStringList{"123", "9999"};
     }
@@ -248,7 +251,8 @@ private Q_SLOTS:
         bool failed = false;
         RequestOptions options;
         options.onFail = [&](const ApiReply &) { failed = true; };
-        f->api->cput(QStringLiteral("/t"), QString(), [](const ApiReply &) {}, options);
+        f->api->cput(
+            QStringLiteral("/t"), QString(), [](const ApiReply &) {}, options);
         QVERIFY(f->settle());
         QCOMPARE(f->ui.log(), QStringList{QStringLiteral("error:저장 실패")});
         QVERIFY(failed);
@@ -259,12 +263,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<int>("successes");
-        QTest::newRow("000") << QByteArray(R"({"resultCode":"000","resultMessage":"ok"})") << 200 << QStringList()
-                             << 1;
+        QTest::newRow("000") << QByteArray(R"({"resultCode":"000","resultMessage":"ok"})") << 200
+                             << QStringList() << 1;
         QTest::newRow("123") << QByteArray(R"({"resultCode":"123","resultMessage":"안 돼요"})") << 200
                              << QStringList{"error:안 돼요"} << 0;
-        QTest::newRow("123 no message") << QByteArray(R"({"resultCode":"123"})") << 200 << QStringList{"internal"}
-                                        << 0;
+        QTest::newRow("123 no message")
+            << QByteArray(R"({"resultCode":"123"})") << 200 << QStringList{"internal"} << 0;
         QTest::newRow("700") << QByteArray(R"({"resultCode":"700","resultMessage":"만료"})") << 200
                              << QStringList{"restart:만료"} << 0;
         QTest::newRow("150") << QByteArray(R"({"resultCode":"150","resultMessage":"충전"})") << 200

@@ -26,7 +26,8 @@ private Q_SLOTS:
     void signInAndReadEverything() {
         const SeedOptions seed;
         std::optional<ResultUser> user;
-        f->api->login(seed.userId, [&](const ResultUser &r) { user = r; }, seed.password);
+        f->api->login(
+            seed.userId, [&](const ResultUser &r) { user = r; }, seed.password);
         QVERIFY(f->settle());
         QVERIFY(user && user->resultData && user->resultData->user);
         const User &teacher = *user->resultData->user;
@@ -34,7 +35,7 @@ private Q_SLOTS:
         QVERIFY(teacher.softphone);
         QCOMPARE(f->preference->getSoftPhoneAccount().value("softphone_number"), seed.sipNumber);
         f->preference->setAuthToken(QStringLiteral("Bearer ") + user->resultData->token);
-        f->preference->setCurrentUserSeq(teacher.userLineList->first().userLineSeq);
+        f->preference->setCurrentUserSeq(teacher.userLineList->first().userLineSeq.value_or(-1));
 
         QStringList done;
         auto mark = [&done](const char *name) { return [&done, name](const auto &...) { done << name; }; };
@@ -56,10 +57,11 @@ private Q_SLOTS:
         QVERIFY(f->settle());
         QCOMPARE(f->ui.log(), QStringList());
         done.sort();
-        QStringList expected{"getUserInfo",        "loadPCSetting",     "getMessageUsage", "sendNumberSearch",
-                             "getVersion",         "getSetting",        "getAbsenceSetting", "getPossibleSetting",
-                             "getColoringSetting", "getCallList",       "getRecordList",   "getAddressList",
-                             "groupList",          "getMessageList",    "getReserveMessageList"};
+        QStringList expected{"getUserInfo",       "loadPCSetting",      "getMessageUsage",
+                             "sendNumberSearch",  "getVersion",         "getSetting",
+                             "getAbsenceSetting", "getPossibleSetting", "getColoringSetting",
+                             "getCallList",       "getRecordList",      "getAddressList",
+                             "groupList",         "getMessageList",     "getReserveMessageList"};
         expected.sort();
         QCOMPARE(done, expected);
     }

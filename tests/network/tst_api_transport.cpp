@@ -22,18 +22,23 @@ private:
         RequestOptions options;
         options.headers = {{"Authorization", ApiFixture::token}};
         options.onFail = [&](const ApiReply &r) { got = r; };
-        f->api->cget(path, true, [&](const ApiReply &r) {
-            got = r;
-            if (succeeded)
-                *succeeded = true;
-        }, options);
+        f->api->cget(
+            path, true,
+            [&](const ApiReply &r) {
+                got = r;
+                if (succeeded)
+                    *succeeded = true;
+            },
+            options);
         [&] { QVERIFY(f->settle(15000)); }();
         return got;
     }
 
     static bool isSubstituteReply(const std::optional<ApiReply> &r) {
-        return r && !r->statusCode && !r->bodyText && r->headers.isEmpty() && r->statusText.isEmpty() && r->data &&
-               *r->data == marvik::data::Json::parse(R"({"resultCode":"9999","resultMessage":"내부 오류가 발생하였습니다."})");
+        return r && !r->statusCode && !r->bodyText && r->headers.isEmpty() && r->statusText.isEmpty() &&
+               r->data &&
+               *r->data == marvik::data::Json::parse(
+                               R"({"resultCode":"9999","resultMessage":"내부 오류가 발생하였습니다."})");
     }
 
 private Q_SLOTS:
@@ -57,7 +62,8 @@ private Q_SLOTS:
         f->api->setTimeLimit(1000ms);
         f->server->script("DELETE", "/slow", Reply::noAnswer());
         int successes = 0;
-        f->api->cdelete2(QStringLiteral("/slow"), QStringLiteral("{}"), {}, [&](const ApiReply &) { ++successes; });
+        f->api->cdelete2(QStringLiteral("/slow"), QStringLiteral("{}"), {},
+                         [&](const ApiReply &) { ++successes; });
         QVERIFY(f->settle(15000));
         QCOMPARE(successes, 0);
         QCOMPARE(f->ui.log(), QStringList{"internal"});
@@ -121,7 +127,8 @@ private Q_SLOTS:
         f->server->script("GET", "/q", Reply::envelope("000", "ok"));
         RequestOptions options;
         options.query = {{QStringLiteral("k&=+ 키"), value}, {QStringLiteral("second"), QStringLiteral("2")}};
-        f->api->cget(QStringLiteral("/q"), true, [](const ApiReply &) {}, options);
+        f->api->cget(
+            QStringLiteral("/q"), true, [](const ApiReply &) {}, options);
         QVERIFY(f->settle());
         const RecordedRequest r = f->server->lastRequest();
         const QList<QPair<QString, QString>> expected{{QStringLiteral("k&=+ 키"), value},
@@ -151,15 +158,17 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("contentType");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no charset: UTF-8") << QByteArray("application/json")
-                                           << QStringLiteral(R"({"resultCode":"1","resultMessage":"한글 é"})").toUtf8()
-                                           << QStringLiteral("한글 é");
+        QTest::newRow("no charset: UTF-8")
+            << QByteArray("application/json")
+            << QStringLiteral(R"({"resultCode":"1","resultMessage":"한글 é"})").toUtf8()
+            << QStringLiteral("한글 é");
         QTest::newRow("latin-1") << QByteArray("application/json; charset=ISO-8859-1")
                                  << QByteArray("{\"resultCode\":\"1\",\"resultMessage\":\"caf\xe9\"}")
                                  << QStringLiteral("café");
-        QTest::newRow("quoted utf-8") << QByteArray("application/json; charset=\"utf-8\"")
-                                      << QStringLiteral(R"({"resultCode":"1","resultMessage":"가나"})").toUtf8()
-                                      << QStringLiteral("가나");
+        QTest::newRow("quoted utf-8")
+            << QByteArray("application/json; charset=\"utf-8\"")
+            << QStringLiteral(R"({"resultCode":"1","resultMessage":"가나"})").toUtf8()
+            << QStringLiteral("가나");
     }
     void replyTextIsDecodedByItsCharset() {
         QFETCH(QByteArray, contentType);
@@ -173,12 +182,16 @@ private Q_SLOTS:
 
     void koreanMessageOfADeleteReply() {
         // No charset named: the message must not turn into Latin-1 mojibake.
-        f->server->script("DELETE", QStringLiteral("/contact/group/%1").arg(ApiFixture::lineSeq),
-                          Reply::text(QStringLiteral(R"({"resultCode":"400","resultMessage":"그룹원이 있는 그룹은 삭제할 수 없습니다."})")
-                                          .toUtf8(),
-                                      "application/json"));
+        f->server->script(
+            "DELETE", QStringLiteral("/contact/group/%1").arg(ApiFixture::lineSeq),
+            Reply::text(
+                QStringLiteral(
+                    R"({"resultCode":"400","resultMessage":"그룹원이 있는 그룹은 삭제할 수 없습니다."})")
+                    .toUtf8(),
+                "application/json"));
         bool called = false;
-        f->api->deleteGroup({4}, QStringLiteral("D"), [&](const marvik::data::ResultCommon &) { called = true; });
+        f->api->deleteGroup({4}, QStringLiteral("D"),
+                            [&](const marvik::data::ResultCommon &) { called = true; });
         QVERIFY(f->settle());
         QVERIFY(!called);
         QCOMPARE(f->ui.log(), QStringList{QStringLiteral("error:그룹원이 있는 그룹은 삭제할 수 없습니다.")});
@@ -210,14 +223,16 @@ private Q_SLOTS:
         QCOMPARE(called, 1);
         const RecordedRequest r = f->server->lastRequest();
         QVERIFY2(r.multipartError.isEmpty(), qPrintable(r.multipartError));
-        static const QRegularExpression contentType(QStringLiteral("^multipart/form-data; boundary=[A-Za-z0-9]+$"));
-        QVERIFY2(contentType.match(QString::fromLatin1(r.header("content-type"))).hasMatch(), r.header("content-type"));
+        static const QRegularExpression contentType(
+            QStringLiteral("^multipart/form-data; boundary=[A-Za-z0-9]+$"));
+        QVERIFY2(contentType.match(QString::fromLatin1(r.header("content-type"))).hasMatch(),
+                 r.header("content-type"));
         QCOMPARE(r.header("Authorization"), QByteArray(ApiFixture::token));
         QStringList names;
         for (const auto &p : r.parts)
             names << QString::fromLatin1(p.name);
-        QCOMPARE(names, (QStringList{"callback", "msg", "recvInfoLst", "fileIdLst", "uploadFile", "uploadFile",
-                                     "messageRoomType"}));
+        QCOMPARE(names, (QStringList{"callback", "msg", "recvInfoLst", "fileIdLst", "uploadFile",
+                                     "uploadFile", "messageRoomType"}));
         QCOMPARE(QString::fromUtf8(r.part("msg")->data), QStringLiteral("안녕하세요 a+b&c"));
         QVERIFY(!r.part("msg")->hasFileName);
         const auto uploads = r.partsNamed("uploadFile");
@@ -268,7 +283,8 @@ private Q_SLOTS:
         int calls = 0;
         RequestOptions options;
         options.onFail = [&](const ApiReply &) { ++calls; };
-        f->api->cget(QStringLiteral("/t"), true, [&](const ApiReply &) { ++calls; }, options);
+        f->api->cget(
+            QStringLiteral("/t"), true, [&](const ApiReply &) { ++calls; }, options);
         QVERIFY(f->server->waitForRequests(1));
         APIBaseController::endSession();
         QVERIFY(f->settle());
@@ -299,7 +315,8 @@ private Q_SLOTS:
         f->server->script("POST", "/authorize/pc-user", Reply::cutMidBody(R"({"resultCode":"000"})"));
         f->server->script("GET", "/user/password-confirm", Reply::noAnswer());
         f->api->setTimeLimit(500ms);
-        f->api->login(QStringLiteral("01012345678"), [](const marvik::data::ResultUser &) {}, password);
+        f->api->login(
+            QStringLiteral("01012345678"), [](const marvik::data::ResultUser &) {}, password);
         f->api->checkPassword([](const marvik::data::ResultCommon &) {}, password);
         QVERIFY(f->settle(15000));
         setConsoleSink({});

@@ -277,7 +277,8 @@ void APIBaseController::postRestart(const QString &message) {
 
 void APIBaseController::postPoints(const QString &message) {
     QTimer::singleShot(0, this, [message] {
-        ApiReplyUi::instance().showPointsDialog(message, [] { Util::marvikPagePop(QStringLiteral("point")); });
+        ApiReplyUi::instance().showPointsDialog(message,
+                                                [] { Util::marvikPagePop(QStringLiteral("point")); });
     });
 }
 
@@ -337,6 +338,6 @@ ApiReply APIBaseController::readReply(QNetworkReply *reply) {
     for (const auto &[name, value] : reply->rawHeaderPairs())
         headers.append({QString::fromLatin1(name), QString::fromLatin1(value)});
     return ApiReply::fromWire(status.toInt(),
-                              reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), headers,
-                              reply->readAll());
+                              reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
+                              headers, reply->readAll());
 }

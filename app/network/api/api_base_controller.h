@@ -49,13 +49,16 @@ public:
     // Base address and trusted certificates from AppSettings; the time limit.
     void onInit() override;
 
-    void cget(const QString &path, bool isErrorShow, ReplyCallback onSuccess, const RequestOptions &options = {});
+    void cget(const QString &path, bool isErrorShow, ReplyCallback onSuccess,
+              const RequestOptions &options = {});
     void cpost(const QString &path, const RequestBody &body, bool isErrorShow, ReplyCallback onSuccess,
                const RequestOptions &options = {});
     // Errors are always shown.
-    void cput(const QString &path, const QString &body, ReplyCallback onSuccess, const RequestOptions &options = {});
+    void cput(const QString &path, const QString &body, ReplyCallback onSuccess,
+              const RequestOptions &options = {});
     // DELETE with a JSON body: busy indicator and popups always, no failure callback.
-    void cdelete2(const QString &path, const QString &jsonBody, const HeaderList &headers, ReplyCallback onSuccess);
+    void cdelete2(const QString &path, const QString &jsonBody, const HeaderList &headers,
+                  ReplyCallback onSuccess);
 
     // The reply rules: "000" success, "700"/"302" back to the intro, "150" the points page, other codes
     // the failure callback (and the server's message where errors show); no usable reply: the

@@ -51,7 +51,8 @@ ReplyCallback failingBare(std::function<void()> callback) {
 
 ReplyCallback loggingFailure() {
     return [](const ApiReply &reply) {
-        cprint(QStringLiteral("onFail === ") + QString::fromStdString(reply.data ? reply.data->dump() : "null"));
+        cprint(QStringLiteral("onFail === ") +
+               QString::fromStdString(reply.data ? reply.data->dump() : "null"));
     };
 }
 
@@ -129,8 +130,8 @@ QString accountForLog(const Softphone &softphone) {
     for (auto it = json.begin(); it != json.end(); ++it) {
         if (it.key() == "softphone_password")
             continue;
-        const QString value =
-            it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
+        const QString value = it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                              : QString::fromStdString(it->dump());
         entries << QString::fromStdString(it.key()) + QStringLiteral(": ") + value;
     }
     return QLatin1Char('{') + entries.join(QStringLiteral(", ")) + QLatin1Char('}');
@@ -146,18 +147,19 @@ void APIController::login(const QString &userId, ApiCallback<ResultUser> onSucce
                             {QStringLiteral("loginPw"), password},
                             {QStringLiteral("pushToken"), prefs().getFcmToken()},
                             {QStringLiteral("osType"), QStringLiteral("PC")}};
-    cpost(QStringLiteral("/authorize/pc-user"), QString(), false,
-          [onSuccess = std::move(onSuccess)](const ApiReply &reply) {
-              const ResultUser record = recordOf<ResultUser>(reply);
-              if (onSuccess)
-                  onSuccess(record);
-              if (record.resultData && record.resultData->user && record.resultData->user->softphone) {
-                  const Softphone &softphone = *record.resultData->user->softphone;
-                  mainLogger().i(QStringLiteral("result :  ") + accountForLog(softphone));
-                  prefs().setSoftPhoneData(jsonText(softphone.toJson()));
-              }
-          },
-          options(true, failingWith(std::move(onFail)), query, {}));
+    cpost(
+        QStringLiteral("/authorize/pc-user"), QString(), false,
+        [onSuccess = std::move(onSuccess)](const ApiReply &reply) {
+            const ResultUser record = recordOf<ResultUser>(reply);
+            if (onSuccess)
+                onSuccess(record);
+            if (record.resultData && record.resultData->user && record.resultData->user->softphone) {
+                const Softphone &softphone = *record.resultData->user->softphone;
+                mainLogger().i(QStringLiteral("result :  ") + accountForLog(softphone));
+                prefs().setSoftPhoneData(jsonText(softphone.toJson()));
+            }
+        },
+        options(true, failingWith(std::move(onFail)), query, {}));
 }
 
 void APIController::getUserInfo(ApiCallback<ResultUser> onSuccess) {
@@ -166,7 +168,8 @@ void APIController::getUserInfo(ApiCallback<ResultUser> onSuccess) {
 
 void APIController::checkPassword(ApiCallback<ResultCommon> onSuccess, const QString &password) {
     cget(QStringLiteral("/user/password-confirm"), true, reading(std::move(onSuccess)),
-         options(true, {}, {{QStringLiteral("userPw"), password}, {QStringLiteral("integrateToken"), QString()}}));
+         options(true, {},
+                 {{QStringLiteral("userPw"), password}, {QStringLiteral("integrateToken"), QString()}}));
 }
 
 void APIController::loadPCSetting(std::function<void()> onFail, ApiCallback<ResultPCSetting> onSuccess) {
@@ -177,8 +180,10 @@ void APIController::loadPCSetting(std::function<void()> onFail, ApiCallback<Resu
 }
 
 void APIController::savePCSetting(const QString &dialTimeout, const QString &standbyTime,
-                                  ApiCallback<ResultPCSetting> onDone, std::function<void(const QString &)> onError) {
-    const QueryParams query{{QStringLiteral("dialTimeout"), dialTimeout}, {QStringLiteral("standbyTime"), standbyTime}};
+                                  ApiCallback<ResultPCSetting> onDone,
+                                  std::function<void(const QString &)> onError) {
+    const QueryParams query{{QStringLiteral("dialTimeout"), dialTimeout},
+                            {QStringLiteral("standbyTime"), standbyTime}};
     sendDirect("PUT", QStringLiteral("/user/pc-setting"), query, authorization(), QString(),
                [onDone = std::move(onDone), onError = std::move(onError)](const ApiReply &reply) {
                    // The substitute is no reply at all: it must not read as the server's record.
@@ -191,7 +196,8 @@ void APIController::savePCSetting(const QString &dialTimeout, const QString &sta
                        if (onDone)
                            onDone(*record);
                    } else if (onError) {
-                       onError(error.path().isEmpty() ? error.reason() : error.path() + QStringLiteral(": ") + error.reason());
+                       onError(error.path().isEmpty() ? error.reason()
+                                                      : error.path() + QStringLiteral(": ") + error.reason());
                    }
                });
 }
@@ -202,16 +208,18 @@ void APIController::getMessageUsage(ApiCallback<ResultUsage> onSuccess) {
          options(false, {}, {{QStringLiteral("useDate"), month}}));
 }
 
-void APIController::sendNumberSearch(std::function<void(const std::optional<SendNumberSearchData> &)> onSuccess) {
-    cget(QStringLiteral("/user/send-number-search/") + line(), false,
-         [onSuccess = std::move(onSuccess)](const ApiReply &reply) {
-             const ResultSendNumberSearch record = recordOf<ResultSendNumberSearch>(reply);
-             const auto it = reply.data->find("resultData");
-             const bool hasData = it != reply.data->end() && !it->is_null();
-             if (onSuccess)
-                 onSuccess(hasData ? std::optional(record.resultData) : std::nullopt);
-         },
-         options(false));
+void APIController::sendNumberSearch(
+    std::function<void(const std::optional<SendNumberSearchData> &)> onSuccess) {
+    cget(
+        QStringLiteral("/user/send-number-search/") + line(), false,
+        [onSuccess = std::move(onSuccess)](const ApiReply &reply) {
+            const ResultSendNumberSearch record = recordOf<ResultSendNumberSearch>(reply);
+            const auto it = reply.data->find("resultData");
+            const bool hasData = it != reply.data->end() && !it->is_null();
+            if (onSuccess)
+                onSuccess(hasData ? std::optional(record.resultData) : std::nullopt);
+        },
+        options(false));
 }
 
 void APIController::sendNumberModify(const QString &autoSendContent, const QString &baseMessageNumber,
@@ -222,8 +230,8 @@ void APIController::sendNumberModify(const QString &autoSendContent, const QStri
                             {QStringLiteral("isSendNumberAutoSend"),
                              isSendNumberAutoSend ? QStringLiteral("true") : QStringLiteral("false")},
                             {QStringLiteral("autoSendContent"), autoSendContent}};
-    cpost(QStringLiteral("/user/send-number-modify/") + line(), QString(), false, reading(std::move(onSuccess)),
-          options(true, {}, query));
+    cpost(QStringLiteral("/user/send-number-modify/") + line(), QString(), false,
+          reading(std::move(onSuccess)), options(true, {}, query));
 }
 
 void APIController::getVersion(ApiCallback<ResultVersionCheck> onSuccess, ReplyCallback onFail) {
@@ -280,9 +288,11 @@ void APIController::getCallList(const QString &callType, ApiCallback<ResultCall>
                                 qint64 size) {
     if (prefs().getAuthToken().isEmpty())
         return;
-    const QueryParams query{
-        {QStringLiteral("page"), num(page)}, {QStringLiteral("size"), num(size)}, {QStringLiteral("callType"), callType}};
-    cget(QStringLiteral("/call/list/") + line(), true, reading(std::move(onSuccess)), options(false, {}, query));
+    const QueryParams query{{QStringLiteral("page"), num(page)},
+                            {QStringLiteral("size"), num(size)},
+                            {QStringLiteral("callType"), callType}};
+    cget(QStringLiteral("/call/list/") + line(), true, reading(std::move(onSuccess)),
+         options(false, {}, query));
 }
 
 void APIController::getRecordList(qint64 contactSeq, ApiCallback<ResultRecoding> onSuccess, qint64 page) {
@@ -290,14 +300,16 @@ void APIController::getRecordList(qint64 contactSeq, ApiCallback<ResultRecoding>
     if (contactSeq != 0)
         path += QLatin1Char('/') + num(contactSeq);
     cget(path, true, reading(std::move(onSuccess)),
-         options(true, {}, {{QStringLiteral("page"), num(page)}, {QStringLiteral("size"), QStringLiteral("100")}}));
+         options(true, {},
+                 {{QStringLiteral("page"), num(page)}, {QStringLiteral("size"), QStringLiteral("100")}}));
 }
 
 void APIController::getRecordTextList(qint64 callSeq, ApiCallback<ResultRecordText> onSuccess, qint64 page) {
     const QueryParams query{{QStringLiteral("callSeq"), num(callSeq)},
                             {QStringLiteral("page"), num(page)},
                             {QStringLiteral("size"), QStringLiteral("100")}};
-    cget(QStringLiteral("/call/record-text-list"), true, reading(std::move(onSuccess)), options(false, {}, query));
+    cget(QStringLiteral("/call/record-text-list"), true, reading(std::move(onSuccess)),
+         options(false, {}, query));
 }
 
 void APIController::makeCall(const QString &number) {
@@ -308,18 +320,20 @@ void APIController::makeCall(const QString &number) {
     Json body = Json::object();
     body["callerNumber"] = prefs().getCurrentUserLine().toStdString();
     body["calleeNumber"] = number.toStdString();
-    cpost(QStringLiteral("/call/phone-number-check"), jsonText(body), true,
-          [number](const ApiReply &) {
-              if (const auto &place = ApiHandover::instance().placeCall)
-                  place(number);
-          },
-          options(true));
+    cpost(
+        QStringLiteral("/call/phone-number-check"), jsonText(body), true,
+        [number](const ApiReply &) {
+            if (const auto &place = ApiHandover::instance().placeCall)
+                place(number);
+        },
+        options(true));
 }
 
 void APIController::sendLog(const QString &token, const QString &loginId, const QString &message) {
-    cpost(QStringLiteral("/call/internet-call-log-save"), QString(), false, [](const ApiReply &) {},
-          options(false, {}, {{QStringLiteral("loginId"), loginId}, {QStringLiteral("message"), message}},
-                  {{"Authorization", token.toUtf8()}}));
+    cpost(
+        QStringLiteral("/call/internet-call-log-save"), QString(), false, [](const ApiReply &) {},
+        options(false, {}, {{QStringLiteral("loginId"), loginId}, {QStringLiteral("message"), message}},
+                {{"Authorization", token.toUtf8()}}));
 }
 
 // ---- Contacts and groups ----
@@ -360,35 +374,38 @@ void APIController::getAddressDetail(qint64 contactSeq, std::function<void()> on
         path = QStringLiteral("/contact/detail/") + line() + QLatin1Char('/') + num(contactSeq);
         query = {{QStringLiteral("page"), num(page)}, {QStringLiteral("size"), num(size)}};
     }
-    cget(path, true,
-         [onSuccess = std::move(onSuccess)](const ApiReply &reply) {
-             ResultAddressDetail record = recordOf<ResultAddressDetail>(reply);
-             if (record.resultData)
-                 nameNumbers(*record.resultData);
-             if (onSuccess)
-                 onSuccess(record);
-         },
-         options(false, failingBare(std::move(onFail)), query));
+    cget(
+        path, true,
+        [onSuccess = std::move(onSuccess)](const ApiReply &reply) {
+            ResultAddressDetail record = recordOf<ResultAddressDetail>(reply);
+            if (record.resultData)
+                nameNumbers(*record.resultData);
+            if (onSuccess)
+                onSuccess(record);
+        },
+        options(false, failingBare(std::move(onFail)), query));
 }
 
 void APIController::addNormalAddress(ApiCallback<ResultCommon> onSuccess, const QueryParams &query) {
-    cpost(QStringLiteral("/contact/personal-general/") + line(), QString(), true, reading(std::move(onSuccess)),
-          options(true, {}, query));
+    cpost(QStringLiteral("/contact/personal-general/") + line(), QString(), true,
+          reading(std::move(onSuccess)), options(true, {}, query));
 }
 
 void APIController::addStudentAddress(ApiCallback<ResultCommon> onSuccess, const QueryParams &query) {
-    cpost(QStringLiteral("/contact/personal-student/") + line(), QString(), true, reading(std::move(onSuccess)),
-          options(true, {}, query));
+    cpost(QStringLiteral("/contact/personal-student/") + line(), QString(), true,
+          reading(std::move(onSuccess)), options(true, {}, query));
 }
 
 void APIController::modifyPersonalGeneral(qint64 clazzSeq, qint64 contactSeq,
-                                          ApiCallback<ResultAddressModify> onSuccess, const QueryParams &query) {
+                                          ApiCallback<ResultAddressModify> onSuccess,
+                                          const QueryParams &query) {
     cput(QStringLiteral("/contact/personal-general/%1/%2/%3").arg(line(), num(clazzSeq), num(contactSeq)),
          QString(), reading(std::move(onSuccess)), options(true, {}, query));
 }
 
 void APIController::modifyPersonalStudent(qint64 clazzSeq, qint64 contactSeq,
-                                          ApiCallback<ResultAddressModify> onSuccess, const QueryParams &query) {
+                                          ApiCallback<ResultAddressModify> onSuccess,
+                                          const QueryParams &query) {
     cput(QStringLiteral("/contact/personal-student/%1/%2/%3").arg(line(), num(clazzSeq), num(contactSeq)),
          QString(), reading(std::move(onSuccess)), options(false, {}, query));
 }
@@ -396,7 +413,8 @@ void APIController::modifyPersonalStudent(qint64 clazzSeq, qint64 contactSeq,
 void APIController::deleteAddress(const QList<qint64> &clazzSeqs, ApiCallback<ResultCommon> onSuccess) {
     Json body = Json::object();
     body["clazzSeq"] = numbers(clazzSeqs);
-    cdelete2(QStringLiteral("/contact/") + line(), jsonText(body), deleteHeaders(), readingBodyText(std::move(onSuccess)));
+    cdelete2(QStringLiteral("/contact/") + line(), jsonText(body), deleteHeaders(),
+             readingBodyText(std::move(onSuccess)));
 }
 
 void APIController::groupList(ApiCallback<ResultGroupList> onSuccess) {
@@ -408,7 +426,8 @@ void APIController::groupAdd(const QString &groupName, ApiCallback<ResultCommon>
           options(true, {}, {{QStringLiteral("groupName"), groupName}}));
 }
 
-void APIController::groupEdit(const QString &groupName, qint64 groupSeq, ApiCallback<ResultCommon> onSuccess) {
+void APIController::groupEdit(const QString &groupName, qint64 groupSeq,
+                              ApiCallback<ResultCommon> onSuccess) {
     cput(QStringLiteral("/contact/group/") + line() + QLatin1Char('/') + num(groupSeq), QString(),
          reading(std::move(onSuccess)), options(true, {}, {{QStringLiteral("groupName"), groupName}}));
 }
@@ -427,8 +446,8 @@ void APIController::groupMemberAdd(const QList<qint64> &clazzSeqs, qint64 groupS
     Json body = Json::object();
     body["groupSeq"] = groupSeq;
     body["clazzSeq"] = numbers(clazzSeqs);
-    cpost(QStringLiteral("/contact/group-member/") + line(), jsonText(body), true, reading(std::move(onSuccess)),
-          options(true));
+    cpost(QStringLiteral("/contact/group-member/") + line(), jsonText(body), true,
+          reading(std::move(onSuccess)), options(true));
 }
 
 void APIController::deleteMember(const QList<qint64> &clazzSeqs, qint64 groupSeq,
@@ -444,40 +463,41 @@ void APIController::deleteMember(const QList<qint64> &clazzSeqs, qint64 groupSeq
 
 void APIController::getUnreadCount() {
     QPointer<APIController> self(this);
-    cget(QStringLiteral("/message/unReadCount/") + line(), false,
-         [self](const ApiReply &reply) {
-             const ResultUnread record = recordOf<ResultUnread>(reply);
-             if (!record.resultData)
-                 return;
-             const qint64 count = record.resultData->unReadTotalCount;
-             const ApiHandover &hooks = ApiHandover::instance();
-             if (hooks.setUnreadDot)
-                 hooks.setUnreadDot(count > 0);
-             if (count <= 0 || !hooks.messageListToFirstPage)
-                 return;
-             const std::function<void()> reload = hooks.messageListToFirstPage();
-             if (reload && self)
-                 QTimer::singleShot(500, self, reload);
-         },
-         options(false));
+    cget(
+        QStringLiteral("/message/unReadCount/") + line(), false,
+        [self](const ApiReply &reply) {
+            const ResultUnread record = recordOf<ResultUnread>(reply);
+            if (!record.resultData)
+                return;
+            const qint64 count = record.resultData->unReadTotalCount;
+            const ApiHandover &hooks = ApiHandover::instance();
+            if (hooks.setUnreadDot)
+                hooks.setUnreadDot(count > 0);
+            if (count <= 0 || !hooks.messageListToFirstPage)
+                return;
+            const std::function<void()> reload = hooks.messageListToFirstPage();
+            if (reload && self)
+                QTimer::singleShot(500, self, reload);
+        },
+        options(false));
 }
 
 void APIController::getMessageList(ApiCallback<ResultMessage> onSuccess, qint64 page, const QString &readType,
                                    qint64 size) {
-    const QueryParams query{
-        {QStringLiteral("page"), num(page)}, {QStringLiteral("size"), num(size)}, {QStringLiteral("readType"), readType}};
-    cget(QStringLiteral("/message/list/") + line(), true, reading(std::move(onSuccess)), options(false, {}, query));
+    const QueryParams query{{QStringLiteral("page"), num(page)},
+                            {QStringLiteral("size"), num(size)},
+                            {QStringLiteral("readType"), readType}};
+    cget(QStringLiteral("/message/list/") + line(), true, reading(std::move(onSuccess)),
+         options(false, {}, query));
 }
 
 void APIController::getMessageData(const QString &groupId, bool isLoadingShow, const QString &messageRoomType,
                                    ApiCallback<ResultMessageDetail> onSuccess, const QString &phoneNumber,
                                    qint64 page, const QString &roomId) {
-    const QueryParams query{{QStringLiteral("phoneNumber"), phoneNumber},
-                            {QStringLiteral("page"), num(page)},
-                            {QStringLiteral("size"), QStringLiteral("100")},
-                            {QStringLiteral("roomId"), roomId},
-                            {QStringLiteral("messageRoomType"), messageRoomType},
-                            {QStringLiteral("groupId"), groupId}};
+    const QueryParams query{
+        {QStringLiteral("phoneNumber"), phoneNumber},         {QStringLiteral("page"), num(page)},
+        {QStringLiteral("size"), QStringLiteral("100")},      {QStringLiteral("roomId"), roomId},
+        {QStringLiteral("messageRoomType"), messageRoomType}, {QStringLiteral("groupId"), groupId}};
     cget(QStringLiteral("/message/detail/") + line(), true, reading(std::move(onSuccess)),
          options(isLoadingShow, {}, query));
 }
@@ -494,7 +514,8 @@ void APIController::sendMessage(ApiCallback<ResultSendMessage> onSuccess, const 
 }
 
 void APIController::reserveCancel(ApiCallback<ResultCommon> onSuccess, const MultipartForm &form) {
-    cpost(QStringLiteral("/message/reservation-cancel"), form, true, reading(std::move(onSuccess)), options(true));
+    cpost(QStringLiteral("/message/reservation-cancel"), form, true, reading(std::move(onSuccess)),
+          options(true));
 }
 
 void APIController::getReserveMessageList(ApiCallback<ResultReserveMessage> onSuccess) {

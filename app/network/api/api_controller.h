@@ -50,8 +50,8 @@ public:
     using APIBaseController::APIBaseController;
 
     // Sign-in, account and version.
-    void login(const QString &userId, ApiCallback<marvik::data::ResultUser> onSuccess, const QString &password,
-               ApiCallback<marvik::data::ResultUser> onFail = {});
+    void login(const QString &userId, ApiCallback<marvik::data::ResultUser> onSuccess,
+               const QString &password, ApiCallback<marvik::data::ResultUser> onFail = {});
     void getUserInfo(ApiCallback<marvik::data::ResultUser> onSuccess);
     void checkPassword(ApiCallback<marvik::data::ResultCommon> onSuccess, const QString &password);
     void loadPCSetting(std::function<void()> onFail, ApiCallback<marvik::data::ResultPCSetting> onSuccess);
@@ -62,7 +62,8 @@ public:
                        std::function<void(const QString &error)> onError = {});
     void getMessageUsage(ApiCallback<marvik::data::ResultUsage> onSuccess);
     // The reply's resultData alone; nothing when the reply has none.
-    void sendNumberSearch(std::function<void(const std::optional<marvik::data::SendNumberSearchData> &data)> onSuccess);
+    void sendNumberSearch(
+        std::function<void(const std::optional<marvik::data::SendNumberSearchData> &data)> onSuccess);
     void sendNumberModify(const QString &autoSendContent, const QString &baseMessageNumber,
                           const QString &baseSendNumber, bool isSendNumberAutoSend,
                           ApiCallback<marvik::data::ResultCommon> onSuccess);
@@ -83,13 +84,15 @@ public:
     void getCallList(const QString &callType, ApiCallback<marvik::data::ResultCall> onSuccess, qint64 page,
                      qint64 size);
     void getRecordList(qint64 contactSeq, ApiCallback<marvik::data::ResultRecoding> onSuccess, qint64 page);
-    void getRecordTextList(qint64 callSeq, ApiCallback<marvik::data::ResultRecordText> onSuccess, qint64 page);
+    void getRecordTextList(qint64 callSeq, ApiCallback<marvik::data::ResultRecordText> onSuccess,
+                           qint64 page);
     // The server's check of an outgoing call; on "000" the calling engine places it.
     void makeCall(const QString &number);
     void sendLog(const QString &token, const QString &loginId, const QString &message);
 
     // Contacts and groups.
-    void callCheckWebRTC(const QString &phoneNumber, ApiCallback<marvik::data::ResultClassGroupInfo> onSuccess);
+    void callCheckWebRTC(const QString &phoneNumber,
+                         ApiCallback<marvik::data::ResultClassGroupInfo> onSuccess);
     void getAddressList(ApiCallback<marvik::data::ResultAddress> onSuccess, qint64 page,
                         const AddressListOptions &options = {});
     void getAddressGroup(qint64 groupSeq, ApiCallback<marvik::data::ResultAddress> onSuccess, qint64 page);
@@ -99,13 +102,16 @@ public:
     void addNormalAddress(ApiCallback<marvik::data::ResultCommon> onSuccess, const QueryParams &query);
     void addStudentAddress(ApiCallback<marvik::data::ResultCommon> onSuccess, const QueryParams &query);
     void modifyPersonalGeneral(qint64 clazzSeq, qint64 contactSeq,
-                               ApiCallback<marvik::data::ResultAddressModify> onSuccess, const QueryParams &query);
+                               ApiCallback<marvik::data::ResultAddressModify> onSuccess,
+                               const QueryParams &query);
     void modifyPersonalStudent(qint64 clazzSeq, qint64 contactSeq,
-                               ApiCallback<marvik::data::ResultAddressModify> onSuccess, const QueryParams &query);
+                               ApiCallback<marvik::data::ResultAddressModify> onSuccess,
+                               const QueryParams &query);
     void deleteAddress(const QList<qint64> &clazzSeqs, ApiCallback<marvik::data::ResultCommon> onSuccess);
     void groupList(ApiCallback<marvik::data::ResultGroupList> onSuccess);
     void groupAdd(const QString &groupName, ApiCallback<marvik::data::ResultCommon> onSuccess);
-    void groupEdit(const QString &groupName, qint64 groupSeq, ApiCallback<marvik::data::ResultCommon> onSuccess);
+    void groupEdit(const QString &groupName, qint64 groupSeq,
+                   ApiCallback<marvik::data::ResultCommon> onSuccess);
     void deleteGroup(const QList<qint64> &groupSeqs, const QString &flag,
                      ApiCallback<marvik::data::ResultCommon> onSuccess);
     void groupMemberAdd(const QList<qint64> &clazzSeqs, qint64 groupSeq,
@@ -116,8 +122,8 @@ public:
     // Messages and search.
     // Sets the new-message dot; above 0 also reloads the message list's first page 500 ms later.
     void getUnreadCount();
-    void getMessageList(ApiCallback<marvik::data::ResultMessage> onSuccess, qint64 page, const QString &readType,
-                        qint64 size);
+    void getMessageList(ApiCallback<marvik::data::ResultMessage> onSuccess, qint64 page,
+                        const QString &readType, qint64 size);
     void getMessageData(const QString &groupId, bool isLoadingShow, const QString &messageRoomType,
                         ApiCallback<marvik::data::ResultMessageDetail> onSuccess, const QString &phoneNumber,
                         qint64 page, const QString &roomId);
@@ -125,7 +131,8 @@ public:
     void sendMessage(ApiCallback<marvik::data::ResultSendMessage> onSuccess, const MultipartForm &form);
     void reserveCancel(ApiCallback<marvik::data::ResultCommon> onSuccess, const MultipartForm &form);
     void getReserveMessageList(ApiCallback<marvik::data::ResultReserveMessage> onSuccess);
-    void getReserveReceiver(const QString &groupId, ApiCallback<marvik::data::ResultReserveReceiver> onSuccess,
+    void getReserveReceiver(const QString &groupId,
+                            ApiCallback<marvik::data::ResultReserveReceiver> onSuccess,
                             const QString &sendDate);
     void getDetailSearch(const QString &roomId, ApiCallback<marvik::data::ResultCommon> onFail,
                          ApiCallback<marvik::data::ResultSearchDetail> onSuccess, const QString &searchWord);

@@ -23,8 +23,8 @@ QString ApiReply::decodeText(const QByteArray &body, const QString &contentType)
     return QString::fromUtf8(body);
 }
 
-ApiReply ApiReply::fromWire(int status, const QString &statusText, const QList<QPair<QString, QString>> &headers,
-                            const QByteArray &body) {
+ApiReply ApiReply::fromWire(int status, const QString &statusText,
+                            const QList<QPair<QString, QString>> &headers, const QByteArray &body) {
     ApiReply reply;
     reply.statusCode = status;
     reply.statusText = statusText;

@@ -27,8 +27,8 @@ struct ApiReply {
 
     // Builds the reply from what arrived; text is decoded with the content type's character set,
     // UTF-8 when it names none or one this build cannot decode.
-    static ApiReply fromWire(int status, const QString &statusText, const QList<QPair<QString, QString>> &headers,
-                             const QByteArray &body);
+    static ApiReply fromWire(int status, const QString &statusText,
+                             const QList<QPair<QString, QString>> &headers, const QByteArray &body);
     static QString decodeText(const QByteArray &body, const QString &contentType);
 
     QString header(const QString &name) const; // first value, name compared case-insensitively

@@ -9,7 +9,7 @@ struct CallForwarding {
     MARVIK_RECORD(CallForwarding)
 
     bool call_forwarding_enabled = false;
-    std::optional<QString> call_forwarding_number;
+    std::optional<QString> call_forwarding_number{};
 };
 
 } // namespace marvik::data

@@ -9,11 +9,11 @@ struct CallPossible {
     MARVIK_RECORD(CallPossible)
 
     bool call_possible_enabled = false;
-    std::optional<QString> call_possible_start;
-    std::optional<QString> call_possible_end;
+    std::optional<QString> call_possible_start{};
+    std::optional<QString> call_possible_end{};
     qint64 call_possible_sound_seq = 0;
-    std::optional<QString> call_possible_sound_seq_title;
-    std::optional<QString> call_possible_sound_title;
+    std::optional<QString> call_possible_sound_seq_title{};
+    std::optional<QString> call_possible_sound_title{};
     bool call_possible_sun = false;
     bool call_possible_mon = false;
     bool call_possible_tue = false;

@@ -9,13 +9,13 @@ struct GroupData {
     MARVIK_RECORD(GroupData)
 
     qint64 groupSeq = 0;
-    std::optional<QString> groupName;
-    std::optional<QString> groupSection;
-    std::optional<QString> groupSectionName;
-    std::optional<QString> groupType;
-    std::optional<QString> groupTypeName;
+    std::optional<QString> groupName{};
+    std::optional<QString> groupSection{};
+    std::optional<QString> groupSectionName{};
+    std::optional<QString> groupType{};
+    std::optional<QString> groupTypeName{};
     qint64 groupContactCount = 0;
-    QString viewType;
+    QString viewType{};
     bool isSelected = false;
     bool isDisabled = false;
 };

@@ -8,8 +8,8 @@ namespace marvik::data {
 struct LimitData {
     MARVIK_RECORD(LimitData)
 
-    std::optional<QString> limitAmount;
-    std::optional<QString> limitType;
+    std::optional<QString> limitAmount{};
+    std::optional<QString> limitType{};
 };
 
 } // namespace marvik::data

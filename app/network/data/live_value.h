@@ -32,7 +32,7 @@ public:
     }
 
     // The callback stops with its context object.
-    void listen(QObject *context, std::function<void(const T &)> callback) {
+    void listen(QObject *context, std::function<void(const T &)> callback) const {
         d->listeners.emplace_back(QPointer<QObject>(context), std::move(callback));
     }
 

@@ -8,10 +8,10 @@ namespace marvik::data {
 struct MessageImageList {
     MARVIK_RECORD(MessageImageList)
 
-    std::optional<QString> filePath;
-    std::optional<QString> fileName;
-    std::optional<qint64> fileSize;
-    std::optional<QString> fileExtension;
+    std::optional<QString> filePath{};
+    std::optional<QString> fileName{};
+    std::optional<qint64> fileSize{};
+    std::optional<QString> fileExtension{};
 };
 
 } // namespace marvik::data

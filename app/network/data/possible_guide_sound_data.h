@@ -8,9 +8,9 @@ namespace marvik::data {
 struct PossibleGuideSoundData {
     MARVIK_RECORD(PossibleGuideSoundData)
 
-    QString code;
-    std::optional<QString> codeName;
-    QString viewType;
+    QString code{};
+    std::optional<QString> codeName{};
+    QString viewType{};
     bool isSelect = false;
 };
 

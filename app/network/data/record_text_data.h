@@ -12,10 +12,10 @@ struct RecordTextData {
     qint64 seq = 0;
     qint64 callSeq = 0;
     qint64 callTimeLine = 0;
-    QString callContents;
-    QString callContentsTime;
-    QString callUserType;
-    QString regDate;
+    QString callContents{};
+    QString callContentsTime{};
+    QString callUserType{};
+    QString regDate{};
     LiveValue<bool> isCurrent{false};
 };
 

@@ -10,8 +10,8 @@ namespace marvik::data {
 struct ResultAbsenceData {
     MARVIK_RECORD(ResultAbsenceData)
 
-    std::optional<QList<AbsenceSoundData>> sound_list;
-    std::optional<UserAbsenceData> user;
+    std::optional<QList<AbsenceSoundData>> sound_list{};
+    std::optional<UserAbsenceData> user{};
 };
 
 } // namespace marvik::data

@@ -9,7 +9,7 @@ namespace marvik::data {
 struct ResultAddressData {
     MARVIK_RECORD(ResultAddressData)
 
-    std::optional<QList<AddressData>> content;
+    std::optional<QList<AddressData>> content{};
     qint64 totalPages = 0;
     qint64 totalElements = 0;
     bool last = false;

@@ -11,9 +11,9 @@ namespace marvik::data {
 struct ResultColoringData {
     MARVIK_RECORD(ResultColoringData)
 
-    std::optional<QList<ColoringSoundData>> sound_list;
-    std::optional<QList<ColoringTextData>> text_list;
-    std::optional<UserColoringData> user;
+    std::optional<QList<ColoringSoundData>> sound_list{};
+    std::optional<QList<ColoringTextData>> text_list{};
+    std::optional<UserColoringData> user{};
 };
 
 } // namespace marvik::data

@@ -8,8 +8,8 @@ namespace marvik::data {
 struct ResultCommon {
     MARVIK_RECORD(ResultCommon)
 
-    std::optional<QString> resultCode;
-    std::optional<QString> resultMessage;
+    std::optional<QString> resultCode{};
+    std::optional<QString> resultMessage{};
 };
 
 } // namespace marvik::data

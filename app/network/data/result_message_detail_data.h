@@ -9,11 +9,11 @@ namespace marvik::data {
 struct ResultMessageDetailData {
     MARVIK_RECORD(ResultMessageDetailData)
 
-    std::optional<QList<MessageData>> content;
-    std::optional<qint64> totalPages;
-    std::optional<qint64> totalElemets;
-    std::optional<bool> last;
-    std::optional<bool> first;
+    std::optional<QList<MessageData>> content{};
+    std::optional<qint64> totalPages{};
+    std::optional<qint64> totalElemets{};
+    std::optional<bool> last{};
+    std::optional<bool> first{};
     qint64 unReadMessageSeq = 0;
 };
 

@@ -11,9 +11,9 @@ namespace marvik::data {
 struct ResultPossibleData {
     MARVIK_RECORD(ResultPossibleData)
 
-    std::optional<QList<PossibleSoundData>> sound_list;
-    std::optional<UserPossibleData> user;
-    std::optional<QList<PossibleGuideSoundData>> guide_list;
+    std::optional<QList<PossibleSoundData>> sound_list{};
+    std::optional<UserPossibleData> user{};
+    std::optional<QList<PossibleGuideSoundData>> guide_list{};
 };
 
 } // namespace marvik::data

@@ -8,7 +8,7 @@ namespace marvik::data {
 struct ResultPossibleDirectInputData {
     MARVIK_RECORD(ResultPossibleDirectInputData)
 
-    std::optional<QString> url;
+    std::optional<QString> url{};
 };
 
 } // namespace marvik::data

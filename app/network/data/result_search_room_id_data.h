@@ -8,7 +8,7 @@ namespace marvik::data {
 struct ResultSearchRoomIdData {
     MARVIK_RECORD(ResultSearchRoomIdData)
 
-    std::optional<QString> roomId;
+    std::optional<QString> roomId{};
 };
 
 } // namespace marvik::data

@@ -9,8 +9,8 @@ namespace marvik::data {
 struct ResultSendMessageData {
     MARVIK_RECORD(ResultSendMessageData)
 
-    std::optional<QList<SendMessageData>> data;
-    std::optional<QString> code;
+    std::optional<QList<SendMessageData>> data{};
+    std::optional<QString> code{};
 };
 
 } // namespace marvik::data

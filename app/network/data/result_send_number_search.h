@@ -9,8 +9,8 @@ namespace marvik::data {
 struct ResultSendNumberSearch {
     MARVIK_RECORD(ResultSendNumberSearch)
 
-    std::optional<QString> resultCode;
-    std::optional<QString> resultMessage;
+    std::optional<QString> resultCode{};
+    std::optional<QString> resultMessage{};
     SendNumberSearchData resultData = {};
 };
 

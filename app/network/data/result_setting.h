@@ -11,7 +11,7 @@ struct ResultSetting {
 
     QString resultCode = QString();
     QString resultMessage = QString();
-    std::optional<ResultSettingData> resultData;
+    std::optional<ResultSettingData> resultData{};
 };
 
 } // namespace marvik::data

@@ -10,8 +10,8 @@ namespace marvik::data {
 struct ResultSettingData {
     MARVIK_RECORD(ResultSettingData)
 
-    User user;
-    SettingData setting;
+    User user{};
+    SettingData setting{};
 };
 
 } // namespace marvik::data

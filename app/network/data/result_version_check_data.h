@@ -9,12 +9,12 @@ struct ResultVersionCheckData {
     MARVIK_RECORD(ResultVersionCheckData)
 
     qint64 seq = 0;
-    std::optional<QString> osType;
-    std::optional<QString> version;
+    std::optional<QString> osType{};
+    std::optional<QString> version{};
     bool isForce = false;
-    std::optional<QString> message;
-    std::optional<QString> regDate;
-    std::optional<QString> modDate;
+    std::optional<QString> message{};
+    std::optional<QString> regDate{};
+    std::optional<QString> modDate{};
 };
 
 } // namespace marvik::data

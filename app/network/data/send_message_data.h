@@ -8,12 +8,12 @@ namespace marvik::data {
 struct SendMessageData {
     MARVIK_RECORD(SendMessageData)
 
-    std::optional<QString> code;
-    std::optional<QString> phone;
-    std::optional<QString> msgKey;
-    std::optional<QString> message;
-    std::optional<QString> cliKey;
-    std::optional<QString> roomId;
+    std::optional<QString> code{};
+    std::optional<QString> phone{};
+    std::optional<QString> msgKey{};
+    std::optional<QString> message{};
+    std::optional<QString> cliKey{};
+    std::optional<QString> roomId{};
 };
 
 } // namespace marvik::data

@@ -8,9 +8,9 @@ namespace marvik::data {
 struct SendNumber {
     MARVIK_RECORD(SendNumber)
 
-    std::optional<QString> sendNumber;
-    std::optional<QString> type;
-    QString viewType;
+    std::optional<QString> sendNumber{};
+    std::optional<QString> type{};
+    QString viewType{};
     bool isSelected = false;
 };
 

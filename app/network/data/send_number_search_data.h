@@ -9,12 +9,12 @@ namespace marvik::data {
 struct SendNumberSearchData {
     MARVIK_RECORD(SendNumberSearchData)
 
-    std::optional<QString> baseSendNumber;
-    std::optional<QString> baseMessageNumber;
+    std::optional<QString> baseSendNumber{};
+    std::optional<QString> baseMessageNumber{};
     bool isSendNumberNoticeMessageSend = false;
-    std::optional<QString> sendNumberNoticeMessageSendContent;
-    std::optional<QList<SendNumber>> sendNumberList;
-    std::optional<QList<SendNumber>> messageNumberList;
+    std::optional<QString> sendNumberNoticeMessageSendContent{};
+    std::optional<QList<SendNumber>> sendNumberList{};
+    std::optional<QList<SendNumber>> messageNumberList{};
 };
 
 } // namespace marvik::data

@@ -12,11 +12,11 @@ namespace marvik::data {
 struct SettingData {
     MARVIK_RECORD(SettingData)
 
-    std::optional<QString> call_type;
-    std::optional<CallPossible> call_possible;
-    std::optional<CallAbsence> call_absence;
-    std::optional<CallForwarding> call_forwarding;
-    std::optional<CallColoring> coloring;
+    std::optional<QString> call_type{};
+    std::optional<CallPossible> call_possible{};
+    std::optional<CallAbsence> call_absence{};
+    std::optional<CallForwarding> call_forwarding{};
+    std::optional<CallColoring> coloring{};
     bool isClassTime = false;
 };
 

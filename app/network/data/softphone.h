@@ -8,11 +8,11 @@ namespace marvik::data {
 struct Softphone {
     MARVIK_RECORD(Softphone)
 
-    std::optional<QString> uuid;
-    std::optional<QString> softphone_number;
-    std::optional<QString> softphone_password;
-    std::optional<QString> wss_url;
-    std::optional<QString> sip_uri;
+    std::optional<QString> uuid{};
+    std::optional<QString> softphone_number{};
+    std::optional<QString> softphone_password{};
+    std::optional<QString> wss_url{};
+    std::optional<QString> sip_uri{};
 };
 
 } // namespace marvik::data

@@ -12,10 +12,10 @@ namespace marvik::data {
 struct Usage {
     MARVIK_RECORD(Usage)
 
-    SchoolFree schoolFree;
-    PersonalFree personalFree;
+    SchoolFree schoolFree{};
+    PersonalFree personalFree{};
     LimitData limitData = {QString(), QString()};
-    QList<UsageData> usage;
+    QList<UsageData> usage{};
     bool unLimit = false;
 };
 

@@ -9,9 +9,9 @@ namespace marvik::data {
 struct UsageData {
     MARVIK_RECORD(UsageData)
 
-    QString marvikNumber;
-    QString clazzName;
-    QList<UsageListData> usageList;
+    QString marvikNumber{};
+    QString clazzName{};
+    QList<UsageListData> usageList{};
 
     // The distinct typeName values of usageList, in order of first appearance.
     QStringList getTypeName() const;

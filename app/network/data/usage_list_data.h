@@ -8,11 +8,11 @@ namespace marvik::data {
 struct UsageListData {
     MARVIK_RECORD(UsageListData)
 
-    QString type;
-    QString typeName;
-    QString subTitle;
-    QString usage;
-    QString standard;
+    QString type{};
+    QString typeName{};
+    QString subTitle{};
+    QString usage{};
+    QString standard{};
 };
 
 } // namespace marvik::data

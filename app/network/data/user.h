@@ -11,29 +11,29 @@ namespace marvik::data {
 struct User {
     MARVIK_RECORD(User)
 
-    std::optional<QString> userId;
-    std::optional<QString> userIntegrateId;
+    std::optional<QString> userId{};
+    std::optional<QString> userIntegrateId{};
     qint64 userSeq = 0;
-    std::optional<QString> userName;
-    std::optional<QString> userEmail;
-    std::optional<QString> userType;
-    std::optional<QString> userStatus;
-    std::optional<QString> regDate;
-    std::optional<QString> openStatus;
-    std::optional<bool> isSelfAuth;
-    std::optional<QString> selfAuthDate;
-    std::optional<bool> isMarketing;
-    std::optional<QString> marketingDate;
-    std::optional<QString> personalFeeOpenStatus;
-    std::optional<QString> schoolFeeOpenStatus;
-    std::optional<QString> feeGuideType;
-    std::optional<QString> callType;
-    std::optional<QList<UserLine>> userLineList;
-    std::optional<SchoolData> personalSchool;
-    std::optional<Softphone> softphone;
+    std::optional<QString> userName{};
+    std::optional<QString> userEmail{};
+    std::optional<QString> userType{};
+    std::optional<QString> userStatus{};
+    std::optional<QString> regDate{};
+    std::optional<QString> openStatus{};
+    std::optional<bool> isSelfAuth{};
+    std::optional<QString> selfAuthDate{};
+    std::optional<bool> isMarketing{};
+    std::optional<QString> marketingDate{};
+    std::optional<QString> personalFeeOpenStatus{};
+    std::optional<QString> schoolFeeOpenStatus{};
+    std::optional<QString> feeGuideType{};
+    std::optional<QString> callType{};
+    std::optional<QList<UserLine>> userLineList{};
+    std::optional<SchoolData> personalSchool{};
+    std::optional<Softphone> softphone{};
     qint64 marvikPoint = 0;
-    std::optional<QString> userJoinType;
-    std::optional<QString> clazzInfo;
+    std::optional<QString> userJoinType{};
+    std::optional<QString> clazzInfo{};
 };
 
 } // namespace marvik::data

@@ -10,7 +10,7 @@ struct UserAbsenceData : CallAbsence {
     MARVIK_RECORD(UserAbsenceData)
 
     bool call_absence_message_receive_enabled = false;
-    std::optional<QString> call_absence_sound_gender;
+    std::optional<QString> call_absence_sound_gender{};
 };
 
 } // namespace marvik::data

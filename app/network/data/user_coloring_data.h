@@ -9,8 +9,8 @@ namespace marvik::data {
 struct UserColoringData : CallColoring {
     MARVIK_RECORD(UserColoringData)
 
-    std::optional<qint64> coloring_text_seq;
-    std::optional<QString> coloring_text_title;
+    std::optional<qint64> coloring_text_seq{};
+    std::optional<QString> coloring_text_title{};
 };
 
 } // namespace marvik::data

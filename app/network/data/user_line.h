@@ -10,19 +10,19 @@ namespace marvik::data {
 struct UserLine {
     MARVIK_RECORD(UserLine)
 
-    std::optional<qint64> userLineSeq;
-    std::optional<QString> lineNumber;
-    std::optional<QString> extensionNumber;
-    std::optional<QString> lineType;
-    std::optional<QString> openStatus;
-    std::optional<SchoolData> school;
-    QString viewType;
+    std::optional<qint64> userLineSeq{};
+    std::optional<QString> lineNumber{};
+    std::optional<QString> extensionNumber{};
+    std::optional<QString> lineType{};
+    std::optional<QString> openStatus{};
+    std::optional<SchoolData> school{};
+    QString viewType{};
     bool isSelected = false;
-    std::optional<QList<SendNumber>> sendNumberList;
-    std::optional<bool> isArs;
-    std::optional<QString> baseSendNumber;
-    std::optional<QString> baseMessageNumber;
-    std::optional<QString> expiredDate;
+    std::optional<QList<SendNumber>> sendNumberList{};
+    std::optional<bool> isArs{};
+    std::optional<QString> baseSendNumber{};
+    std::optional<QString> baseMessageNumber{};
+    std::optional<QString> expiredDate{};
 };
 
 } // namespace marvik::data

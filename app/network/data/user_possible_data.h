@@ -12,9 +12,9 @@ struct UserPossibleData : CallPossible {
     bool call_possible_holiday = false;
     bool call_unpossible_message_receive_guide = false;
     bool guide_message_auto_send = false;
-    QString guide_message_code;
-    QString guide_message_direct_input_content;
-    std::optional<QString> call_possible_sound_gender;
+    QString guide_message_code{};
+    QString guide_message_direct_input_content{};
+    std::optional<QString> call_possible_sound_gender{};
 };
 
 } // namespace marvik::data

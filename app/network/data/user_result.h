@@ -9,7 +9,7 @@ namespace marvik::data {
 struct UserResult {
     MARVIK_RECORD(UserResult)
 
-    std::optional<User> user;
+    std::optional<User> user{};
     QString token = QString();
     QString integrateId = QString();
     QString integrateName = QString();
