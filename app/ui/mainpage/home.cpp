@@ -1,0 +1,204 @@
+#include "ui/mainpage/home.h"
+
+#include "core/clock.h"
+#include "core/navigator.h"
+#include "network/api/api_handover.h"
+#include "ui/custom/circular_bottom_navigation.h"
+#include "ui/dialog/common_popup.h"
+#include "ui/mainpage/home_page_view.h"
+#include "ui/mainpage/home_services.h"
+#include "ui/mainpage/page_address.h"
+#include "ui/mainpage/page_call.h"
+#include "ui/mainpage/page_keypad.h"
+#include "ui/mainpage/page_message.h"
+#include "ui/mainpage/page_setting.h"
+#include "util/navigation_service.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr double barHeight = 60;
+const QColor pageBackground(Qt::white);
+
+std::vector<CircularTabItem> tabItems() {
+    return {
+        {QStringLiteral("assets/images/main_tab_address.png"), QStringLiteral("연락처")},
+        {QStringLiteral("assets/images/main_tab_message.png"), QStringLiteral("문자")},
+        {QStringLiteral("assets/images/main_tab_keypad.png"), QStringLiteral("키패드")},
+        {QStringLiteral("assets/images/main_tab_call.png"), QStringLiteral("최근통화")},
+        {QStringLiteral("assets/images/main_tab_setting.png"), QStringLiteral("설정")},
+    };
+}
+
+void askUnreadCount() {
+    if (const auto &unread = HomeServices::instance().getUnreadCount)
+        unread();
+}
+
+void setPushData(const QString &value) {
+    if (const auto &set = HomeServices::instance().setPushData)
+        set(value);
+}
+
+QString textOrEmpty(const QVariant &value) {
+    return value.isNull() ? QString() : value.toString();
+}
+
+} // namespace
+
+Home::Home(std::optional<QVariantMap> arguments, QWidget *parent)
+    : Page(parent), m_arguments(std::move(arguments)) {
+    setObjectName(QStringLiteral("home"));
+    bindUnreadDot();
+    setFocusPolicy(Qt::StrongFocus);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &Home::applicationStateChanged);
+    m_selection = new CircularBottomNavigationController(m_selectedPageIndex, this);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    buildPages();
+    buildBar();
+    column->addWidget(m_pageView, 1);
+    column->addWidget(m_bar);
+
+    // After the first frame.
+    QTimer::singleShot(0, this, &Home::startupRouting);
+    askUnreadCount();
+}
+
+Home::~Home() = default;
+
+void Home::buildPages() {
+    m_pageView = new HomePageView(TabKeypad, this);
+    m_keypad = new PageKeypad;
+    m_pageView->addPage(new PageAddress);
+    m_pageView->addPage(new PageMessage);
+    m_pageView->addPage(m_keypad);
+    m_pageView->addPage(new PageCall);
+    m_pageView->addPage(new PageSetting);
+    connect(m_pageView, &HomePageView::pageChanged, this, &Home::pageChanged);
+}
+
+void Home::buildBar() {
+    CircularBottomNavigationOptions options;
+    options.barHeight = barHeight;
+    options.circleStrokeColor = pageBackground;
+    m_bar = new CircularBottomNavigation(
+        tabItems(), options,
+        [this](std::optional<int> previous, std::optional<int> current, bool tapped) {
+            itemSelected(previous, current, tapped);
+        },
+        m_selection, &CircularBottomNewIconController::iconController(), this);
+}
+
+void Home::startupRouting() {
+    if (!m_arguments)
+        return;
+    const QVariantMap &arguments = *m_arguments;
+    if (arguments.value(QStringLiteral("pushType")).toString() == QLatin1String("board")) {
+        if (const auto &open = HomeServices::instance().openWebPage)
+            open(QStringLiteral("sendToTeacher"));
+        setPushData(QString());
+        return;
+    }
+    m_pageView->jumpToPage(TabMessage);
+    m_selection->set(TabMessage);
+    const QVariant roomId = arguments.value(QStringLiteral("roomId"));
+    if (roomId.isNull())
+        return;
+    if (const auto &open = HomeServices::instance().openMessageDetail)
+        open({{QStringLiteral("roomId"), textOrEmpty(roomId)},
+              {QStringLiteral("contactName"), arguments.value(QStringLiteral("contactName"))},
+              {QStringLiteral("opponentNumber"),
+               textOrEmpty(arguments.value(QStringLiteral("opponentNumber")))}});
+    setPushData(QString());
+}
+
+void Home::itemSelected(std::optional<int> previous, std::optional<int> current, bool tapped) {
+    m_tapped = tapped;
+    if (!current)
+        return;
+    const bool farJump = previous && std::abs(*current - *previous) > 1;
+    if (tapped || farJump) {
+        m_selectedPageIndex = *current;
+        m_pageView->animateToPage(*current, pageAnimationMs, QEasingCurve::InOutCubic);
+    }
+}
+
+void Home::pageChanged(int page) {
+    if (page == m_selectedPageIndex)
+        m_tapped = false;
+    // While a tapped change slides, the circle stays on its target.
+    if (!m_tapped)
+        m_selection->set(page);
+    if (page >= 0 && page < tabCount)
+        if (const auto &arrive = HomeServices::instance().tabArrival[size_t(page)])
+            arrive();
+    if (const auto &setTab = HomeServices::instance().setCurrentTab)
+        setTab(page);
+    if (page == TabKeypad)
+        m_keypad->setFocus(Qt::OtherFocusReason);
+}
+
+bool Home::onBackPressed() {
+    if (m_backPressed) {
+        if (const auto &quit = HomeServices::instance().quitApplication)
+            quit();
+        return true;
+    }
+    CommonPopupOptions options;
+    options.buttonNum = 1;
+    options.isPositive = true;
+    showPopup(commonPopup(QStringLiteral("한번 더 뒤로가기를 누르시면 종료 됩니다."), options));
+    m_backPressed = true;
+    const QPointer<Home> self(this);
+    Clock::current().startTimer(backIntervalMs, false, this, [self] {
+        if (self)
+            self->m_backPressed = false;
+    });
+    return false;
+}
+
+void Home::applicationStateChanged(Qt::ApplicationState state) {
+    if (state == Qt::ApplicationActive)
+        askUnreadCount();
+}
+
+void Home::bindUnreadDot() {
+    ApiHandover &handover = ApiHandover::instance();
+    if (!handover.setUnreadDot)
+        handover.setUnreadDot = [](bool hasUnread) {
+            CircularBottomNewIconController::iconController().set(hasUnread);
+        };
+}
+
+bool Home::dialPadHomeIsFirstPage(const Navigator *navigator) {
+    if (!navigator)
+        navigator = NavigationService::instance().navigatorKey();
+    if (!navigator || !qobject_cast<Home *>(navigator->pageAt(0)))
+        return false;
+    const auto &currentTab = HomeServices::instance().currentTab;
+    return currentTab && currentTab() == TabKeypad;
+}
+
+void Home::keyPressEvent(QKeyEvent *event) {
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
+        onBackPressed();
+        event->accept();
+        return;
+    }
+    Page::keyPressEvent(event);
+}
+
+void Home::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.fillRect(rect(), pageBackground);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "network/data/result_address.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <array>
+#include <functional>
+
+// What the home screen and the dial pad reach outside their folder. The defaults act on the
+// application's own controllers; a hook that is not set is skipped. Tests set their own.
+struct HomeServices {
+    using AddressReply = std::function<void(const marvik::data::ResultAddress &reply)>;
+
+    // APIController.makeCall with the number as given.
+    std::function<void(const QString &number)> makeCall;
+    // APIController.getAddressList for page 1, size 1 and the keyword; onFail gets the failed reply.
+    std::function<void(const QString &keyword, AddressReply onSuccess, AddressReply onFail)> findContact;
+    // APIController.getUnreadCount (register-or-find the client).
+    std::function<void()> getUnreadCount;
+    // SoftphoneController.currentTab (register-or-find the engine).
+    std::function<void(int tab)> setCurrentTab;
+    std::function<int()> currentTab;
+    // Per tab: what an arrival at its page runs (register-or-find the tab's list controller, then
+    // its init). Set by the tabs whose controllers exist.
+    std::array<std::function<void()>, 5> tabArrival;
+    // The contact search screen, pushed with the native transition; arguments empty or {"keyword": text}.
+    std::function<void(const QVariantMap &arguments)> openSearch;
+    // Remove a registered MessageDetailController, then push MessageDetail with these arguments.
+    std::function<void(const QVariantMap &arguments)> openMessageDetail;
+    // Util.marvikPagePop and Preference.setPushData.
+    std::function<void(const QString &key)> openWebPage;
+    std::function<void(const QString &pushData)> setPushData;
+    // The second Back request within 2 s on the home screen.
+    std::function<void()> quitApplication;
+
+    static HomeServices &instance();
+};
+
+// Replaces the hooks for the life of a scope (tests).
+class ScopedHomeServices {
+public:
+    explicit ScopedHomeServices(HomeServices hooks) : m_previous(HomeServices::instance()) {
+        HomeServices::instance() = std::move(hooks);
+    }
+    ~ScopedHomeServices() { HomeServices::instance() = std::move(m_previous); }
+    ScopedHomeServices(const ScopedHomeServices &) = delete;
+    ScopedHomeServices &operator=(const ScopedHomeServices &) = delete;
+
+private:
+    HomeServices m_previous;
+};

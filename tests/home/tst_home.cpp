@@ -1,0 +1,337 @@
+#include "home_double.h"
+
+#include "core/get.h"
+#include "core/manual_clock.h"
+#include "core/navigator.h"
+#include "ui/custom/circular_bottom_navigation.h"
+#include "ui/custom/custom_text.h"
+#include "ui/custom/home_appbar.h"
+#include "ui/custom/popup_menu_controller.h"
+#include "ui/mainpage/home.h"
+#include "ui/mainpage/home_page_view.h"
+#include "ui/mainpage/keypad_controller.h"
+#include "ui/mainpage/page_keypad.h"
+#include "util/navigation_service.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+// The home screen on a real navigator in a 324 x 631 window (720 less the title bar).
+class TstHome : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<ScopedHomeDouble> d;
+    std::unique_ptr<Navigator> navigator;
+    QPointer<Home> home;
+    int unreadAtStart = 0;
+
+    HomeDouble &rec() { return d->recorded; }
+
+    void start(std::optional<QVariantMap> arguments = std::nullopt) {
+        home = new Home(std::move(arguments));
+        unreadAtStart = rec().unreadRequests;
+        navigator->push(home);
+        navigator->show();
+        QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
+        QCoreApplication::processEvents(); // the first frame: start-up routing
+    }
+    void tapTab(int tab) {
+        CircularBottomNavigation *bar = home->bottomNavigation();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
+    }
+    void settle() {
+        QTRY_VERIFY(!home->pageView()->isAnimating() && !home->bottomNavigation()->isAnimating());
+    }
+
+private Q_SLOTS:
+    void init() {
+        Get::reset();
+        d = std::make_unique<ScopedHomeDouble>();
+        CircularBottomNewIconController::iconController().set(false);
+        navigator = std::make_unique<Navigator>();
+        navigator->resize(324, 631);
+        NavigationService::instance().setNavigator(navigator.get());
+    }
+    void cleanup() {
+        NavigationService::instance().setNavigator(nullptr);
+        navigator.reset();
+        Get::reset();
+        d.reset();
+    }
+
+    void freshHomeShowsDialPad() {
+        start();
+        CircularBottomNavigation *bar = home->bottomNavigation();
+        QCOMPARE(home->selectionController()->value(), std::optional<int>(2));
+        QCOMPARE(bar->selectedPos(), 2.0);
+        for (int i = 0; i < Home::tabCount; ++i)
+            QCOMPARE(bar->itemSelectedState(i), i == 2 ? 1.0 : 0.0);
+        QCOMPARE(home->pageView()->currentPage(), 2);
+        QVERIFY(home->keypad()->isVisible());
+        QVERIFY(!home->pageView()->pageAt(1)->isVisible());
+        QCOMPARE(unreadAtStart, 1);
+        QVERIFY(rec().arrivals.isEmpty());
+        QVERIFY(Get::existing<KeypadController>());
+        // The bar stands out above its 60 units by half the circle and the stroke.
+        QCOMPARE(bar->height(), 60 + 26 + 3);
+    }
+
+    void tabTaps_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QList<int>>("arrivals");
+        QTest::addColumn<QList<int>>("tabs");
+        QTest::newRow("to settings through recent calls") << 4 << QList<int>{3} << QList<int>{3, 4};
+        QTest::newRow("to contacts through messages") << 0 << QList<int>{1, 0} << QList<int>{1, 0};
+        QTest::newRow("to recent calls") << 3 << QList<int>{3} << QList<int>{3};
+        QTest::newRow("to messages") << 1 << QList<int>{1} << QList<int>{1};
+    }
+    void tabTaps() {
+        QFETCH(int, tab);
+        QFETCH(QList<int>, arrivals);
+        QFETCH(QList<int>, tabs);
+        start();
+        QList<std::optional<int>> circle;
+        connect(home->selectionController(), &CircularBottomNavigationController::changed, this,
+                [&] { circle << home->selectionController()->value(); });
+        tapTab(tab);
+        QVERIFY(home->pageView()->isAnimating());
+        settle();
+        QCOMPARE(rec().arrivals, arrivals);
+        QCOMPARE(rec().currentTabs, tabs);
+        QCOMPARE(rec().currentTab, tab);
+        // The circle went straight to the tapped tab and stayed there while the pages slid.
+        QCOMPARE(circle, (QList<std::optional<int>>{tab}));
+        QCOMPARE(home->bottomNavigation()->selectedPos(), double(tab));
+        QCOMPARE(home->bottomNavigation()->itemSelectedState(tab), 1.0);
+        QCOMPARE(home->bottomNavigation()->itemSelectedState(2), 0.0);
+        QCOMPARE(home->pageView()->position(), double(tab));
+    }
+
+    void tappingSelectedTabDoesNothing() {
+        start();
+        tapTab(2);
+        QVERIFY(!home->pageView()->isAnimating());
+        QVERIFY(!home->bottomNavigation()->isAnimating());
+        QVERIFY(rec().currentTabs.isEmpty());
+        tapTab(4);
+        settle();
+        rec().arrivals.clear();
+        rec().currentTabs.clear();
+        tapTab(4);
+        QVERIFY(!home->pageView()->isAnimating());
+        QVERIFY(rec().currentTabs.isEmpty());
+    }
+
+    void swipeMovesCircleWithoutSecondAnimation() {
+        start();
+        QWidget *view = home->pageView();
+        // Drag on the blank part of the dial pad's upper area, right to left by 40% of a page.
+        const QPoint from(view->width() - 20, 200);
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(view, from - QPoint(view->width() * 2 / 5, 0));
+        QTest::mouseRelease(view, Qt::LeftButton, {}, from - QPoint(view->width() * 2 / 5, 0));
+        settle();
+        QCOMPARE(home->pageView()->position(), 3.0);
+        QCOMPARE(rec().arrivals, QList<int>{3});
+        QCOMPARE(rec().currentTabs, QList<int>{3});
+        QCOMPARE(home->selectionController()->value(), std::optional<int>(3));
+        QCOMPARE(home->bottomNavigation()->selectedPos(), 3.0);
+    }
+
+    void unreadDotFollowsCount() {
+        start();
+        CircularBottomNavigation *bar = home->bottomNavigation();
+        QVERIFY(!bar->showsNewDot());
+        const QImage without = bar->grab().toImage();
+        CircularBottomNewIconController::iconController().set(true);
+        QVERIFY(bar->showsNewDot());
+        const QImage with = bar->grab().toImage();
+        // The dot is drawn over the messages tab only.
+        for (int tab = 0; tab < Home::tabCount; ++tab) {
+            const QRect r =
+                bar->tabRect(tab).united(QRect(bar->tabRect(tab).left(), 0, bar->tabRect(tab).width(), 1));
+            QCOMPARE(with.copy(r) != without.copy(r), tab == 1);
+        }
+        CircularBottomNewIconController::iconController().set(false);
+        QVERIFY(!bar->showsNewDot());
+        QCOMPARE(bar->grab().toImage(), without);
+    }
+
+    void unreadCountAtStartAndOnResume() {
+        start();
+        QCOMPARE(unreadAtStart, 1);
+        const int before = rec().unreadRequests;
+        home->applicationStateChanged(Qt::ApplicationInactive);
+        QCOMPARE(rec().unreadRequests, before);
+        home->applicationStateChanged(Qt::ApplicationActive);
+        QCOMPARE(rec().unreadRequests, before + 1);
+    }
+
+    void backTwiceWithinTwoSecondsQuits() {
+        ManualClockScope clock;
+        start();
+        QVERIFY(!home->onBackPressed());
+        QCOMPARE(navigator->dialogCount(), 1);
+        QCOMPARE(rec().quits, 0);
+        clock.clock.advance(1999);
+        QVERIFY(home->onBackPressed());
+        QCOMPARE(rec().quits, 1);
+    }
+
+    void backAfterTwoSecondsWarnsAgain() {
+        ManualClockScope clock;
+        start();
+        QTest::keyClick(home->keypad(), Qt::Key_Escape); // reaches the home screen through the dial pad
+        QCOMPARE(navigator->dialogCount(), 1);
+        clock.clock.advance(2000);
+        QVERIFY(!home->onBackPressed());
+        QCOMPARE(rec().quits, 0);
+        QCOMPARE(navigator->dialogCount(), 2);
+    }
+
+    void startArguments() {
+        start(QVariantMap{});
+        QCOMPARE(home->pageView()->currentPage(), 1);
+        QCOMPARE(home->selectionController()->value(), std::optional<int>(1));
+        QCOMPARE(rec().arrivals, QList<int>{1});
+        QCOMPARE(rec().currentTab, 1);
+        QVERIFY(rec().conversations.isEmpty());
+        QVERIFY(rec().pushData.isEmpty());
+    }
+
+    void startArgumentsOpenConversation() {
+        start(QVariantMap{{"pushType", "message"},
+                          {"roomId", "R7"},
+                          {"contactName", "김하늘"},
+                          {"opponentNumber", QVariant::fromValue(nullptr)}});
+        QCOMPARE(home->pageView()->currentPage(), 1);
+        QCOMPARE(rec().conversations.size(), 1);
+        QCOMPARE(rec().conversations.first(),
+                 (QVariantMap{{"roomId", "R7"}, {"contactName", "김하늘"}, {"opponentNumber", ""}}));
+        QCOMPARE(rec().pushData, QStringList{""});
+    }
+
+    void startArgumentsBoard() {
+        start(QVariantMap{{"pushType", "board"}, {"roomId", "R7"}});
+        QCOMPARE(rec().webPages, QStringList{"sendToTeacher"});
+        QCOMPARE(rec().pushData, QStringList{""});
+        QCOMPARE(home->pageView()->currentPage(), 2);
+        QVERIFY(rec().conversations.isEmpty());
+    }
+
+    void titleBarPredicate() {
+        QVERIFY(!Home::dialPadHomeIsFirstPage());
+        navigator->push(new QWidget);
+        start();
+        QVERIFY(!Home::dialPadHomeIsFirstPage()); // a home screen above another first page
+        navigator->replaceAll(new QWidget);
+        QTRY_VERIFY(!home);
+        navigator->replaceAll(home = new Home);
+        QVERIFY(Home::dialPadHomeIsFirstPage());
+        tapTab(4);
+        settle();
+        QVERIFY(!Home::dialPadHomeIsFirstPage());
+        tapTab(2);
+        settle();
+        QVERIFY(Home::dialPadHomeIsFirstPage());
+    }
+
+    void tabHeaders_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("contacts") << 0 << "연락처";
+        QTest::newRow("messages") << 1 << "문자";
+        QTest::newRow("dial pad") << 2 << "키패드";
+        QTest::newRow("recent calls") << 3 << "최근통화";
+        QTest::newRow("settings") << 4 << "설정";
+    }
+    void tabHeaders() {
+        QFETCH(int, tab);
+        QFETCH(QString, title);
+        start();
+        QWidget *page = home->pageView()->pageAt(tab);
+        auto *header = page->findChild<HomeAppbar *>();
+        QVERIFY(header);
+        QCOMPARE(header->findChild<CustomText *>("homeAppbarTitle")->text(), title);
+    }
+
+    void appbarButtons_data() {
+        QTest::addColumn<QStringList>("given");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("none: title alone") << QStringList{} << QStringList{"homeAppbarTitle"};
+        QTest::newRow("fixed order") << QStringList{"record", "search", "plus", "filter"}
+                                     << QStringList{"homeAppbarTitle", "homeAppbarFilter", "homeAppbarPlus",
+                                                    "homeAppbarSearch", "homeAppbarRecord"};
+        QTest::newRow("with menu") << QStringList{"search", "menu"}
+                                   << QStringList{"homeAppbarTitle", "homeAppbarSearch", "homeAppbarMore"};
+    }
+    void appbarButtons() {
+        QFETCH(QStringList, given);
+        QFETCH(QStringList, expected);
+        QStringList pressed;
+        HomeAppbarOptions o;
+        const auto cb = [&pressed](const QString &name) { return [&pressed, name] { pressed << name; }; };
+        if (given.contains("filter"))
+            o.filterClick = cb("filter");
+        if (given.contains("plus"))
+            o.plusClick = cb("plus");
+        if (given.contains("search"))
+            o.searchClick = cb("search");
+        if (given.contains("record"))
+            o.recordClick = cb("record");
+        auto *menu = new QLabel("연락처 삭제");
+        if (given.contains("menu"))
+            o.moreMenu = menu;
+        QWidget window;
+        window.resize(324, 300);
+        auto *bar = new HomeAppbar("연락처", 0, o, &window);
+        bar->setGeometry(0, 0, 324, 70);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(bar->height(), 70);
+        QList<QWidget *> shown = bar->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+        shown.removeIf([](QWidget *w) { return !w->isVisible(); });
+        std::sort(shown.begin(), shown.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+        QStringList names;
+        for (QWidget *w : shown)
+            names << w->objectName();
+        QCOMPARE(names, expected);
+        for (const QString &g : given) {
+            if (g == "menu")
+                continue;
+            QWidget *button = bar->findChild<QWidget *>("homeAppbar" + QString(g[0].toUpper()) + g.mid(1));
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(pressed.last(), g);
+        }
+        if (!given.contains("menu")) {
+            delete menu;
+            return;
+        }
+        QVERIFY(!menu->isVisible());
+        QWidget *more = bar->findChild<QWidget *>("homeAppbarMore");
+        QTest::mouseClick(more, Qt::LeftButton);
+        QVERIFY(bar->popupMenuController()->isShowing());
+        QVERIFY(menu->isVisible());
+        // Next to the icon: just under it, reaching toward its horizontal position.
+        const QRect anchor(more->mapTo(&window, QPoint(0, 0)), more->size());
+        const QRect placed(menu->mapTo(&window, QPoint(0, 0)), menu->size());
+        QVERIFY(placed.top() >= anchor.center().y() && placed.top() <= anchor.bottom() + 20);
+        QVERIFY(placed.left() <= anchor.center().x());
+        bar->popupMenuController()->hideMenu();
+        QVERIFY(!bar->popupMenuController()->isShowing());
+    }
+
+    void selectionCurveOvershoots() {
+        const QEasingCurve curve = CircularBottomNavigation::selectionCurve();
+        QCOMPARE(curve.valueForProgress(0), 0.0);
+        QCOMPARE(curve.valueForProgress(1), 1.0);
+        double peak = 0;
+        for (int i = 0; i <= 100; ++i)
+            peak = std::max(peak, curve.valueForProgress(i / 100.0));
+        QVERIFY(peak > 1.0);
+    }
+};
+
+QTEST_MAIN(TstHome)
+#include "tst_home.moc"
