@@ -133,7 +133,7 @@ private Q_SLOTS:
                 [&] {
                     return xvfb.state() != QProcess::Running || run("xwininfo", {"-root"}).contains("Width:");
                 },
-                10000);
+                30000);
             if (!up || xvfb.state() != QProcess::Running) {
                 qWarning().noquote() << "Xvfb" << candidate << "did not start:" << xvfb.errorString()
                                      << xvfb.readAllStandardError().right(300);
