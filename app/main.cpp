@@ -6,9 +6,11 @@
 #include "platform/bridge_channel.h"
 #include "platform/window_control.h"
 #include "ui/intro/intro.h"
+#include "ui/mainpage/home.h"
 #include "ui/softphone/app_route.h"
 #include "util/logger.h"
 #include "util/navigation_service.h"
+#include "windows/create_window_title.h"
 #include "windows/ms_window_controller.h"
 #include "windows/system_controller.h"
 
@@ -80,6 +82,14 @@ MainState::MainState(QObject *parent) : QObject(parent) {
 void InitBinding::dependencies() {
     Get::put<MSWindowController>();
     Get::lazyPut<SystemController>([] { return std::make_unique<SystemController>(ThemeMode::Dark); });
+    connectSubsystems();
+}
+
+// Where one subsystem hands over to another that it must not know by type.
+void InitBinding::connectSubsystems() {
+    CreateWindowTitle::setHomeRebuild([] { return Home::dialPadHomeIsFirstPage(); },
+                                      [] { return static_cast<QWidget *>(new Home); });
+    Home::bindUnreadDot();
 }
 
 void checkParam(const QString &) {

@@ -44,6 +44,9 @@ public:
 class InitBinding {
 public:
     static void dependencies();
+
+private:
+    static void connectSubsystems();
 };
 
 // The single command-line argument: noted on the console without its value.

@@ -1,6 +1,7 @@
 #include "util/util.h"
 
 #include "platform/url_launcher.h"
+#include "ui/custom/circular_bottom_navigation.h"
 #include "ui/dialog/common_popup.h"
 #include "util/app_settings.h"
 #include "util/cprint.h"
@@ -333,4 +334,8 @@ void Util::showToast(const QString &message) {
     options.buttonNum = 1;
     options.isPositive = true;
     showPopup(commonPopup(message, options));
+}
+
+CircularBottomNewIconController &Util::iconController() {
+    return CircularBottomNewIconController::iconController();
 }

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class CircularBottomNewIconController;
+
 // Small operations every screen shares: Korean date, time and number
 // formatting, phone-number hyphenation, message byte counts, validation, the
 // service's web pages and the device-settings channel. Patterns are the ones
@@ -58,6 +60,8 @@ public:
     static QUrl marvikPageUrl(const QString &key);
     // The one-button message dialog (positive icon, 100 ms); its button, Back and a tap outside close it.
     static void showToast(const QString &message);
+    // The process-wide new-message dot of the bottom navigation.
+    static CircularBottomNewIconController &iconController();
 
     // No messenger kit answers on this platform: prints "kakao error ..." and does nothing else.
     static void openKakaoChannel();
