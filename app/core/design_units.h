@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QFont>
+#include <QSize>
+
+// Sizes of the 324 x 720 design canvas, scaled to the window: widths and font sizes by the width
+// factor, heights by the height factor (never below 700/720), radii by the smaller of the two.
+// Fonts get pixel sizes, so the OS text scaling never changes the layout.
+class DesignUnits {
+public:
+    static constexpr double designWidth = 324.0;
+    static constexpr double designHeight = 720.0;
+    static constexpr double minimumHeight = 700.0;
+
+    static void update(QSize windowSize);
+    static double widthFactor();
+    static double heightFactor();
+
+    static int w(double units);
+    static int h(double units);
+    static int sp(double units); // font pixel size
+    static int r(double units);  // radius
+
+    // A font of the family at units design size.
+    static QFont font(const QString &family, double units);
+};

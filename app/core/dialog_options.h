@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QColor>
+
+struct DialogOptions {
+    // A click outside (or Escape) counts as a Back request; otherwise it only sounds the alert.
+    bool barrierDismissible = true;
+    int transitionMs = 300;
+    QColor barrierColor = QColor(0, 0, 0, 0x8A);
+};

@@ -1,0 +1,138 @@
+#include "main.h"
+
+#include "core/app_fonts.h"
+#include "core/design_units.h"
+#include "core/get.h"
+#include "platform/bridge_channel.h"
+#include "platform/window_control.h"
+#include "ui/intro/intro.h"
+#include "ui/softphone/app_route.h"
+#include "util/logger.h"
+#include "util/navigation_service.h"
+#include "windows/system_controller.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+constexpr QSize windowSize(324, 720);
+
+QPointer<Main> root;
+marvik::platform::WindowControl *windowControl = nullptr;
+marvik::platform::MethodChannel *bridgeChannel = nullptr;
+std::unique_ptr<marvik::platform::WindowControl> ownedWindowControl;
+
+QPalette rootPalette() {
+    QPalette palette = QGuiApplication::palette();
+    palette.setColor(QPalette::Window, QColor(0xFF181818));
+    palette.setColor(QPalette::Highlight, QColor(0xFF1DC9A0));
+    return palette;
+}
+
+void startRootScreen(QWidget *window) {
+    if (!window)
+        return;
+    auto *layout = window->layout();
+    if (!layout) {
+        layout = new QVBoxLayout(window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    root = new Main(window);
+    layout->addWidget(root);
+}
+
+} // namespace
+
+Main::Main(QWidget *parent)
+    : QWidget(parent), m_navigator(new Navigator(this)), m_state(new MainState(this)) {
+    setObjectName(QStringLiteral("main"));
+    setPalette(rootPalette());
+    setAutoFillBackground(true);
+    DesignUnits::update(parent ? parent->size() : windowSize);
+    NavigationService::instance().setNavigator(m_navigator);
+    m_navigator->setRouteGenerator(&AppRoute::generateRoute);
+    InitBinding::dependencies();
+    m_navigator->push(new Intro);
+}
+
+Main::~Main() {
+    if (NavigationService::instance().navigatorKey() == m_navigator)
+        NavigationService::instance().setNavigator(nullptr);
+}
+
+void Main::resizeEvent(QResizeEvent *) {
+    DesignUnits::update(size());
+    m_navigator->setGeometry(rect());
+}
+
+MainState::MainState(QObject *parent) : QObject(parent) {
+    // Observed only: the intro screen reacts to resumption itself.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState) {});
+}
+
+void InitBinding::dependencies() {
+    Get::lazyPut<SystemController>([] { return std::make_unique<SystemController>(ThemeMode::Dark); });
+}
+
+void checkParam(const QString &) {
+    // The argument may carry a sign-in token: only the note, never the value. A "marvikcall://"
+    // link in it has no further effect.
+    consoleLine(QStringLiteral("oauthToken : "));
+}
+
+void startApp(marvik::platform::WindowControl &control, marvik::platform::MethodChannel *channel,
+              const QStringList &arguments) {
+    windowControl = &control;
+    bridgeChannel = channel;
+    AppFonts::load();
+    QApplication::setFont(DesignUnits::font(AppFonts::medium, 15));
+    if (arguments.size() == 1)
+        checkParam(arguments.first());
+
+    control.ensureInitialized();
+    control.hide();
+    control.setAsFrameless();
+    control.setSize(windowSize, false);
+    marvik::platform::WindowControl *c = &control;
+    control.waitUntilReadyToShow([c] {
+        c->setHasShadow(true);
+        c->setClosable(true);
+        c->setSkipTaskbar(false);
+        c->alignBottomRight(true);
+        c->show();
+        c->focus();
+        startRootScreen(c->window());
+    });
+}
+
+Main *rootScreen() {
+    return root;
+}
+
+marvik::platform::WindowControl *appWindowControl() {
+    return windowControl;
+}
+
+marvik::platform::MethodChannel *appBridgeChannel() {
+    return bridgeChannel;
+}
+
+extern "C" __attribute__((visibility("default"))) int
+marvik_app_main(const marvik::platform::HostServices *host, int argc, const char *const *argv) {
+    if (!host || !host->window || !qApp)
+        return 1;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromUtf8(argv[i]);
+    ownedWindowControl = std::make_unique<marvik::platform::QtWindowControl>(host->window);
+    // Controllers go before the widgets and the module's statics.
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { Get::reset(); });
+    startApp(*ownedWindowControl, host->channel, arguments);
+    return 0;
+}

@@ -1,0 +1,63 @@
+#include "ui/custom/c_ink_well.h"
+
+#include "core/clock.h"
+
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int longPressMs = 500;
+}
+
+CInkWell::CInkWell(QWidget *child, Callback onTap, int intervalMs, QWidget *parent)
+    : QWidget(parent), m_child(child), m_onTap(std::move(onTap)), m_intervalMs(intervalMs) {
+    setObjectName(QStringLiteral("cInkWell"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    // Plain children ignore clicks, which then reach the tap area; buttons inside keep theirs.
+    if (child)
+        layout->addWidget(child);
+    m_longPress.setSingleShot(true);
+    m_longPress.setInterval(longPressMs);
+    connect(&m_longPress, &QTimer::timeout, this, [this] {
+        if (!m_pressed || !m_onLongPress)
+            return;
+        m_longPressed = true;
+        m_onLongPress();
+    });
+}
+
+void CInkWell::tap() {
+    const qint64 now = Clock::current().monotonicMs();
+    const std::optional<qint64> previous = m_previousTapMs;
+    m_previousTapMs = now;
+    if (previous && now - *previous <= m_intervalMs)
+        return;
+    if (m_onTap)
+        m_onTap();
+}
+
+void CInkWell::mousePressEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    m_pressed = true;
+    m_longPressed = false;
+    if (m_onLongPress)
+        m_longPress.start();
+    const QPointer<CInkWell> self(this);
+    if (m_onTapDown)
+        m_onTapDown();
+    if (self)
+        event->accept();
+}
+
+void CInkWell::mouseReleaseEvent(QMouseEvent *event) {
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return QWidget::mouseReleaseEvent(event);
+    m_pressed = false;
+    m_longPress.stop();
+    event->accept();
+    if (!m_longPressed && rect().contains(event->position().toPoint()))
+        tap();
+}

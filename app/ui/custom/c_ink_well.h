@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+// A tap area without any visual feedback that drops repeated taps: a tap runs only when more than
+// the interval has passed since the previous tap, dropped taps included. Tap-down and long-press
+// pass through unfiltered.
+class CInkWell : public QWidget {
+    Q_OBJECT
+public:
+    using Callback = std::function<void()>;
+
+    CInkWell(QWidget *child, Callback onTap, int intervalMs = 300, QWidget *parent = nullptr);
+
+    void setOnTapDown(Callback callback) { m_onTapDown = std::move(callback); }
+    void setOnLongPress(Callback callback) { m_onLongPress = std::move(callback); }
+    void setOnTap(Callback callback) { m_onTap = std::move(callback); }
+    void setInterval(int intervalMs) { m_intervalMs = intervalMs; }
+    int interval() const { return m_intervalMs; }
+    QWidget *child() const { return m_child; }
+
+    // One tap at the current time of the clock (what a click does).
+    void tap();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QPointer<QWidget> m_child;
+    Callback m_onTap;
+    Callback m_onTapDown;
+    Callback m_onLongPress;
+    int m_intervalMs;
+    std::optional<qint64> m_previousTapMs; // none before the first tap
+    QTimer m_longPress;
+    bool m_pressed = false;
+    bool m_longPressed = false;
+};

@@ -1,0 +1,96 @@
+#include "ui/custom/popup_menu_controller.h"
+
+#include "core/design_units.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+const QColor arrowColor(0xFF4C4C4C);
+const QColor dimColor = QColor::fromRgba(0x70000000);
+
+class MenuOverlay : public QWidget {
+public:
+    MenuOverlay(QWidget *window, QWidget *anchor, QWidget *menu, PopupMenuController *controller)
+        : QWidget(window), m_anchor(anchor), m_menu(menu), m_controller(controller) {
+        setObjectName(QStringLiteral("popupMenuOverlay"));
+        setGeometry(window->rect());
+        menu->setParent(this);
+        menu->show();
+        place();
+    }
+
+    void place() {
+        const int margin = DesignUnits::w(20);
+        const int arrow = DesignUnits::w(8);
+        const QRect anchorRect(m_anchor->mapTo(parentWidget(), QPoint(0, 0)), m_anchor->size());
+        const QSize size = m_menu->sizeHint().boundedTo(QSize(width() - 2 * margin, height()));
+        int x = anchorRect.center().x() + arrow * 2 - size.width();
+        x = std::clamp(x, margin, std::max(margin, width() - margin - size.width()));
+        // Below the anchor under its arrow, moved up by the vertical offset of -10 units.
+        const int y = anchorRect.bottom() + 1 + arrow + DesignUnits::h(-10);
+        m_menu->setGeometry(QRect(QPoint(x, y), size));
+        m_arrowTip = QPoint(anchorRect.center().x(), y - arrow);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(rect(), dimColor);
+        const int arrow = DesignUnits::w(8);
+        QPainterPath path;
+        path.moveTo(m_arrowTip);
+        path.lineTo(m_arrowTip + QPoint(-arrow, arrow));
+        path.lineTo(m_arrowTip + QPoint(arrow, arrow));
+        path.closeSubpath();
+        painter.fillPath(path, arrowColor);
+    }
+    void mousePressEvent(QMouseEvent *event) override {
+        event->accept();
+        if (!m_menu->geometry().contains(event->position().toPoint()))
+            m_controller->hideMenu();
+    }
+
+private:
+    QWidget *m_anchor;
+    QWidget *m_menu;
+    PopupMenuController *m_controller;
+    QPoint m_arrowTip;
+};
+
+} // namespace
+
+void PopupMenuController::attach(QWidget *anchor, QWidget *menu) {
+    m_anchor = anchor;
+    m_menu = menu;
+    if (menu && !m_overlay)
+        menu->hide();
+}
+
+void PopupMenuController::showMenu() {
+    if (m_overlay || !m_anchor || !m_menu)
+        return;
+    QWidget *window = m_anchor->window();
+    auto *overlay = new MenuOverlay(window, m_anchor, m_menu, this);
+    m_overlay = overlay;
+    overlay->show();
+    overlay->raise();
+    Q_EMIT menuShown();
+}
+
+void PopupMenuController::hideMenu() {
+    if (!m_overlay)
+        return;
+    if (m_menu && m_anchor) {
+        m_menu->hide();
+        m_menu->setParent(m_anchor->window());
+        m_menu->hide();
+    }
+    m_overlay->hide();
+    m_overlay->deleteLater();
+    m_overlay = nullptr;
+    Q_EMIT menuHidden();
+}

@@ -1,0 +1,23 @@
+#include "ui/dialog/close_actions.h"
+
+#include "util/navigation_service.h"
+
+#include "core/navigator.h"
+
+#include <QTimer>
+
+void closeDialog() {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->pop();
+}
+
+void closePage() {
+    QPointer<Navigator> navigator = NavigationService::instance().navigatorKey();
+    if (!navigator)
+        return;
+    QTimer::singleShot(0, navigator, [navigator] { navigator->pop(); });
+}
+
+void refuseBack(const BackAnswer &answer) {
+    answer(false);
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "core/dialog_handle.h"
+
+#include <QWidget>
+
+// The busy indicator: transparent, a spinner in the accent colour at its centre. Back cannot close it.
+class ProgressDialog : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProgressDialog(QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    int m_angle = 0;
+};
+
+ProgressDialog *progressDialog();
+
+// Shows a busy indicator, not dismissible, with the default 300 ms transition. The caller closes
+// exactly this one through the handle when its work ends.
+DialogHandle showProgressDialog();

@@ -1,0 +1,5 @@
+#include "ui/softphone/app_route.h"
+
+QWidget *AppRoute::generateRoute(const QString &, const QVariantMap &) {
+    return nullptr;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QTextLayout>
+#include <QUrl>
+#include <QWidget>
+
+#include <optional>
+
+// A text whose web and e-mail addresses are links opened in an external application.
+class LinkInText : public QWidget {
+    Q_OBJECT
+public:
+    // The two patterns every use passes.
+    static const QString webPattern;
+    static const QString emailPattern;
+
+    struct Span {
+        QString text;
+        bool isLink = false;
+        bool operator==(const Span &) const = default;
+    };
+
+    LinkInText(const QString &text, double fontSize, const QString &urlPattern = webPattern,
+               const QString &mailPattern = emailPattern, QWidget *parent = nullptr);
+
+    // The web pattern in parentheses, "|", the e-mail pattern in parentheses.
+    static QRegularExpression checkRegExp(const QString &urlPattern = webPattern,
+                                          const QString &mailPattern = emailPattern);
+    // Pieces and matches in turn: piece, match, piece, ..., piece (pieces may be empty).
+    static QList<Span> linkText(const QString &text, const QRegularExpression &pattern = checkRegExp());
+    // The address a tapped match opens, or none: only http, https and mailto ever open; a match
+    // without a scheme gets "mailto:" (e-mail) or "https://" (web address) in front.
+    static std::optional<QUrl> linkTarget(const QString &match, const QString &urlPattern = webPattern,
+                                          const QString &mailPattern = emailPattern);
+    // Opens the tapped match through the current LinkOpener; false when nothing was opened.
+    bool openLink(const QString &match) const;
+
+    const QList<Span> &spans() const { return m_spans; }
+    // The link under a point of the widget, if any.
+    std::optional<QString> linkAt(QPoint point) const;
+
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    void relayout(QTextLayout &layout, int width) const;
+    QList<QTextLayout::FormatRange> formats() const;
+
+    QString m_plain;
+    double m_fontSize;
+    QString m_urlPattern;
+    QString m_mailPattern;
+    QList<Span> m_spans;
+};

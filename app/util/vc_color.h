@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QColor>
+#include <QLinearGradient>
+
+// The application's fixed colours.
+class VCColor {
+public:
+    static QColor darkModeBg() { return QColor(0xFF181818); }
+    static QColor black_18() { return QColor(0xFF181818); }
+    static QColor lightModeBg() { return QColor(0xFFF5F5FA); }
+    static QColor white() { return QColor(Qt::white); }
+    static QColor sigNormal() { return QColor(0xFF0ECE8E); }
+    static QColor lightGrey_3() { return QColor(0xFFE4E4ED); }
+    static QColor grey_1() { return QColor(0xFFBEBECF); }
+    // Top left to bottom right of the area it fills (object-bounding coordinates).
+    static QLinearGradient sigGrad1();
+};

@@ -1,0 +1,315 @@
+#include "core/get.h"
+#include "core/navigator.h"
+#include "core/navigator_observer.h"
+#include "core/page.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class Owned : public Controller {
+public:
+    void onClose() override { ++closes; }
+    static inline int closes = 0;
+};
+
+Page *page(const QString &name) {
+    auto *p = new Page;
+    p->setObjectName(name);
+    return p;
+}
+
+QWidget *content(const QString &name) {
+    auto *w = new QLabel(name);
+    w->setObjectName(name);
+    w->setFixedSize(100, 60);
+    return w;
+}
+
+QWidget *overlayOf(QWidget *content) {
+    return content->parentWidget();
+}
+
+class Recorder : public NavigatorObserver {
+public:
+    void didPush(QWidget *p, QWidget *prev) override { log << "push " + name(p) + " over " + name(prev); }
+    void didPop(QWidget *p, QWidget *prev) override { log << "pop " + name(p) + " to " + name(prev); }
+    static QString name(QWidget *w) { return w ? w->objectName() : QStringLiteral("-"); }
+    QStringList log;
+};
+
+} // namespace
+
+class TstNavigator : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<Navigator> nav;
+
+    void settle() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+private Q_SLOTS:
+    void init() {
+        nav = std::make_unique<Navigator>();
+        nav->resize(324, 720);
+        nav->show();
+        nav->push(page("first"));
+    }
+    void cleanup() {
+        nav.reset();
+        Get::reset();
+        settle();
+    }
+
+    void pushShowsOnlyTheTopPage() {
+        QPointer<QWidget> first = nav->topPage();
+        nav->push(page("second"));
+        QCOMPARE(nav->depth(), 2);
+        QCOMPARE(nav->topPage()->objectName(), QStringLiteral("second"));
+        QVERIFY(nav->topPage()->isVisible());
+        QVERIFY(!first->isVisible());
+        QCOMPARE(nav->topPage()->size(), QSize(324, 720));
+    }
+
+    void popHandsTheResultToTheOpener() {
+        QVariant got;
+        int calls = 0;
+        nav->push(page("second"), [&](const QVariant &r) {
+            got = r;
+            ++calls;
+            QCOMPARE(nav->depth(), 1); // the page is gone when the opener hears back
+        });
+        nav->pop(QStringLiteral("saved"));
+        QCOMPARE(calls, 1);
+        QCOMPARE(got.toString(), QStringLiteral("saved"));
+        QVERIFY(nav->topPage()->isVisible());
+    }
+
+    void firstPageIsNeverClosed() {
+        nav->pop();
+        nav->maybePop();
+        QCOMPARE(nav->depth(), 1);
+        QCOMPARE(nav->topPage()->objectName(), QStringLiteral("first"));
+    }
+
+    void backHandlers_data() {
+        QTest::addColumn<int>("answer"); // -1: never answers
+        QTest::addColumn<int>("depthAfterBack");
+        QTest::newRow("refuse") << 0 << 2;
+        QTest::newRow("allow") << 1 << 1;
+        QTest::newRow("no answer") << -1 << 2;
+    }
+    void backHandlers() {
+        QFETCH(int, answer);
+        QFETCH(int, depthAfterBack);
+        Page *second = page("second");
+        int asked = 0;
+        second->setBackHandler([&](const BackAnswer &reply) {
+            ++asked;
+            if (answer >= 0)
+                reply(answer == 1);
+        });
+        nav->push(second);
+        nav->maybePop();
+        QCOMPARE(asked, 1);
+        QCOMPARE(nav->depth(), depthAfterBack);
+        // pop() is not a Back request: it closes regardless.
+        nav->pop();
+        QCOMPARE(nav->depth(), 1);
+        QCOMPARE(asked, 1);
+    }
+
+    void guardedBackClosesWhenTheQuestionIsAnswered() {
+        Page *edit = page("edit");
+        BackAnswer pending;
+        edit->setBackHandler([&](const BackAnswer &reply) { pending = reply; });
+        nav->push(edit);
+        nav->maybePop();
+        QCOMPARE(nav->depth(), 2);
+        pending(true); // "yes, drop the changes"
+        QCOMPARE(nav->depth(), 1);
+        pending(true); // a second answer finds nothing to close
+        QCOMPARE(nav->depth(), 1);
+    }
+
+    void popUntilFirstSkipsBackHandlersAndClosesDialogs() {
+        Page *guarded = page("guarded");
+        int asked = 0;
+        int results = 0;
+        guarded->setBackHandler([&](const BackAnswer &) { ++asked; });
+        nav->push(guarded, [&](const QVariant &) { ++results; });
+        nav->push(page("third"));
+        const DialogHandle dialog = nav->showDialog(content("dialog"));
+        nav->popUntilFirst();
+        QCOMPARE(nav->depth(), 1);
+        QCOMPARE(nav->dialogCount(), 0);
+        QVERIFY(!dialog.isOpen());
+        QCOMPARE(asked, 0);
+        QCOMPARE(results, 0);
+        QCOMPARE(nav->topPage()->objectName(), QStringLiteral("first"));
+    }
+
+    void replaceAllLeavesOnlyTheNewPage() {
+        nav->push(page("second"));
+        nav->showDialog(content("dialog"));
+        nav->replaceAll(page("home"));
+        QCOMPARE(nav->depth(), 1);
+        QCOMPARE(nav->dialogCount(), 0);
+        QCOMPARE(nav->topPage()->objectName(), QStringLiteral("home"));
+        nav->pop();
+        QCOMPARE(nav->depth(), 1);
+    }
+
+    void namedRoutesCarryTheirArguments() {
+        nav->setRouteGenerator([](const QString &name, const QVariantMap &) -> QWidget * {
+            return name == "detail" ? page("detail") : nullptr;
+        });
+        QVERIFY(!nav->pushNamed("unknown"));
+        QCOMPARE(nav->depth(), 1);
+        QVERIFY(nav->pushNamed("detail", {{"contactSeq", 7}}));
+        QCOMPARE(nav->topPage()->objectName(), QStringLiteral("detail"));
+        QCOMPARE(Navigator::argumentsOf(nav->topPage()).value("contactSeq").toInt(), 7);
+        QCOMPARE(Navigator::routeNameOf(nav->topPage()), QStringLiteral("detail"));
+    }
+
+    void pageRemovesTheControllersItRegistered() {
+        Owned::closes = 0;
+        auto *screen = page("screen");
+        QPointer<Owned> owned = screen->put<Owned>();
+        nav->push(screen);
+        QVERIFY(Get::isRegistered<Owned>());
+        nav->pop();
+        QVERIFY(!Get::isRegistered<Owned>());
+        QCOMPARE(Owned::closes, 1);
+        QTRY_VERIFY(owned.isNull());
+    }
+
+    void pageKeepsAControllerThatExistedBefore() {
+        Owned::closes = 0;
+        Owned *shared = Get::put<Owned>();
+        auto *screen = page("screen");
+        QCOMPARE(screen->put<Owned>(), shared);
+        nav->push(screen);
+        nav->pop();
+        QCOMPARE(Get::find<Owned>(), shared);
+        QCOMPARE(Owned::closes, 0);
+    }
+
+    void observersHearPagesOnly() {
+        Recorder recorder;
+        nav->addObserver(&recorder);
+        nav->push(page("second"));
+        nav->showDialog(content("dialog"));
+        nav->pop();
+        nav->pop();
+        nav->removeObserver(&recorder);
+        QCOMPARE(recorder.log, (QStringList{"push second over first", "pop second to first"}));
+    }
+
+    // Dialog host.
+
+    void dialogsStackOverThePageAndCloseTopFirst() {
+        QWidget *a = content("a");
+        QWidget *b = content("b");
+        nav->showDialog(a);
+        nav->showDialog(b);
+        QCOMPARE(nav->dialogCount(), 2);
+        QCOMPARE(nav->topDialog(), b);
+        QVERIFY(overlayOf(a)->isVisible() && overlayOf(b)->isVisible());
+        // The barrier covers the whole navigator (the window, title bar included).
+        QCOMPARE(overlayOf(b)->geometry(), nav->rect());
+        QVERIFY((b->geometry().center() - nav->rect().center()).manhattanLength() <= 2);
+        nav->pop();
+        QCOMPARE(nav->topDialog(), a);
+        nav->pop();
+        QCOMPARE(nav->dialogCount(), 0);
+        QCOMPARE(nav->depth(), 1);
+    }
+
+    void closingOneDialogByHandleUnderAnother() {
+        QVariant closedWith;
+        const DialogHandle lower =
+            nav->showDialog(content("lower"), {}, [&](const QVariant &r) { closedWith = r; });
+        const DialogHandle upper = nav->showDialog(content("upper"));
+        QVERIFY(lower.close(42));
+        QCOMPARE(closedWith.toInt(), 42);
+        QVERIFY(!lower.isOpen());
+        QVERIFY(upper.isOpen());
+        QCOMPARE(nav->topDialog()->objectName(), QStringLiteral("upper"));
+        QVERIFY(!lower.close()); // closing twice does nothing
+        QVERIFY(upper.close());
+        QCOMPARE(nav->dialogCount(), 0);
+        QVERIFY(!DialogHandle().close());
+    }
+
+    void barrierAndEscape_data() {
+        QTest::addColumn<bool>("dismissible");
+        QTest::addColumn<int>("backAnswer"); // -1: no back handler
+        QTest::addColumn<bool>("closesOnBarrier");
+        QTest::addColumn<bool>("closesOnEscape");
+        QTest::addColumn<bool>("closesOnBack");
+        QTest::newRow("dismissible, no handler") << true << -1 << true << true << true;
+        QTest::newRow("dismissible, handler allows") << true << 1 << true << true << true;
+        QTest::newRow("dismissible, handler refuses") << true << 0 << false << false << false;
+        QTest::newRow("not dismissible, no handler") << false << -1 << false << false << true;
+        QTest::newRow("not dismissible, handler refuses") << false << 0 << false << false << false;
+    }
+    void barrierAndEscape() {
+        QFETCH(bool, dismissible);
+        QFETCH(int, backAnswer);
+        QFETCH(bool, closesOnBarrier);
+        QFETCH(bool, closesOnEscape);
+        QFETCH(bool, closesOnBack);
+        auto show = [&] {
+            QWidget *c = content("dialog");
+            if (backAnswer >= 0)
+                BackScope::set(c, [backAnswer](const BackAnswer &reply) { reply(backAnswer == 1); });
+            DialogOptions options;
+            options.barrierDismissible = dismissible;
+            options.transitionMs = 0;
+            return nav->showDialog(c, options);
+        };
+        DialogHandle handle = show();
+        QTest::mouseClick(overlayOf(handle.content()), Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(!handle.isOpen(), closesOnBarrier);
+        handle.close();
+
+        handle = show();
+        // A click on the dialog itself is never a barrier click.
+        QTest::mouseClick(overlayOf(handle.content()), Qt::LeftButton, {},
+                          handle.content()->geometry().center());
+        QVERIFY(handle.isOpen());
+        QTest::keyClick(overlayOf(handle.content()), Qt::Key_Escape);
+        QCOMPARE(!handle.isOpen(), closesOnEscape);
+        handle.close();
+
+        handle = show();
+        nav->maybePop();
+        QCOMPARE(!handle.isOpen(), closesOnBack);
+        handle.close();
+        QCOMPARE(nav->depth(), 1);
+    }
+
+    void transitionDurationIsPerDialog() {
+        DialogOptions quick;
+        quick.transitionMs = 100;
+        const DialogHandle a = nav->showDialog(content("a"), quick);
+        const DialogHandle b = nav->showDialog(content("b"));
+        QCOMPARE(a.transitionMs(), 100);
+        QCOMPARE(b.transitionMs(), 300);
+    }
+
+    void pagePushedOverADialogCoversIt() {
+        const DialogHandle dialog = nav->showDialog(content("dialog"));
+        nav->push(page("second"));
+        QVERIFY(!overlayOf(dialog.content())->isVisible());
+        QCOMPARE(nav->topDialog(), nullptr);
+        nav->pop(); // the page, then the dialog shows again
+        QVERIFY(overlayOf(dialog.content())->isVisible());
+        QCOMPARE(nav->topDialog(), dialog.content());
+    }
+};
+
+QTEST_MAIN(TstNavigator)
+#include "tst_navigator.moc"

@@ -1,0 +1,107 @@
+#include "main.h"
+
+#include "core/app_fonts.h"
+#include "core/get.h"
+#include "platform/window_control.h"
+#include "ui/intro/intro.h"
+#include "util/logger.h"
+#include "util/navigation_service.h"
+#include "windows/system_controller.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QTest>
+
+using marvik::platform::FakeWindowControl;
+
+class TstStartup : public QObject {
+    Q_OBJECT
+private:
+    QStringList console;
+    std::unique_ptr<QWidget> window;
+    std::unique_ptr<FakeWindowControl> control;
+
+private Q_SLOTS:
+    void init() {
+        console.clear();
+        setConsoleSink([this](const QString &line) { console << line; });
+        window = std::make_unique<QWidget>();
+        window->resize(324, 720);
+        control = std::make_unique<FakeWindowControl>(window.get());
+    }
+    void cleanup() {
+        setConsoleSink({});
+        window.reset();
+        Get::reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void commandLineRule_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("noted");
+        QTest::newRow("none") << QStringList{} << false;
+        QTest::newRow("one token") << QStringList{"secret-token-123"} << true;
+        QTest::newRow("one deep link") << QStringList{"marvikcall://dial?token=secret-token-123"} << true;
+        QTest::newRow("two") << QStringList{"secret-token-123", "other"} << false;
+    }
+    void commandLineRule() {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, noted);
+        startApp(*control, nullptr, arguments);
+        control->fireReady();
+        const QString all = console.join('\n');
+        QCOMPARE(console.contains(QStringLiteral("oauthToken : ")), noted);
+        QVERIFY(!all.contains("secret-token-123"));
+        QVERIFY(!all.contains("marvikcall"));
+        // Start-up goes on either way.
+        QVERIFY(rootScreen());
+    }
+
+    void windowStepsInOrder() {
+        startApp(*control, nullptr, {});
+        const QStringList beforeReady{"ensureInitialized", "hide", "setAsFrameless", "setSize 324x720",
+                                      "waitUntilReadyToShow"};
+        QCOMPARE(control->log, beforeReady);
+        QVERIFY(!rootScreen()); // nothing is built before the window is ready
+        control->fireReady();
+        QCOMPARE(control->log.mid(beforeReady.size()),
+                 (QStringList{"setHasShadow 1", "setClosable 1", "setSkipTaskbar 0",
+                              "alignBottomRight animate", "show", "focus"}));
+    }
+
+    void rootScreenStartsWithIntro() {
+        startApp(*control, nullptr, {});
+        control->fireReady();
+        Main *main = rootScreen();
+        QVERIFY(main);
+        QCOMPARE(main->parentWidget(), window.get());
+        QCOMPARE(NavigationService::instance().navigatorKey(), main->navigator());
+        QCOMPARE(Navigator::root(), main->navigator());
+        QCOMPARE(main->navigator()->depth(), 1);
+        QVERIFY(qobject_cast<Intro *>(main->navigator()->topPage()));
+        // The route table is empty until the calling screens add theirs.
+        QVERIFY(!main->navigator()->pushNamed("/softphone"));
+    }
+
+    void appFontsComeFromTheNanumFiles() {
+        startApp(*control, nullptr, {});
+        QCOMPARE(QFontInfo(QFont(AppFonts::medium)).family(), QStringLiteral("NanumBarunGothic"));
+        QCOMPARE(QFontInfo(QFont(AppFonts::light)).family(), QStringLiteral("NanumGothic"));
+        QCOMPARE(AppFonts::family(AppFonts::medium), QStringLiteral("NanumBarunGothic"));
+        QCOMPARE(QApplication::font().pixelSize(), 15);
+    }
+
+    void systemControllerIsLazyAndSwitchesToDark() {
+        startApp(*control, nullptr, {});
+        control->fireReady();
+        QVERIFY(Get::isRegistered<SystemController>());
+        QVERIFY(!Get::existing<SystemController>());
+        // The first title bar registers a new one: it gets the start-up registration.
+        SystemController *system = Get::put(std::make_unique<SystemController>(ThemeMode::Light));
+        QCOMPARE(system->themeMode.value(), ThemeMode::Dark);
+        QTRY_COMPARE(QApplication::palette().color(QPalette::Window), QColor(0xFF181818));
+    }
+};
+
+QTEST_MAIN(TstStartup)
+#include "tst_startup.moc"

@@ -1,0 +1,312 @@
+#include "core/design_units.h"
+#include "core/manual_clock.h"
+#include "ui/custom/c_ink_well.h"
+#include "ui/custom/custom_icon_button.h"
+#include "ui/custom/custom_text.h"
+#include "ui/custom/custom_text_field.h"
+#include "ui/custom/marvik_appbar.h"
+#include "ui/custom/popup_menu_controller.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QStyle>
+#include <QTest>
+
+namespace {
+
+// Types text as key presses (any script; the test's key tables know only ASCII).
+void typeKeys(QWidget *w, const QString &text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Commits text the way a Korean input method does.
+void commitFromInputMethod(QWidget *w, const QString &text) {
+    QInputMethodEvent preedit(text.left(1), {});
+    QCoreApplication::sendEvent(w, &preedit);
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    QCoreApplication::sendEvent(w, &commit);
+}
+
+} // namespace
+
+class TstBuildingBlocks : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { DesignUnits::update(QSize(324, 720)); }
+
+    void inkWellDropsRepeatedTaps_data() {
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<QList<int>>("tapsAt");
+        QTest::addColumn<int>("runs");
+        QTest::newRow("0/200/400 run the first only") << 300 << QList<int>{0, 200, 400} << 1;
+        QTest::newRow("0/301 run both") << 300 << QList<int>{0, 301} << 2;
+        QTest::newRow("0/300 run the first") << 300 << QList<int>{0, 300} << 1;
+        QTest::newRow("0/200/501 measure from the dropped tap") << 300 << QList<int>{0, 200, 501} << 2;
+        QTest::newRow("interval 0 runs every tap") << 0 << QList<int>{0, 1, 2, 50} << 4;
+        QTest::newRow("interval 0, same millisecond") << 0 << QList<int>{0, 0} << 1;
+        QTest::newRow("dial key 1000") << 1000 << QList<int>{0, 999, 2000} << 2;
+    }
+    void inkWellDropsRepeatedTaps() {
+        QFETCH(int, interval);
+        QFETCH(QList<int>, tapsAt);
+        QFETCH(int, runs);
+        // The first tap runs even at clock time 0: "no previous tap" is not "a tap at 0".
+        ManualClockScope scope;
+        int ran = 0;
+        CInkWell well(
+            new QLabel("탭"), [&] { ++ran; }, interval);
+        well.resize(100, 40);
+        well.show();
+        int now = 0;
+        for (int at : tapsAt) {
+            scope.clock.advance(at - now);
+            now = at;
+            QTest::mouseClick(&well, Qt::LeftButton, {}, QPoint(50, 20));
+        }
+        QCOMPARE(ran, runs);
+    }
+
+    void inkWellPassesTapDownAndLongPressUnfiltered() {
+        ManualClockScope scope;
+        int taps = 0, downs = 0, longs = 0;
+        CInkWell well(
+            new QLabel("길게"), [&] { ++taps; }, 300);
+        well.setOnTapDown([&] { ++downs; });
+        well.setOnLongPress([&] { ++longs; });
+        well.resize(100, 40);
+        well.show();
+        QTest::mouseClick(&well, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseClick(&well, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(downs, 2);
+        QCOMPARE(taps, 1);
+        QTest::mousePress(&well, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_COMPARE(longs, 1);
+        QTest::mouseRelease(&well, Qt::LeftButton, {}, QPoint(5, 5));
+        QCOMPARE(taps, 1); // a long press is not a tap
+        // A release outside the area is not a tap either.
+        scope.clock.advance(1000);
+        QTest::mousePress(&well, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(&well, Qt::LeftButton, {}, QPoint(500, 5));
+        QCOMPARE(taps, 1);
+    }
+
+    void passwordFieldFiltersTypedAndPastedText_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("ascii") << "abc123!@#"
+                               << "abc123!@#";
+        QTest::newRow("syllables") << "pass한글word"
+                                   << "password";
+        QTest::newRow("jamo") << "aㄱbㅏcㅎdㅣ"
+                              << "abcd";
+        QTest::newRow("bar inside the class") << "a|b"
+                                              << "ab";
+        QTest::newRow("other scripts stay") << "ÄéЖ"
+                                            << "ÄéЖ";
+    }
+    void passwordFieldFiltersTypedAndPastedText() {
+        QFETCH(QString, input);
+        QFETCH(QString, kept);
+        CustomTextField field("비밀번호", QMarginsF(10, 0, 10, 0), 15, {.obsecureText = true});
+        field.resize(280, 50);
+        field.show();
+        auto *edit = qobject_cast<QLineEdit *>(field.editor());
+        QVERIFY(edit);
+        typeKeys(edit, input);
+        QCOMPARE(field.text(), kept);
+
+        edit->clear();
+        commitFromInputMethod(edit, input);
+        QCOMPARE(field.text(), kept);
+
+        edit->clear();
+        QApplication::clipboard()->setText(input);
+        edit->paste();
+        QCOMPARE(field.text(), kept);
+
+        // Still filtered while the text is shown.
+        field.toggleHidden();
+        edit->clear();
+        edit->insert(input);
+        QCOMPARE(field.text(), kept);
+    }
+
+    void passwordFieldEyeButtonShowsAndHides() {
+        CustomTextField field("비밀번호", QMarginsF(), 15, {.obsecureText = true});
+        field.resize(280, 50);
+        field.show();
+        auto *edit = qobject_cast<QLineEdit *>(field.editor());
+        CustomIconButton *eye = field.findChild<CustomIconButton *>("showPasswordButton");
+        QVERIFY(eye);
+        QCOMPARE(edit->echoMode(), QLineEdit::Password);
+        QCOMPARE(eye->imagePath(), QString("assets/images/icon_hide.png"));
+        QCOMPARE(eye->sizeHint(), QSize(40, 40));
+        QTest::mouseClick(eye, Qt::LeftButton);
+        QCOMPARE(edit->echoMode(), QLineEdit::Normal);
+        QCOMPARE(eye->imagePath(), QString("assets/images/icon_eye.png"));
+        QTest::mouseClick(eye, Qt::LeftButton);
+        QCOMPARE(edit->echoMode(), QLineEdit::Password);
+        QVERIFY(field.createdHidden());
+        // Hidden text shows as "•".
+        QCOMPARE(edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, edit), 0x2022);
+    }
+
+    void plainFieldHasNoFilterNoEyeAndHonoursMaxLength() {
+        QString submitted;
+        CustomTextField field("검색어", QMarginsF(), 15,
+                              {.maxLength = 5, .onSubmitted = [&](const QString &t) { submitted = t; }});
+        field.show();
+        auto *edit = qobject_cast<QLineEdit *>(field.editor());
+        QVERIFY(!field.findChild<CustomIconButton *>("showPasswordButton"));
+        typeKeys(edit, "한글|abcdef");
+        QCOMPARE(field.text(), QString("한글|ab"));
+        QTest::keyClick(edit, Qt::Key_Return);
+        QCOMPARE(submitted, QString("한글|ab"));
+        QCOMPARE(edit->placeholderText(), QString("검색어"));
+        QCOMPARE(edit->palette().color(QPalette::PlaceholderText).rgba(), 0x80808080u);
+        QCOMPARE(edit->palette().color(QPalette::Text), QColor(0xFF141414));
+    }
+
+    void multiLineFieldGrowsToMaxLinesAndCapsLength() {
+        CustomTextField field("메시지", QMarginsF(), 15,
+                              {.maxLength = 10, .maxLines = 5, .textInputAction = TextInputAction::Newline});
+        field.resize(280, 200);
+        field.show();
+        auto *edit = qobject_cast<QPlainTextEdit *>(field.editor());
+        QVERIFY(edit);
+        const int oneLine = edit->height();
+        auto typeLines = [&](const QStringList &lines) {
+            for (int i = 0; i < lines.size(); ++i) {
+                if (i > 0)
+                    QTest::keyClick(edit, Qt::Key_Return);
+                typeKeys(edit, lines[i]);
+            }
+        };
+        typeLines({"a", "b", "c"});
+        QVERIFY(edit->height() > oneLine);
+        typeLines({"", "d", "e", "f", "g"});
+        QCOMPARE(field.text().size(), 10);
+    }
+
+    void multiLineFieldWithDoneSubmitsOnEnter() {
+        QStringList submitted;
+        CustomTextField field("검색", QMarginsF(), 15,
+                              {.maxLines = 3, .onSubmitted = [&](const QString &t) { submitted << t; }});
+        field.show();
+        typeKeys(field.editor(), "abc");
+        QTest::keyClick(field.editor(), Qt::Key_Return);
+        QCOMPARE(submitted, QStringList{"abc"});
+        QCOMPARE(field.text(), QString("abc"));
+    }
+
+    void customTextLinesAreAsTallAsTheFont() {
+        CustomText text("첫 줄\n둘째 줄", {.fontSize = 20});
+        QCOMPARE(text.textFont().pixelSize(), 20);
+        QCOMPARE(text.heightForWidth(300), 40);
+        CustomText limited("하나 둘 셋 넷 다섯 여섯 일곱 여덟 아홉 열",
+                           {.fontSize = 15, .maxLine = 1, .overflow = TextOverflow::Ellipsis});
+        QCOMPARE(limited.heightForWidth(40), 15);
+        QCOMPARE(limited.textFont().family(), QString("Medium"));
+        CustomText underlined("밑줄", {.underline = true});
+        QVERIFY(underlined.textFont().underline());
+    }
+
+    void iconButtonRunsAtOnceWithoutFilter() {
+        int presses = 0;
+        CustomIconButton button("assets/images/arrow_back.png", [&] { ++presses; },
+                                {.width = 44, .height = 44, .iconSize = QSizeF(24, 24)});
+        button.show();
+        QCOMPARE(button.sizeHint(), QSize(44, 44));
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QCOMPARE(presses, 2);
+        CustomIconButton natural("assets/images/arrow_back.png", {}, {.padding = QMarginsF(20, 0, 10, 0)});
+        QCOMPARE(natural.sizeHint(), QSize(72 + 30, 72)); // the image's own size plus padding
+    }
+
+    void appbarTrailingGap_data() {
+        QTest::addColumn<int>("variant"); // 0 none, 1 moreMenu, 2 isMoreMenuShow, 3 deleteCallback
+        QTest::addColumn<bool>("gap");
+        QTest::newRow("none") << 0 << true;
+        QTest::newRow("moreMenu") << 1 << false;
+        QTest::newRow("isMoreMenuShow") << 2 << false;
+        QTest::newRow("deleteCallback") << 3 << false;
+    }
+    void appbarTrailingGap() {
+        QFETCH(int, variant);
+        QFETCH(bool, gap);
+        MarvikAppbarOptions options;
+        options.appbarTitle = "그룹 관리";
+        auto menu = std::make_unique<QLabel>("메뉴");
+        if (variant == 1)
+            options.moreMenu = menu.release();
+        if (variant == 2)
+            options.isMoreMenuShow = true;
+        if (variant == 3)
+            options.deleteCallback = [] {};
+        MarvikAppbar bar([] {}, 0, options);
+        QLayoutItem *last = bar.layout()->itemAt(bar.layout()->count() - 1);
+        QCOMPARE(last->spacerItem() != nullptr, gap);
+        if (gap)
+            QCOMPARE(last->sizeHint().width(), 17);
+        QCOMPARE(bar.height(), 70);
+    }
+
+    void appbarActions() {
+        int backs = 0, mores = 0, deletes = 0;
+        MarvikAppbarOptions options;
+        options.appbarTitle = "연락처 상세";
+        options.isMoreMenuShow = true;
+        options.moreMenuCallback = [&] { ++mores; };
+        options.deleteCallback = [&] { ++deletes; };
+        QWidget window;
+        window.resize(324, 720);
+        auto *bar = new MarvikAppbar([&] { ++backs; }, 0, options, &window);
+        bar->resize(324, 70);
+        window.show();
+        QTest::mouseClick(bar->findChild<QWidget *>("appbarBack"), Qt::LeftButton);
+        QTest::mouseClick(bar->findChild<QWidget *>("appbarMoreCallback"), Qt::LeftButton);
+        QTest::mouseClick(bar->findChild<QWidget *>("appbarDelete"), Qt::LeftButton);
+        QCOMPARE(backs, 1);
+        QCOMPARE(mores, 1);
+        QCOMPARE(deletes, 1);
+        QCOMPARE(bar->findChild<CustomText *>("appbarTitle")->text(), QString("연락처 상세"));
+    }
+
+    void appbarMoreMenuOpensAnchoredPopup() {
+        QWidget window;
+        window.resize(324, 720);
+        auto *menu = new QLabel("그룹 편집");
+        menu->setObjectName("menuContent");
+        MarvikAppbarOptions options;
+        options.moreMenu = menu;
+        auto *titleBlock = new QLabel("제목 블록");
+        options.titleElement = titleBlock;
+        auto *bar = new MarvikAppbar([] {}, 0, options, &window);
+        bar->resize(324, 70);
+        window.show();
+        QCOMPARE(bar->findChild<QWidget *>("appbarTitle"), titleBlock);
+        PopupMenuController *controller = bar->popupMenuController();
+        QVERIFY(controller);
+        QVERIFY(!menu->isVisible());
+        QTest::mouseClick(bar->findChild<QWidget *>("appbarMoreMenu"), Qt::LeftButton);
+        QVERIFY(controller->isShowing());
+        QVERIFY(menu->isVisible());
+        QVERIFY(menu->geometry().top() >= bar->geometry().bottom() - 10);
+        QTest::mouseClick(controller->overlay(), Qt::LeftButton, {}, QPoint(5, 700));
+        QVERIFY(!controller->isShowing());
+        QVERIFY(!menu->isVisible());
+        controller->showMenu(); // the caller can drive it too
+        QVERIFY(menu->isVisible());
+        controller->hideMenu();
+    }
+};
+
+QTEST_MAIN(TstBuildingBlocks)
+#include "tst_building_blocks.moc"
