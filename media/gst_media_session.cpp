@@ -1,0 +1,609 @@
+#include "media/gst_media_session.h"
+
+#include "media/audio_devices.h"
+#include "media/pipeline_census.h"
+#include "media/ui_queue.h"
+
+#include <QRegularExpression>
+
+#include <gst/gst.h>
+#include <gst/sdp/sdp.h>
+#include <gst/webrtc/webrtc.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace marvik::media {
+
+struct GstMediaSession::Relay {
+    QPointer<GstMediaSession> session;
+    Devices devices;
+    QByteArray echoProbeName; // empty without echo cancellation
+    std::atomic<bool> closed{false};
+    std::atomic<bool> echoProbeLinked{false};
+    std::atomic<qint64> buffers{0};
+    std::atomic<double> level{-100.0};
+
+    static void onPadAdded(GstElement *webrtc, GstPad *pad, gpointer data);
+    static void onIceCandidate(GstElement *, guint mline, gchar *candidate, gpointer data);
+    static void onGatheringState(GObject *, GParamSpec *, gpointer data);
+    static GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data);
+    static void onDescriptionPromise(GstPromise *promise, gpointer data);
+    static void onRemotePromise(GstPromise *promise, gpointer data);
+
+    template <typename F> void post(F &&work) {
+        postToUi(session, [work = std::forward<F>(work)](GstMediaSession *s) mutable {
+            if (!s->m_closed)
+                work(s);
+        });
+    }
+};
+
+namespace {
+
+using RelayPtr = std::shared_ptr<GstMediaSession::Relay>;
+
+GstMediaSession::Relay *relayOf(gpointer data) {
+    return static_cast<RelayPtr *>(data)->get();
+}
+gpointer relayData(const RelayPtr &relay) {
+    return new RelayPtr(relay);
+}
+void freeRelay(gpointer data, GClosure * = nullptr) {
+    delete static_cast<RelayPtr *>(data);
+}
+void freeRelayNotify(gpointer data) {
+    freeRelay(data);
+}
+
+struct DescriptionDeleter {
+    void operator()(GstWebRTCSessionDescription *d) const { gst_webrtc_session_description_free(d); }
+};
+using Description = std::shared_ptr<GstWebRTCSessionDescription>;
+
+QString errorText(GError *error, const char *fallback) {
+    return QString::fromUtf8(error && error->message ? error->message : fallback);
+}
+
+GstElement *make(const char *factory) {
+    return gst_element_factory_make(factory, nullptr);
+}
+
+GstElement *capsFilter(const char *caps) {
+    GstElement *filter = make("capsfilter");
+    GstCaps *c = gst_caps_from_string(caps);
+    g_object_set(filter, "caps", c, nullptr);
+    gst_caps_unref(c);
+    return filter;
+}
+
+// Adds the elements that have no parent yet to the bin and links all in order;
+// false (and nothing of ours left behind) when one is missing or they do not link.
+bool addChain(GstBin *bin, const QList<GstElement *> &chain) {
+    const bool complete =
+        std::all_of(chain.cbegin(), chain.cend(), [](GstElement *e) { return e != nullptr; });
+    QList<GstElement *> added;
+    for (GstElement *e : chain) {
+        if (!e || GST_OBJECT_PARENT(e))
+            continue;
+        if (complete) {
+            gst_bin_add(bin, e);
+            added.append(e);
+        } else {
+            gst_object_unref(gst_object_ref_sink(e));
+        }
+    }
+    if (!complete)
+        return false;
+    for (int i = 0; i + 1 < chain.size(); ++i) {
+        if (!gst_element_link(chain[i], chain[i + 1])) {
+            for (GstElement *e : std::as_const(added)) {
+                gst_element_set_state(e, GST_STATE_NULL);
+                gst_bin_remove(bin, e);
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+void syncStates(const QList<GstElement *> &chain) {
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        gst_element_sync_state_with_parent(*it);
+}
+
+// Counts the peer's decoded audio and keeps the level of the latest buffer (S16 mono).
+GstPadProbeReturn measureReceived(GstPad *, GstPadProbeInfo *info, gpointer data) {
+    GstMediaSession::Relay *relay = relayOf(data);
+    GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info);
+    GstMapInfo map;
+    if (buffer && gst_buffer_map(buffer, &map, GST_MAP_READ)) {
+        const auto *samples = reinterpret_cast<const gint16 *>(map.data);
+        const gsize count = map.size / sizeof(gint16);
+        double sum = 0;
+        for (gsize i = 0; i < count; ++i)
+            sum += double(samples[i]) * samples[i];
+        gst_buffer_unmap(buffer, &map);
+        const double rms = count ? std::sqrt(sum / double(count)) / 32768.0 : 0.0;
+        relay->level = rms > 1e-5 ? std::max(-100.0, 20.0 * std::log10(rms)) : -100.0;
+        ++relay->buffers;
+    }
+    return GST_PAD_PROBE_OK;
+}
+
+// "stun:host:port" (or "stun://host:port") -> "stun://host:port"; empty when unusable.
+QByteArray stunUri(const QString &server) {
+    QString rest = server.trimmed();
+    if (!rest.startsWith(QLatin1String("stun:"), Qt::CaseInsensitive))
+        return {};
+    rest = rest.mid(5);
+    if (rest.startsWith(QLatin1String("//")))
+        rest = rest.mid(2);
+    const qsizetype colon = rest.lastIndexOf(QLatin1Char(':'));
+    bool ok = false;
+    const int port = colon > 0 ? rest.mid(colon + 1).toInt(&ok) : 3478;
+    const QString host = colon > 0 ? rest.left(colon) : rest;
+    if ((colon > 0 && !ok) || port <= 0 || port > 65535 || host.isEmpty() ||
+        host.contains(QRegularExpression(QStringLiteral("[^A-Za-z0-9.\\-\\[\\]:]"))))
+        return {};
+    return QStringLiteral("stun://%1:%2").arg(host).arg(port).toUtf8();
+}
+
+int g_echoProbes = 0;
+
+} // namespace
+
+// The peer's RTP leaves webrtcbin on a new source pad (a streaming thread).
+void GstMediaSession::Relay::onPadAdded(GstElement *webrtc, GstPad *pad, gpointer data) {
+    Relay *relay = relayOf(data);
+    if (GST_PAD_DIRECTION(pad) != GST_PAD_SRC || relay->closed)
+        return;
+    GstCaps *caps = gst_pad_get_current_caps(pad);
+    if (!caps)
+        caps = gst_pad_query_caps(pad, nullptr);
+    const gchar *encoding = gst_structure_get_string(gst_caps_get_structure(caps, 0), "encoding-name");
+    const QByteArray name = QByteArray(encoding ? encoding : "").toUpper();
+    gst_caps_unref(caps);
+
+    GstBin *bin = GST_BIN(GST_ELEMENT_PARENT(webrtc));
+    QList<GstElement *> chain;
+    if (name == "OPUS")
+        chain = {make("rtpopusdepay"), make("opusdec")};
+    else if (name == "PCMU")
+        chain = {make("rtppcmudepay"), make("mulawdec")};
+    else if (name == "PCMA")
+        chain = {make("rtppcmadepay"), make("alawdec")};
+    if (chain.isEmpty()) {
+        // Not audio we play; drain it so the stream does not stall.
+        GstElement *drain = make("fakesink");
+        gst_bin_add(bin, drain);
+        gst_element_sync_state_with_parent(drain);
+        GstPad *sinkPad = gst_element_get_static_pad(drain, "sink");
+        gst_pad_link(pad, sinkPad);
+        gst_object_unref(sinkPad);
+        return;
+    }
+    GstElement *sink = devices::playbackSink(relay->devices.countingSink);
+    chain += {make("audioconvert"), make("audioresample"),
+              capsFilter("audio/x-raw,format=S16LE,rate=48000,channels=1")};
+    // The echo canceller hears what the first of the peer's streams plays.
+    if (!relay->echoProbeName.isEmpty() && !relay->echoProbeLinked.exchange(true)) {
+        GstElement *probe = gst_bin_get_by_name(bin, relay->echoProbeName.constData());
+        if (probe) {
+            chain.append(probe);
+            gst_object_unref(probe); // the bin keeps it
+        }
+    }
+    chain.append(sink);
+    if (!addChain(bin, chain)) {
+        relay->post([](GstMediaSession *s) { s->fail(QStringLiteral("the peer's audio cannot be played")); });
+        return;
+    }
+    GstPad *measured = gst_element_get_static_pad(sink, "sink");
+    gst_pad_add_probe(measured, GST_PAD_PROBE_TYPE_BUFFER, measureReceived,
+                      relayData(*static_cast<RelayPtr *>(data)), freeRelayNotify);
+    gst_object_unref(measured);
+    syncStates(chain);
+    GstPad *first = gst_element_get_static_pad(chain.first(), "sink");
+    gst_pad_link(pad, first);
+    gst_object_unref(first);
+    relay->post([](GstMediaSession *s) { s->onRemoteAudio(); });
+}
+
+void GstMediaSession::Relay::onIceCandidate(GstElement *, guint mline, gchar *candidate, gpointer data) {
+    if (!candidate || !*candidate)
+        return;
+    relayOf(data)->post(
+        [mline, c = QString::fromUtf8(candidate)](GstMediaSession *s) { s->onCandidate(int(mline), c); });
+}
+
+// Read on the UI thread: webrtcbin may hold its lock while it notifies.
+void GstMediaSession::Relay::onGatheringState(GObject *, GParamSpec *, gpointer data) {
+    relayOf(data)->post([](GstMediaSession *s) { s->onGatheringComplete(); });
+}
+
+GstBusSyncReply GstMediaSession::Relay::onBusMessage(GstBus *, GstMessage *message, gpointer data) {
+    if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+        GError *error = nullptr;
+        gst_message_parse_error(message, &error, nullptr);
+        const QString reason = errorText(error, "media error");
+        g_clear_error(&error);
+        relayOf(data)->post([reason](GstMediaSession *s) { s->fail(reason); });
+    }
+    // Dropping a message from a sync handler leaves its unref to us.
+    gst_message_unref(message);
+    return GST_BUS_DROP;
+}
+
+// A promise of create-offer / create-answer, replied on webrtcbin's thread.
+void GstMediaSession::Relay::onDescriptionPromise(GstPromise *promise, gpointer data) {
+    Description description;
+    QString error;
+    const GstStructure *reply =
+        gst_promise_wait(promise) == GST_PROMISE_RESULT_REPLIED ? gst_promise_get_reply(promise) : nullptr;
+    GstWebRTCSessionDescription *desc = nullptr;
+    GError *gerror = nullptr;
+    if (reply && gst_structure_has_field(reply, "error")) {
+        gst_structure_get(reply, "error", G_TYPE_ERROR, &gerror, nullptr);
+        error = errorText(gerror, "the description could not be made");
+        g_clear_error(&gerror);
+    } else if (reply &&
+               (gst_structure_get(reply, "offer", GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &desc, nullptr) ||
+                gst_structure_get(reply, "answer", GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &desc, nullptr))) {
+        description.reset(desc, DescriptionDeleter{});
+    } else {
+        error = QStringLiteral("the description could not be made");
+    }
+    gst_promise_unref(promise);
+    relayOf(data)->post(
+        [description, error](GstMediaSession *s) { s->onLocalCreated(description.get(), error); });
+}
+
+void GstMediaSession::Relay::onRemotePromise(GstPromise *promise, gpointer data) {
+    QString error;
+    const GstPromiseResult result = gst_promise_wait(promise);
+    const GstStructure *reply =
+        result == GST_PROMISE_RESULT_REPLIED ? gst_promise_get_reply(promise) : nullptr;
+    if (result != GST_PROMISE_RESULT_REPLIED) {
+        error = QStringLiteral("the peer's description was not applied");
+    } else if (reply && gst_structure_has_field(reply, "error")) {
+        GError *gerror = nullptr;
+        gst_structure_get(reply, "error", G_TYPE_ERROR, &gerror, nullptr);
+        error = errorText(gerror, "the peer's description was refused");
+        g_clear_error(&gerror);
+    }
+    gst_promise_unref(promise);
+    relayOf(data)->post([error](GstMediaSession *s) { s->onRemoteApplied(error); });
+}
+
+GstMediaSession::GstMediaSession(std::shared_ptr<AudioStream> microphone, MediaConfig config, Devices devices,
+                                 QObject *parent)
+    : MediaSession(parent), m_microphone(std::move(microphone)), m_config(std::move(config)),
+      m_relay(std::make_shared<Relay>()) {
+    gst_init(nullptr, nullptr);
+    m_relay->session = this;
+    m_relay->devices = devices;
+    if (!m_microphone)
+        m_microphone =
+            std::make_shared<AudioStream>(QStringLiteral("silence"), [] { return devices::silentSource(); });
+
+    m_gatherTimer.setSingleShot(true);
+    connect(&m_gatherTimer, &QTimer::timeout, this, &GstMediaSession::finishGathering);
+
+    m_pipeline = gst_pipeline_new(nullptr);
+    countPipeline(m_pipeline);
+    m_webrtc = make("webrtcbin");
+    if (!m_webrtc) {
+        m_relay->post([](GstMediaSession *s) { s->fail(QStringLiteral("WebRTC is not installed")); });
+        return;
+    }
+    gst_bin_add(GST_BIN(m_pipeline), m_webrtc);
+    g_object_set(m_webrtc, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, nullptr);
+
+    // libnice takes one STUN server: the first usable one.
+    for (const QString &server : m_config.iceServers) {
+        const QByteArray uri = stunUri(server);
+        if (!uri.isEmpty()) {
+            g_object_set(m_webrtc, "stun-server", uri.constData(), nullptr);
+            break;
+        }
+    }
+    if (!m_config.localAddresses.isEmpty()) {
+        GstWebRTCICE *ice = nullptr;
+        g_object_get(m_webrtc, "ice-agent", &ice, nullptr);
+        for (const QString &address : m_config.localAddresses) {
+            gboolean added = FALSE;
+            g_signal_emit_by_name(ice, "add-local-ip-address", address.trimmed().toUtf8().constData(),
+                                  &added);
+            if (!added)
+                qWarning("media: %s is not a local address ICE can use", qPrintable(address));
+        }
+        gst_object_unref(ice);
+    }
+
+    if (devices.echoCancellation && devices::hasElement("webrtcdsp") &&
+        devices::hasElement("webrtcechoprobe")) {
+        m_relay->echoProbeName = QByteArray("marvik-echo-") + QByteArray::number(++g_echoProbes);
+        GstElement *probe = make("webrtcechoprobe");
+        gst_object_set_name(GST_OBJECT(probe), m_relay->echoProbeName.constData());
+        gst_bin_add(GST_BIN(m_pipeline), probe);
+    }
+
+    m_handlers << g_signal_connect_data(m_webrtc, "pad-added", G_CALLBACK(Relay::onPadAdded),
+                                        relayData(m_relay), freeRelay, GConnectFlags(0));
+    m_handlers << g_signal_connect_data(m_webrtc, "on-ice-candidate", G_CALLBACK(Relay::onIceCandidate),
+                                        relayData(m_relay), freeRelay, GConnectFlags(0));
+    m_handlers << g_signal_connect_data(m_webrtc, "notify::ice-gathering-state",
+                                        G_CALLBACK(Relay::onGatheringState), relayData(m_relay), freeRelay,
+                                        GConnectFlags(0));
+    GstBus *bus = gst_element_get_bus(m_pipeline);
+    gst_bus_set_sync_handler(bus, Relay::onBusMessage, relayData(m_relay), freeRelayNotify);
+    gst_object_unref(bus);
+
+    if (gst_element_set_state(m_pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+        m_relay->post(
+            [](GstMediaSession *s) { s->fail(QStringLiteral("the media pipeline did not start")); });
+}
+
+GstMediaSession::~GstMediaSession() {
+    close();
+}
+
+void GstMediaSession::createOffer() {
+    if (!startNegotiation(Role::Offerer) || !addTransceiver(sdp::offerCaps()))
+        return;
+    GstPromise *promise =
+        gst_promise_new_with_change_func(Relay::onDescriptionPromise, relayData(m_relay), freeRelayNotify);
+    g_signal_emit_by_name(m_webrtc, "create-offer", nullptr, promise);
+}
+
+void GstMediaSession::createAnswer(const QString &remoteOffer) {
+    if (!startNegotiation(Role::Answerer))
+        return;
+    const sdp::Prepared prepared = sdp::prepareRemote(remoteOffer);
+    if (!prepared.error.isEmpty())
+        return fail(prepared.error);
+    m_codec = sdp::chooseCodec(prepared.sdp);
+    if (!m_codec)
+        return fail(QStringLiteral("the peer offers no audio codec we speak"));
+    // The transceiver must exist, sending, before the offer is applied: webrtcbin would
+    // otherwise make a receive-only one for it.
+    if (!addTransceiver(sdp::answerCaps(*m_codec)) || !linkSender(*m_codec))
+        return;
+    applyRemote(prepared.sdp);
+}
+
+void GstMediaSession::setRemoteAnswer(const QString &remoteAnswer) {
+    if (m_closed)
+        return;
+    if (m_role != Role::Offerer || m_step != Step::AwaitingAnswer)
+        return fail(QStringLiteral("no offer of ours waits for an answer"));
+    const sdp::Prepared prepared = sdp::prepareRemote(remoteAnswer, m_localSdp);
+    if (!prepared.error.isEmpty())
+        return fail(prepared.error);
+    m_codec = sdp::chooseCodec(prepared.sdp);
+    if (!m_codec)
+        return fail(QStringLiteral("the peer answered with no audio codec we speak"));
+    m_step = Step::Applying;
+    applyRemote(prepared.sdp);
+}
+
+QString GstMediaSession::localDescription() const {
+    return m_localSdp;
+}
+
+void GstMediaSession::setMuted(bool muted) {
+    m_muted = muted;
+    m_microphone->setEnabled(!muted);
+    if (m_volume)
+        g_object_set(m_volume, "mute", gboolean(muted), nullptr);
+}
+
+bool GstMediaSession::isMuted() const {
+    return m_muted;
+}
+
+MediaStreamPtr GstMediaSession::localStream() const {
+    return m_microphone;
+}
+
+MediaStreamPtr GstMediaSession::remoteStream() const {
+    return m_remoteStream;
+}
+
+void GstMediaSession::close() {
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_relay->closed = true;
+    m_gatherTimer.stop();
+    if (m_webrtc) {
+        for (const unsigned long id : std::as_const(m_handlers))
+            g_signal_handler_disconnect(m_webrtc, id);
+    }
+    m_handlers.clear();
+    // The bus handler drops the messages of stopping, which would otherwise wait on
+    // the bus holding the pipeline alive.
+    gst_element_set_state(m_pipeline, GST_STATE_NULL);
+    GstBus *bus = gst_element_get_bus(m_pipeline);
+    gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+    gst_bus_set_flushing(bus, TRUE);
+    gst_object_unref(bus);
+    if (m_sinkPad)
+        gst_object_unref(m_sinkPad);
+    m_sinkPad = nullptr;
+    m_volume = nullptr;
+    m_webrtc = nullptr;
+    gst_object_unref(m_pipeline);
+    m_pipeline = nullptr;
+}
+
+qint64 GstMediaSession::receivedBuffers() const {
+    return m_relay->buffers.load();
+}
+
+double GstMediaSession::receivedLevel() const {
+    return m_relay->level.load();
+}
+
+void GstMediaSession::fail(const QString &reason) {
+    if (m_closed || m_step == Step::Failed)
+        return;
+    m_step = Step::Failed;
+    m_gatherTimer.stop();
+    Q_EMIT failed(reason);
+}
+
+bool GstMediaSession::startNegotiation(Role role) {
+    if (m_closed)
+        return false;
+    if (m_step != Step::Idle || !m_webrtc) {
+        fail(QStringLiteral("the session cannot negotiate again"));
+        return false;
+    }
+    m_role = role;
+    m_step = Step::Creating;
+    return true;
+}
+
+bool GstMediaSession::addTransceiver(const QString &codecCaps) {
+    m_sinkPad = gst_element_request_pad_simple(m_webrtc, "sink_%u");
+    GstWebRTCRTPTransceiver *transceiver = nullptr;
+    if (m_sinkPad)
+        g_object_get(m_sinkPad, "transceiver", &transceiver, nullptr);
+    if (!transceiver) {
+        fail(QStringLiteral("no audio transceiver could be made"));
+        return false;
+    }
+    GstCaps *caps = gst_caps_from_string(codecCaps.toUtf8().constData());
+    g_object_set(transceiver, "direction", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_SENDRECV, "codec-preferences",
+                 caps, nullptr);
+    gst_caps_unref(caps);
+    gst_object_unref(transceiver);
+    return true;
+}
+
+bool GstMediaSession::linkSender(const sdp::AudioCodec &codec) {
+    GstElement *source = m_microphone->makeSource();
+    QList<GstElement *> chain{source, make("audioconvert"), make("audioresample"),
+                              capsFilter("audio/x-raw,format=S16LE,rate=48000,channels=1")};
+    if (!m_relay->echoProbeName.isEmpty()) {
+        GstElement *dsp = make("webrtcdsp");
+        if (dsp)
+            g_object_set(dsp, "probe", m_relay->echoProbeName.constData(), nullptr);
+        chain.append(dsp);
+    }
+    m_volume = make("volume");
+    chain += {m_volume, make("audioconvert"), make("audioresample")};
+    if (codec.encoding == QLatin1String("OPUS")) {
+        GstElement *encoder = make("opusenc");
+        if (encoder)
+            gst_util_set_object_arg(G_OBJECT(encoder), "audio-type", "voice");
+        chain += {encoder, make("rtpopuspay")};
+    } else {
+        chain += {capsFilter("audio/x-raw,rate=8000,channels=1"),
+                  make(codec.encoding == QLatin1String("PCMU") ? "mulawenc" : "alawenc"),
+                  make(codec.encoding == QLatin1String("PCMU") ? "rtppcmupay" : "rtppcmapay")};
+    }
+    if (!source || !addChain(GST_BIN(m_pipeline), chain)) {
+        m_volume = nullptr;
+        fail(source ? QStringLiteral("the audio encoder is not installed")
+                    : QStringLiteral("the microphone could not be opened"));
+        return false;
+    }
+    g_object_set(m_volume, "mute", gboolean(m_muted), nullptr);
+    g_object_set(chain.last(), "pt", guint(codec.payload), nullptr);
+    GstPad *payloaded = gst_element_get_static_pad(chain.last(), "src");
+    const GstPadLinkReturn linked = gst_pad_link(payloaded, m_sinkPad);
+    gst_object_unref(payloaded);
+    if (linked != GST_PAD_LINK_OK) {
+        fail(QStringLiteral("the encoded audio does not fit the call"));
+        return false;
+    }
+    syncStates(chain);
+    return true;
+}
+
+bool GstMediaSession::applyRemote(const QString &sdpText) {
+    GstSDPMessage *message = nullptr;
+    gst_sdp_message_new_from_text(sdpText.toUtf8().constData(), &message);
+    if (!message) {
+        fail(QStringLiteral("the peer's SDP is not readable"));
+        return false;
+    }
+    GstWebRTCSessionDescription *description = gst_webrtc_session_description_new(
+        m_role == Role::Offerer ? GST_WEBRTC_SDP_TYPE_ANSWER : GST_WEBRTC_SDP_TYPE_OFFER, message);
+    GstPromise *promise =
+        gst_promise_new_with_change_func(Relay::onRemotePromise, relayData(m_relay), freeRelayNotify);
+    g_signal_emit_by_name(m_webrtc, "set-remote-description", description, promise);
+    gst_webrtc_session_description_free(description);
+    return true;
+}
+
+void GstMediaSession::onLocalCreated(void *description, const QString &error) {
+    if (m_step != Step::Creating)
+        return;
+    if (!error.isEmpty() || !description)
+        return fail(error.isEmpty() ? QStringLiteral("the description could not be made") : error);
+    g_signal_emit_by_name(m_webrtc, "set-local-description",
+                          static_cast<GstWebRTCSessionDescription *>(description), nullptr);
+    m_step = Step::Gathering;
+    m_gatherTimer.start(std::max(0, m_config.gatherTimeoutMs));
+    onGatheringComplete();
+}
+
+void GstMediaSession::onRemoteApplied(const QString &error) {
+    if (!error.isEmpty())
+        return fail(error);
+    if (m_role == Role::Answerer && m_step == Step::Creating) {
+        GstPromise *promise = gst_promise_new_with_change_func(Relay::onDescriptionPromise,
+                                                               relayData(m_relay), freeRelayNotify);
+        g_signal_emit_by_name(m_webrtc, "create-answer", nullptr, promise);
+    } else if (m_role == Role::Offerer && m_step == Step::Applying) {
+        if (linkSender(*m_codec))
+            m_step = Step::Stable;
+    }
+}
+
+void GstMediaSession::onCandidate(int mline, const QString &candidate) {
+    m_candidates.append({mline, candidate});
+}
+
+void GstMediaSession::onGatheringComplete() {
+    if (m_step != Step::Gathering)
+        return;
+    GstWebRTCICEGatheringState state = GST_WEBRTC_ICE_GATHERING_STATE_NEW;
+    g_object_get(m_webrtc, "ice-gathering-state", &state, nullptr);
+    // Candidates are reported on webrtcbin's thread just before the state changes;
+    // one more turn of the event loop lets the last of them arrive.
+    if (state == GST_WEBRTC_ICE_GATHERING_STATE_COMPLETE)
+        QTimer::singleShot(0, this, &GstMediaSession::finishGathering);
+}
+
+void GstMediaSession::finishGathering() {
+    if (m_step != Step::Gathering || m_closed)
+        return;
+    m_gatherTimer.stop();
+    GstWebRTCSessionDescription *local = nullptr;
+    g_object_get(m_webrtc, "local-description", &local, nullptr);
+    if (!local)
+        return fail(QStringLiteral("no local description was made"));
+    gchar *text = gst_sdp_message_as_text(local->sdp);
+    m_localSdp = sdp::completeLocal(QString::fromUtf8(text), m_candidates);
+    if (m_role == Role::Answerer)
+        m_localSdp = sdp::withTelephoneEvent(m_localSdp, *m_codec);
+    g_free(text);
+    gst_webrtc_session_description_free(local);
+    m_step = m_role == Role::Offerer ? Step::AwaitingAnswer : Step::Stable;
+    Q_EMIT localDescriptionReady(m_localSdp);
+}
+
+void GstMediaSession::onRemoteAudio() {
+    if (m_remoteStream)
+        return;
+    m_remoteStream = std::make_shared<AudioStream>(QStringLiteral("remote-audio"));
+    Q_EMIT remoteStreamAdded();
+}
+
+} // namespace marvik::media

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "media/audio_stream.h"
+#include "media/sdp_text.h"
+#include "sip/session/media_session.h"
+
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+typedef struct _GstElement GstElement;
+typedef struct _GstPad GstPad;
+
+namespace marvik::media {
+
+// One call's audio on webrtcbin. SDP goes out complete (non-trickle): after ICE
+// gathering ends, or after MediaConfig::gatherTimeoutMs at the latest.
+class GstMediaSession : public MediaSession {
+    Q_OBJECT
+public:
+    struct Devices {
+        bool countingSink = false;     // count and measure the peer's audio instead of playing it
+        bool echoCancellation = false; // webrtcdsp, when the plugin is installed
+    };
+
+    GstMediaSession(std::shared_ptr<AudioStream> microphone, MediaConfig config, Devices devices,
+                    QObject *parent = nullptr);
+    ~GstMediaSession() override;
+
+    void createOffer() override;
+    void createAnswer(const QString &remoteOffer) override;
+    void setRemoteAnswer(const QString &remoteAnswer) override;
+    QString localDescription() const override;
+
+    void setMuted(bool muted) override;
+    bool isMuted() const override;
+
+    MediaStreamPtr localStream() const override;
+    MediaStreamPtr remoteStream() const override;
+
+    void close() override;
+
+    // The peer's audio after decoding: buffers so far, and the level of the latest
+    // buffer in dBFS (-100 for digital silence or nothing yet).
+    qint64 receivedBuffers() const;
+    double receivedLevel() const;
+
+    // What GStreamer's threads share with us; they reach us only through it.
+    struct Relay;
+
+private:
+    enum class Role { None, Offerer, Answerer };
+    enum class Step { Idle, Creating, Gathering, AwaitingAnswer, Applying, Stable, Failed };
+
+    void fail(const QString &reason);
+    bool startNegotiation(Role role);
+    bool addTransceiver(const QString &codecCaps);
+    bool linkSender(const sdp::AudioCodec &codec);
+    bool applyRemote(const QString &sdpText);
+    void onLocalCreated(void *description, const QString &error);
+    void onRemoteApplied(const QString &error);
+    void onCandidate(int mline, const QString &candidate);
+    void onGatheringComplete();
+    void finishGathering();
+    void onRemoteAudio();
+
+    std::shared_ptr<AudioStream> m_microphone;
+    const MediaConfig m_config;
+    std::shared_ptr<Relay> m_relay;
+    GstElement *m_pipeline = nullptr;
+    GstElement *m_webrtc = nullptr;
+    GstElement *m_volume = nullptr;
+    GstPad *m_sinkPad = nullptr;
+    QList<unsigned long> m_handlers;
+    QTimer m_gatherTimer;
+    Role m_role = Role::None;
+    Step m_step = Step::Idle;
+    std::optional<sdp::AudioCodec> m_codec;
+    QList<sdp::Candidate> m_candidates;
+    QString m_localSdp;
+    MediaStreamPtr m_remoteStream;
+    bool m_muted = false;
+    bool m_closed = false;
+};
+
+} // namespace marvik::media

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// SDP as SIP peers write and read it (complete, non-trickle), against what webrtcbin
+// produces and expects. Pure text work, so it is tested without a pipeline.
+namespace marvik::media::sdp {
+
+// The audio codec both sides send with, named as RTP caps name it.
+struct AudioCodec {
+    QString encoding; // "OPUS", "PCMU" or "PCMA"
+    int payload = -1;
+    int clockRate = 0;
+    int channels = 1;               // as the rtpmap says: 2 for Opus
+    int telephoneEventPayload = -1; // RFC 4733 at the codec's clock rate; -1 when the peer has none
+};
+
+// One local candidate as webrtcbin reported it ("candidate:..." attribute value).
+struct Candidate {
+    int mline = 0;
+    QString attribute;
+};
+
+struct Prepared {
+    QString sdp;   // CRLF lines, ready for webrtcbin
+    QString error; // empty when usable
+};
+
+// Makes a peer's SDP acceptable to webrtcbin: every media section gets an a=mid
+// (SIP peers often leave it out; an answer takes the mid of our offer's section in
+// the same place) and inherits the session-level ICE and DTLS attributes it lacks.
+// An SDP without a usable audio section is an error.
+Prepared prepareRemote(const QString &remote, const QString &ourOffer = {});
+
+// The first codec of the peer's audio format list that we can send, with the
+// peer's payload numbers; nullopt when none.
+std::optional<AudioCodec> chooseCodec(const QString &remote);
+
+// Our complete SDP: the gathered candidates written in, c= and the m= port taken
+// from the default candidate, trickle options dropped, encoding names in their
+// usual case, telephone-event with its events (RFC 4733: 0-16).
+QString completeLocal(const QString &local, const QList<Candidate> &candidates);
+
+// The answer with the peer's telephone-event added when the peer offered it:
+// webrtcbin answers with one codec only.
+QString withTelephoneEvent(const QString &answer, const AudioCodec &codec);
+
+// The caps webrtcbin takes as codec preferences: our offer (Opus, PCMU, PCMA and
+// telephone-event), or, answering, exactly the peer's chosen codec.
+QString offerCaps();
+QString answerCaps(const AudioCodec &codec);
+
+// The direction attribute of the first audio section ("sendrecv" when none is written).
+QString audioDirection(const QString &sdp);
+
+} // namespace marvik::media::sdp

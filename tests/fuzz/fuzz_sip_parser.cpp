@@ -1,0 +1,37 @@
+#include "sip/message/digest.h"
+#include "sip/message/sip_message.h"
+#include "sip/transport/websocket_frame.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace marvik::sip;
+
+// Whatever the bytes, parsing returns a message or a reason; what parses must
+// write out and parse again to the same text.
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const QByteArray input(reinterpret_cast<const char *>(data), qsizetype(size));
+    QString error;
+    const auto m = SipMessage::parse(input, &error);
+    if (!m) {
+        if (error.isEmpty())
+            std::abort();
+    } else {
+        const QByteArray out = m->serialize();
+        const auto again = SipMessage::parse(out, &error);
+        if (!again || again->serialize() != out)
+            std::abort();
+        (void)m->vias();
+        (void)m->nameAddrs(QStringLiteral("Contact"));
+        (void)m->nameAddrs(QStringLiteral("Record-Route"));
+        (void)m->cseq();
+        (void)m->missingHeader();
+        (void)DigestChallenge::parse(m->header(QStringLiteral("WWW-Authenticate")), &error);
+    }
+    ws::FrameDecoder decoder(4096, 8192);
+    QList<ws::Event> events;
+    for (qsizetype at = 0; at < input.size(); at += 7)
+        if (!decoder.feed(input.mid(at, 7), events))
+            break;
+    return 0;
+}

@@ -1,0 +1,182 @@
+#include "media/sdp_text.h"
+
+#include <QTest>
+
+using namespace marvik::media;
+
+namespace {
+
+QString lines(const QStringList &l) {
+    return l.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
+}
+
+// What webrtcbin writes before gathering: port 9, 0.0.0.0, trickle.
+const QString kLocal =
+    lines({"v=0", "o=- 1 0 IN IP4 0.0.0.0", "s=-", "t=0 0", "a=ice-options:trickle", "a=group:BUNDLE audio0",
+           "m=audio 9 UDP/TLS/RTP/SAVPF 111 101", "c=IN IP4 0.0.0.0", "a=rtpmap:111 OPUS/48000/2",
+           "a=rtpmap:101 TELEPHONE-EVENT/8000", "a=mid:audio0"});
+
+} // namespace
+
+class TestSdpText : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void prepareRemoteGivesMidsAndInheritedAttributes();
+    void answerTakesTheMidsOfOurOffer();
+    void prepareRemoteRefuses_data();
+    void prepareRemoteRefuses();
+    void chooseCodec_data();
+    void chooseCodec();
+    void completeLocal_data();
+    void completeLocal();
+    void completeLocalKeepsCandidatesOnce();
+    void answerGetsTelephoneEvent();
+};
+
+void TestSdpText::prepareRemoteGivesMidsAndInheritedAttributes() {
+    const QString remote = QStringLiteral("v=0\no=x 1 1 IN IP4 10.0.0.1\ns=-\nt=0 0\n"
+                                          "a=ice-ufrag:abcd\na=ice-pwd:secretsecretsecretsecret\n"
+                                          "a=fingerprint:sha-256 AA:BB\n"
+                                          "m=audio 4000 UDP/TLS/RTP/SAVPF 0\na=ice-ufrag:own\n"
+                                          "m=video 0 UDP/TLS/RTP/SAVPF 96\na=mid:0\n");
+    const sdp::Prepared p = sdp::prepareRemote(remote);
+    QVERIFY(p.error.isEmpty());
+    // The mid "0" is taken by the video section, so the audio section gets "1".
+    QVERIFY2(p.sdp.contains(
+                 QLatin1String("m=audio 4000 UDP/TLS/RTP/SAVPF 0\r\na=ice-ufrag:own\r\na=mid:1\r\n"
+                               "a=ice-pwd:secretsecretsecretsecret\r\na=fingerprint:sha-256 AA:BB\r\n")),
+             qPrintable(p.sdp));
+    QCOMPARE(p.sdp.count(QLatin1String("a=ice-ufrag:abcd")), 2); // session line and the video section
+    QVERIFY(!p.sdp.contains(QLatin1String("\n\n")));
+    QVERIFY(p.sdp.endsWith(QLatin1String("\r\n")));
+}
+
+void TestSdpText::answerTakesTheMidsOfOurOffer() {
+    const QString answer = lines({"v=0", "s=-", "m=audio 5000 RTP/SAVPF 111", "a=sendrecv"});
+    QVERIFY(sdp::prepareRemote(answer, kLocal).sdp.contains(QLatin1String("a=sendrecv\r\na=mid:audio0\r\n")));
+}
+
+void TestSdpText::prepareRemoteRefuses_data() {
+    QTest::addColumn<QString>("remote");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("not SDP") << QStringLiteral("hello\r\n");
+    QTest::newRow("video only") << lines({"v=0", "s=-", "m=video 4000 RTP/AVP 96"});
+    QTest::newRow("audio rejected") << lines({"v=0", "s=-", "m=audio 0 RTP/AVP 0"});
+    QTest::newRow("audio without formats") << lines({"v=0", "s=-", "m=audio 4000 RTP/AVP"});
+}
+
+void TestSdpText::prepareRemoteRefuses() {
+    QFETCH(QString, remote);
+    QVERIFY(!sdp::prepareRemote(remote).error.isEmpty());
+}
+
+void TestSdpText::chooseCodec_data() {
+    QTest::addColumn<QString>("remote");
+    QTest::addColumn<QString>("encoding"); // empty: nothing usable
+    QTest::addColumn<int>("payload");
+    QTest::addColumn<int>("telephoneEvent");
+
+    QTest::newRow("opus at 107, event at its rate")
+        << lines({"v=0", "m=audio 1 RTP/SAVPF 107 0 101 102", "a=rtpmap:107 opus/48000/2",
+                  "a=rtpmap:101 telephone-event/8000", "a=rtpmap:102 telephone-event/48000"})
+        << "OPUS" << 107 << 102;
+    QTest::newRow("peer's order wins")
+        << lines({"v=0", "m=audio 1 RTP/AVP 8 111", "a=rtpmap:111 OPUS/48000/2"}) << "PCMA" << 8 << -1;
+    QTest::newRow("static PCMU without rtpmap, event at 8000")
+        << lines({"v=0", "m=audio 1 RTP/AVP 0 101", "a=rtpmap:101 telephone-event/8000"}) << "PCMU" << 0
+        << 101;
+    QTest::newRow("opus at the wrong rate is not opus")
+        << lines({"v=0", "m=audio 1 RTP/AVP 96 8", "a=rtpmap:96 opus/16000"}) << "PCMA" << 8 << -1;
+    QTest::newRow("only codecs we lack")
+        << lines({"v=0", "m=audio 1 RTP/AVP 18 9", "a=rtpmap:18 G729/8000"}) << "" << -1 << -1;
+    QTest::newRow("rejected audio, then a usable one")
+        << lines({"v=0", "m=audio 0 RTP/AVP 0", "m=audio 2 RTP/AVP 8"}) << "PCMA" << 8 << -1;
+}
+
+void TestSdpText::chooseCodec() {
+    QFETCH(QString, remote);
+    QFETCH(QString, encoding);
+    QFETCH(int, payload);
+    QFETCH(int, telephoneEvent);
+    const auto codec = sdp::chooseCodec(remote);
+    QCOMPARE(codec.has_value(), !encoding.isEmpty());
+    if (!codec)
+        return;
+    QCOMPARE(codec->encoding, encoding);
+    QCOMPARE(codec->payload, payload);
+    QCOMPARE(codec->telephoneEventPayload, telephoneEvent);
+}
+
+void TestSdpText::completeLocal_data() {
+    QTest::addColumn<QStringList>("candidates");
+    QTest::addColumn<QString>("mLine");
+    QTest::addColumn<QString>("cLine");
+
+    QTest::newRow("host") << QStringList{"candidate:1 1 UDP 2015363327 192.168.1.5 50000 typ host",
+                                         "candidate:2 1 TCP 1015021823 192.168.1.5 9 typ host tcptype active"}
+                          << "m=audio 50000 UDP/TLS/RTP/SAVPF 111 101"
+                          << "c=IN IP4 192.168.1.5";
+    QTest::newRow("server-reflexive beats host")
+        << QStringList{"candidate:1 1 UDP 2015363327 192.168.1.5 50000 typ host",
+                       "candidate:3 1 UDP 1678769919 203.0.113.7 61000 typ srflx raddr 192.168.1.5 rport "
+                       "50000"}
+        << "m=audio 61000 UDP/TLS/RTP/SAVPF 111 101"
+        << "c=IN IP4 203.0.113.7";
+    QTest::newRow("IPv6 host") << QStringList{"candidate:4 1 UDP 2015363327 2001:db8::5 50002 typ host"}
+                               << "m=audio 50002 UDP/TLS/RTP/SAVPF 111 101"
+                               << "c=IN IP6 2001:db8::5";
+    QTest::newRow("RTCP component and TCP are no default")
+        << QStringList{"candidate:1 2 UDP 2015363326 192.168.1.5 50001 typ host",
+                       "candidate:2 1 TCP 1015021823 192.168.1.5 9 typ host tcptype active"}
+        << "m=audio 9 UDP/TLS/RTP/SAVPF 111 101"
+        << "c=IN IP4 0.0.0.0";
+    QTest::newRow("nothing gathered") << QStringList{} << "m=audio 9 UDP/TLS/RTP/SAVPF 111 101"
+                                      << "c=IN IP4 0.0.0.0";
+}
+
+void TestSdpText::completeLocal() {
+    QFETCH(QStringList, candidates);
+    QFETCH(QString, mLine);
+    QFETCH(QString, cLine);
+    QList<sdp::Candidate> list;
+    for (const QString &c : candidates)
+        list.append({0, c});
+    const QString out = sdp::completeLocal(kLocal, list);
+    QVERIFY2(out.contains(mLine + QLatin1String("\r\n") + cLine + QLatin1String("\r\n")), qPrintable(out));
+    QCOMPARE(out.count(QLatin1String("a=candidate:")), candidates.size());
+    QVERIFY(!out.contains(QLatin1String("trickle")));
+    QVERIFY(out.contains(QLatin1String("a=rtpmap:111 opus/48000/2\r\n")));
+    QVERIFY(out.contains(QLatin1String("a=rtpmap:101 telephone-event/8000\r\na=fmtp:101 0-16\r\n")));
+}
+
+void TestSdpText::completeLocalKeepsCandidatesOnce() {
+    // webrtcbin may already have written a candidate it also reported; other ICE
+    // options than trickle stay.
+    QString local = kLocal;
+    local.replace(QLatin1String("a=ice-options:trickle"),
+                  QLatin1String("a=ice-options:trickle renomination"));
+    local +=
+        QLatin1String("a=candidate:1 1 UDP 2015363327 10.1.1.1 5000 typ host\r\na=end-of-candidates\r\n");
+    const QString out =
+        sdp::completeLocal(local, {{0, "candidate:1 1 UDP 2015363327 10.1.1.1 5000 typ host"},
+                                   {1, "candidate:9 1 UDP 2015363327 10.9.9.9 5009 typ host"}});
+    QCOMPARE(out.count(QLatin1String("a=candidate:")), 1);
+    QVERIFY(!out.contains(QLatin1String("10.9.9.9"))); // no such m-line
+    QVERIFY(out.contains(QLatin1String("a=ice-options:renomination\r\n")));
+    QVERIFY(!out.contains(QLatin1String("end-of-candidates")));
+    QVERIFY(out.endsWith(QLatin1String("typ host\r\n")));
+}
+
+void TestSdpText::answerGetsTelephoneEvent() {
+    const QString answer = lines({"v=0", "m=audio 5000 UDP/TLS/RTP/SAVPF 107", "a=rtpmap:107 opus/48000/2",
+                                  "a=fmtp:107 minptime=10", "a=sendrecv"});
+    const QString out = sdp::withTelephoneEvent(answer, {QStringLiteral("OPUS"), 107, 48000, 2, 97});
+    QCOMPARE(out, lines({"v=0", "m=audio 5000 UDP/TLS/RTP/SAVPF 107 97", "a=rtpmap:107 opus/48000/2",
+                         "a=fmtp:107 minptime=10", "a=rtpmap:97 telephone-event/48000", "a=fmtp:97 0-16",
+                         "a=sendrecv"}));
+    QCOMPARE(sdp::withTelephoneEvent(out, {QStringLiteral("OPUS"), 107, 48000, 2, 97}), out);
+    QCOMPARE(sdp::withTelephoneEvent(answer, {QStringLiteral("OPUS"), 107, 48000, 2, -1}), answer);
+}
+
+QTEST_GUILESS_MAIN(TestSdpText)
+#include "tst_sdp_text.moc"

@@ -1,0 +1,210 @@
+#include "kamailio_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+namespace {
+
+const char *kModuleDir = "/usr/lib/x86_64-linux-gnu/kamailio/modules";
+const char *kBinary = "/usr/sbin/kamailio";
+
+int freePort() {
+    QTcpServer s;
+    if (!s.listen(QHostAddress::LocalHost, 0))
+        return 0;
+    return s.serverPort();
+}
+
+QString readText(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+bool writeText(const QString &path, const QString &text) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text.toUtf8()) >= 0;
+}
+
+// Users end up inside a Kamailio string literal: keep them to safe characters.
+bool safeValue(const QString &v) {
+    for (QChar c : v)
+        if (!(c.isLetterOrNumber() && c.unicode() < 0x80) && !QStringLiteral("-_.!~*+").contains(c))
+            return false;
+    return !v.isEmpty();
+}
+
+} // namespace
+
+KamailioFixture::KamailioFixture(const QString &domain, const QString &templateDir)
+    : m_domain(domain), m_templateDir(templateDir) {
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+    QObject::connect(&m_process, &QProcess::readyRead, [this] { m_log += m_process.readAll(); });
+}
+
+KamailioFixture::~KamailioFixture() {
+    stop();
+}
+
+bool KamailioFixture::available() {
+    return QFileInfo::exists(QString::fromLatin1(kBinary)) &&
+           QFileInfo::exists(QString::fromLatin1(kModuleDir) + QStringLiteral("/websocket.so")) &&
+           QFileInfo::exists(QString::fromLatin1(kModuleDir) + QStringLiteral("/tls.so"));
+}
+
+bool KamailioFixture::addUser(const QString &user, const QString &password) {
+    if (!safeValue(user) || !safeValue(password)) {
+        m_error = QStringLiteral("test users take letters, digits and -_.!~*+ only");
+        return false;
+    }
+    m_users.insert(user, password);
+    if (!isRunning())
+        return true;
+    bool ok = false;
+    rpc({QStringLiteral("htable.sets"), QStringLiteral("users"), user, password}, &ok);
+    return ok;
+}
+
+bool KamailioFixture::writeConfig() {
+    QString users;
+    for (auto it = m_users.cbegin(); it != m_users.cend(); ++it)
+        users += QStringLiteral("    $sht(users=>%1) = \"%2\";\n").arg(it.key(), it.value());
+    QString cfg = readText(m_templateDir + QStringLiteral("/kamailio.cfg.in"));
+    QString tls = readText(m_templateDir + QStringLiteral("/tls.cfg.in"));
+    if (cfg.isEmpty() || tls.isEmpty()) {
+        m_error = QStringLiteral("Kamailio templates not found in ") + m_templateDir;
+        return false;
+    }
+    const QString secret = QString::number(QRandomGenerator::system()->generate64(), 36);
+    cfg.replace(QStringLiteral("@DOMAIN@"), m_domain)
+        .replace(QStringLiteral("@WSS_PORT@"), QString::number(m_port))
+        .replace(QStringLiteral("@MODULE_DIR@"), QString::fromLatin1(kModuleDir))
+        .replace(QStringLiteral("@RUN_DIR@"), m_dir.path())
+        .replace(QStringLiteral("@AUTH_SECRET@"), secret)
+        .replace(QStringLiteral("@USERS@"), users);
+    tls.replace(QStringLiteral("@KEY_FILE@"), m_ca->serverKeyPath())
+        .replace(QStringLiteral("@CERT_FILE@"), m_ca->serverCertPath());
+    return writeText(m_dir.filePath(QStringLiteral("kamailio.cfg")), cfg) &&
+           writeText(m_dir.filePath(QStringLiteral("tls.cfg")), tls);
+}
+
+bool KamailioFixture::start() {
+    if (isRunning())
+        return true;
+    if (!available()) {
+        m_error = QStringLiteral("kamailio with its websocket and tls modules is not installed");
+        return false;
+    }
+    if (!m_ca)
+        m_ca = TestCa::create(QStringLiteral("Marvik Kamailio Test CA"));
+    if (!m_ca || !m_dir.isValid()) {
+        m_error = QStringLiteral("could not make the test CA");
+        return false;
+    }
+    if (m_port == 0)
+        m_port = freePort();
+    if (!writeConfig())
+        return false;
+    m_log.clear();
+    m_process.start(QString::fromLatin1(kBinary),
+                    {QStringLiteral("-f"), m_dir.filePath(QStringLiteral("kamailio.cfg")),
+                     QStringLiteral("-DD"), QStringLiteral("-E"), QStringLiteral("-m"), QStringLiteral("64"),
+                     QStringLiteral("-M"), QStringLiteral("8"), QStringLiteral("-Y"), m_dir.path(),
+                     QStringLiteral("-P"), m_dir.filePath(QStringLiteral("kamailio.pid"))});
+    if (!m_process.waitForStarted(5000)) {
+        m_error = QStringLiteral("kamailio did not start: ") + m_process.errorString();
+        return false;
+    }
+    for (int i = 0; i < 100; ++i) {
+        if (m_process.state() != QProcess::Running) {
+            m_error = QStringLiteral("kamailio exited:\n") + log();
+            return false;
+        }
+        QTcpSocket probe;
+        probe.connectToHost(QHostAddress::LocalHost, quint16(m_port));
+        if (probe.waitForConnected(200)) {
+            probe.abort();
+            return true;
+        }
+        QTest::qWait(100);
+    }
+    m_error = QStringLiteral("kamailio never listened on port %1:\n%2").arg(m_port).arg(log());
+    return false;
+}
+
+void KamailioFixture::stop() {
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(5000)) {
+        m_process.kill();
+        m_process.waitForFinished(2000);
+    }
+    m_log += m_process.readAll();
+}
+
+bool KamailioFixture::restart() {
+    stop();
+    return start();
+}
+
+bool KamailioFixture::isRunning() const {
+    return m_process.state() == QProcess::Running;
+}
+
+QUrl KamailioFixture::wssUrl() const {
+    return QUrl(QStringLiteral("wss://127.0.0.1:%1/").arg(m_port));
+}
+
+QSslCertificate KamailioFixture::caCertificate() const {
+    return m_ca ? m_ca->caCertificate() : QSslCertificate();
+}
+
+QString KamailioFixture::caCertPath() const {
+    return m_ca ? m_ca->caCertPath() : QString();
+}
+
+QString KamailioFixture::log() {
+    m_log += m_process.readAll();
+    return QString::fromUtf8(m_log);
+}
+
+QStringList KamailioFixture::logLines(const QString &text) {
+    QStringList out;
+    for (const QString &line : log().split(u'\n'))
+        if (line.contains(text))
+            out << line;
+    return out;
+}
+
+QString KamailioFixture::rpc(const QStringList &args, bool *ok) {
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("kamcmd"),
+            QStringList{QStringLiteral("-s"),
+                        QStringLiteral("unix:") + m_dir.filePath(QStringLiteral("kamailio_ctl"))} +
+                args);
+    const bool done = p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (ok)
+        *ok = done;
+    return QString::fromUtf8(p.readAll());
+}
+
+QStringList KamailioFixture::contacts(const QString &user) {
+    bool ok = false;
+    const QString out =
+        rpc({QStringLiteral("ul.lookup"), QStringLiteral("location"), user + u'@' + m_domain}, &ok);
+    QStringList result;
+    if (!ok)
+        return result;
+    for (const QString &line : out.split(u'\n')) {
+        const QString t = line.trimmed();
+        if (t.startsWith(QStringLiteral("Address:")))
+            result << t.mid(8).trimmed();
+    }
+    return result;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "test_ca.h"
+
+#include <QMap>
+#include <QProcess>
+#include <QSslCertificate>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <memory>
+
+// Suites are compiled with MARVIK_SOURCE_DIR; the config templates live in the source tree.
+#ifdef MARVIK_SOURCE_DIR
+#define MARVIK_KAMAILIO_TEMPLATES QStringLiteral(MARVIK_SOURCE_DIR "/tools/sandbox/kamailio")
+#else
+#define MARVIK_KAMAILIO_TEMPLATES QString()
+#endif
+
+// A Kamailio on 127.0.0.1 for tests: secure WebSocket on a free port with a
+// certificate from a test CA, registrations in memory, digest users from a table.
+//
+//   KamailioFixture k;
+//   k.addUser("1001", "secret");
+//   QVERIFY2(k.start(), qPrintable(k.error()));
+//   settings.webSocketUrl = k.wssUrl(); settings.trustedCas = {k.caCertificate()};
+//   settings.sipUri = "sip:1001@" + k.domain();
+class KamailioFixture {
+public:
+    explicit KamailioFixture(const QString &domain = QStringLiteral("sip.marvik.test"),
+                             const QString &templateDir = MARVIK_KAMAILIO_TEMPLATES);
+    ~KamailioFixture();
+
+    // True when the kamailio binary and its modules are installed.
+    static bool available();
+
+    // Before start() the user goes into the generated config; afterwards it is
+    // added to the running server.
+    bool addUser(const QString &user, const QString &password);
+    bool start();
+    void stop();
+    bool restart(); // same port, certificate and users
+    bool isRunning() const;
+
+    QString error() const { return m_error; }
+    QString domain() const { return m_domain; }
+    int port() const { return m_port; }
+    QUrl wssUrl() const;
+    QSslCertificate caCertificate() const;
+    QString caCertPath() const;
+    // Everything Kamailio logged so far.
+    QString log();
+    // Lines of the log holding text, in order.
+    QStringList logLines(const QString &text);
+    // The contacts the registrar holds for user@domain (empty when none).
+    QStringList contacts(const QString &user);
+    // A management command through the control socket; its output.
+    QString rpc(const QStringList &args, bool *ok = nullptr);
+
+private:
+    bool writeConfig();
+
+    QString m_domain;
+    QString m_templateDir;
+    std::unique_ptr<TestCa> m_ca;
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QByteArray m_log;
+    QMap<QString, QString> m_users;
+    int m_port = 0;
+    QString m_error;
+};
