@@ -2,6 +2,7 @@
 
 #include "core/app_fonts.h"
 #include "core/get.h"
+#include "platform/method_channel.h"
 #include "platform/window_control.h"
 #include "ui/intro/intro.h"
 #include "util/logger.h"
@@ -81,6 +82,21 @@ private Q_SLOTS:
         QVERIFY(qobject_cast<Intro *>(main->navigator()->topPage()));
         // The route table is empty until the calling screens add theirs.
         QVERIFY(!main->navigator()->pushNamed("/softphone"));
+    }
+
+    void setCallingFromTheHostIsAcceptedAndIgnored() {
+        auto [hostEnd, appEnd] = marvik::platform::MethodChannel::createPair("diviradivAzaraza");
+        startApp(*control, appEnd.get(), {});
+        QList<marvik::platform::MethodReply> replies;
+        QObject context;
+        auto record = [&](const marvik::platform::MethodReply &r) { replies << r; };
+        hostEnd->invokeMethod("SetCalling", QString("01012345678"), &context, record);
+        hostEnd->invokeMethod("other", {}, &context, record);
+        QTRY_COMPARE(replies.size(), 2);
+        QCOMPARE(replies[0].kind, marvik::platform::MethodReply::Kind::Success);
+        QVERIFY(replies[0].value.isNull());
+        QCOMPARE(replies[1].kind, marvik::platform::MethodReply::Kind::NotImplemented);
+        QCOMPARE(appBridgeChannel(), appEnd.get());
     }
 
     void appFontsComeFromTheNanumFiles() {

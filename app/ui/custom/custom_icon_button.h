@@ -12,10 +12,10 @@ class CustomIconButton : public QAbstractButton {
     Q_OBJECT
 public:
     struct Options {
-        std::optional<double> width;  // design units; the icon's size with padding when absent
-        std::optional<double> height; // design units
-        QSizeF iconSize;              // design units; the image's own size when empty
-        QMarginsF padding;            // design units
+        std::optional<double> width{};  // design units; the icon's size with padding when absent
+        std::optional<double> height{}; // design units
+        QSizeF iconSize{};              // design units; the image's own size when empty
+        QMarginsF padding{};            // design units
     };
 
     CustomIconButton(const QString &assetPath, std::function<void()> onPressed, const Options &options,

@@ -25,7 +25,7 @@ public:
         int maxLength = -1; // no limit; no counter is ever shown
         int maxLines = 1;   // -1: no limit
         bool obsecureText = false;
-        std::function<void(const QString &)> onSubmitted;
+        std::function<void(const QString &)> onSubmitted{};
         TextInputAction textInputAction = TextInputAction::Done;
     };
 

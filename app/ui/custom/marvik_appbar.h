@@ -9,13 +9,13 @@ class PopupMenuController;
 class CustomIconButton;
 
 struct MarvikAppbarOptions {
-    QString appbarTitle;
+    QString appbarTitle{};
     QWidget *titleElement = nullptr;                    // replaces appbarTitle
     QWidget *moreMenu = nullptr;                        // content of the pop-up menu behind the "more" icon
     PopupMenuController *popupMenuController = nullptr; // a new one is made when absent
     bool isMoreMenuShow = false;
-    std::function<void()> moreMenuCallback;
-    std::function<void()> deleteCallback;
+    std::function<void()> moreMenuCallback{};
+    std::function<void()> deleteCallback{};
     QWidget *receiverElement = nullptr;
 };
 

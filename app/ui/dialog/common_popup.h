@@ -9,14 +9,14 @@
 #include <optional>
 
 struct CommonPopupOptions {
-    std::optional<QString> title;
-    std::optional<QString> popupIcon; // asset path; otherwise the icon follows isPositive
+    std::optional<QString> title{};
+    std::optional<QString> popupIcon{}; // asset path; otherwise the icon follows isPositive
     bool isPositive = true;
     int buttonNum = 2; // 1: confirm; 2: negative and confirm; 3: negative, "나중에", confirm
     QString confirmButtonTitle = QStringLiteral("확인");
     QString negativeButtonTitle = QStringLiteral("취소");
-    std::function<void()> onConfirmClick;
-    std::function<void()> onNegativeClick;
+    std::function<void()> onConfirmClick{};
+    std::function<void()> onNegativeClick{};
     bool isBackButtonClose = true;
     QColor bottomNavigationColor = Qt::black; // no effect on the desktop
 };
