@@ -3,6 +3,8 @@
 #include "network/data/absence_sound_data.h"
 #include "network/data/call_data.h"
 #include "network/data/contact_mobile.h"
+#include "network/data/data_ringtone.h"
+#include "network/data/data_vibraion.h"
 #include "network/data/list_position.h"
 #include "network/data/message_data.h"
 #include "network/data/message_image_list.h"
@@ -296,10 +298,17 @@ void TestRecordRules::callHandlingRecords() {
             !sound.isPlaying);
     QCOMPARE(readError<PossibleSoundData>(R"({"sound_seq":1.5})"), QStringLiteral("sound_seq"));
     QCOMPARE(keysOf(AbsenceSoundData().toJson()), QStringList({"sound_seq", "title", "file_url"}));
-    const ColoringTextData none(QStringLiteral("없음"), -1, ViewType::top);
+    ColoringTextData none(QStringLiteral("없음"), -1, ViewType::top);
     QCOMPARE(none.sound_seq, -1);
     QCOMPARE(*none.title, QStringLiteral("없음"));
     QCOMPARE(none.viewType, ViewType::top);
+    // The preview works on every choice through the same state, ringtones and vibrations included.
+    DataRingtone ring;
+    const QList<SoundPreviewState *> choices{&ring, &none};
+    for (auto *choice : choices)
+        choice->isPlaying.set(true);
+    QVERIFY(ring.isPlaying && none.isPlaying);
+    QVERIFY(!DataVibraion().isSelect);
 
     const auto coloring = read<ResultSettingColoring>(R"({"resultData":{"user":{"coloring_enabled":true,
         "coloring_sound_seq":1,"coloring_text_seq":null}}})");

@@ -26,9 +26,13 @@ MARVIK_RECORD_SCHEMA(ContactMobile) {
 }
 
 QString ContactMobile::getDisplayName() const {
-    if (contactNickname && !contactNickname->isEmpty())
-        return *contactNickname;
-    return contactTypeDisplayName.value_or(QString());
+    return nicknameOr(contactNickname, contactTypeDisplayName);
+}
+
+QString nicknameOr(const std::optional<QString> &nickname, const std::optional<QString> &label) {
+    if (nickname && !nickname->isEmpty())
+        return *nickname;
+    return label.value_or(QString());
 }
 
 } // namespace marvik::data

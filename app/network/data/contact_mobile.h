@@ -32,4 +32,27 @@ struct ContactMobile {
     QString getDisplayName() const;
 };
 
+// A label rule shared by the rows: the nickname when present and not empty, else the label, else "".
+QString nicknameOr(const std::optional<QString> &nickname, const std::optional<QString> &label);
+
+// The other party of a call or message row as a number of the address book (groupSeq 0).
+template <class Row> ContactMobile contactMobileOf(const Row &row) {
+    return ContactMobile{.contactSeq = row.contactSeq,
+                         .groupSection = row.groupSection,
+                         .groupSectionName = row.groupSectionName,
+                         .groupType = row.groupType,
+                         .groupTypeName = row.groupTypeName,
+                         .contactMobileType = row.contactMobileType,
+                         .contactMobileTypeName = row.contactMobileTypeName,
+                         .contactMobile = row.opponentNumber,
+                         .contactTypeDisplayName = row.contactTypeDisplayName,
+                         .contactNickname = row.contactNickname,
+                         .roomId = row.roomId,
+                         .contactName = row.contactName,
+                         .clazzSeq = row.clazzSeq,
+                         .groupName = row.groupName,
+                         .contactType = row.contactType,
+                         .contactTypeName = row.contactTypeName};
+}
+
 } // namespace marvik::data

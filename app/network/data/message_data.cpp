@@ -40,28 +40,11 @@ MARVIK_RECORD_SCHEMA(MessageData) {
 }
 
 QString MessageData::getDisplayName() const {
-    if (contactNickname && !contactNickname->isEmpty())
-        return *contactNickname;
-    return contactTypeDisplayName.value_or(QString());
+    return nicknameOr(contactNickname, contactTypeDisplayName);
 }
 
 ContactMobile MessageData::getContactMobile() const {
-    return ContactMobile{.contactSeq = contactSeq,
-                         .groupSection = groupSection,
-                         .groupSectionName = groupSectionName,
-                         .groupType = groupType,
-                         .groupTypeName = groupTypeName,
-                         .contactMobileType = contactMobileType,
-                         .contactMobileTypeName = contactMobileTypeName,
-                         .contactMobile = opponentNumber,
-                         .contactTypeDisplayName = contactTypeDisplayName,
-                         .contactNickname = contactNickname,
-                         .roomId = roomId,
-                         .contactName = contactName,
-                         .clazzSeq = clazzSeq,
-                         .groupName = groupName,
-                         .contactType = contactType,
-                         .contactTypeName = contactTypeName};
+    return contactMobileOf(*this);
 }
 
 } // namespace marvik::data
