@@ -1,0 +1,40 @@
+#pragma once
+
+#include "controller/softphone/softphone_user_agent.h"
+
+#include <memory>
+
+namespace marvik::sip {
+class UserAgent;
+}
+
+// The calling engine's user agent on our SIP library and WebRTC audio.
+class SipUserAgentAdapter : public SoftphoneUserAgent {
+    Q_OBJECT
+public:
+    // media is the engine the calls take their audio from (kept, not owned).
+    explicit SipUserAgentAdapter(std::shared_ptr<marvik::media::MediaEngine> media,
+                                 QObject *parent = nullptr);
+    ~SipUserAgentAdapter() override;
+
+    // The audio the settings file asks for: the system devices, or the test tone and counting sink.
+    static std::shared_ptr<marvik::media::MediaEngine> standardMedia();
+
+    void start(const SoftphoneAgentSettings &settings) override;
+    void stop() override;
+    void unregister() override;
+    bool isConnected() const override;
+    bool call(const QString &target, marvik::media::MediaStreamPtr stream) override;
+    void answer(SoftphoneCall *call, marvik::media::MediaStreamPtr stream) override;
+    void hangup(SoftphoneCall *call, std::optional<int> statusCode) override;
+    void mute(SoftphoneCall *call) override;
+    void unmute(SoftphoneCall *call) override;
+    void openMicrophone(QObject *context, MicrophoneResult done) override;
+
+    marvik::sip::UserAgent *userAgent() const { return m_agent.get(); }
+
+private:
+    std::shared_ptr<marvik::media::MediaEngine> m_media;
+    std::unique_ptr<marvik::media::MediaEngine> m_sessions; // m_media with the ICE settings of this host
+    std::unique_ptr<marvik::sip::UserAgent> m_agent;
+};

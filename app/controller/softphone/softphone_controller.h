@@ -1,0 +1,116 @@
+#pragma once
+
+#include "controller/softphone/softphone_call_type.h"
+#include "controller/softphone/softphone_services.h"
+#include "core/clock.h"
+#include "core/controller.h"
+#include "core/rx.h"
+
+#include <QMap>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+
+class DialController;
+
+// The SIP account record as the engine reads it: "softphone_number", "softphone_password",
+// "wss_url", "sip_uri" (and "uuid", not read). A missing key is a missing value.
+using SoftphoneAccount = QMap<QString, QString>;
+
+// The calling engine: the teacher's SIP account, the one user agent of the process (whose only
+// listener it is), the call state machine, and the call screens it opens.
+class SoftphoneController : public Controller, public SoftphoneAgentListener {
+    Q_OBJECT
+public:
+    SoftphoneController();
+    explicit SoftphoneController(SoftphoneServices services);
+    ~SoftphoneController() override;
+
+    // Account and listening.
+    void initSoftphone(const SoftphoneAccount &account);
+    void initSoftPhoneAndroid(const QString &unusedNumber);
+    void startListen();
+    void handleSignIn();
+    void closeListen();
+    void handleClear(bool isPopup = true);
+    void windowPopUPNoti();
+    void onClose() override;
+
+    // Calls.
+    void call(const QString &number);
+    void handleAccept();
+    void hangup();
+    void toggleMic();
+
+    // Agent events.
+    void callStateChanged(SoftphoneCall *call, const SoftphoneCallState &state) override;
+    void registrationStateChanged(SoftphoneRegistrationState state) override;
+    void onNewMessage(const SoftphoneNewMessage &message) override;
+
+    // The account of the last set-up with a number (process-wide).
+    static const std::optional<SoftphoneAccount> &savedAccount();
+    static QString ringSoundUrl();
+    static QString messageSoundUrl();
+    // The agent settings handleSignIn starts with, and its log line (never the password).
+    SoftphoneAgentSettings agentSettings() const;
+    static QString signInLogText(const SoftphoneAgentSettings &settings);
+
+    SoftphoneUserAgent *agent() const { return m_services.agent.get(); }
+    SoftphoneCall *currentCall() const { return m_currentCall; }
+    bool hasCallClock() const { return m_callClock != nullptr; }
+    marvik::platform::AudioPlayer *ringPlayer() const { return m_ringPlayer; }
+    marvik::platform::AudioPlayer *messagePlayer() const { return m_messagePlayer; }
+    marvik::platform::DesktopNotifier *toastNotifier() const { return m_services.notifier.get(); }
+
+    Rx<bool> registered{false};
+    Rx<bool> listening{false};
+    Rx<QString> sipNumber;
+    Rx<QString> sipPassword;
+    Rx<QString> wssUrl;
+    Rx<QString> sipDomain;
+    Rx<std::optional<SoftphoneCallType>> callDirection;
+    Rx<bool> micMuted{false};
+    Rx<bool> callConnected{false};
+    int currentTab = 2;
+    Rx<QString> elapsed{QStringLiteral("00:00")};
+    QMap<QString, QString> wsExtraHeaders;
+    QMap<QString, int> cancelOptions;
+    QMap<QString, int> declineOptions;
+    Rx<bool> hangupButtonVisible{false};
+    Rx<QString> remoteNumber;
+    Rx<QString> callerPictureUrl;
+    Rx<qint64> callerContactSeq{0};
+    Rx<QString> callerGroupSectionName;
+    Rx<QString> callerName;
+    Rx<QString> callerNickname;
+
+Q_SIGNALS:
+    // For the new-message notices: each MESSAGE the agent reports while the engine listens.
+    void newMessageArrived(const SoftphoneNewMessage &message);
+    // A click on a new-message notice, with its payload.
+    void noticeClicked(const QVariantMap &payload);
+
+private:
+    void getAddressList(const QString &number);
+    void startTimer();
+    void refreshCalllist();
+    void handleStreams(const SoftphoneCallState &state);
+    void checkMedia(const marvik::media::MediaStreamPtr &stream);
+    void callUIlogout();
+    void showPopup(const QString &message);
+    void placeCall(const QString &number, const marvik::media::MediaStreamPtr &stream);
+    void playRing();
+    void pushPage(QWidget *page);
+    void afterMs(qint64 ms, std::function<void()> fire);
+
+    SoftphoneServices m_services;
+    DialController *m_dial = nullptr;
+    QPointer<SoftphoneCall> m_currentCall;
+    QPointer<ClockTimer> m_callClock;
+    QPointer<ClockTimer> m_listenStart;
+    qint64 m_clockTicks = 0;
+    quint64 m_lookupGeneration = 0;
+    marvik::platform::AudioPlayer *m_ringPlayer = nullptr;
+    marvik::platform::AudioPlayer *m_messagePlayer = nullptr;
+};

@@ -1,0 +1,23 @@
+#include "controller/softphone/softphone_services.h"
+
+#include "controller/softphone/sip_user_agent_adapter.h"
+#include "main.h"
+#include "platform/audio_player_qt.h"
+#include "platform/desktop_notifier_qt.h"
+#include "platform/process_launcher_qt.h"
+
+QString SoftphoneServices::noticeAppId() {
+    return QStringLiteral("{D65231B0-B2F1-4857-A4CE-A8E7C6EA7D27}\\WindowsPowerShell\\v1.0\\powershell.exe");
+}
+
+SoftphoneServices SoftphoneServices::standard() {
+    SoftphoneServices services;
+    services.agent = std::make_unique<SipUserAgentAdapter>(SipUserAgentAdapter::standardMedia());
+    services.players = marvik::platform::QtAudioPlayer::factory();
+    services.notifier = std::make_unique<marvik::platform::QtDesktopNotifier>(noticeAppId(), nullptr);
+    services.launcher = std::make_unique<marvik::platform::QtProcessLauncher>();
+    services.neighbours = std::make_unique<SoftphoneNeighbours>();
+    services.windowControl = [] { return appWindowControl(); };
+    services.hostChannel = [] { return appBridgeChannel(); };
+    return services;
+}

@@ -1,0 +1,78 @@
+#include "ui/softphone/network_image_cache.h"
+
+#include "util/app_settings.h"
+
+#include <QCoreApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTimer>
+
+namespace {
+constexpr qint64 kMaxPictureBytes = 8 * 1024 * 1024;
+}
+
+NetworkImageCache &NetworkImageCache::instance() {
+    static auto *cache = new NetworkImageCache(QCoreApplication::instance());
+    return *cache;
+}
+
+NetworkImageCache::NetworkImageCache(QObject *parent)
+    : QObject(parent), m_network(new QNetworkAccessManager(this)) {
+    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    m_network->setTransferTimeout(60000);
+}
+
+void NetworkImageCache::clear() {
+    m_pictures.clear();
+}
+
+void NetworkImageCache::load(const QUrl &url, QObject *context, Done done) {
+    const QPointer<QObject> guard(context);
+    auto deliver = [guard, done](const QPixmap &picture) {
+        QTimer::singleShot(0, guard, [guard, done, picture] {
+            if (guard)
+                done(picture);
+        });
+    };
+    if (url.scheme() != QStringLiteral("https") || !url.isValid()) {
+        deliver(QPixmap());
+        return;
+    }
+    if (const auto it = m_pictures.constFind(url); it != m_pictures.constEnd()) {
+        deliver(*it);
+        return;
+    }
+    const bool underWay = m_waiting.contains(url);
+    m_waiting[url].append({guard, done});
+    if (underWay)
+        return;
+    QNetworkRequest request(url);
+    const QString extraCa = AppSettings::current().extraCaFile;
+    if (!extraCa.isEmpty()) {
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        QList<QSslCertificate> cas = tls.caCertificates();
+        cas << QSslCertificate::fromPath(extraCa, QSsl::Pem);
+        tls.setCaCertificates(cas);
+        request.setSslConfiguration(tls);
+    }
+    QNetworkReply *reply = m_network->get(request);
+    connect(reply, &QNetworkReply::finished, this, [this, url, reply] { finished(url, reply); });
+}
+
+void NetworkImageCache::finished(const QUrl &url, QNetworkReply *reply) {
+    reply->deleteLater();
+    QPixmap picture;
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() == QNetworkReply::NoError && status == 200) {
+        const QByteArray bytes = reply->read(kMaxPictureBytes);
+        if (picture.loadFromData(bytes))
+            m_pictures.insert(url, picture);
+    }
+    const QList<Waiter> waiters = m_waiting.take(url);
+    for (const Waiter &waiter : waiters) {
+        if (waiter.context)
+            waiter.done(picture);
+    }
+}

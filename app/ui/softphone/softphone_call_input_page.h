@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/page.h"
+
+class SoftphoneCallInfo;
+class SoftphoneCallButton;
+
+// The incoming-call screen: who calls, and reject or accept.
+class SoftphoneCallInputPage : public Page {
+    Q_OBJECT
+public:
+    explicit SoftphoneCallInputPage(QWidget *parent = nullptr);
+
+    SoftphoneCallInfo *info() const { return m_info; }
+
+private:
+    void reject();
+    void accept();
+
+    SoftphoneCallInfo *m_info;
+    SoftphoneCallButton *m_reject;
+    SoftphoneCallButton *m_accept;
+};
