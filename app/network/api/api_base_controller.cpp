@@ -1,0 +1,343 @@
+#include "network/api/api_base_controller.h"
+
+#include "network/api/api_handover.h"
+#include "util/app_settings.h"
+#include "util/cprint.h"
+#include "util/util.h"
+
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QTimer>
+
+#include <stdexcept>
+
+using marvik::data::Json;
+
+namespace {
+
+quint64 sessionGeneration = 0;
+
+const QByteArray jsonContentType = "application/json; charset=utf-8";
+
+// The body text read as a JSON object, or nothing.
+std::optional<Json> bodyObject(const ApiReply &reply) {
+    if (!reply.bodyText)
+        return std::nullopt;
+    Json parsed = Json::parse(reply.bodyText->toStdString(), nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object())
+        return std::nullopt;
+    return parsed;
+}
+
+std::optional<QString> textAt(const Json &object, const char *key) {
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string())
+        return std::nullopt;
+    return QString::fromStdString(it->get<std::string>());
+}
+
+// The server's message for the error popup; a popup cannot be built without one.
+QString requiredMessage(const Json &object) {
+    const auto message = textAt(object, "resultMessage");
+    if (!message)
+        throw std::runtime_error("reply without resultMessage");
+    return *message;
+}
+
+// A header value is sent even when empty (a request without a stored token says so).
+QByteArray headerValue(const QByteArray &value) {
+    return value.isNull() ? QByteArray("") : value;
+}
+
+bool isTransportFailure(QNetworkReply::NetworkError error) {
+    if (error == QNetworkReply::NoError)
+        return false;
+    // 2xx and 4xx ranges of NetworkError are HTTP statuses the server sent; the rest means no
+    // complete reply arrived (refused, timed out, TLS, cut off, protocol failure).
+    const int code = int(error);
+    return !((code >= 201 && code <= 299) || (code >= 401 && code <= 499));
+}
+
+} // namespace
+
+APIBaseController::APIBaseController(QObject *parent)
+    : Controller(parent), m_manager(new QNetworkAccessManager(this)) {
+    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+APIBaseController::~APIBaseController() {
+    // Replies still under way end here without calling back; their busy indicators close.
+    const auto pending = m_pending;
+    m_pending.clear();
+    for (auto it = pending.begin(); it != pending.end(); ++it) {
+        it.key()->disconnect(this);
+        it.key()->abort();
+        if (it.value())
+            ApiReplyUi::instance().closeBusy(*it.value());
+    }
+}
+
+void APIBaseController::onInit() {
+    const AppSettings &settings = AppSettings::current();
+    m_baseUrl = QUrl(settings.apiBaseUrl);
+    m_tls = QSslConfiguration::defaultConfiguration();
+    m_tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    if (!settings.extraCaFile.isEmpty()) {
+        const auto extra = QSslCertificate::fromPath(settings.extraCaFile, QSsl::Pem);
+        if (extra.isEmpty())
+            cprint(QStringLiteral("api: no certificate in ") + settings.extraCaFile);
+        m_tls.addCaCertificates(extra);
+    }
+    m_timeLimit = defaultTimeLimit;
+}
+
+void APIBaseController::endSession() {
+    ++sessionGeneration;
+}
+
+QUrl APIBaseController::requestUrl(const QString &path, const QueryParams &query) const {
+    QByteArray encoded = m_baseUrl.toEncoded(QUrl::StripTrailingSlash) + QUrl::toPercentEncoding(path, "/");
+    if (!query.isEmpty()) {
+        QByteArray text;
+        for (const auto &[key, value] : query) {
+            if (!text.isEmpty())
+                text += '&';
+            // Every reserved character encoded, "+" included: servers read a bare "+" as a blank.
+            text += QUrl::toPercentEncoding(key) + '=' + QUrl::toPercentEncoding(value);
+        }
+        encoded += '?' + text;
+    }
+    return QUrl::fromEncoded(encoded, QUrl::StrictMode);
+}
+
+void APIBaseController::cget(const QString &path, bool isErrorShow, ReplyCallback onSuccess,
+                             const RequestOptions &options) {
+    Request request{"GET", path, options.query, options.headers, QString(), true, options.isLoadingShow};
+    send(request, nullptr, [this, isErrorShow, onFail = options.onFail, onSuccess](const ApiReply &reply) {
+        resultSetting(reply, isErrorShow, onFail, onSuccess);
+    });
+}
+
+void APIBaseController::cpost(const QString &path, const RequestBody &body, bool isErrorShow,
+                              ReplyCallback onSuccess, const RequestOptions &options) {
+    QHttpMultiPart *multipart = nullptr;
+    QString text;
+    if (const auto *form = std::get_if<MultipartForm>(&body)) {
+        QString error;
+        multipart = form->build(nullptr, &error);
+        if (!multipart) {
+            // Nothing is sent: the form names a file that cannot be read.
+            QTimer::singleShot(0, this, [this, error, isErrorShow, onFail = options.onFail] {
+                if (isErrorShow)
+                    ApiReplyUi::instance().showErrorPopup(error);
+                if (onFail) {
+                    try {
+                        onFail(ApiReply::substitute());
+                    } catch (...) {
+                        cprint(QStringLiteral("api: failure callback raised"));
+                    }
+                }
+            });
+            return;
+        }
+    } else {
+        text = std::get<QString>(body);
+    }
+    Request request{"POST", path, options.query, options.headers, text, true, options.isLoadingShow};
+    send(request, multipart, [this, isErrorShow, onFail = options.onFail, onSuccess](const ApiReply &reply) {
+        resultSetting(reply, isErrorShow, onFail, onSuccess);
+    });
+}
+
+void APIBaseController::cput(const QString &path, const QString &body, ReplyCallback onSuccess,
+                             const RequestOptions &options) {
+    Request request{"PUT", path, options.query, options.headers, body, true, options.isLoadingShow};
+    send(request, nullptr, [this, onFail = options.onFail, onSuccess](const ApiReply &reply) {
+        resultSetting(reply, true, onFail, onSuccess);
+    });
+}
+
+void APIBaseController::cdelete2(const QString &path, const QString &jsonBody, const HeaderList &headers,
+                                 ReplyCallback onSuccess) {
+    Request request{"DELETE", path, {}, headers, jsonBody, false, true};
+    send(request, nullptr, [this, onSuccess](const ApiReply &reply) {
+        auto &ui = ApiReplyUi::instance();
+        if (reply.statusCode != 200) {
+            ui.showInternalError();
+            return;
+        }
+        const auto object = bodyObject(reply);
+        if (!object)
+            return;
+        try {
+            const auto code = textAt(*object, "resultCode");
+            if (code == QLatin1String("000")) {
+                if (onSuccess)
+                    onSuccess(reply);
+            } else if (code == QLatin1String("700") || code == QLatin1String("302")) {
+                if (const auto message = textAt(*object, "resultMessage"))
+                    postRestart(*message);
+            } else if (code == QLatin1String("150")) {
+                if (const auto message = textAt(*object, "resultMessage"))
+                    postPoints(*message);
+            } else {
+                showErrorPopup(requiredMessage(*object));
+            }
+        } catch (...) {
+            ui.showInternalError();
+        }
+    });
+}
+
+void APIBaseController::sendDirect(const QByteArray &verb, const QString &path, const QueryParams &query,
+                                   const HeaderList &headers, const QString &body, ReplyCallback onReply) {
+    Request request{verb, path, query, headers, body, true, false};
+    send(request, nullptr, [onReply](const ApiReply &reply) {
+        try {
+            if (onReply)
+                onReply(reply);
+        } catch (...) {
+            cprint(QStringLiteral("api: reply callback raised"));
+        }
+    });
+}
+
+void APIBaseController::resultSetting(const ApiReply &reply, bool isErrorShow, const ReplyCallback &onFail,
+                                      const ReplyCallback &onSuccess) {
+    if (reply.statusCode != 200) {
+        failed(isErrorShow, onFail);
+        return;
+    }
+    const auto object = bodyObject(reply);
+    if (!object)
+        return;
+    try {
+        const auto code = textAt(*object, "resultCode");
+        if (code == QLatin1String("000")) {
+            if (onSuccess)
+                onSuccess(reply);
+        } else if (code == QLatin1String("700") || code == QLatin1String("302")) {
+            if (const auto message = textAt(*object, "resultMessage"))
+                postRestart(*message);
+        } else if (code == QLatin1String("150")) {
+            if (const auto message = textAt(*object, "resultMessage"))
+                postPoints(*message);
+        } else {
+            if (isErrorShow)
+                showErrorPopup(requiredMessage(*object));
+            if (onFail)
+                onFail(reply);
+        }
+    } catch (const std::exception &e) {
+        cprint(QStringLiteral("api: reply handling failed: ") + QString::fromUtf8(e.what()));
+        failed(isErrorShow, onFail);
+    } catch (...) {
+        cprint(QStringLiteral("api: reply handling failed"));
+        failed(isErrorShow, onFail);
+    }
+}
+
+void APIBaseController::failed(bool isErrorShow, const ReplyCallback &onFail) {
+    if (isErrorShow)
+        ApiReplyUi::instance().showInternalError();
+    if (!onFail)
+        return;
+    try {
+        onFail(ApiReply::substitute());
+    } catch (...) {
+        cprint(QStringLiteral("api: failure callback raised"));
+    }
+}
+
+void APIBaseController::showErrorPopup(const QString &message) {
+    QTimer::singleShot(0, this, [message] { ApiReplyUi::instance().showErrorPopup(message); });
+}
+
+void APIBaseController::initData() {
+    if (const auto &restart = ApiHandover::instance().restartApp)
+        restart();
+}
+
+void APIBaseController::postRestart(const QString &message) {
+    QPointer<APIBaseController> self(this);
+    QTimer::singleShot(0, this, [self, message] {
+        ApiReplyUi::instance().showRestartDialog(message, [self] {
+            if (self)
+                self->initData();
+            // The session ends here: late replies must not show over the intro screen.
+            endSession();
+            if (const auto &toIntro = ApiHandover::instance().returnToIntro)
+                toIntro();
+        });
+    });
+}
+
+void APIBaseController::postPoints(const QString &message) {
+    QTimer::singleShot(0, this, [message] {
+        ApiReplyUi::instance().showPointsDialog(message,
+                                                [] { Util::marvikPagePop(QStringLiteral("point")); });
+    });
+}
+
+void APIBaseController::send(const Request &request, QHttpMultiPart *multipart, ReplyCallback onReply) {
+    QNetworkRequest wire(requestUrl(request.path, request.query));
+    wire.setTransferTimeout(int(m_timeLimit.count()));
+    wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    wire.setSslConfiguration(m_tls);
+    if (multipart)
+        wire.setRawHeader("content-type", "multipart/form-data; boundary=" + multipart->boundary());
+    else if (request.mainClientHeaders)
+        wire.setRawHeader("content-type", jsonContentType);
+    for (const auto &[name, value] : request.headers)
+        wire.setRawHeader(name, headerValue(value));
+
+    std::optional<ApiReplyUi::BusyHandle> busy;
+    if (request.showBusy)
+        busy = ApiReplyUi::instance().showBusy();
+
+    const QByteArray text = request.body.toUtf8();
+    QNetworkReply *reply = nullptr;
+    if (multipart) {
+        reply = m_manager->post(wire, multipart);
+        multipart->setParent(reply);
+    } else if (request.verb == "GET") {
+        reply = m_manager->get(wire);
+    } else {
+        reply = m_manager->sendCustomRequest(wire, request.verb, text);
+    }
+    m_pending.insert(reply, busy);
+
+    const quint64 generation = sessionGeneration;
+    const QByteArray verb = request.verb;
+    const QString path = request.path;
+    connect(reply, &QNetworkReply::finished, this, [this, reply, generation, verb, path, onReply] {
+        const auto shown = m_pending.take(reply);
+        reply->deleteLater();
+        if (shown)
+            ApiReplyUi::instance().closeBusy(*shown);
+        if (generation != sessionGeneration)
+            return;
+        const ApiReply result = readReply(reply);
+        if (!result.statusCode)
+            // The address may carry credentials in its query: only the path is printed.
+            cprint(QStringLiteral("api %1 %2: no reply (error %3)")
+                       .arg(QString::fromLatin1(verb), path)
+                       .arg(int(reply->error())));
+        onReply(result);
+    });
+}
+
+ApiReply APIBaseController::readReply(QNetworkReply *reply) {
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid() || isTransportFailure(reply->error()))
+        return ApiReply::substitute();
+    QList<QPair<QString, QString>> headers;
+    for (const auto &[name, value] : reply->rawHeaderPairs())
+        headers.append({QString::fromLatin1(name), QString::fromLatin1(value)});
+    return ApiReply::fromWire(status.toInt(),
+                              reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
+                              headers, reply->readAll());
+}

@@ -1,0 +1,540 @@
+#include "network/api/api_controller.h"
+
+#include "core/clock.h"
+#include "network/api/api_handover.h"
+#include "util/cprint.h"
+#include "util/logger.h"
+#include "util/preference.h"
+
+#include <QPointer>
+#include <QTimer>
+
+using namespace marvik::data;
+
+namespace {
+
+template <class R> R recordOf(const ApiReply &reply) {
+    // A text body (not JSON) reads as a non-object and fails like a malformed record.
+    return R::fromJson(reply.data ? *reply.data : Json());
+}
+
+// The success callback that reads the reply into R first.
+template <class R> ReplyCallback reading(ApiCallback<R> callback) {
+    return [callback = std::move(callback)](const ApiReply &reply) {
+        const R record = recordOf<R>(reply);
+        if (callback)
+            callback(record);
+    };
+}
+
+// The DELETE replies: the record is read from the body text itself.
+template <class R> ReplyCallback readingBodyText(ApiCallback<R> callback) {
+    return [callback = std::move(callback)](const ApiReply &reply) {
+        const R record = R::fromJson(Json::parse(reply.bodyText.value_or(QString()).toStdString()));
+        if (callback)
+            callback(record);
+    };
+}
+
+// A failure callback that gets the reply read as R; none when the caller gave none.
+template <class R> ReplyCallback failingWith(ApiCallback<R> callback) {
+    if (!callback)
+        return {};
+    return [callback = std::move(callback)](const ApiReply &reply) { callback(recordOf<R>(reply)); };
+}
+
+ReplyCallback failingBare(std::function<void()> callback) {
+    if (!callback)
+        return {};
+    return [callback = std::move(callback)](const ApiReply &) { callback(); };
+}
+
+ReplyCallback loggingFailure() {
+    return [](const ApiReply &reply) {
+        cprint(QStringLiteral("onFail === ") +
+               QString::fromStdString(reply.data ? reply.data->dump() : "null"));
+    };
+}
+
+Preference &prefs() {
+    return Preference::instance();
+}
+
+HeaderList authorization() {
+    return {{"Authorization", prefs().getAuthToken().toUtf8()}};
+}
+
+QString line() {
+    return QString::number(prefs().getCurrentUserSeq());
+}
+
+RequestOptions options(bool isLoadingShow, ReplyCallback onFail = {}, QueryParams query = {},
+                       HeaderList headers = authorization()) {
+    return RequestOptions{std::move(headers), isLoadingShow, std::move(onFail), std::move(query)};
+}
+
+QString num(qint64 value) {
+    return QString::number(value);
+}
+
+Json numbers(const QList<qint64> &values) {
+    Json list = Json::array();
+    for (const qint64 v : values)
+        list.push_back(v);
+    return list;
+}
+
+QString jsonText(const Json &json) {
+    return QString::fromStdString(json.dump());
+}
+
+HeaderList deleteHeaders() {
+    HeaderList headers{{"Accept", "application/json"}, {"content-type", "application/json; charset=utf-8"}};
+    headers += authorization();
+    return headers;
+}
+
+// Every number of a card carries the card's name.
+void nameNumbers(AddressData &card) {
+    if (!card.contactMobileList)
+        return;
+    for (auto &mobile : *card.contactMobileList)
+        mobile.contactName = card.contactName;
+}
+
+void nameNumbers(ResultAddress &result) {
+    if (!result.resultData || !result.resultData->content)
+        return;
+    for (auto &card : *result.resultData->content)
+        nameNumbers(card);
+}
+
+ReplyCallback readingAddresses(ApiCallback<ResultAddress> callback) {
+    return [callback = std::move(callback)](const ApiReply &reply) {
+        ResultAddress record = recordOf<ResultAddress>(reply);
+        nameNumbers(record);
+        if (callback)
+            callback(record);
+    };
+}
+
+void addGroupFilter(QueryParams &query, qint64 groupSeq) {
+    if (groupSeq != 0 && groupSeq != -1)
+        query.append({QStringLiteral("groupSeq"), num(groupSeq)});
+}
+
+// The SIP account as printed: "{key: value, ...}" in the record's key order, without the password.
+QString accountForLog(const Softphone &softphone) {
+    QStringList entries;
+    const Json json = softphone.toJson();
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        if (it.key() == "softphone_password")
+            continue;
+        const QString value = it->is_string() ? QString::fromStdString(it->get<std::string>())
+                                              : QString::fromStdString(it->dump());
+        entries << QString::fromStdString(it.key()) + QStringLiteral(": ") + value;
+    }
+    return QLatin1Char('{') + entries.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+} // namespace
+
+// ---- Sign-in, account and version ----
+
+void APIController::login(const QString &userId, ApiCallback<ResultUser> onSuccess, const QString &password,
+                          ApiCallback<ResultUser> onFail) {
+    const QueryParams query{{QStringLiteral("loginId"), userId},
+                            {QStringLiteral("loginPw"), password},
+                            {QStringLiteral("pushToken"), prefs().getFcmToken()},
+                            {QStringLiteral("osType"), QStringLiteral("PC")}};
+    cpost(
+        QStringLiteral("/authorize/pc-user"), QString(), false,
+        [onSuccess = std::move(onSuccess)](const ApiReply &reply) {
+            const ResultUser record = recordOf<ResultUser>(reply);
+            if (onSuccess)
+                onSuccess(record);
+            if (record.resultData && record.resultData->user && record.resultData->user->softphone) {
+                const Softphone &softphone = *record.resultData->user->softphone;
+                mainLogger().i(QStringLiteral("result :  ") + accountForLog(softphone));
+                prefs().setSoftPhoneData(jsonText(softphone.toJson()));
+            }
+        },
+        options(true, failingWith(std::move(onFail)), query, {}));
+}
+
+void APIController::getUserInfo(ApiCallback<ResultUser> onSuccess) {
+    cget(QStringLiteral("/user/info"), true, reading(std::move(onSuccess)), options(true));
+}
+
+void APIController::checkPassword(ApiCallback<ResultCommon> onSuccess, const QString &password) {
+    cget(QStringLiteral("/user/password-confirm"), true, reading(std::move(onSuccess)),
+         options(true, {},
+                 {{QStringLiteral("userPw"), password}, {QStringLiteral("integrateToken"), QString()}}));
+}
+
+void APIController::loadPCSetting(std::function<void()> onFail, ApiCallback<ResultPCSetting> onSuccess) {
+    if (prefs().getAuthToken().isEmpty())
+        return;
+    cget(QStringLiteral("/user/pc-setting"), true, reading(std::move(onSuccess)),
+         options(false, failingBare(std::move(onFail))));
+}
+
+void APIController::savePCSetting(const QString &dialTimeout, const QString &standbyTime,
+                                  ApiCallback<ResultPCSetting> onDone,
+                                  std::function<void(const QString &)> onError) {
+    const QueryParams query{{QStringLiteral("dialTimeout"), dialTimeout},
+                            {QStringLiteral("standbyTime"), standbyTime}};
+    sendDirect("PUT", QStringLiteral("/user/pc-setting"), query, authorization(), QString(),
+               [onDone = std::move(onDone), onError = std::move(onError)](const ApiReply &reply) {
+                   // The substitute is no reply at all: it must not read as the server's record.
+                   const Json *object = reply.isSubstitute() ? nullptr : reply.object();
+                   ReadError error(QString(), QStringLiteral("no JSON object in the reply"));
+                   std::optional<ResultPCSetting> record;
+                   if (object)
+                       record = tryFromJson<ResultPCSetting>(*object, &error);
+                   if (record) {
+                       if (onDone)
+                           onDone(*record);
+                   } else if (onError) {
+                       onError(error.path().isEmpty() ? error.reason()
+                                                      : error.path() + QStringLiteral(": ") + error.reason());
+                   }
+               });
+}
+
+void APIController::getMessageUsage(ApiCallback<ResultUsage> onSuccess) {
+    const QString month = Clock::current().now().toString(QStringLiteral("yyyyMM"));
+    cget(QStringLiteral("/user/call-message-usage"), true, reading(std::move(onSuccess)),
+         options(false, {}, {{QStringLiteral("useDate"), month}}));
+}
+
+void APIController::sendNumberSearch(
+    std::function<void(const std::optional<SendNumberSearchData> &)> onSuccess) {
+    cget(
+        QStringLiteral("/user/send-number-search/") + line(), false,
+        [onSuccess = std::move(onSuccess)](const ApiReply &reply) {
+            const ResultSendNumberSearch record = recordOf<ResultSendNumberSearch>(reply);
+            const auto it = reply.data->find("resultData");
+            const bool hasData = it != reply.data->end() && !it->is_null();
+            if (onSuccess)
+                onSuccess(hasData ? std::optional(record.resultData) : std::nullopt);
+        },
+        options(false));
+}
+
+void APIController::sendNumberModify(const QString &autoSendContent, const QString &baseMessageNumber,
+                                     const QString &baseSendNumber, bool isSendNumberAutoSend,
+                                     ApiCallback<ResultCommon> onSuccess) {
+    const QueryParams query{{QStringLiteral("baseSendNumber"), baseSendNumber},
+                            {QStringLiteral("baseMessageNumber"), baseMessageNumber},
+                            {QStringLiteral("isSendNumberAutoSend"),
+                             isSendNumberAutoSend ? QStringLiteral("true") : QStringLiteral("false")},
+                            {QStringLiteral("autoSendContent"), autoSendContent}};
+    cpost(QStringLiteral("/user/send-number-modify/") + line(), QString(), false,
+          reading(std::move(onSuccess)), options(true, {}, query));
+}
+
+void APIController::getVersion(ApiCallback<ResultVersionCheck> onSuccess, ReplyCallback onFail) {
+    cget(QStringLiteral("/app/version/windows"), true, reading(std::move(onSuccess)),
+         options(true, std::move(onFail), {}, {}));
+}
+
+// ---- Calls, recordings and call-handling settings ----
+
+void APIController::getSetting(ApiCallback<ResultSetting> onSuccess) {
+    cget(QStringLiteral("/call/setting"), true, reading(std::move(onSuccess)), options(false));
+}
+
+void APIController::callTypeSetting(const QString &callType, std::function<void()> onFail,
+                                    ApiCallback<ResultCommon> onSuccess) {
+    cput(QStringLiteral("/call/call-type-setting"), QString(), reading(std::move(onSuccess)),
+         options(true, failingBare(std::move(onFail)), {{QStringLiteral("callType"), callType}}));
+}
+
+void APIController::getAbsenceSetting(ApiCallback<ResultSettingAbsence> onSuccess) {
+    cget(QStringLiteral("/call/absence-setting"), true, reading(std::move(onSuccess)), options(true));
+}
+
+void APIController::sendAbsenceSetting(const QString &json, ReplyCallback onSuccess) {
+    cput(QStringLiteral("/call/absence-setting"), json, std::move(onSuccess), options(true));
+}
+
+void APIController::getPossibleSetting(ApiCallback<ResultSettingPossible> onSuccess) {
+    cget(QStringLiteral("/call/possible-setting"), true, reading(std::move(onSuccess)), options(true));
+}
+
+void APIController::sendPossibleSetting(const QString &json, ReplyCallback onSuccess) {
+    cput(QStringLiteral("/call/possible-setting"), json, std::move(onSuccess), options(true));
+}
+
+void APIController::getColoringSetting(ApiCallback<ResultSettingColoring> onSuccess) {
+    cget(QStringLiteral("/call/coloring-setting"), true, reading(std::move(onSuccess)), options(true));
+}
+
+void APIController::sendColoringSetting(const QString &json, ReplyCallback onSuccess) {
+    cput(QStringLiteral("/call/coloring-setting"), json, std::move(onSuccess), options(true));
+}
+
+void APIController::getDirectInputPreview(const QString &title, const QString &gender,
+                                          ApiCallback<ResultSettingPossibleDirectInput> onSuccess) {
+    const QueryParams query{{QStringLiteral("gubun"), QStringLiteral("possible")},
+                            {QStringLiteral("title"), title},
+                            {QStringLiteral("gender"), gender}};
+    cget(QStringLiteral("/call/direct-input-preview"), true, reading(std::move(onSuccess)),
+         options(true, {}, query));
+}
+
+void APIController::getCallList(const QString &callType, ApiCallback<ResultCall> onSuccess, qint64 page,
+                                qint64 size) {
+    if (prefs().getAuthToken().isEmpty())
+        return;
+    const QueryParams query{{QStringLiteral("page"), num(page)},
+                            {QStringLiteral("size"), num(size)},
+                            {QStringLiteral("callType"), callType}};
+    cget(QStringLiteral("/call/list/") + line(), true, reading(std::move(onSuccess)),
+         options(false, {}, query));
+}
+
+void APIController::getRecordList(qint64 contactSeq, ApiCallback<ResultRecoding> onSuccess, qint64 page) {
+    QString path = QStringLiteral("/call/record-list/") + line();
+    if (contactSeq != 0)
+        path += QLatin1Char('/') + num(contactSeq);
+    cget(path, true, reading(std::move(onSuccess)),
+         options(true, {},
+                 {{QStringLiteral("page"), num(page)}, {QStringLiteral("size"), QStringLiteral("100")}}));
+}
+
+void APIController::getRecordTextList(qint64 callSeq, ApiCallback<ResultRecordText> onSuccess, qint64 page) {
+    const QueryParams query{{QStringLiteral("callSeq"), num(callSeq)},
+                            {QStringLiteral("page"), num(page)},
+                            {QStringLiteral("size"), QStringLiteral("100")}};
+    cget(QStringLiteral("/call/record-text-list"), true, reading(std::move(onSuccess)),
+         options(false, {}, query));
+}
+
+void APIController::makeCall(const QString &number) {
+    if (number.isEmpty()) {
+        showErrorPopup(QStringLiteral("연락할 전화번호를 입력하세요."));
+        return;
+    }
+    Json body = Json::object();
+    body["callerNumber"] = prefs().getCurrentUserLine().toStdString();
+    body["calleeNumber"] = number.toStdString();
+    cpost(
+        QStringLiteral("/call/phone-number-check"), jsonText(body), true,
+        [number](const ApiReply &) {
+            if (const auto &place = ApiHandover::instance().placeCall)
+                place(number);
+        },
+        options(true));
+}
+
+void APIController::sendLog(const QString &token, const QString &loginId, const QString &message) {
+    cpost(
+        QStringLiteral("/call/internet-call-log-save"), QString(), false, [](const ApiReply &) {},
+        options(false, {}, {{QStringLiteral("loginId"), loginId}, {QStringLiteral("message"), message}},
+                {{"Authorization", token.toUtf8()}}));
+}
+
+// ---- Contacts and groups ----
+
+void APIController::callCheckWebRTC(const QString &phoneNumber, ApiCallback<ResultClassGroupInfo> onSuccess) {
+    cget(QStringLiteral("/contact/class-group-info/") + line(), false, reading(std::move(onSuccess)),
+         options(false, {}, {{QStringLiteral("phoneNumber"), phoneNumber}}));
+}
+
+void APIController::getAddressList(ApiCallback<ResultAddress> onSuccess, qint64 page,
+                                   const AddressListOptions &list) {
+    QueryParams query{{QStringLiteral("page"), num(page)},
+                      {QStringLiteral("size"), num(list.size)},
+                      {QStringLiteral("keyword"), list.keyword}};
+    addGroupFilter(query, list.groupSeq);
+    cget(QStringLiteral("/contact/list/") + line(), true, readingAddresses(std::move(onSuccess)),
+         options(false, failingWith(list.onFail), query));
+}
+
+void APIController::getAddressGroup(qint64 groupSeq, ApiCallback<ResultAddress> onSuccess, qint64 page) {
+    QueryParams query{{QStringLiteral("page"), num(page)}, {QStringLiteral("size"), QStringLiteral("100")}};
+    addGroupFilter(query, groupSeq);
+    cget(QStringLiteral("/contact/list/") + line(), true, readingAddresses(std::move(onSuccess)),
+         options(false, {}, query));
+}
+
+void APIController::getAddressDetail(qint64 contactSeq, std::function<void()> onFail,
+                                     ApiCallback<ResultAddressDetail> onSuccess, qint64 page, qint64 size,
+                                     const QString &phoneNumber) {
+    QString path;
+    QueryParams query;
+    if (!phoneNumber.isEmpty()) {
+        path = QStringLiteral("/contact/unregister/detail/") + line();
+        query = {{QStringLiteral("phoneNumber"), phoneNumber},
+                 {QStringLiteral("size"), num(size)},
+                 {QStringLiteral("page"), num(page)}};
+    } else {
+        path = QStringLiteral("/contact/detail/") + line() + QLatin1Char('/') + num(contactSeq);
+        query = {{QStringLiteral("page"), num(page)}, {QStringLiteral("size"), num(size)}};
+    }
+    cget(
+        path, true,
+        [onSuccess = std::move(onSuccess)](const ApiReply &reply) {
+            ResultAddressDetail record = recordOf<ResultAddressDetail>(reply);
+            if (record.resultData)
+                nameNumbers(*record.resultData);
+            if (onSuccess)
+                onSuccess(record);
+        },
+        options(false, failingBare(std::move(onFail)), query));
+}
+
+void APIController::addNormalAddress(ApiCallback<ResultCommon> onSuccess, const QueryParams &query) {
+    cpost(QStringLiteral("/contact/personal-general/") + line(), QString(), true,
+          reading(std::move(onSuccess)), options(true, {}, query));
+}
+
+void APIController::addStudentAddress(ApiCallback<ResultCommon> onSuccess, const QueryParams &query) {
+    cpost(QStringLiteral("/contact/personal-student/") + line(), QString(), true,
+          reading(std::move(onSuccess)), options(true, {}, query));
+}
+
+void APIController::modifyPersonalGeneral(qint64 clazzSeq, qint64 contactSeq,
+                                          ApiCallback<ResultAddressModify> onSuccess,
+                                          const QueryParams &query) {
+    cput(QStringLiteral("/contact/personal-general/%1/%2/%3").arg(line(), num(clazzSeq), num(contactSeq)),
+         QString(), reading(std::move(onSuccess)), options(true, {}, query));
+}
+
+void APIController::modifyPersonalStudent(qint64 clazzSeq, qint64 contactSeq,
+                                          ApiCallback<ResultAddressModify> onSuccess,
+                                          const QueryParams &query) {
+    cput(QStringLiteral("/contact/personal-student/%1/%2/%3").arg(line(), num(clazzSeq), num(contactSeq)),
+         QString(), reading(std::move(onSuccess)), options(false, {}, query));
+}
+
+void APIController::deleteAddress(const QList<qint64> &clazzSeqs, ApiCallback<ResultCommon> onSuccess) {
+    Json body = Json::object();
+    body["clazzSeq"] = numbers(clazzSeqs);
+    cdelete2(QStringLiteral("/contact/") + line(), jsonText(body), deleteHeaders(),
+             readingBodyText(std::move(onSuccess)));
+}
+
+void APIController::groupList(ApiCallback<ResultGroupList> onSuccess) {
+    cget(QStringLiteral("/contact/group/") + line(), true, reading(std::move(onSuccess)), options(false));
+}
+
+void APIController::groupAdd(const QString &groupName, ApiCallback<ResultCommon> onSuccess) {
+    cpost(QStringLiteral("/contact/group/") + line(), QString(), true, reading(std::move(onSuccess)),
+          options(true, {}, {{QStringLiteral("groupName"), groupName}}));
+}
+
+void APIController::groupEdit(const QString &groupName, qint64 groupSeq,
+                              ApiCallback<ResultCommon> onSuccess) {
+    cput(QStringLiteral("/contact/group/") + line() + QLatin1Char('/') + num(groupSeq), QString(),
+         reading(std::move(onSuccess)), options(true, {}, {{QStringLiteral("groupName"), groupName}}));
+}
+
+void APIController::deleteGroup(const QList<qint64> &groupSeqs, const QString &flag,
+                                ApiCallback<ResultCommon> onSuccess) {
+    Json body = Json::object();
+    body["flag"] = flag.toStdString();
+    body["groupSeq"] = numbers(groupSeqs);
+    cdelete2(QStringLiteral("/contact/group/") + line(), jsonText(body), deleteHeaders(),
+             readingBodyText(std::move(onSuccess)));
+}
+
+void APIController::groupMemberAdd(const QList<qint64> &clazzSeqs, qint64 groupSeq,
+                                   ApiCallback<ResultCommon> onSuccess) {
+    Json body = Json::object();
+    body["groupSeq"] = groupSeq;
+    body["clazzSeq"] = numbers(clazzSeqs);
+    cpost(QStringLiteral("/contact/group-member/") + line(), jsonText(body), true,
+          reading(std::move(onSuccess)), options(true));
+}
+
+void APIController::deleteMember(const QList<qint64> &clazzSeqs, qint64 groupSeq,
+                                 ApiCallback<ResultCommon> onSuccess) {
+    Json body = Json::object();
+    body["groupSeq"] = groupSeq;
+    body["clazzSeq"] = numbers(clazzSeqs);
+    cdelete2(QStringLiteral("/contact/group-member/") + line(), jsonText(body), deleteHeaders(),
+             readingBodyText(std::move(onSuccess)));
+}
+
+// ---- Messages and search ----
+
+void APIController::getUnreadCount() {
+    QPointer<APIController> self(this);
+    cget(
+        QStringLiteral("/message/unReadCount/") + line(), false,
+        [self](const ApiReply &reply) {
+            const ResultUnread record = recordOf<ResultUnread>(reply);
+            if (!record.resultData)
+                return;
+            const qint64 count = record.resultData->unReadTotalCount;
+            const ApiHandover &hooks = ApiHandover::instance();
+            if (hooks.setUnreadDot)
+                hooks.setUnreadDot(count > 0);
+            if (count <= 0 || !hooks.messageListToFirstPage)
+                return;
+            const std::function<void()> reload = hooks.messageListToFirstPage();
+            if (reload && self)
+                QTimer::singleShot(500, self, reload);
+        },
+        options(false));
+}
+
+void APIController::getMessageList(ApiCallback<ResultMessage> onSuccess, qint64 page, const QString &readType,
+                                   qint64 size) {
+    const QueryParams query{{QStringLiteral("page"), num(page)},
+                            {QStringLiteral("size"), num(size)},
+                            {QStringLiteral("readType"), readType}};
+    cget(QStringLiteral("/message/list/") + line(), true, reading(std::move(onSuccess)),
+         options(false, {}, query));
+}
+
+void APIController::getMessageData(const QString &groupId, bool isLoadingShow, const QString &messageRoomType,
+                                   ApiCallback<ResultMessageDetail> onSuccess, const QString &phoneNumber,
+                                   qint64 page, const QString &roomId) {
+    const QueryParams query{
+        {QStringLiteral("phoneNumber"), phoneNumber},         {QStringLiteral("page"), num(page)},
+        {QStringLiteral("size"), QStringLiteral("100")},      {QStringLiteral("roomId"), roomId},
+        {QStringLiteral("messageRoomType"), messageRoomType}, {QStringLiteral("groupId"), groupId}};
+    cget(QStringLiteral("/message/detail/") + line(), true, reading(std::move(onSuccess)),
+         options(isLoadingShow, {}, query));
+}
+
+void APIController::searchRoomId(ApiCallback<ResultSearchRoomId> onSuccess, const QString &phoneNumber) {
+    Json body = Json::object();
+    body["recvPhoneNum"] = phoneNumber.toStdString();
+    cpost(QStringLiteral("/message/roomId/") + line(), jsonText(body), true, reading(std::move(onSuccess)),
+          options(true));
+}
+
+void APIController::sendMessage(ApiCallback<ResultSendMessage> onSuccess, const MultipartForm &form) {
+    cpost(QStringLiteral("/message/send"), form, true, reading(std::move(onSuccess)), options(true));
+}
+
+void APIController::reserveCancel(ApiCallback<ResultCommon> onSuccess, const MultipartForm &form) {
+    cpost(QStringLiteral("/message/reservation-cancel"), form, true, reading(std::move(onSuccess)),
+          options(true));
+}
+
+void APIController::getReserveMessageList(ApiCallback<ResultReserveMessage> onSuccess) {
+    cget(QStringLiteral("/message/reservation-list/") + line(), true, reading(std::move(onSuccess)),
+         options(true, loggingFailure()));
+}
+
+void APIController::getReserveReceiver(const QString &groupId, ApiCallback<ResultReserveReceiver> onSuccess,
+                                       const QString &sendDate) {
+    cget(QStringLiteral("/message/receivers/") + line(), true, reading(std::move(onSuccess)),
+         options(true, loggingFailure(),
+                 {{QStringLiteral("groupId"), groupId}, {QStringLiteral("sendDate"), sendDate}}));
+}
+
+void APIController::getDetailSearch(const QString &roomId, ApiCallback<ResultCommon> onFail,
+                                    ApiCallback<ResultSearchDetail> onSuccess, const QString &searchWord) {
+    const QueryParams query{{QStringLiteral("searchGubun"), QStringLiteral("MESSAGE")},
+                            {QStringLiteral("searchWord"), searchWord},
+                            {QStringLiteral("messageId"), roomId}};
+    cget(QStringLiteral("/search/call-message-search/") + line(), false, reading(std::move(onSuccess)),
+         options(true, failingWith(std::move(onFail)), query));
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// Where the client hands over to controllers of other parts of the application. Each owner sets
+// its hook once when it is built into the application (InitBinding); a hook that is not set is
+// skipped. Tests set their own.
+struct ApiHandover {
+    // After the server's "000" to makeCall: find or create SoftphoneController and call(number).
+    std::function<void(const QString &number)> placeCall;
+    // The unread count: the bottom navigation's new-message dot (Util.iconController).
+    std::function<void(bool hasUnread)> setUnreadDot;
+    // The unread count above 0: find or create PageMessageController, set its page to 1 at once and
+    // return what reloads that page (its loadData); the client runs it 500 ms later. The returned
+    // action must itself check that the controller still exists.
+    std::function<std::function<void()>()> messageListToFirstPage;
+    // Leave a new intro screen as the only page ("700"/"302").
+    std::function<void()> returnToIntro;
+    // The application restart request ("restartApp" on the channel "restart"); nothing waits.
+    std::function<void()> restartApp;
+
+    static ApiHandover &instance();
+};
+
+// Replaces the hand-over hooks for the life of a scope (tests).
+class ScopedApiHandover {
+public:
+    explicit ScopedApiHandover(ApiHandover hooks) : m_previous(ApiHandover::instance()) {
+        ApiHandover::instance() = std::move(hooks);
+    }
+    ~ScopedApiHandover() { ApiHandover::instance() = std::move(m_previous); }
+    ScopedApiHandover(const ScopedApiHandover &) = delete;
+    ScopedApiHandover &operator=(const ScopedApiHandover &) = delete;
+
+private:
+    ApiHandover m_previous;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/navigator.h"
+#include "network/api/api_reply_ui.h"
+
+#include <QHash>
+
+// The reply UI on the application's dialogs: progressDialog for busy, commonPopup for the rest.
+class DialogApiReplyUi : public ApiReplyUi {
+public:
+    BusyHandle showBusy() override;
+    void closeBusy(BusyHandle handle) override;
+    void showErrorPopup(const QString &message) override;
+    void showInternalError() override;
+    void showRestartDialog(const QString &message, std::function<void()> onConfirm) override;
+    void showPointsDialog(const QString &message, std::function<void()> onConfirm) override;
+
+private:
+    QHash<BusyHandle, DialogHandle> m_busy;
+    BusyHandle m_next = 0;
+};
