@@ -9,6 +9,7 @@
 #include "ui/softphone/app_route.h"
 #include "util/logger.h"
 #include "util/navigation_service.h"
+#include "windows/ms_window_controller.h"
 #include "windows/system_controller.h"
 
 #include <QApplication>
@@ -77,6 +78,7 @@ MainState::MainState(QObject *parent) : QObject(parent) {
 }
 
 void InitBinding::dependencies() {
+    Get::put<MSWindowController>();
     Get::lazyPut<SystemController>([] { return std::make_unique<SystemController>(ThemeMode::Dark); });
 }
 

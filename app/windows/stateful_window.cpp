@@ -1,0 +1,25 @@
+#include "windows/stateful_window.h"
+
+#include "windows/create_window_title.h"
+
+#include <QVBoxLayout>
+
+StatefulWindow::StatefulWindow(QWidget *screen, QWidget *parent)
+    : QWidget(parent), m_title(new CreateWindowTitle(this)), m_screen(screen) {
+    setObjectName(QStringLiteral("statefulWindow"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_title);
+    if (m_screen)
+        column->addWidget(m_screen, 1);
+}
+
+StatefulWindow *StatefulWindow::wrap(QWidget *page, QWidget *screen) {
+    auto *frame = new StatefulWindow(screen, page);
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(frame);
+    return frame;
+}

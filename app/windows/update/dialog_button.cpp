@@ -1,0 +1,38 @@
+#include "windows/update/dialog_button.h"
+
+#include "core/app_fonts.h"
+#include "core/design_units.h"
+#include "util/vc_color.h"
+
+#include <QPainter>
+
+DialogButton::DialogButton(const QString &text, const QBrush &fill, const QColor &textColor, QWidget *parent)
+    : QAbstractButton(parent), m_fill(fill), m_textColor(textColor) {
+    setText(text);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QSize DialogButton::sizeHint() const {
+    return {DesignUnits::w(100), DesignUnits::h(48)};
+}
+
+void DialogButton::enterEvent(QEnterEvent *) {
+    m_hovered = true;
+    update();
+}
+
+void DialogButton::leaveEvent(QEvent *) {
+    m_hovered = false;
+    update();
+}
+
+void DialogButton::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    const bool highlighted = m_hovered || hasFocus() || isDown();
+    painter.fillRect(rect(), highlighted ? QBrush(VCColor::lightGrey_3()) : m_fill);
+    painter.setPen(highlighted ? VCColor::black_18() : m_textColor);
+    painter.setFont(DesignUnits::font(AppFonts::medium, 15));
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+}

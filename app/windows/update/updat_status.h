@@ -1,0 +1,4 @@
+#pragma once
+
+// The download updater's state.
+enum class UpdatStatus { idle, downloading, readyToInstall, error };

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "network/data/result_version_check.h"
+
+#include <QObject>
+
+#include <functional>
+
+// Where the version checks ask for the newest Windows version (the REST client's getVersion).
+class VersionSource {
+public:
+    using Success = std::function<void(const marvik::data::ResultVersionCheck &reply)>;
+    using Failure = std::function<void()>;
+
+    virtual ~VersionSource() = default;
+    // One request; the handlers never run once context is gone.
+    virtual void getVersion(QObject *context, Success onSuccess, Failure onFail) = 0;
+
+    // The process-wide source, or nullptr while none is installed (then every check fails).
+    static VersionSource *current();
+    // Installs source (not owned); returns the one installed before.
+    static VersionSource *setCurrent(VersionSource *source);
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/get.h"
+#include "core/manual_clock.h"
+#include "core/navigator.h"
+#include "core/page.h"
+#include "ui/custom/c_ink_well.h"
+#include "ui/custom/custom_text.h"
+#include "ui/dialog/common_popup.h"
+#include "util/navigation_service.h"
+
+#include <QCoreApplication>
+#include <QStringList>
+
+#include <algorithm>
+#include <memory>
+
+// A window-sized root navigator with one page and a manual clock for the long timers.
+struct ShellFixture {
+    ShellFixture() {
+        navigator = std::make_unique<Navigator>();
+        navigator->resize(324, 720);
+        navigator->show();
+        auto *first = new Page;
+        first->setObjectName("first");
+        navigator->push(first);
+        NavigationService::instance().setNavigator(navigator.get());
+        clock.clock.advance(10000);
+    }
+    ~ShellFixture() {
+        NavigationService::instance().setNavigator(nullptr);
+        navigator.reset();
+        Get::reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    // The message dialog on top, or nullptr.
+    CommonPopup *popup() const { return qobject_cast<CommonPopup *>(navigator->topDialog()); }
+    QString popupMessage() const {
+        auto *p = popup();
+        auto *text = p ? p->findChild<CustomText *>("popupMessage") : nullptr;
+        return text ? text->text() : QString();
+    }
+    // The popup's button texts from left to right.
+    QStringList popupButtons() const {
+        QStringList texts;
+        if (auto *p = popup()) {
+            QList<CInkWell *> buttons;
+            for (auto *name : {"popupNegative", "popupLater", "popupConfirm"})
+                if (auto *b = p->findChild<CInkWell *>(name))
+                    buttons << b;
+            std::sort(buttons.begin(), buttons.end(),
+                      [](CInkWell *a, CInkWell *b) { return a->x() < b->x(); });
+            for (auto *b : buttons)
+                texts << b->findChild<CustomText *>()->text();
+        }
+        return texts;
+    }
+    bool pressPopup(const char *name) {
+        auto *p = popup();
+        auto *b = p ? p->findChild<CInkWell *>(name) : nullptr;
+        if (!b)
+            return false;
+        b->tap();
+        return true;
+    }
+
+    std::unique_ptr<Navigator> navigator;
+    ManualClockScope clock;
+};

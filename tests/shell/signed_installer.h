@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class TestCa;
+
+// Installers made at test time: a tiny PE program, signed with osslsigncode by a code-signing
+// certificate of the test CA for the expected publisher, by another publisher, by a self-signed
+// impostor of the same name, unsigned, and tampered with after signing.
+class SignedInstallers {
+public:
+    static inline const QString publisher = QStringLiteral("Tarnwell Inc.");
+
+    // Empty result (and a warning) when openssl or osslsigncode fail.
+    static std::unique_ptr<SignedInstallers> create(const TestCa &ca);
+
+    // "signed", "unsigned", "other", "impostor", "tampered".
+    QByteArray bytes(const QString &kind) const;
+
+private:
+    SignedInstallers() = default;
+    bool makeSigner(const TestCa &ca, const QString &name, const QString &cn, bool byCa);
+    bool sign(const QString &signer, const QString &out);
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+};

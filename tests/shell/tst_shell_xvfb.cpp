@@ -1,0 +1,234 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+// The real window on a real X server: the test starts its own Xvfb (and, for the tray, the small
+// tray host trayer), runs the module's code in a host process, and looks at and clicks the window
+// from outside with xwininfo and xdotool.
+class TstShellXvfb : public QObject {
+    Q_OBJECT
+private:
+    static constexpr int screenWidth = 1280;
+    static constexpr int screenHeight = 1024;
+
+    QTemporaryDir home;
+    QProcess xvfb;
+    QString display;
+
+    struct Geometry {
+        int x = 0, y = 0, width = 0, height = 0;
+        bool viewable = false;
+    };
+
+    QProcessEnvironment childEnvironment() const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
+        env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
+        env.insert("MARVIK_CONFIG", home.filePath("marvik.json"));
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+        return env;
+    }
+
+    QString run(const QString &program, const QStringList &args) const {
+        QProcess p;
+        p.setProcessEnvironment(childEnvironment());
+        p.start(program, args);
+        p.waitForFinished(10000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    // Windows named name (any name when empty), by id, from the whole tree.
+    QList<QPair<QString, Geometry>> windowsNamed(const QString &name) const {
+        QList<QPair<QString, Geometry>> found;
+        const QString tree = run("xwininfo", {"-root", "-tree"});
+        static const QRegularExpression line(QStringLiteral("^\\s*(0x[0-9a-f]+) \"([^\"]*)\""));
+        for (const QString &l : tree.split('\n')) {
+            const auto m = line.match(l);
+            if (m.hasMatch() && (name.isEmpty() || m.captured(2) == name))
+                found.append({m.captured(1), geometry(m.captured(1))});
+        }
+        return found;
+    }
+
+    Geometry geometry(const QString &id) const {
+        const QString info = run("xwininfo", {"-id", id});
+        auto value = [&](const char *key) {
+            const QRegularExpression re(QString::fromLatin1(key) + QStringLiteral(":\\s*(-?\\d+)"));
+            return re.match(info).captured(1).toInt();
+        };
+        Geometry g;
+        g.x = value("Absolute upper-left X");
+        g.y = value("Absolute upper-left Y");
+        g.width = value("Width");
+        g.height = value("Height");
+        g.viewable = info.contains("Map State: IsViewable");
+        return g;
+    }
+
+    // The application window: the 324 x 720 one.
+    QString mainWindow() const {
+        for (const auto &w : windowsNamed("marvik"))
+            if (w.second.width == 324 && w.second.height == 720)
+                return w.first;
+        return {};
+    }
+
+    void click(int x, int y, int button = 1) const {
+        run("xdotool",
+            {"mousemove", QString::number(x), QString::number(y), "click", QString::number(button)});
+    }
+
+    QProcess *startHost() {
+        auto *host = new QProcess(this);
+        host->setProcessEnvironment(childEnvironment());
+        host->setProcessChannelMode(QProcess::ForwardedChannels);
+        host->start(QStringLiteral(SHELL_HOST));
+        return host;
+    }
+
+    static void stop(QProcess *p) {
+        if (p->state() != QProcess::NotRunning) {
+            p->terminate();
+            if (!p->waitForFinished(3000)) {
+                p->kill();
+                p->waitForFinished(3000);
+            }
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        for (const char *tool : {"Xvfb", "xwininfo", "xdotool", "trayer"})
+            if (QStandardPaths::findExecutable(tool).isEmpty())
+                QFAIL(
+                    qPrintable(QStringLiteral("%1 is not installed (scripts/setup installs it)").arg(tool)));
+        QVERIFY(home.isValid());
+        QDir(home.path()).mkpath("config");
+        QDir(home.path()).mkpath("runtime");
+        QFile::setPermissions(home.filePath("runtime"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile config(home.filePath("marvik.json"));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write(R"({"apiBaseUrl": "https://127.0.0.1:1"})");
+        config.close();
+
+        // A display number nobody uses.
+        for (int n = 60 + int(QCoreApplication::applicationPid() % 200); n < 400; ++n) {
+            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
+                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+                continue;
+            xvfb.start("Xvfb",
+                       {QStringLiteral(":%1").arg(n), "-screen", "0",
+                        QStringLiteral("%1x%2x24").arg(screenWidth).arg(screenHeight), "-nolisten", "tcp"});
+            const bool up = QTest::qWaitFor(
+                [&] {
+                    return xvfb.state() != QProcess::Running ||
+                           QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n));
+                },
+                10000);
+            if (up && xvfb.state() == QProcess::Running) {
+                display = QStringLiteral(":%1").arg(n);
+                break;
+            }
+            xvfb.waitForFinished(1000);
+        }
+        QVERIFY2(!display.isEmpty(), "no Xvfb display could be started");
+    }
+    void cleanupTestCase() { stop(&xvfb); }
+
+    // No tray host: the window sits at the bottom-right, and closing it only minimises it.
+    void windowAtTheBottomRightAndNoTray() {
+        QProcess *host = startHost();
+        QString id;
+        QVERIFY(
+            QTest::qWaitFor([&] { return !(id = mainWindow()).isEmpty() && geometry(id).viewable; }, 20000));
+        QTest::qWait(300);
+        const Geometry g = geometry(id);
+        QCOMPARE(g.width, 324);
+        QCOMPARE(g.height, 720);
+        QCOMPARE(g.x + g.width, screenWidth);
+        QCOMPARE(g.y + g.height, screenHeight);
+
+        click(g.x + g.width - 23, g.y + 16); // the close button
+        QTest::qWait(800);
+        QVERIFY(geometry(id).viewable); // never hidden where nothing could bring it back
+        QCOMPARE(host->state(), QProcess::Running);
+        stop(host);
+    }
+
+    // With a tray: close hides, a left click on the icon shows the same window, and the menu's
+    // last entry "종료" ends the process with 0 a second later.
+    void hideToTrayShowAndExit() {
+        QProcess trayer;
+        trayer.setProcessEnvironment(childEnvironment());
+        trayer.start("trayer", {"--edge", "top", "--align", "left", "--widthtype", "pixel", "--width", "100",
+                                "--height", "32", "--SetDockType", "false"});
+        Geometry panel;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const auto panels = windowsNamed("panel");
+                if (!panels.isEmpty())
+                    panel = panels.first().second;
+                return !panels.isEmpty();
+            },
+            10000));
+        const auto inPanel = [&](const Geometry &g) {
+            return g.viewable && g.width <= 64 && g.height <= 64 && g.x >= panel.x &&
+                   g.x + g.width <= panel.x + panel.width && g.y >= panel.y &&
+                   g.y + g.height <= panel.y + panel.height;
+        };
+
+        QProcess *host = startHost();
+        QString id;
+        QVERIFY(
+            QTest::qWaitFor([&] { return !(id = mainWindow()).isEmpty() && geometry(id).viewable; }, 20000));
+        Geometry icon;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                for (const auto &w : windowsNamed({}))
+                    if (!w.first.isEmpty() && inPanel(w.second) && w.second.width > 1) {
+                        icon = w.second;
+                        return true;
+                    }
+                return false;
+            },
+            10000));
+        QTest::qWait(300);
+        const Geometry before = geometry(id);
+
+        click(before.x + before.width - 23, before.y + 16); // close
+        QVERIFY(QTest::qWaitFor([&] { return !geometry(id).viewable; }, 5000));
+        QTest::qWait(300);
+        QCOMPARE(host->state(), QProcess::Running);
+
+        click(icon.x + icon.width / 2, icon.y + icon.height / 2); // left click: show
+        QVERIFY(QTest::qWaitFor([&] { return geometry(id).viewable; }, 5000));
+        QCOMPARE(mainWindow(), id);
+        const Geometry after = geometry(id);
+        QCOMPARE(after.x, before.x);
+        QCOMPARE(after.y, before.y);
+
+        click(icon.x + icon.width / 2, icon.y + icon.height / 2, 3); // the menu
+        QTest::qWait(700);
+        run("xdotool", {"key", "Up"}); // the last entry, "종료"
+        QTest::qWait(200);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        run("xdotool", {"key", "Return"});
+        QVERIFY(host->waitForFinished(10000));
+        QVERIFY2(elapsed.elapsed() >= 900, "the window closes one second after the exit");
+        QCOMPARE(host->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(host->exitCode(), 0);
+        stop(&trayer);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstShellXvfb)
+#include "tst_shell_xvfb.moc"
