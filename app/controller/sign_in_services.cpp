@@ -1,26 +1,24 @@
 #include "controller/sign_in_services.h"
 
+#include "controller/softphone/softphone_controller.h"
+#include "core/get.h"
 #include "main.h"
+#include "network/api/api_controller.h"
 #include "platform/window_control.h"
 #include "ui/mainpage/home.h"
-#include "util/cprint.h"
+#include "windows/ms_window_controller.h"
+#include "windows/update/intro_version_check.h"
 
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
-using marvik::data::ResultUser;
-
 namespace {
 
-constexpr int firstVersionCheckMs = 1000;
 constexpr int exitDelayMs = 1000;
 
-ResultUser internalError() {
-    ResultUser reply;
-    reply.resultCode = QStringLiteral("9999");
-    reply.resultMessage = QStringLiteral("내부 오류가 발생하였습니다.");
-    return reply;
+SoftphoneController *engine() {
+    return Get::put<SoftphoneController>();
 }
 
 } // namespace
@@ -32,29 +30,37 @@ SignInServices &SignInServices::instance() {
 
 SignInServices SignInServices::standard() {
     SignInServices s;
-    s.login = [](const QString &, const QString &, LoginCallback, LoginCallback onFail) {
-        cprint(QStringLiteral("sign-in: no REST client in this build"));
-        QTimer::singleShot(0, QCoreApplication::instance(), [onFail] {
-            if (onFail)
-                onFail(internalError());
-        });
+    s.login = [](const QString &userId, const QString &password, LoginCallback onSuccess,
+                 LoginCallback onFail) {
+        Get::put<APIController>()->login(userId, std::move(onSuccess), password, std::move(onFail));
     };
     s.versionCheck = [](QObject *introContext, std::function<void()> init) {
-        const QPointer<QObject> context(introContext);
-        VersionCheck check;
-        check.onInit = [context, init] {
-            if (context)
-                QTimer::singleShot(firstVersionCheckMs, context, init);
+        const QPointer<IntroVersionCheck> check = IntroVersionCheck::create(introContext, std::move(init));
+        VersionCheck hooks;
+        hooks.onInit = [check] {
+            if (check)
+                check->onInit();
         };
-        check.onResumed = [context, init] {
-            if (context)
-                init();
+        hooks.onResumed = [check] {
+            if (check)
+                check->onResumed();
         };
-        return check;
+        return hooks;
     };
-    s.clearEngineIfListening = [] {};
-    s.initSoftphone = [](const QMap<QString, QString> &) {};
+    s.clearEngineIfListening = [] {
+        SoftphoneController *softphone = engine();
+        if (softphone->listening.value())
+            softphone->handleClear();
+    };
+    s.initSoftphone = [](const QMap<QString, QString> &account) { engine()->initSoftphone(account); };
     s.quitApplication = [] {
+        // Only an engine that exists can be listening; none is created for the exit.
+        if (auto *softphone = Get::existing<SoftphoneController>(); softphone && softphone->listening.value())
+            softphone->closeListen();
+        if (auto *window = Get::find<MSWindowController>()) {
+            window->winClose();
+            return;
+        }
         QTimer::singleShot(exitDelayMs, QCoreApplication::instance(), [] {
             if (auto *control = appWindowControl())
                 control->destroy();

@@ -16,6 +16,7 @@
 #include "util/app_settings.h"
 #include "util/navigation_service.h"
 #include "util/vc_color.h"
+#include "windows/stateful_window.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -36,12 +37,16 @@ Intro::Intro(QWidget *parent)
       m_background(assetImage(QStringLiteral("assets/images/intro_bg0.png"))) {
     setObjectName(QStringLiteral("intro"));
     setFocusPolicy(Qt::StrongFocus);
-    auto *layout = new QVBoxLayout(this);
+    // The picture is painted by the page itself, under the title bar and the screen.
+    auto *screen = new QWidget;
+    screen->setObjectName(QStringLiteral("introScreen"));
+    auto *layout = new QVBoxLayout(screen);
     layout->setContentsMargins(0, 0, 0, DesignUnits::h(buttonsBottom));
     layout->setSpacing(0);
     layout->addWidget(buildTitle());
     layout->addStretch(1);
     layout->addWidget(buildButtons());
+    StatefulWindow::wrap(this, screen);
 }
 
 QUrl Intro::signUpUrl() {

@@ -14,6 +14,7 @@
 #include "util/app_settings.h"
 #include "util/navigation_service.h"
 #include "util/vc_color.h"
+#include "windows/stateful_window.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -77,17 +78,19 @@ void openPage(const QUrl &url) {
 
 Login::Login(QWidget *parent) : Page(parent), m_controller(put<LoginController>()) {
     setObjectName(QStringLiteral("login"));
-    auto *layout = new QVBoxLayout(this);
+    auto *screen = new QWidget;
+    screen->setObjectName(QStringLiteral("loginScreen"));
+    auto *layout = new QVBoxLayout(screen);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
     MarvikAppbarOptions header;
     header.appbarTitle = QStringLiteral("로그인");
-    auto *appbar = new MarvikAppbar([] { closePage(); }, 0, header, this);
+    auto *appbar = new MarvikAppbar([] { closePage(); }, 0, header, screen);
     appbar->setObjectName(QStringLiteral("loginAppbar"));
     layout->addWidget(appbar);
 
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new QScrollArea(screen);
     scroll->setObjectName(QStringLiteral("loginScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
@@ -101,9 +104,10 @@ Login::Login(QWidget *parent) : Page(parent), m_controller(put<LoginController>(
 
     auto *button = new CInkWell(
         new SignInButton(QStringLiteral("로그인"), SignInButton::Look::Filled, buttonHeight),
-        [this] { login(); }, 300, this);
+        [this] { login(); }, 300, screen);
     button->setObjectName(QStringLiteral("loginButton"));
     layout->addWidget(button);
+    StatefulWindow::wrap(this, screen);
 }
 
 QUrl Login::passwordResetUrl() {
