@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/controller.h"
+#include "platform/tray_icon.h"
 
 #include <QPointer>
 
@@ -8,9 +9,8 @@
 #include <memory>
 
 namespace marvik::platform {
-class TrayIcon;
 class WindowControl;
-} // namespace marvik::platform
+}
 
 // The window and tray controller, registered at start-up: the tray icon with its menu, and the
 // only way to end the program, the menu's "종료".

@@ -1,11 +1,14 @@
 #include "windows/update/version_source.h"
 
+#include "windows/update/api_version_source.h"
+
 namespace {
 VersionSource *installed = nullptr;
 }
 
 VersionSource *VersionSource::current() {
-    return installed;
+    static ApiVersionSource api;
+    return installed ? installed : &api;
 }
 
 VersionSource *VersionSource::setCurrent(VersionSource *source) {

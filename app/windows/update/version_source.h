@@ -16,7 +16,7 @@ public:
     // One request; the handlers never run once context is gone.
     virtual void getVersion(QObject *context, Success onSuccess, Failure onFail) = 0;
 
-    // The process-wide source, or nullptr while none is installed (then every check fails).
+    // The installed source, else the REST client.
     static VersionSource *current();
     // Installs source (not owned); returns the one installed before.
     static VersionSource *setCurrent(VersionSource *source);
