@@ -28,6 +28,7 @@ struct GstMediaSession::Relay {
     static void onPadAdded(GstElement *webrtc, GstPad *pad, gpointer data);
     static void onIceCandidate(GstElement *, guint mline, gchar *candidate, gpointer data);
     static void onGatheringState(GObject *, GParamSpec *, gpointer data);
+    static void onConnectionState(GObject *, GParamSpec *, gpointer data);
     static GstBusSyncReply onBusMessage(GstBus *, GstMessage *message, gpointer data);
     static void onDescriptionPromise(GstPromise *promise, gpointer data);
     static void onRemotePromise(GstPromise *promise, gpointer data);
@@ -223,6 +224,10 @@ void GstMediaSession::Relay::onGatheringState(GObject *, GParamSpec *, gpointer 
     relayOf(data)->post([](GstMediaSession *s) { s->onGatheringComplete(); });
 }
 
+void GstMediaSession::Relay::onConnectionState(GObject *, GParamSpec *, gpointer data) {
+    relayOf(data)->post([](GstMediaSession *s) { s->onConnectionChanged(); });
+}
+
 GstBusSyncReply GstMediaSession::Relay::onBusMessage(GstBus *, GstMessage *message, gpointer data) {
     if (GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
         GError *error = nullptr;
@@ -337,6 +342,9 @@ GstMediaSession::GstMediaSession(std::shared_ptr<AudioStream> microphone, MediaC
     m_handlers << g_signal_connect_data(m_webrtc, "notify::ice-gathering-state",
                                         G_CALLBACK(Relay::onGatheringState), relayData(m_relay), freeRelay,
                                         GConnectFlags(0));
+    m_handlers << g_signal_connect_data(m_webrtc, "notify::ice-connection-state",
+                                        G_CALLBACK(Relay::onConnectionState), relayData(m_relay), freeRelay,
+                                        GConnectFlags(0));
     GstBus *bus = gst_element_get_bus(m_pipeline);
     gst_bus_set_sync_handler(bus, Relay::onBusMessage, relayData(m_relay), freeRelayNotify);
     gst_object_unref(bus);
@@ -376,6 +384,9 @@ void GstMediaSession::createAnswer(const QString &remoteOffer) {
 
 void GstMediaSession::setRemoteAnswer(const QString &remoteAnswer) {
     if (m_closed)
+        return;
+    // SIP may bring the answer twice (a reliable 183, then the 200): the first one holds.
+    if (m_role == Role::Offerer && (m_step == Step::Applying || m_step == Step::Stable))
         return;
     if (m_role != Role::Offerer || m_step != Step::AwaitingAnswer)
         return fail(QStringLiteral("no offer of ours waits for an answer"));
@@ -597,6 +608,14 @@ void GstMediaSession::finishGathering() {
     gst_webrtc_session_description_free(local);
     m_step = m_role == Role::Offerer ? Step::AwaitingAnswer : Step::Stable;
     Q_EMIT localDescriptionReady(m_localSdp);
+}
+
+void GstMediaSession::onConnectionChanged() {
+    GstWebRTCICEConnectionState state = GST_WEBRTC_ICE_CONNECTION_STATE_NEW;
+    g_object_get(m_webrtc, "ice-connection-state", &state, nullptr);
+    // Every candidate pair failed: no audio can flow, and ICE does not recover by itself.
+    if (state == GST_WEBRTC_ICE_CONNECTION_STATE_FAILED)
+        fail(QStringLiteral("no media connection with the peer"));
 }
 
 void GstMediaSession::onRemoteAudio() {

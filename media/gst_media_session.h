@@ -63,6 +63,7 @@ private:
     void onCandidate(int mline, const QString &candidate);
     void onGatheringComplete();
     void finishGathering();
+    void onConnectionChanged();
     void onRemoteAudio();
 
     std::shared_ptr<AudioStream> m_microphone;

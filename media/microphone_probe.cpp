@@ -57,6 +57,10 @@ MicrophoneProbe::MicrophoneProbe(Done done) : m_done(std::move(done)), m_relay(s
 }
 
 MicrophoneProbe::~MicrophoneProbe() {
+    stop();
+}
+
+void MicrophoneProbe::stop() {
     if (!m_pipeline)
         return;
     // The handler stays while the pipeline stops: it drops the last messages, which
@@ -67,6 +71,7 @@ MicrophoneProbe::~MicrophoneProbe() {
     gst_bus_set_flushing(bus, TRUE);
     gst_object_unref(bus);
     gst_object_unref(m_pipeline);
+    m_pipeline = nullptr;
 }
 
 void MicrophoneProbe::start(GstElement *source, int timeoutMs, Done done) {
@@ -103,6 +108,8 @@ void MicrophoneProbe::finish(const QString &error) {
         return;
     m_finished = true;
     m_timeout.stop();
+    // The device is free again before the caller opens it for the call.
+    stop();
     m_done(error);
     deleteLater();
 }

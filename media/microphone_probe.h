@@ -29,6 +29,7 @@ public:
 private:
     MicrophoneProbe(Done done);
     void finish(const QString &error);
+    void stop();
 
     Done m_done;
     GstElement *m_pipeline = nullptr;

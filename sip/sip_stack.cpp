@@ -29,9 +29,28 @@ SipStack::SipStack(UserAgent *agent, media::MediaEngine *media, const UserAgentS
     connect(&m_transport, &SipTransport::malformedReceived, this, &SipStack::onMalformed);
     connect(&m_transport, &SipTransport::traced, m_agent, &UserAgent::traced);
     connect(&m_layer, &TransactionLayer::requestReceived, this, &SipStack::onRequest);
+    connect(&m_layer, &TransactionLayer::ackReceived, this, [this](const SipMessage &ack) {
+        if (Call *c = findCall(ack))
+            c->onAck(ack);
+    });
+    connect(&m_layer, &TransactionLayer::strayResponse, this, [this](const SipMessage &r) {
+        for (const QPointer<Call> &c : std::as_const(m_calls))
+            if (c && c->direction() == Call::Direction::Outgoing && c->m_invite.callId() == r.callId()) {
+                c->onStrayResponse(r);
+                return;
+            }
+    });
     connect(m_registration.get(), &Registration::registered, m_agent, &UserAgent::registered);
     connect(m_registration.get(), &Registration::unregistered, m_agent, &UserAgent::unregistered);
     connect(m_registration.get(), &Registration::failed, m_agent, &UserAgent::registrationFailed);
+}
+
+SipStack::~SipStack() {
+    // Calls go first: they refer to the transactions and the list below.
+    const auto calls = m_calls;
+    m_calls.clear();
+    for (const QPointer<Call> &c : calls)
+        delete c.data();
 }
 
 void SipStack::start() {
@@ -54,11 +73,23 @@ void SipStack::shutdown() {
         return;
     m_shuttingDown = true;
     // Signals of this run no longer reach the agent; a new run may be starting.
+    const auto calls = m_calls;
+    for (const QPointer<Call> &c : calls)
+        if (c)
+            c->hangup();
+    for (const QPointer<Call> &c : calls)
+        if (c)
+            c->disconnect(m_agent);
     m_registration->disconnect(m_agent);
     m_transport.disconnect(m_agent);
+    // The stack goes once the socket has closed, so the last requests and the close frame are flushed.
     auto finish = [this] {
+        if (m_closing)
+            return;
+        m_closing = true;
+        connect(&m_transport, &SipTransport::disconnected, this, &QObject::deleteLater);
+        QTimer::singleShot(3000, this, &QObject::deleteLater);
         m_transport.stop();
-        deleteLater();
     };
     if (m_registration->isRegistered() && m_transport.isConnected()) {
         connect(m_registration.get(), &Registration::unregistered, this, finish);
@@ -71,6 +102,10 @@ void SipStack::shutdown() {
 }
 
 void SipStack::onDisconnected(const QString &reason) {
+    const auto calls = m_calls;
+    for (const QPointer<Call> &c : calls)
+        if (c)
+            c->connectionLost();
     m_registration->connectionLost();
     if (!m_shuttingDown)
         Q_EMIT m_agent->disconnected(reason);
@@ -115,6 +150,17 @@ void SipStack::onRequest(ServerTransaction *t) {
     }
     const auto to = req.to();
     const QString method = req.method();
+    if (to && !to->tag().isEmpty()) {
+        if (Call *c = findCall(req))
+            c->handleInDialog(t);
+        else
+            t->respond(481, QStringLiteral("Call/Transaction Does Not Exist"));
+        return;
+    }
+    if (method == u"INVITE") {
+        onInvite(t);
+        return;
+    }
     if (method == u"OPTIONS") {
         SipMessage r = makeResponse(req, 200, QStringLiteral("OK"), TransactionLayer::newBranch().mid(7, 10));
         r.addHeader(QStringLiteral("Allow"), kAllow);
@@ -138,14 +184,67 @@ void SipStack::onRequest(ServerTransaction *t) {
         t->respond(603, QStringLiteral("Declined"));
         return;
     }
-    if (method == u"BYE" || method == u"UPDATE" || method == u"INFO" || method == u"NOTIFY" ||
-        (to && !to->tag().isEmpty())) {
+    if (method == u"BYE" || method == u"UPDATE" || method == u"INFO" || method == u"NOTIFY") {
         t->respond(481, QStringLiteral("Call/Transaction Does Not Exist"));
         return;
     }
     SipMessage r = makeResponse(req, 405, QStringLiteral("Method Not Allowed"));
     r.addHeader(QStringLiteral("Allow"), kAllow);
     t->respond(r);
+}
+
+void SipStack::onInvite(ServerTransaction *t) {
+    const SipMessage &req = t->request();
+    for (const QPointer<Call> &c : std::as_const(m_calls))
+        if (c && !c->isEnded()) {
+            t->respond(486, QStringLiteral("Busy Here"), TransactionLayer::newBranch().mid(7, 10));
+            return;
+        }
+    for (const QString &require : req.headers(QStringLiteral("Require")))
+        for (const QString &ext : require.split(u','))
+            if (ext.trimmed().compare(QStringLiteral("timer"), Qt::CaseInsensitive) != 0) {
+                SipMessage r = makeResponse(req, 420, QStringLiteral("Bad Extension"));
+                r.addHeader(QStringLiteral("Unsupported"), ext.trimmed());
+                t->respond(r);
+                return;
+            }
+    if (!req.body().isEmpty() && !req.header(QStringLiteral("Content-Type"))
+                                      .startsWith(QStringLiteral("application/sdp"), Qt::CaseInsensitive)) {
+        SipMessage r = makeResponse(req, 415, QStringLiteral("Unsupported Media Type"));
+        r.addHeader(QStringLiteral("Accept"), QStringLiteral("application/sdp"));
+        t->respond(r);
+        return;
+    }
+    const int se = req.header(QStringLiteral("Session-Expires")).section(u';', 0, 0).trimmed().toInt();
+    if (req.hasHeader(QStringLiteral("Session-Expires")) && se < m_settings.minSessionExpires) {
+        SipMessage r = makeResponse(req, 422, QStringLiteral("Session Interval Too Small"));
+        r.addHeader(QStringLiteral("Min-SE"), QString::number(m_settings.minSessionExpires));
+        t->respond(r);
+        return;
+    }
+    adopt(new Call(this, Call::Direction::Incoming, this))->startIncoming(t);
+}
+
+Call *SipStack::adopt(Call *call) {
+    m_calls.append(call);
+    connect(call, &Call::event, m_agent,
+            [agent = m_agent, call](const CallEvent &e) { Q_EMIT agent->callEvent(call, e); });
+    return call;
+}
+
+void SipStack::placeCall(const SipUri &target, media::MediaStreamPtr microphone) {
+    adopt(new Call(this, Call::Direction::Outgoing, this))->startOutgoing(target, std::move(microphone));
+}
+
+void SipStack::forget(Call *call) {
+    m_calls.removeAll(call);
+}
+
+Call *SipStack::findCall(const SipMessage &inDialog) const {
+    for (const QPointer<Call> &c : m_calls)
+        if (c && c->m_haveDialog && c->m_dialog.matches(inDialog))
+            return c;
+    return nullptr;
 }
 
 } // namespace marvik::sip

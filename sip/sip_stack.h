@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sip/registration/registration.h"
+#include "sip/session/call.h"
 #include "sip/transaction/transaction_layer.h"
 #include "sip/transport/sip_transport.h"
 #include "sip/user_agent.h"
@@ -21,6 +22,7 @@ class SipStack : public QObject {
 public:
     SipStack(UserAgent *agent, media::MediaEngine *media, const UserAgentSettings &settings,
              const SipUri &aor, QObject *parent = nullptr);
+    ~SipStack() override;
 
     void start();
     // Ends every call, unregisters when registered, closes, then deletes itself.
@@ -38,11 +40,16 @@ public:
 
     // The Contact we put in dialogs: the registration's.
     QString contact() const { return m_registration->contactUri(); }
+    void placeCall(const SipUri &target, media::MediaStreamPtr microphone);
+    void forget(Call *call);
 
 private:
     void onRequest(ServerTransaction *t);
     void onMalformed(const QByteArray &raw, const QString &reason);
     void onDisconnected(const QString &reason);
+    void onInvite(ServerTransaction *t);
+    Call *adopt(Call *call);
+    Call *findCall(const SipMessage &inDialog) const;
 
     UserAgent *m_agent;
     media::MediaEngine *m_media;
@@ -51,8 +58,10 @@ private:
     SipTransport m_transport;
     TransactionLayer m_layer;
     std::unique_ptr<Registration> m_registration;
+    QList<QPointer<Call>> m_calls;
     bool m_wantRegistered = true;
     bool m_shuttingDown = false;
+    bool m_closing = false;
 };
 
 } // namespace marvik::sip

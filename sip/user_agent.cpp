@@ -8,7 +8,11 @@ Q_LOGGING_CATEGORY(lcSip, "marvik.sip")
 
 namespace marvik::sip {
 
-UserAgent::UserAgent(media::MediaEngine *media, QObject *parent) : QObject(parent), m_media(media) {}
+UserAgent::UserAgent(media::MediaEngine *media, QObject *parent) : QObject(parent), m_media(media) {
+    qRegisterMetaType<CallEvent>();
+    qRegisterMetaType<Call *>();
+    qRegisterMetaType<IncomingMessage>();
+}
 
 UserAgent::~UserAgent() {
     if (m_stack)
@@ -72,9 +76,22 @@ bool UserAgent::isRegistered() const {
 }
 
 bool UserAgent::call(const QString &target, media::MediaStreamPtr microphone) {
-    Q_UNUSED(target);
-    Q_UNUSED(microphone);
-    return false;
+    if (!m_stack || !m_media || !m_stack->transport()->isConnected())
+        return false;
+    const QString t = target.trimmed();
+    QString error;
+    std::optional<SipUri> uri;
+    if (t.startsWith(QStringLiteral("sip:"), Qt::CaseInsensitive) ||
+        t.startsWith(QStringLiteral("sips:"), Qt::CaseInsensitive))
+        uri = SipUri::parse(t, &error);
+    else
+        uri = SipUri::make(t, m_stack->aor().host(), 0, &error); // a number or user name at our domain
+    if (!uri || !uri->isSip() || uri->hasHeaders()) {
+        qCWarning(lcSip) << "not calling: bad target" << error;
+        return false;
+    }
+    m_stack->placeCall(*uri, std::move(microphone));
+    return true;
 }
 
 } // namespace marvik::sip

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sip/session/call.h"
+#include "sip/session/call_event.h"
 #include "sip/session/media_session.h"
 #include "sip/user_agent_settings.h"
 
@@ -9,8 +11,6 @@
 
 namespace marvik::sip {
 
-class Call;
-struct CallEvent;
 class SipStack;
 
 // A SIP message request that reached us outside a dialog (answered 200).
@@ -68,3 +68,5 @@ private:
 };
 
 } // namespace marvik::sip
+
+Q_DECLARE_METATYPE(marvik::sip::IncomingMessage)

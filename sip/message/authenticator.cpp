@@ -9,7 +9,8 @@ namespace marvik::sip {
 bool Authenticator::onChallenge(const SipMessage &response, QString *error) {
     const bool proxy = response.statusCode() == 407;
     const auto challenge = DigestChallenge::parse(
-        response.header(proxy ? QStringLiteral("Proxy-Authenticate") : QStringLiteral("WWW-Authenticate")), error);
+        response.header(proxy ? QStringLiteral("Proxy-Authenticate") : QStringLiteral("WWW-Authenticate")),
+        error);
     if (!challenge)
         return false;
     if (m_answered && !(challenge->stale && m_staleRetries++ < 2)) {

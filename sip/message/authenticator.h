@@ -18,7 +18,10 @@ public:
     // A 401/407 arrived: true when the request should be sent again, authorised.
     bool onChallenge(const SipMessage &response, QString *error);
     // A final response other than a challenge: the next challenge starts afresh.
-    void onAccepted() { m_answered = false; m_staleRetries = 0; }
+    void onAccepted() {
+        m_answered = false;
+        m_staleRetries = 0;
+    }
     // Adds Authorization / Proxy-Authorization when a challenge is known.
     void authorize(SipMessage &request);
 

@@ -3,6 +3,7 @@
 #include "controller/softphone/dial_controller.h"
 #include "core/get.h"
 #include "ui/custom/custom_text.h"
+#include "ui/softphone/app_route.h"
 #include "util/app_settings.h"
 #include "util/navigation_service.h"
 
@@ -33,6 +34,7 @@ void EngineFixture::setUp() {
 
     navigator = std::make_unique<Navigator>();
     navigator->resize(324, 720);
+    navigator->setRouteGenerator(&AppRoute::generateRoute);
     NavigationService::instance().setNavigator(navigator.get());
     firstPage = new Page;
     firstPage->setObjectName(QStringLiteral("firstPage"));

@@ -3,6 +3,7 @@
 #include "test_ca.h"
 
 #include "controller/softphone/dial_controller.h"
+#include "core/app_fonts.h"
 #include "core/get.h"
 #include "sandbox_server.h"
 #include "ui/custom/custom_text.h"
@@ -15,23 +16,12 @@
 #include "ui/softphone/split_phone_number.h"
 #include "util/app_settings.h"
 
-#include <QBuffer>
-#include <QPainter>
+#include <QFile>
 #include <QTest>
 
 using Kind = SoftphoneCallEventKind;
 
 namespace {
-
-QByteArray pngBytes(const QColor &colour) {
-    QImage image(64, 64, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 QString textOf(QWidget *page, const QString &name) {
     auto *text = page->findChild<CustomText *>(name);
@@ -47,7 +37,7 @@ class TstCallScreens : public QObject {
 private:
     EngineFixture f;
     std::unique_ptr<TestCa> ca;
-    std::unique_ptr<SandboxServer> web;
+    std::unique_ptr<marvik::sandbox::SandboxServer> web;
 
     void useWebServer() {
         AppSettings settings = AppSettings::current();
@@ -67,10 +57,13 @@ private Q_SLOTS:
     void initTestCase() {
         ca = TestCa::create();
         QVERIFY(ca);
-        web = std::make_unique<SandboxServer>();
+        web = std::make_unique<marvik::sandbox::SandboxServer>();
         QVERIFY(web->start(ca->serverCertificate(), ca->serverKey()));
-        marvik::sandbox::Reply picture =
-            marvik::sandbox::Reply::text(pngBytes(QColor(0xFF6A8CAF)), "image/png");
+        AppFonts::load();
+        // The service's default caller picture: our own avatar drawing.
+        QFile avatar(QStringLiteral(":/assets/icons/avatar.png"));
+        QVERIFY(avatar.open(QIODevice::ReadOnly));
+        const marvik::sandbox::Reply picture = marvik::sandbox::Reply::text(avatar.readAll(), "image/png");
         web->script("GET", QStringLiteral("/web/pc/img/callprofile.png"), picture);
     }
     void cleanupTestCase() { web.reset(); }
@@ -222,7 +215,7 @@ private Q_SLOTS:
         QCOMPARE(f.agent()->log.mid(f.agent()->log.size() - 2), QStringList({"mute", "unmute"}));
         auto *hangup =
             f.navigator->topPage()->findChild<SoftphoneCallButton *>(QStringLiteral("hangupButton"));
-        QCOMPARE(mic->width(), hangup->width());
+        QCOMPARE(mic->height(), hangup->height());
         QCOMPARE(SoftphoneCallingPage::controlSide(), (324 - 120) / 4);
         QTest::mouseClick(hangup, Qt::LeftButton);
         QCOMPARE(f.navigator->depth(), 1);
@@ -235,7 +228,7 @@ private Q_SLOTS:
         QTRY_VERIFY(fetched.hasPicture());
         Avatar missing(base + QStringLiteral("/web/pc/img/none.png"));
         Avatar plain(QStringLiteral("http://127.0.0.1:%1/web/pc/img/callprofile.png").arg(web->port()));
-        Avatar fallback(QString());
+        Avatar fallback{QString()};
         QVERIFY(fallback.hasPicture());
         QTest::qWait(300);
         QVERIFY(!missing.hasPicture());

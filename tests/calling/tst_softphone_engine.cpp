@@ -68,12 +68,14 @@ private Q_SLOTS:
             account.remove(key);
         f.engine()->registered.set(true);
         f.engine()->hangupButtonVisible.set(true);
+        const std::optional<SoftphoneAccount> before = SoftphoneController::savedAccount();
         f.engine()->initSoftphone(account);
         QVERIFY(!f.engine()->registered());
         QVERIFY(!f.engine()->hangupButtonVisible());
         QCOMPARE(f.engine()->listening(), listens);
         QCOMPARE(f.engine()->sipNumber(), number);
-        QCOMPARE(SoftphoneController::savedAccount().has_value(), !number.isEmpty());
+        // Kept for the reconnect once a number is there, even when the set-up stops later.
+        QCOMPARE(SoftphoneController::savedAccount(), number.isEmpty() ? before : std::optional(account));
         if (listens) {
             QCOMPARE(f.engine()->wssUrl(), QStringLiteral("wss://sip.example.test:7443/ws"));
             QCOMPARE(f.engine()->sipDomain(), QStringLiteral("sip.example.test"));

@@ -32,5 +32,5 @@ struct Negotiated {
 };
 Negotiated negotiate(marvik::media::GstMediaSession *offerer, marvik::media::GstMediaSession *answerer);
 
-// The file's current count of threads of this process.
+// This process's threads now (/proc/self/task).
 int threadCount();

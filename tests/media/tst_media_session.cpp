@@ -61,6 +61,7 @@ private Q_SLOTS:
     void refusesUnusableRemoteSdp_data();
     void refusesUnusableRemoteSdp();
     void refusesNegotiationOutOfTurn();
+    void peerThatNeverAnswersIceFails();
     void unreachableStunDoesNotStallTheOffer_data();
     void unreachableStunDoesNotStallTheOffer();
     void brokenMicrophoneIsReported_data();
@@ -80,6 +81,7 @@ void TestMediaSession::toneFlowsAndMuteSilencesIt() {
 
     const Negotiated n = negotiate(a.session(), b.session());
     QVERIFY(!n.answer.isEmpty());
+    a.session()->setRemoteAnswer(n.answer); // the 200 repeating the 183's answer changes nothing
     QCOMPARE(a.session()->localDescription(), n.offer);
     QCOMPARE(b.session()->localDescription(), n.answer);
     // SIP carries complete SDP: candidates in, a real port, no trickle.
@@ -252,6 +254,18 @@ void TestMediaSession::refusesNegotiationOutOfTurn() {
     QTRY_COMPARE(failed.count(), 1);
 }
 
+void TestMediaSession::peerThatNeverAnswersIceFails() {
+    // Nothing listens at the gateway's candidate, so every connectivity check fails.
+    MediaTestPeer peer;
+    QVERIFY(peer.start(loopbackConfig()));
+    QSignalSpy failed(peer.session(), &MediaSession::failed);
+    QSignalSpy answered(peer.session(), &MediaSession::localDescriptionReady);
+    peer.session()->createAnswer(gatewayOffer(QStringLiteral("0"), QString()));
+    QVERIFY(answered.wait(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 60000);
+    QCOMPARE(peer.session()->receivedBuffers(), 0);
+}
+
 void TestMediaSession::unreachableStunDoesNotStallTheOffer_data() {
     QTest::addColumn<QString>("server");
     QTest::newRow("silent address") << "stun:192.0.2.1:19302";
@@ -291,15 +305,18 @@ void TestMediaSession::brokenMicrophoneIsReported() {
     int calls = 0;
     MediaStreamPtr stream = std::make_shared<AudioStream>(QStringLiteral("placeholder"));
     QString error;
+    int pipelinesAtAnswer = -1;
     engine.openMicrophone(&context, [&](MediaStreamPtr s, const QString &e) {
         ++calls;
         stream = s;
         error = e;
+        pipelinesAtAnswer = livePipelines();
     });
     QCOMPARE(calls, 0); // never from inside the call
     QTRY_COMPARE(calls, 1);
     QVERIFY(!stream);
     QVERIFY(!error.isEmpty());
+    QCOMPARE(pipelinesAtAnswer, 0); // the device is released before anyone hears of it
     QTest::qWait(600);
     QCOMPARE(calls, 1);
     QTRY_COMPARE(livePipelines(), 0);

@@ -22,6 +22,10 @@ ScriptedPeer::ScriptedPeer()
             m_client->abort();
         m_client = ws;
         origins << ws->origin();
+        connect(ws, &QWebSocket::disconnected, this, [this, ws] {
+            if (m_client == ws)
+                m_client = nullptr;
+        });
         connect(ws, &QWebSocket::textMessageReceived, this, [this](const QString &text) {
             const QByteArray data = text.toUtf8();
             raw << data;

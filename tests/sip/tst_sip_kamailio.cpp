@@ -1,4 +1,7 @@
+#include "fake_media.h"
 #include "kamailio_fixture.h"
+#include "sip/transaction/transaction_layer.h"
+#include "sip/transport/sip_transport.h"
 #include "sip/user_agent.h"
 
 #include <QSignalSpy>
@@ -6,7 +9,40 @@
 
 using namespace marvik::sip;
 
-// Registration through a real Kamailio on loopback.
+namespace {
+
+// One registered user agent with the media double and a record of its call events.
+struct Party {
+    FakeMediaEngine media;
+    UserAgent ua{&media};
+    QList<QPair<QPointer<Call>, CallEvent>> events;
+    QList<IncomingMessage> messages;
+    QList<QByteArray> received; // SIP trace of what reached this agent
+
+    Party() {
+        QObject::connect(&ua, &UserAgent::callEvent, &ua, [this](Call *c, const CallEvent &e) {
+            events.append({c, e});
+        });
+        QObject::connect(&ua, &UserAgent::newMessage, &ua,
+                         [this](const IncomingMessage &m) { messages << m; });
+        QObject::connect(&ua, &UserAgent::traced, &ua, [this](const QString &dir, const QByteArray &m) {
+            if (dir == u"recv")
+                received << m;
+        });
+    }
+    bool saw(CallEvent::Kind kind) const {
+        for (const auto &e : events)
+            if (e.second.kind == kind)
+                return true;
+        return false;
+    }
+    Call *call() const { return events.isEmpty() ? nullptr : events.last().first.data(); }
+    const CallEvent &last() const { return events.last().second; }
+};
+
+} // namespace
+
+// Registration and calls through a real Kamailio on loopback.
 class TestSipKamailio : public QObject {
     Q_OBJECT
 
@@ -25,6 +61,13 @@ private:
         s.reconnectMinMs = 200;
         s.reconnectMaxMs = 1000;
         return s;
+    }
+
+    bool startParty(Party &p, const QString &user, const QString &password) {
+        UserAgentSettings s = settingsFor(user, password);
+        s.trace = true;
+        QSignalSpy registered(&p.ua, &UserAgent::registered);
+        return p.ua.start(s) && registered.wait(10000);
     }
 
 private Q_SLOTS:
@@ -120,6 +163,85 @@ private Q_SLOTS:
                  qPrintable(disconnected.first().at(0).toString()));
         QVERIFY(!ua.isConnected());
         QCOMPARE(registered.size(), 0);
+    }
+
+    void callAnsweredThenHungUp() {
+        Party a, b;
+        QVERIFY(startParty(a, QStringLiteral("1001"), QStringLiteral("pw1001")));
+        QVERIFY(startParty(b, QStringLiteral("1002"), QStringLiteral("pw1002")));
+        QVERIFY(a.ua.call(QStringLiteral("1002"), std::make_shared<FakeStream>()));
+        QTRY_VERIFY_WITH_TIMEOUT(b.saw(CallEvent::Kind::Progress), 10000);
+        QCOMPARE(b.call()->remoteUser(), QStringLiteral("1001"));
+        QTRY_VERIFY(a.saw(CallEvent::Kind::Progress)); // 180 relayed back
+        QVERIFY(b.call()->answer(std::make_shared<FakeStream>()));
+        QTRY_VERIFY_WITH_TIMEOUT(a.saw(CallEvent::Kind::Confirmed), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(b.saw(CallEvent::Kind::Confirmed), 10000);
+        QCOMPARE(b.media.sessions.first()->remote, FakeMediaSession::kOffer);
+        QCOMPARE(a.media.sessions.first()->remote, FakeMediaSession::kAnswer);
+        a.call()->hangup();
+        QTRY_COMPARE_WITH_TIMEOUT(b.last().kind, CallEvent::Kind::Ended, 10000);
+        QCOMPARE(b.last().reason, QStringLiteral("BYE"));
+        QCOMPARE(a.last().kind, CallEvent::Kind::Ended);
+        QVERIFY(!m_kamailio.logLines(QStringLiteral("MARVIK request BYE from sip:1001")).isEmpty());
+    }
+
+    void cancelCarriesCause200() {
+        Party a, b;
+        QVERIFY(startParty(a, QStringLiteral("1001"), QStringLiteral("pw1001")));
+        QVERIFY(startParty(b, QStringLiteral("1002"), QStringLiteral("pw1002")));
+        QVERIFY(a.ua.call(QStringLiteral("1002"), std::make_shared<FakeStream>()));
+        QTRY_VERIFY_WITH_TIMEOUT(a.saw(CallEvent::Kind::Progress), 10000);
+        a.call()->hangup(200);
+        QTRY_COMPARE_WITH_TIMEOUT(b.last().kind, CallEvent::Kind::Failed, 10000);
+        QCOMPARE(b.last().statusCode, 487);
+        QVERIFY(!m_kamailio.logLines(QStringLiteral("MARVIK cancel reason [SIP ;cause=200]")).isEmpty());
+        bool relayed = false;
+        for (const QByteArray &m : b.received)
+            relayed |= m.startsWith("CANCEL ") && m.contains("\r\nReason: SIP ;cause=200");
+        QVERIFY2(relayed, "B never got a CANCEL with cause=200");
+    }
+
+    void rejectedWith603() {
+        Party a, b;
+        QVERIFY(startParty(a, QStringLiteral("1001"), QStringLiteral("pw1001")));
+        QVERIFY(startParty(b, QStringLiteral("1002"), QStringLiteral("pw1002")));
+        QVERIFY(a.ua.call(QStringLiteral("1002"), std::make_shared<FakeStream>()));
+        QTRY_VERIFY_WITH_TIMEOUT(b.saw(CallEvent::Kind::Progress), 10000);
+        b.call()->hangup(603);
+        QTRY_COMPARE_WITH_TIMEOUT(a.last().kind, CallEvent::Kind::Failed, 10000);
+        QCOMPARE(a.last().statusCode, 603);
+    }
+
+    void messageArrivesOnce() {
+        Party b;
+        QVERIFY(startParty(b, QStringLiteral("1002"), QStringLiteral("pw1002")));
+        // a bare sender on its own socket
+        SipTransport transport;
+        TransactionLayer layer(&transport);
+        WebSocketSettings ws;
+        ws.url = m_kamailio.wssUrl();
+        ws.trustedCas = {m_kamailio.caCertificate()};
+        QSignalSpy connected(&transport, &SipTransport::connected);
+        transport.start(ws, {});
+        QVERIFY(connected.wait(5000));
+        SipMessage m =
+            SipMessage::request(QStringLiteral("MESSAGE"), QStringLiteral("sip:1002@") + m_kamailio.domain());
+        m.addHeader(QStringLiteral("Max-Forwards"), QStringLiteral("70"));
+        m.addHeader(QStringLiteral("To"), QStringLiteral("<sip:1002@%1>").arg(m_kamailio.domain()));
+        m.addHeader(QStringLiteral("From"),
+                    QStringLiteral("<sip:notice@%1>;tag=n1").arg(m_kamailio.domain()));
+        m.addHeader(QStringLiteral("Call-ID"), QStringLiteral("msg-1"));
+        m.addHeader(QStringLiteral("CSeq"), QStringLiteral("1 MESSAGE"));
+        m.setBody("new message", QStringLiteral("text/plain"));
+        ClientTransaction *t = layer.sendRequest(m);
+        QSignalSpy response(t, &ClientTransaction::responseReceived);
+        QVERIFY(response.wait(5000));
+        QCOMPARE(response.last().at(0).value<SipMessage>().statusCode(), 200);
+        QTRY_COMPARE(b.messages.size(), 1);
+        QCOMPARE(b.messages.first().body, QByteArray("new message"));
+        QCOMPARE(b.messages.first().fromUser, QStringLiteral("notice"));
+        QTest::qWait(300);
+        QCOMPARE(b.messages.size(), 1);
     }
 };
 

@@ -31,6 +31,8 @@ void NetworkImageCache::clear() {
 void NetworkImageCache::load(const QUrl &url, QObject *context, Done done) {
     const QPointer<QObject> guard(context);
     auto deliver = [guard, done](const QPixmap &picture) {
+        if (!guard)
+            return;
         QTimer::singleShot(0, guard, [guard, done, picture] {
             if (guard)
                 done(picture);

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "sip/session/media_session.h"
+
+#include <QPointer>
+#include <QTimer>
+
+// The media double of the SIP tests: fixed SDP, streams with one enabled track,
+// every callback queued like the real engine's.
+class FakeStream : public marvik::media::MediaStream {
+public:
+    QList<marvik::media::AudioTrackInfo> audioTracks() const override {
+        return {{QStringLiteral("a0"), true}};
+    }
+};
+
+class FakeMediaSession : public marvik::media::MediaSession {
+    Q_OBJECT
+public:
+    static inline const QString kOffer = QStringLiteral("v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\n"
+                                                        "m=audio 9 UDP/TLS/RTP/SAVPF 111\r\na=sendrecv\r\n");
+    static inline const QString kAnswer = QStringLiteral("v=0\r\no=- 2 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\n"
+                                                         "m=audio 9 UDP/TLS/RTP/SAVPF 111\r\na=sendrecv\r\n");
+
+    void createOffer() override { ready(kOffer); }
+    void createAnswer(const QString &remoteOffer) override {
+        remote = remoteOffer;
+        ready(kAnswer);
+        QTimer::singleShot(0, this, [this] { addRemote(); });
+    }
+    void setRemoteAnswer(const QString &remoteAnswer) override {
+        remote = remoteAnswer;
+        QTimer::singleShot(0, this, [this] {
+            if (remote.contains(QStringLiteral("unusable")))
+                Q_EMIT failed(QStringLiteral("bad answer"));
+            else
+                addRemote();
+        });
+    }
+    QString localDescription() const override { return local; }
+    void setMuted(bool m) override { muted = m; }
+    bool isMuted() const override { return muted; }
+    marvik::media::MediaStreamPtr localStream() const override { return microphone; }
+    marvik::media::MediaStreamPtr remoteStream() const override { return remoteStreamPtr; }
+    void close() override { closed = true; }
+
+    QString local;
+    QString remote;
+    bool muted = false;
+    bool closed = false;
+    marvik::media::MediaStreamPtr microphone;
+    marvik::media::MediaStreamPtr remoteStreamPtr;
+
+private:
+    void ready(const QString &sdp) {
+        QTimer::singleShot(0, this, [this, sdp] {
+            local = sdp;
+            Q_EMIT localDescriptionReady(sdp);
+        });
+    }
+    void addRemote() {
+        if (closed || remoteStreamPtr)
+            return;
+        remoteStreamPtr = std::make_shared<FakeStream>();
+        Q_EMIT remoteStreamAdded();
+    }
+};
+
+class FakeMediaEngine : public marvik::media::MediaEngine {
+public:
+    void openMicrophone(QObject *context, MicrophoneResult done) override {
+        QTimer::singleShot(0, context, [done] { done(std::make_shared<FakeStream>(), {}); });
+    }
+    std::unique_ptr<marvik::media::MediaSession>
+    createSession(marvik::media::MediaStreamPtr microphone,
+                  const marvik::media::MediaConfig &config) override {
+        auto s = std::make_unique<FakeMediaSession>();
+        s->microphone = microphone;
+        lastConfig = config;
+        sessions << s.get();
+        return s;
+    }
+    QList<QPointer<FakeMediaSession>> sessions;
+    marvik::media::MediaConfig lastConfig;
+};

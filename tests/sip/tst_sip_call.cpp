@@ -1,0 +1,644 @@
+#include "fake_media.h"
+#include "scripted_peer.h"
+#include "sip/message/digest.h"
+#include "sip/user_agent.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace marvik::sip;
+using Kind = CallEvent::Kind;
+
+namespace {
+
+QString kindName(Kind k) {
+    static const char *names[] = {"initiated", "connecting", "progress", "accepted", "confirmed",
+                                  "ended",     "failed",     "stream",   "muted",    "unmuted"};
+    return QString::fromLatin1(names[int(k)]);
+}
+
+int branchCounter = 0;
+
+// A request from the server side of the test, as Kamailio would relay it.
+struct PeerRequest {
+    QString method = QStringLiteral("INVITE");
+    QString callId = QStringLiteral("in-call-1");
+    int cseq = 10;
+    QString toTag;
+    QString extraHeaders;
+    QByteArray body =
+        "v=0\r\no=- 7 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\nm=audio 9 UDP/TLS/RTP/SAVPF 111\r\n";
+    QString display = QStringLiteral("Caller");
+
+    QByteArray build(const QString &viaHost) const {
+        QString m = QStringLiteral("%1 sip:1001@%2;transport=ws SIP/2.0\r\n").arg(method, viaHost);
+        if (method == u"INVITE" && toTag.isEmpty())
+            m += QStringLiteral("Record-Route: <sip:proxy.example;transport=ws;lr>\r\n");
+        m += QStringLiteral("Via: SIP/2.0/WSS proxy.example;branch=z9hG4bKpeer%1\r\n").arg(++branchCounter);
+        m += QStringLiteral("Max-Forwards: 70\r\n");
+        m += QStringLiteral("To: <sip:1001@d.example>") + (toTag.isEmpty() ? QString() : ";tag=" + toTag) +
+             "\r\n";
+        m += QStringLiteral("From: \"%1\" <sip:01099998888@d.example>;tag=caller1\r\n").arg(display);
+        m += QStringLiteral("Call-ID: %1\r\nCSeq: %2 %3\r\n").arg(callId).arg(cseq).arg(method);
+        m += QStringLiteral("Contact: <sip:01099998888@caller.invalid;transport=ws>\r\n");
+        m += QStringLiteral("Allow: INVITE,ACK,CANCEL,BYE,UPDATE\r\nSupported: timer\r\n");
+        m += extraHeaders;
+        QByteArray b = method == u"INVITE" ? body : QByteArray();
+        if (!b.isEmpty())
+            m += QStringLiteral("Content-Type: application/sdp\r\n");
+        m += QStringLiteral("Content-Length: %1\r\n\r\n").arg(b.size());
+        return m.toUtf8() + b;
+    }
+};
+
+SipMessage withBody(SipMessage m, const QByteArray &body) {
+    m.setBody(body, QStringLiteral("application/sdp"));
+    return m;
+}
+
+} // namespace
+
+class TestSipCall : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<ScriptedPeer> m_peer;
+    std::unique_ptr<FakeMediaEngine> m_media;
+    std::unique_ptr<UserAgent> m_ua;
+    QList<QPair<QPointer<Call>, CallEvent>> m_events;
+    std::function<void(const SipMessage &)> m_script;
+    QList<IncomingMessage> m_messages;
+
+    UserAgentSettings settings() const {
+        UserAgentSettings s;
+        s.webSocketUrl = m_peer->url();
+        s.sipUri = QStringLiteral("sip:1001@d.example");
+        s.password = QStringLiteral("pw");
+        s.displayName = QStringLiteral("0212345678!0212345678");
+        s.trustedCas = m_peer->trustedCas();
+        s.iceServers = {QStringLiteral("stun:stun1.example:19302")};
+        s.t1Ms = 50;
+        return s;
+    }
+
+    QString viaHost() const {
+        return m_peer->requests(QStringLiteral("REGISTER")).first().vias().first().host;
+    }
+
+    QStringList kinds() const {
+        QStringList out;
+        for (const auto &e : m_events) {
+            QString k = kindName(e.second.kind);
+            if (e.second.kind == Kind::Stream)
+                k += e.second.originator == CallEvent::Originator::Local ? ":local" : ":remote";
+            if (e.second.kind == Kind::Progress || e.second.kind == Kind::Failed)
+                k += u':' + QString::number(e.second.statusCode);
+            out << k;
+        }
+        return out;
+    }
+
+    Call *lastCall() const { return m_events.isEmpty() ? nullptr : m_events.last().first.data(); }
+    // Where the last request of that method sits among everything the peer received.
+    int position(const QString &method) const {
+        for (int i = int(m_peer->received.size()) - 1; i >= 0; --i)
+            if (m_peer->received[i].isRequest() && m_peer->received[i].method() == method)
+                return i;
+        return -1;
+    }
+    SipMessage lastRequest(const QString &method) const {
+        const QList<SipMessage> r = m_peer->requests(method);
+        return r.isEmpty() ? SipMessage() : r.last();
+    }
+    QList<SipMessage> responses() const {
+        QList<SipMessage> out;
+        for (const SipMessage &m : m_peer->received)
+            if (!m.isRequest())
+                out << m;
+        return out;
+    }
+    SipMessage lastResponse() const { return responses().isEmpty() ? SipMessage() : responses().last(); }
+    QList<int> responseCodes(const QString &method) const {
+        QList<int> out;
+        for (const SipMessage &m : responses())
+            if (m.cseq() && m.cseq()->method == method)
+                out << m.statusCode();
+        return out;
+    }
+
+    // Places a call and waits for the INVITE at the peer.
+    SipMessage placeCall(const QString &target = QStringLiteral("01012345678")) {
+        const int before = int(m_peer->requests(QStringLiteral("INVITE")).size());
+        if (!m_ua->call(target, std::make_shared<FakeStream>()))
+            return {};
+        if (!QTest::qWaitFor([&] { return m_peer->requests(QStringLiteral("INVITE")).size() > before; },
+                             3000))
+            return {};
+        return lastRequest(QStringLiteral("INVITE"));
+    }
+
+    SipMessage answered(const SipMessage &invite, int code = 200, const QString &extra = {}) {
+        SipMessage r =
+            ScriptedPeer::reply(invite, code, code == 200 ? QStringLiteral("OK") : QStringLiteral("X"),
+                                QStringLiteral("callee1"));
+        r.addHeader(QStringLiteral("Contact"),
+                    QStringLiteral("<sip:01012345678@callee.invalid;transport=ws>"));
+        r.addHeader(QStringLiteral("Record-Route"), QStringLiteral("<sip:proxy.example;transport=ws;lr>"));
+        r.addHeader(QStringLiteral("Allow"), QStringLiteral("INVITE,ACK,CANCEL,BYE,UPDATE"));
+        if (!extra.isEmpty())
+            r.addHeader(extra.section(u':', 0, 0), extra.section(u':', 1).trimmed());
+        if (code == 200)
+            r = withBody(r, "v=0\r\ns=answer\r\n");
+        return r;
+    }
+
+    // Brings an incoming call to confirmed and returns the 200 we sent.
+    SipMessage incomingConfirmed(const PeerRequest &invite = {}) {
+        m_peer->sendRaw(invite.build(viaHost()));
+        if (!QTest::qWaitFor([&] { return responseCodes(QStringLiteral("INVITE")).contains(180); }, 3000))
+            return {};
+        lastCall()->answer(std::make_shared<FakeStream>());
+        if (!QTest::qWaitFor([&] { return responseCodes(QStringLiteral("INVITE")).contains(200); }, 3000))
+            return {};
+        const SipMessage ok = lastResponse();
+        PeerRequest ack = invite;
+        ack.method = QStringLiteral("ACK");
+        ack.toTag = ok.to()->tag();
+        m_peer->sendRaw(ack.build(viaHost()));
+        if (!QTest::qWaitFor([&] { return kinds().contains(QStringLiteral("confirmed")); }, 3000))
+            return {};
+        return ok;
+    }
+
+private Q_SLOTS:
+    void init() {
+        m_events.clear();
+        m_messages.clear();
+        m_script = nullptr;
+        m_peer = std::make_unique<ScriptedPeer>();
+        QVERIFY(m_peer->listen());
+        m_peer->onMessage = [this](const SipMessage &m) {
+            if (m.isRequest() && m.method() == u"REGISTER") {
+                SipMessage r = ScriptedPeer::reply(m, 200, QStringLiteral("OK"));
+                r.addHeader(QStringLiteral("Contact"), m.header(QStringLiteral("Contact")));
+                m_peer->send(r);
+                return;
+            }
+            if (m_script)
+                m_script(m);
+        };
+        m_media = std::make_unique<FakeMediaEngine>();
+        m_ua = std::make_unique<UserAgent>(m_media.get());
+        connect(m_ua.get(), &UserAgent::callEvent, this, [this](Call *c, const CallEvent &e) {
+            m_events.append({c, e});
+        });
+        connect(m_ua.get(), &UserAgent::newMessage, this,
+                [this](const IncomingMessage &m) { m_messages << m; });
+        QSignalSpy registered(m_ua.get(), &UserAgent::registered);
+        QVERIFY(m_ua->start(settings()));
+        QVERIFY(registered.wait(5000));
+    }
+
+    void cleanup() {
+        m_ua.reset();
+        m_media.reset();
+        m_peer.reset();
+    }
+
+    void outgoingAnsweredThenRemoteBye() {
+        const SipMessage invite = placeCall();
+        QVERIFY(invite.isRequest());
+        QCOMPARE(invite.requestUri(), QStringLiteral("sip:01012345678@d.example"));
+        QCOMPARE(invite.from()->displayName(), QStringLiteral("0212345678!0212345678"));
+        QCOMPARE(invite.body(), FakeMediaSession::kOffer.toUtf8());
+        QCOMPARE(invite.header(QStringLiteral("Session-Expires")), QStringLiteral("120"));
+        QVERIFY(invite.header(QStringLiteral("Contact")).contains(QStringLiteral("transport=ws")));
+        QCOMPARE(m_media->lastConfig.iceServers, settings().iceServers);
+        QCOMPARE(kinds(), QStringList({"initiated", "stream:local", "connecting"}));
+        Call *call = lastCall();
+        QCOMPARE(call->direction(), Call::Direction::Outgoing);
+        QCOMPARE(call->remoteUser(), QStringLiteral("01012345678"));
+        QVERIFY(call->inviteText().startsWith(QStringLiteral("INVITE sip:01012345678@d.example SIP/2.0")));
+
+        m_peer->send(ScriptedPeer::reply(invite, 100, QStringLiteral("Trying"), {}));
+        m_peer->send(ScriptedPeer::reply(invite, 180, QStringLiteral("Ringing"), QStringLiteral("callee1")));
+        m_peer->send(answered(invite, 200, QStringLiteral("Session-Expires: 120;refresher=uas")));
+        QTRY_COMPARE(kinds(), QStringList({"initiated", "stream:local", "connecting", "progress:180",
+                                           "accepted", "confirmed", "stream:remote"}));
+        QTRY_COMPARE(m_peer->requests(QStringLiteral("ACK")).size(), 1);
+        const SipMessage ack = lastRequest(QStringLiteral("ACK"));
+        QCOMPARE(ack.requestUri(), QStringLiteral("sip:01012345678@callee.invalid;transport=ws"));
+        QCOMPARE(ack.header(QStringLiteral("Route")), QStringLiteral("<sip:proxy.example;transport=ws;lr>"));
+        QCOMPARE(ack.to()->tag(), QStringLiteral("callee1"));
+        QCOMPARE(ack.cseq()->number, invite.cseq()->number);
+        QCOMPARE(m_media->sessions.first()->remote, QStringLiteral("v=0\r\ns=answer\r\n"));
+        QVERIFY(call->isEstablished());
+
+        // BYE from the callee
+        SipMessage bye = SipMessage::request(QStringLiteral("BYE"),
+                                             ack.header(QStringLiteral("Contact")).mid(1).chopped(1));
+        bye.addHeader(QStringLiteral("Via"), QStringLiteral("SIP/2.0/WSS proxy.example;branch=z9hG4bKbye1"));
+        bye.addHeader(QStringLiteral("To"), invite.header(QStringLiteral("From")));
+        bye.addHeader(QStringLiteral("From"),
+                      invite.header(QStringLiteral("To")) + QStringLiteral(";tag=callee1"));
+        bye.addHeader(QStringLiteral("Call-ID"), invite.callId());
+        bye.addHeader(QStringLiteral("CSeq"), QStringLiteral("1 BYE"));
+        m_peer->send(bye);
+        QTRY_COMPARE(kinds().last(), QStringLiteral("ended"));
+        QCOMPARE(m_events.last().second.originator, CallEvent::Originator::Remote);
+        QCOMPARE(responseCodes(QStringLiteral("BYE")), QList<int>{200});
+        QVERIFY(m_media->sessions.first().isNull() || m_media->sessions.first()->closed);
+    }
+
+    void outgoingHangupAfterConfirmSendsBye() {
+        const SipMessage invite = placeCall();
+        m_peer->send(answered(invite));
+        QTRY_VERIFY(kinds().contains(QStringLiteral("confirmed")));
+        lastCall()->hangup(200); // a confirmed call ends with BYE, whatever the code
+        QTRY_COMPARE(m_peer->requests(QStringLiteral("BYE")).size(), 1);
+        QCOMPARE(m_peer->requests(QStringLiteral("CANCEL")).size(), 0);
+        const SipMessage bye = lastRequest(QStringLiteral("BYE"));
+        QCOMPARE(bye.to()->tag(), QStringLiteral("callee1"));
+        QCOMPARE(bye.cseq()->number, invite.cseq()->number + 1);
+        QCOMPARE(kinds().last(), QStringLiteral("ended"));
+    }
+
+    void cancelWaitsForProvisional_data() {
+        QTest::addColumn<bool>("provisionalFirst");
+        QTest::newRow("after 180") << true;
+        QTest::newRow("before any provisional") << false;
+    }
+
+    void cancelWaitsForProvisional() {
+        QFETCH(bool, provisionalFirst);
+        const SipMessage invite = placeCall();
+        if (provisionalFirst) {
+            m_peer->send(
+                ScriptedPeer::reply(invite, 180, QStringLiteral("Ringing"), QStringLiteral("callee1")));
+            QTRY_VERIFY(kinds().contains(QStringLiteral("progress:180")));
+        }
+        lastCall()->hangup(200);
+        QCOMPARE(kinds().last(), QStringLiteral("failed:0"));
+        QTest::qWait(100);
+        QCOMPARE(m_peer->requests(QStringLiteral("CANCEL")).size(), provisionalFirst ? 1 : 0);
+        if (!provisionalFirst)
+            m_peer->send(ScriptedPeer::reply(invite, 100, QStringLiteral("Trying"), {}));
+        QTRY_COMPARE(m_peer->requests(QStringLiteral("CANCEL")).size(), 1);
+        const SipMessage cancel = lastRequest(QStringLiteral("CANCEL"));
+        QCOMPARE(cancel.header(QStringLiteral("Reason")), QStringLiteral("SIP ;cause=200"));
+        QCOMPARE(cancel.vias().first().branch(), invite.vias().first().branch());
+        QCOMPARE(cancel.cseq()->number, invite.cseq()->number);
+        QCOMPARE(cancel.requestUri(), invite.requestUri());
+        m_peer->send(ScriptedPeer::reply(cancel, 200, QStringLiteral("OK")));
+        m_peer->send(ScriptedPeer::reply(invite, 487, QStringLiteral("Request Terminated")));
+        QTRY_COMPARE(m_peer->requests(QStringLiteral("ACK")).size(), 1);
+        QCOMPARE(kinds().count(QStringLiteral("failed:0")), 1);
+        QCOMPARE(kinds().filter(QStringLiteral("failed")).size(), 1);
+    }
+
+    void answerRacingCancelIsAckedThenByed() {
+        const SipMessage invite = placeCall();
+        m_peer->send(ScriptedPeer::reply(invite, 180, QStringLiteral("Ringing"), QStringLiteral("callee1")));
+        QTRY_VERIFY(kinds().contains(QStringLiteral("progress:180")));
+        lastCall()->hangup(200);
+        QTRY_COMPARE(m_peer->requests(QStringLiteral("CANCEL")).size(), 1);
+        m_peer->send(answered(invite)); // the 200 crossed our CANCEL
+        QTRY_COMPARE(m_peer->requests(QStringLiteral("BYE")).size(), 1);
+        QCOMPARE(m_peer->requests(QStringLiteral("ACK")).size(), 1);
+        QVERIFY(position(QStringLiteral("ACK")) < position(QStringLiteral("BYE")));
+        QVERIFY(!kinds().contains(QStringLiteral("accepted")));
+    }
+
+    void outgoingRejected() {
+        const SipMessage invite = placeCall();
+        m_peer->send(ScriptedPeer::reply(invite, 603, QStringLiteral("Decline")));
+        QTRY_COMPARE(kinds().last(), QStringLiteral("failed:603"));
+        QCOMPARE(m_events.last().second.originator, CallEvent::Originator::Remote);
+        QTRY_COMPARE(m_peer->requests(QStringLiteral("ACK")).size(), 1);
+        QCOMPARE(lastRequest(QStringLiteral("ACK")).vias().first().branch(), invite.vias().first().branch());
+    }
+
+    void proxyChallengeOnInvite() {
+        const SipMessage first = placeCall();
+        SipMessage challenge =
+            ScriptedPeer::reply(first, 407, QStringLiteral("Proxy Authentication Required"));
+        challenge.addHeader(QStringLiteral("Proxy-Authenticate"),
+                            QStringLiteral("Digest realm=\"d.example\", nonce=\"inv1\", qop=\"auth\""));
+        m_peer->send(challenge);
+        QTRY_COMPARE(m_peer->requests(QStringLiteral("INVITE")).size(), 2);
+        QCOMPARE(m_peer->requests(QStringLiteral("ACK")).size(), 1); // the 407 is acknowledged
+        QCOMPARE(lastRequest(QStringLiteral("ACK")).vias().first().branch(), first.vias().first().branch());
+        const SipMessage second = lastRequest(QStringLiteral("INVITE"));
+        QCOMPARE(second.cseq()->number, first.cseq()->number + 1);
+        QCOMPARE(second.callId(), first.callId());
+        QCOMPARE(second.from()->tag(), first.from()->tag());
+        QVERIFY(second.vias().first().branch() != first.vias().first().branch());
+        const QString auth = second.header(QStringLiteral("Proxy-Authorization"));
+        QVERIFY(auth.contains(QStringLiteral("nonce=\"inv1\"")));
+        QVERIFY(auth.contains(QStringLiteral("uri=\"sip:01012345678@d.example\"")));
+        QCOMPARE(kinds(), QStringList({"initiated", "stream:local", "connecting"})); // no failure shown
+
+        // A later CANCEL belongs to the re-sent INVITE.
+        m_peer->send(ScriptedPeer::reply(second, 180, QStringLiteral("Ringing"), QStringLiteral("callee1")));
+        QTRY_VERIFY(kinds().contains(QStringLiteral("progress:180")));
+        lastCall()->hangup(200);
+        QTRY_COMPARE(m_peer->requests(QStringLiteral("CANCEL")).size(), 1);
+        const SipMessage cancel = lastRequest(QStringLiteral("CANCEL"));
+        QCOMPARE(cancel.vias().first().branch(), second.vias().first().branch());
+        QCOMPARE(cancel.cseq()->number, second.cseq()->number);
+
+        // A second challenge after our answer fails the call instead of looping.
+        const SipMessage again = placeCall(QStringLiteral("01055556666"));
+        for (int i = 0; i < 2; ++i) {
+            const SipMessage inv = lastRequest(QStringLiteral("INVITE"));
+            SipMessage c = ScriptedPeer::reply(inv, 407, QStringLiteral("Proxy Authentication Required"));
+            c.addHeader(QStringLiteral("Proxy-Authenticate"),
+                        QStringLiteral("Digest realm=\"d.example\", nonce=\"n%1\", qop=\"auth\"").arg(i));
+            m_peer->send(c);
+            QTest::qWait(100);
+        }
+        QTRY_COMPARE(kinds().last(), QStringLiteral("failed:407"));
+        Q_UNUSED(again);
+    }
+
+    void sessionIntervalTooSmallIsRetried() {
+        const SipMessage first = placeCall();
+        SipMessage r = ScriptedPeer::reply(first, 422, QStringLiteral("Session Interval Too Small"));
+        r.addHeader(QStringLiteral("Min-SE"), QStringLiteral("1800"));
+        m_peer->send(r);
+        QTRY_COMPARE(m_peer->requests(QStringLiteral("INVITE")).size(), 2);
+        const SipMessage second = lastRequest(QStringLiteral("INVITE"));
+        QCOMPARE(second.header(QStringLiteral("Session-Expires")), QStringLiteral("1800"));
+        QCOMPARE(second.cseq()->number, first.cseq()->number + 1);
+    }
+
+    void targetsAreCheckedBeforeCalling() {
+        QVERIFY(!m_ua->call(QStringLiteral("123\r\nVia: x"), std::make_shared<FakeStream>()));
+        QVERIFY(!m_ua->call(QString(), std::make_shared<FakeStream>()));
+        const SipMessage invite = placeCall(QStringLiteral("12;3@x>"));
+        QCOMPARE(invite.requestUri(), QStringLiteral("sip:12%3B3%40x%3E@d.example"));
+        UserAgent idle(m_media.get());
+        QVERIFY(!idle.call(QStringLiteral("01012345678"), std::make_shared<FakeStream>()));
+    }
+
+    void incomingAnsweredAndInDialogRequests() {
+        const SipMessage ok = incomingConfirmed();
+        QVERIFY(ok.statusCode() == 200);
+        QCOMPARE(responseCodes(QStringLiteral("INVITE")), QList<int>({100, 180, 200}));
+        QCOMPARE(kinds(), QStringList({"initiated", "progress:180", "accepted", "stream:local",
+                                       "stream:remote", "confirmed"}));
+        Call *call = lastCall();
+        QCOMPARE(call->direction(), Call::Direction::Incoming);
+        QCOMPARE(call->remoteUser(), QStringLiteral("01099998888"));
+        QCOMPARE(call->remoteDisplayName(), QStringLiteral("Caller"));
+        QVERIFY(call->inviteText().startsWith(QStringLiteral("INVITE sip:1001@")));
+        QCOMPARE(ok.body(), FakeMediaSession::kAnswer.toUtf8());
+        QCOMPARE(ok.header(QStringLiteral("Record-Route")),
+                 QStringLiteral("<sip:proxy.example;transport=ws;lr>"));
+        QVERIFY(ok.header(QStringLiteral("Contact")).contains(QStringLiteral("transport=ws")));
+        const QString tag = ok.to()->tag();
+        QVERIFY(!tag.isEmpty());
+
+        auto inDialog = [&](const QString &method, int cseq, const QString &extra = {}) {
+            PeerRequest r;
+            r.method = method;
+            r.cseq = cseq;
+            r.toTag = tag;
+            r.extraHeaders = extra;
+            m_peer->sendRaw(r.build(viaHost()));
+        };
+        inDialog(QStringLiteral("INVITE"), 11);
+        QTRY_COMPARE(responseCodes(QStringLiteral("INVITE")).size(), 4);
+        QCOMPARE(lastResponse().statusCode(), 200);
+        QCOMPARE(lastResponse().body(), FakeMediaSession::kAnswer.toUtf8()); // the current SDP
+        inDialog(QStringLiteral("UPDATE"), 12, QStringLiteral("Session-Expires: 120;refresher=uac\r\n"));
+        inDialog(QStringLiteral("OPTIONS"), 13);
+        inDialog(QStringLiteral("INFO"), 14);
+        inDialog(QStringLiteral("REFER"), 15, QStringLiteral("Refer-To: <sip:evil@d.example>\r\n"));
+        inDialog(QStringLiteral("INFO"), 5); // CSeq went backwards
+        QTRY_COMPARE(responseCodes(QStringLiteral("INFO")).size(), 2);
+        QCOMPARE(responseCodes(QStringLiteral("UPDATE")), QList<int>{200});
+        for (const SipMessage &r : responses())
+            if (r.cseq()->method == u"UPDATE")
+                QCOMPARE(r.header(QStringLiteral("Session-Expires")), QStringLiteral("120;refresher=uac"));
+        QCOMPARE(responseCodes(QStringLiteral("OPTIONS")), QList<int>{200});
+        QCOMPARE(responseCodes(QStringLiteral("REFER")), QList<int>{603});
+        QCOMPARE(responseCodes(QStringLiteral("INFO")), QList<int>({200, 500}));
+        QVERIFY(call->isEstablished());
+
+        // our BYE goes to the caller's Contact through the recorded route
+        call->hangup(603);
+        QTRY_COMPARE(m_peer->requests(QStringLiteral("BYE")).size(), 1);
+        const SipMessage bye = lastRequest(QStringLiteral("BYE"));
+        QCOMPARE(bye.requestUri(), QStringLiteral("sip:01099998888@caller.invalid;transport=ws"));
+        QCOMPARE(bye.header(QStringLiteral("Route")), QStringLiteral("<sip:proxy.example;transport=ws;lr>"));
+        QCOMPARE(bye.from()->tag(), tag);
+        QCOMPARE(bye.to()->tag(), QStringLiteral("caller1"));
+        QCOMPARE(kinds().last(), QStringLiteral("ended"));
+    }
+
+    void incomingRejected_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("603 by the hang-up rule") << 603 << 603;
+        QTest::newRow("no code: 480") << 0 << 480;
+        QTest::newRow("a 2xx is no rejection: 480") << 200 << 480;
+    }
+
+    void incomingRejected() {
+        QFETCH(int, code);
+        QFETCH(int, expected);
+        m_peer->sendRaw(PeerRequest().build(viaHost()));
+        QTRY_VERIFY(kinds().contains(QStringLiteral("progress:180")));
+        if (code)
+            lastCall()->hangup(code);
+        else
+            lastCall()->hangup();
+        QTRY_COMPARE(responseCodes(QStringLiteral("INVITE")).last(), expected);
+        QCOMPARE(kinds().last(), QStringLiteral("failed:%1").arg(expected));
+        QCOMPARE(lastResponse().to()->tag().isEmpty(), false);
+    }
+
+    void rejectInsideTheProgressHandler() {
+        // The engine rejects a silent call as soon as its progress event arrives.
+        connect(m_ua.get(), &UserAgent::callEvent, this, [](Call *c, const CallEvent &e) {
+            if (e.kind == Kind::Progress && c->control() == Call::Control::SoftphoneNoRing)
+                c->hangup();
+        });
+        PeerRequest r;
+        r.extraHeaders = QStringLiteral("X-RuzovErov: SoftphoneNoRing\r\n");
+        m_peer->sendRaw(r.build(viaHost()));
+        QTRY_COMPARE(responseCodes(QStringLiteral("INVITE")), QList<int>({100, 180, 480}));
+        QCOMPARE(kinds(), QStringList({"initiated", "progress:180", "failed:480"}));
+    }
+
+    void callerCancels() {
+        const QByteArray invite = PeerRequest().build(viaHost());
+        m_peer->sendRaw(invite);
+        QTRY_VERIFY(kinds().contains(QStringLiteral("progress:180")));
+        // the CANCEL repeats the INVITE's Via branch
+        QByteArray cancel = invite.left(invite.indexOf("Content-Type")) + "Content-Length: 0\r\n\r\n";
+        cancel.replace("INVITE sip:", "CANCEL sip:");
+        cancel.replace("CSeq: 10 INVITE", "CSeq: 10 CANCEL");
+        m_peer->sendRaw(cancel);
+        QTRY_COMPARE(kinds().last(), QStringLiteral("failed:487"));
+        QCOMPARE(m_events.last().second.originator, CallEvent::Originator::Remote);
+        QCOMPARE(responseCodes(QStringLiteral("CANCEL")), QList<int>{200});
+        QCOMPARE(responseCodes(QStringLiteral("INVITE")).last(), 487);
+        const QPointer<Call> ended = lastCall(); // released on a later turn of the event loop
+        QVERIFY(!ended || !ended->answer(std::make_shared<FakeStream>()));
+    }
+
+    void secondInviteIsBusy() {
+        incomingConfirmed();
+        PeerRequest second;
+        second.callId = QStringLiteral("in-call-2");
+        m_peer->sendRaw(second.build(viaHost()));
+        QTRY_VERIFY(responseCodes(QStringLiteral("INVITE")).contains(486));
+        int initiated = 0;
+        for (const QString &k : kinds())
+            initiated += k == u"initiated";
+        QCOMPARE(initiated, 1);
+    }
+
+    void controlHeaders_data() {
+        QTest::addColumn<QString>("headers");
+        QTest::addColumn<QString>("display");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("control");
+        const QByteArray sdp = PeerRequest().body;
+        QTest::newRow("logout header") << "X-RuzovErov: Logout\r\n"
+                                       << "Caller" << sdp << int(Call::Control::Logout);
+        QTest::newRow("no-ring header") << "X-RuzovErov: SoftphoneNoRing\r\n"
+                                        << "Caller" << sdp << int(Call::Control::SoftphoneNoRing);
+        QTest::newRow("text in the display name") << ""
+                                                  << "X-RuzovErov: Logout" << sdp << int(Call::Control::None);
+        QTest::newRow("text in the body") << ""
+                                          << "Caller" << sdp + "a=X-RuzovErov: SoftphoneNoRing\r\n"
+                                          << int(Call::Control::None);
+        QTest::newRow("other header name") << "X-RuzovErov-Copy: Logout\r\n"
+                                           << "Caller" << sdp << int(Call::Control::None);
+        QTest::newRow("value not exact") << "X-RuzovErov: Logout now\r\n"
+                                         << "Caller" << sdp << int(Call::Control::None);
+    }
+
+    void controlHeaders() {
+        QFETCH(QString, headers);
+        QFETCH(QString, display);
+        QFETCH(QByteArray, body);
+        QFETCH(int, control);
+        PeerRequest r;
+        r.extraHeaders = headers;
+        r.display = display;
+        r.body = body;
+        m_peer->sendRaw(r.build(viaHost()));
+        QTRY_VERIFY(!m_events.isEmpty());
+        QCOMPARE(int(lastCall()->control()), control);
+    }
+
+    void sessionTimer() {
+        m_ua->stop();
+        UserAgentSettings s = settings();
+        s.sessionExpires = 2;
+        s.minSessionExpires = 1;
+        QSignalSpy registered(m_ua.get(), &UserAgent::registered);
+        QVERIFY(m_ua->start(s));
+        QVERIFY(registered.wait(5000));
+        // Outgoing: we refresh at half the interval, by UPDATE since the peer allows it.
+        const SipMessage invite = placeCall();
+        QCOMPARE(invite.header(QStringLiteral("Session-Expires")), QStringLiteral("2"));
+        m_script = [this](const SipMessage &m) {
+            if (m.isRequest() && m.method() == u"UPDATE") {
+                SipMessage r = ScriptedPeer::reply(m, 200, QStringLiteral("OK"), {});
+                r.addHeader(QStringLiteral("Session-Expires"), QStringLiteral("2;refresher=uac"));
+                m_peer->send(r);
+            }
+        };
+        m_peer->send(answered(invite, 200, QStringLiteral("Session-Expires: 2;refresher=uac")));
+        QTRY_VERIFY_WITH_TIMEOUT(m_peer->requests(QStringLiteral("UPDATE")).size() >= 2, 4000);
+        QVERIFY(lastRequest(QStringLiteral("UPDATE"))
+                    .header(QStringLiteral("Session-Expires"))
+                    .contains(QStringLiteral("refresher=uac")));
+        QVERIFY(lastCall()->isEstablished());
+        lastCall()->hangup();
+        QTRY_COMPARE(m_peer->requests(QStringLiteral("BYE")).size(), 1);
+
+        // Incoming with the caller as refresher: no refresh comes, we end the call.
+        PeerRequest in;
+        in.callId = QStringLiteral("st-in");
+        in.extraHeaders = QStringLiteral("Session-Expires: 2;refresher=uac\r\n");
+        const SipMessage ok = incomingConfirmed(in);
+        QCOMPARE(ok.header(QStringLiteral("Session-Expires")), QStringLiteral("2;refresher=uac"));
+        QCOMPARE(ok.header(QStringLiteral("Require")), QStringLiteral("timer"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_peer->requests(QStringLiteral("BYE")).size() == 2, 4000);
+        QCOMPARE(m_events.last().second.reason, QStringLiteral("Session Timer Expired"));
+
+        // Below our minimum: 422 with Min-SE.
+        PeerRequest small;
+        small.callId = QStringLiteral("st-small");
+        small.extraHeaders = QStringLiteral("Session-Expires: 0\r\n");
+        m_peer->sendRaw(small.build(viaHost()));
+        QTRY_VERIFY(responseCodes(QStringLiteral("INVITE")).contains(422));
+        QCOMPARE(lastResponse().header(QStringLiteral("Min-SE")), QStringLiteral("1"));
+    }
+
+    void muteAndUnmute() {
+        const SipMessage invite = placeCall();
+        m_peer->send(answered(invite));
+        QTRY_VERIFY(kinds().contains(QStringLiteral("confirmed")));
+        Call *call = lastCall();
+        call->mute();
+        call->mute();
+        QVERIFY(call->isMuted());
+        QVERIFY(m_media->sessions.first()->muted);
+        call->unmute();
+        QVERIFY(!m_media->sessions.first()->muted);
+        QCOMPARE(kinds().mid(kinds().size() - 2), QStringList({"muted", "unmuted"}));
+    }
+
+    void socketDropFailsCalls() {
+        incomingConfirmed();
+        m_peer->dropClient();
+        QTRY_COMPARE(kinds().last(), QStringLiteral("failed:0"));
+        QCOMPARE(m_events.last().second.reason, QStringLiteral("Connection Error"));
+        QCOMPARE(m_events.last().second.originator, CallEvent::Originator::System);
+    }
+
+    void stopEndsCallsUnregistersAndCloses() {
+        const SipMessage invite = placeCall();
+        m_script = [this](const SipMessage &m) {
+            if (m.isRequest() && m.method() == u"BYE")
+                m_peer->send(ScriptedPeer::reply(m, 200, QStringLiteral("OK"), {}));
+        };
+        m_peer->send(answered(invite));
+        QTRY_VERIFY(kinds().contains(QStringLiteral("confirmed")));
+        m_ua->stop();
+        QCOMPARE(kinds().last(), QStringLiteral("ended"));
+        QTRY_COMPARE(m_peer->requests(QStringLiteral("REGISTER")).last().header(QStringLiteral("Expires")),
+                     QStringLiteral("0"));
+        QCOMPARE(m_peer->requests(QStringLiteral("BYE")).size(), 1);
+        QVERIFY(position(QStringLiteral("BYE")) < position(QStringLiteral("REGISTER")));
+        QTRY_VERIFY(!m_peer->hasClient());
+        QVERIFY(!m_ua->isConnected());
+    }
+
+    void messageIsAnsweredAndReportedOnce() {
+        QByteArray msg = PeerRequest().build(viaHost());
+        msg.replace("INVITE sip:", "MESSAGE sip:");
+        msg.replace("CSeq: 10 INVITE", "CSeq: 10 MESSAGE");
+        msg.replace("Content-Type: application/sdp", "Content-Type: text/plain");
+        m_peer->sendRaw(msg);
+        QTRY_COMPARE(m_messages.size(), 1);
+        QCOMPARE(responseCodes(QStringLiteral("MESSAGE")), QList<int>{200});
+        QCOMPARE(m_messages.first().fromUser, QStringLiteral("01099998888"));
+        QCOMPARE(m_messages.first().contentType, QStringLiteral("text/plain"));
+        QVERIFY(m_messages.first().body.startsWith("v=0"));
+        QTest::qWait(100);
+        QCOMPARE(m_messages.size(), 1);
+        QCOMPARE(m_events.size(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSipCall)
+#include "tst_sip_call.moc"
