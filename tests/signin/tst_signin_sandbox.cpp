@@ -134,16 +134,19 @@ private Q_SLOTS:
     void setUpPopups_data() {
         QTest::addColumn<QByteArray>("data");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no lines") << QByteArray(R"({"token": "t", "user": {"softphone": {"softphone_number": "1"}}})")
-                                  << SessionSetup::noLinesMessage;
+        QTest::newRow("no lines")
+            << QByteArray(R"({"token": "t", "user": {"softphone": {"softphone_number": "1"}}})")
+            << SessionSetup::noLinesMessage;
         QTest::newRow("no SIP account")
-            << QByteArray(R"({"token": "t", "user": {"userLineList": [{"userLineSeq": 5, "lineNumber": "0505"}]}})")
+            << QByteArray(
+                   R"({"token": "t", "user": {"userLineList": [{"userLineSeq": 5, "lineNumber": "0505"}]}})")
             << SessionSetup::introNoAccountMessage;
     }
     void setUpPopups() {
         QFETCH(QByteArray, data);
         QFETCH(QString, message);
-        server->script("POST", signInPath, Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"), data));
+        server->script("POST", signInPath,
+                       Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"), data));
         start(seededId, seededPassword);
         QTRY_COMPARE(f->popupMessages(), QStringList{message});
         QVERIFY(!busyShowing());
