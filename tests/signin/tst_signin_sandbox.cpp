@@ -122,6 +122,20 @@ private Q_SLOTS:
         QVERIFY(!Get::isRegistered<IntroController>());
     }
 
+    // The whole start on real timers: the version check 1 s in, then the 1.5 s wait and the sign-in.
+    void versionCheckThenSignIn() {
+        clock.reset();
+        SignInServices::instance().versionCheck = SignInServices::standard().versionCheck;
+        f->prefs->setUserId(seededId);
+        f->prefs->setUserPassword(seededPassword);
+        f->navigator->push(new Intro);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<Home *>(f->navigator->topPage()), 10000);
+        const auto requests = server->requests();
+        QCOMPARE(requests.size(), 2);
+        QCOMPARE(requests[0].path, QStringLiteral("/app/version/windows"));
+        QCOMPARE(requests[1].path, signInPath);
+    }
+
     void rejectedSignInShowsTheServersMessage() {
         start(seededId, QStringLiteral("wrong"));
         QTRY_COMPARE(f->popupMessages(), QStringList{"아이디 또는 비밀번호가 일치하지 않습니다."});
