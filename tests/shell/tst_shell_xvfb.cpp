@@ -116,7 +116,7 @@ private Q_SLOTS:
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile config(home.filePath("marvik.json"));
         QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(R"({"apiBaseUrl": "https://127.0.0.1:1"})");
+        config.write("{\"apiBaseUrl\": \"https://127.0.0.1:1\"}");
         config.close();
 
         // A display number nobody uses.

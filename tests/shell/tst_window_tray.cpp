@@ -51,6 +51,7 @@ private Q_SLOTS:
         window->visible = true;
     }
     void cleanup() {
+        CreateWindowTitle::checkWindowsUpdateStop();
         CreateWindowTitle::setHomeRebuild({}, {});
         MSWindowController::setCloseListen({});
         fx.reset();
@@ -128,8 +129,8 @@ private Q_SLOTS:
     void titleBarLayout() {
         makeController(true);
         CreateWindowTitle *title = pushFramedPage("screen");
+        QTRY_COMPARE(title->width(), 324);
         QCOMPARE(title->height(), CreateWindowTitle::titleBarHeight);
-        QCOMPARE(title->width(), 324);
         QWidget *drag = title->findChild<QWidget *>("titleDragArea");
         QWidget *minimize = title->findChild<QWidget *>("titleMinimize");
         QWidget *close = title->findChild<QWidget *>("titleClose");
