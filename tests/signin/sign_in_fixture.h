@@ -7,6 +7,7 @@
 #include "platform/url_launcher.h"
 #include "ui/custom/custom_text.h"
 #include "ui/dialog/common_popup.h"
+#include "ui/intro/intro.h"
 #include "util/navigation_service.h"
 #include "util/preference.h"
 
@@ -75,6 +76,20 @@ struct SignInFixture {
         services.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Preference::setInstance(nullptr);
+    }
+
+    // Stores the credentials given (non-empty ones) and opens a new intro screen.
+    Intro *startIntro(const QString &id = {}, const QString &pw = {}) {
+        if (!id.isEmpty())
+            prefs->setUserId(id);
+        if (!pw.isEmpty())
+            prefs->setUserPassword(pw);
+        auto *intro = new Intro;
+        navigator->push(intro);
+        return intro;
+    }
+    static QWidget *introButtons(const Intro *intro) {
+        return intro->findChild<QWidget *>(QStringLiteral("introButtons"));
     }
 
     struct Popup {

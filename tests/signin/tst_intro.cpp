@@ -25,15 +25,8 @@ private:
     std::unique_ptr<ManualClockScope> clock;
     Intro *intro = nullptr;
 
-    void start(const QString &id = {}, const QString &pw = {}) {
-        if (!id.isEmpty())
-            f->prefs->setUserId(id);
-        if (!pw.isEmpty())
-            f->prefs->setUserPassword(pw);
-        intro = new Intro;
-        f->navigator->push(intro);
-    }
-    QWidget *buttons() const { return intro->findChild<QWidget *>(QStringLiteral("introButtons")); }
+    void start(const QString &id = {}, const QString &pw = {}) { intro = f->startIntro(id, pw); }
+    QWidget *buttons() const { return SignInFixture::introButtons(intro); }
     // The intro's start sequence up to the buttons (the version check answers at once here).
     void reachButtons() { clock->clock.advance(IntroController::buttonsDelayMs); }
     // What the window manager does; the offscreen platform does not re-activate a shown window.

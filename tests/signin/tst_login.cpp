@@ -58,8 +58,7 @@ private Q_SLOTS:
         f = std::make_unique<SignInFixture>();
         f->window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(f->window.get()));
-        intro = new Intro;
-        f->navigator->push(intro);
+        intro = f->startIntro();
         clock->clock.advance(IntroController::buttonsDelayMs);
         QTest::mouseClick(intro->findChild<CInkWell *>(QStringLiteral("introStartButton")), Qt::LeftButton);
         login = qobject_cast<Login *>(f->navigator->topPage());
@@ -194,7 +193,7 @@ private Q_SLOTS:
         QTest::mouseClick(login->findChild<CustomIconButton *>(QStringLiteral("appbarBack")), Qt::LeftButton);
         QTRY_COMPARE(f->navigator->topPage(), intro);
         QTRY_VERIFY(!Get::isRegistered<LoginController>());
-        QVERIFY(intro->findChild<QWidget *>(QStringLiteral("introButtons"))->isVisible());
+        QVERIFY(SignInFixture::introButtons(intro)->isVisible());
     }
 };
 

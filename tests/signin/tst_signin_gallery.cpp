@@ -32,8 +32,7 @@ private Q_SLOTS:
         ManualClockScope clock;
         clock.clock.advance(100000);
         SignInFixture f;
-        auto *intro = new Intro;
-        f.navigator->push(intro);
+        Intro *intro = f.startIntro();
         check(f.window.get(), "intro");
         clock.clock.advance(IntroController::buttonsDelayMs);
         check(f.window.get(), "intro_buttons");

@@ -39,15 +39,10 @@ private:
     Intro *intro = nullptr;
 
     void start(const QString &id = {}, const QString &pw = {}) {
-        if (!id.isEmpty())
-            f->prefs->setUserId(id);
-        if (!pw.isEmpty())
-            f->prefs->setUserPassword(pw);
-        intro = new Intro;
-        f->navigator->push(intro);
+        intro = f->startIntro(id, pw);
         clock->clock.advance(IntroController::buttonsDelayMs);
     }
-    QWidget *buttons() const { return intro->findChild<QWidget *>(QStringLiteral("introButtons")); }
+    QWidget *buttons() const { return SignInFixture::introButtons(intro); }
     bool busyShowing() const {
         for (auto *busy : f->window->findChildren<ProgressDialog *>())
             if (busy->isVisible())
