@@ -35,9 +35,15 @@ private:
         QApplication::setActiveWindow(window);
         QVERIFY(QTest::qWaitForWindowActive(window));
     }
-    void hideAndResume() {
-        f->window->hide();
-        f->window->show();
+    void hideAndResume(bool minimise = false) {
+        if (minimise) {
+            f->window->showMinimized();
+            QTRY_VERIFY(f->window->isMinimized());
+            f->window->showNormal();
+        } else {
+            f->window->hide();
+            f->window->show();
+        }
         activate(f->window.get());
     }
 
@@ -149,12 +155,18 @@ private Q_SLOTS:
         QVERIFY(Get::isRegistered<IntroController>());
     }
 
+    void resumeRunsTheCheckAgain_data() {
+        QTest::addColumn<bool>("minimise");
+        QTest::newRow("after hidden") << false;
+        QTest::newRow("after minimised") << true;
+    }
     void resumeRunsTheCheckAgain() {
+        QFETCH(bool, minimise);
         start(QStringLiteral("01012345678"), QStringLiteral("pw"));
         reachButtons();
         f->logins[0].onFail(replies::rejected(QStringLiteral("401"), QStringLiteral("x")));
 
-        hideAndResume();
+        hideAndResume(minimise);
         QCOMPARE(f->versionChecks, 2);
         QVERIFY(!buttons()->isVisible());
         reachButtons();
