@@ -119,25 +119,27 @@ private Q_SLOTS:
         config.write("{\"apiBaseUrl\": \"https://127.0.0.1:1\"}");
         config.close();
 
-        // A display number nobody uses.
-        for (int n = 60 + int(QCoreApplication::applicationPid() % 200); n < 400; ++n) {
-            if (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) ||
-                QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+        // A display number nobody uses: Xvfb refuses one whose lock file exists.
+        for (int n = 60 + int(QCoreApplication::applicationPid() % 200); n < 400 && display.isEmpty(); ++n) {
+            if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
                 continue;
+            const QString candidate = QStringLiteral(":%1").arg(n);
             xvfb.start("Xvfb",
-                       {QStringLiteral(":%1").arg(n), "-screen", "0",
+                       {candidate, "-screen", "0",
                         QStringLiteral("%1x%2x24").arg(screenWidth).arg(screenHeight), "-nolisten", "tcp"});
+            display = candidate;
+            xvfb.waitForStarted(5000);
             const bool up = QTest::qWaitFor(
                 [&] {
-                    return xvfb.state() != QProcess::Running ||
-                           QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n));
+                    return xvfb.state() != QProcess::Running || run("xwininfo", {"-root"}).contains("Width:");
                 },
                 10000);
-            if (up && xvfb.state() == QProcess::Running) {
-                display = QStringLiteral(":%1").arg(n);
-                break;
+            if (!up || xvfb.state() != QProcess::Running) {
+                qWarning().noquote() << "Xvfb" << candidate << "did not start:" << xvfb.errorString()
+                                     << xvfb.readAllStandardError().right(300);
+                display.clear();
+                stop(&xvfb);
             }
-            xvfb.waitForFinished(1000);
         }
         QVERIFY2(!display.isEmpty(), "no Xvfb display could be started");
     }

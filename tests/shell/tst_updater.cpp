@@ -8,6 +8,7 @@
 #include "sandbox_server.h"
 #include "test_ca.h"
 #include "util/app_settings.h"
+#include "windows/update/intro_version_check.h"
 #include "windows/update/tc_progress_indicator.h"
 #include "windows/update/updating_controller.h"
 #include "windows/update/updating_dialog.h"
@@ -214,6 +215,42 @@ private Q_SLOTS:
         QVERIFY(fallbacks().isEmpty());
         fx->navigator->maybePop(); // the progress page has no way back
         QCOMPARE(fx->navigator->topPage(), page);
+    }
+
+    // The intro's check through the real REST client: only a readable, newer version is offered;
+    // everything else goes on to sign-in.
+    void introCheckThroughTheRestClient_data() {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<bool>("offered");
+        const auto version = [](const QByteArray &v, const char *force = "false") {
+            return Reply::envelope("000", "성공",
+                                   R"({"seq": 3, "osType": "WINDOWS", "version": ")" + v +
+                                       R"(", "isForce": )" + force + R"(, "message": "새 버전"})");
+        };
+        QTest::newRow("1.10.0") << version("1.10.0") << true;
+        QTest::newRow("forced 1.2.2") << version("1.2.2", "true") << true;
+        QTest::newRow("same version") << version("1.2.1") << false;
+        QTest::newRow("unparsable") << version("1.3.0-rc1") << false;
+        QTest::newRow("no data") << Reply::envelope("000", "성공") << false;
+        QTest::newRow("unreadable record") << Reply::envelope("000", "성공", R"({"seq": 3})") << false;
+        QTest::newRow("server error") << Reply::text("oops", "text/plain", 500) << false;
+    }
+    void introCheckThroughTheRestClient() {
+        QFETCH(Reply, reply);
+        QFETCH(bool, offered);
+        AppSettings settings = AppSettings::current();
+        settings.apiBaseUrl = server.baseUrl().toString();
+        settings.extraCaFile = ca->caCertPath();
+        AppSettings::setCurrent(settings);
+        server.script("GET", "/app/version/windows", reply);
+        int inits = 0;
+        QObject intro;
+        IntroVersionCheck *check = IntroVersionCheck::create(&intro, [&] { ++inits; });
+        check->versionCheck(true);
+        QVERIFY(QTest::qWaitFor([&] { return inits > 0 || fx->popupMessage() == "새 버전"; }, 20000));
+        QCOMPARE(inits, offered ? 0 : 1);
+        QCOMPARE(fx->popupMessage() == "새 버전", offered);
+        delete check;
     }
 
     void fallbackButtons() {
