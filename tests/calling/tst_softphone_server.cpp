@@ -25,6 +25,15 @@ private:
     RecordingApiReplyUi ui;
     std::unique_ptr<ScopedApiReplyUi> uiScope;
 
+    // The engine on the scripted agent, its service calls through APIController to the sandbox.
+    void engineOnTheService(EngineFixture &f) {
+        f.setUp(std::make_unique<ApiSoftphoneServer>());
+        AppSettings settings = AppSettings::current();
+        settings.apiBaseUrl = server->baseUrl().toString();
+        settings.extraCaFile = ca->caCertPath();
+        AppSettings::setCurrent(settings);
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         ca = TestCa::create();
@@ -106,35 +115,27 @@ private Q_SLOTS:
 
     void signInLogReachesTheServiceWithoutThePassword() {
         EngineFixture f;
-        f.setUp();
-        AppSettings settings = AppSettings::current();
-        settings.apiBaseUrl = server->baseUrl().toString();
-        settings.extraCaFile = ca->caCertPath();
-        AppSettings::setCurrent(settings);
+        engineOnTheService(f);
         server->script("POST", QStringLiteral("/call/internet-call-log-save"),
                        Reply::envelope(QStringLiteral("000"), QString()));
         f.engine()->initSoftphone(EngineFixture::account());
-        ApiSoftphoneServer api;
-        api.sendLog(f.preference->getAuthToken(), f.preference->getUserId(),
-                    SoftphoneController::signInLogText(f.engine()->agentSettings()));
+        f.clock->clock.advance(200);
         QVERIFY(server->waitForRequests(1));
         const auto request = server->lastRequest();
+        QCOMPARE(request.path, QStringLiteral("/call/internet-call-log-save"));
         QCOMPARE(request.queryValue(QStringLiteral("loginId")), QStringLiteral("teacher01"));
-        QVERIFY(request.queryValue(QStringLiteral("message"))
-                    .startsWith(QStringLiteral("softphone handleSignIn :: ")));
+        QCOMPARE(request.queryValue(QStringLiteral("message")),
+                 SoftphoneController::signInLogText(*f.agent()->settings));
         QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok-123"));
-        QVERIFY(!request.queryValue(QStringLiteral("message")).contains(QStringLiteral("s3cret-Pw")));
+        QVERIFY(!request.rawQuery.contains("s3cret-Pw"));
         QVERIFY(!request.body.contains("s3cret-Pw"));
+        QVERIFY(ui.shown.isEmpty());
         f.tearDown();
     }
 
     void checkedNumberIsHandedToTheEngine() {
         EngineFixture f;
-        f.setUp();
-        AppSettings settings = AppSettings::current();
-        settings.apiBaseUrl = server->baseUrl().toString();
-        settings.extraCaFile = ca->caCertPath();
-        AppSettings::setCurrent(settings);
+        engineOnTheService(f);
         const ApiHandover saved = ApiHandover::instance();
         SoftphoneBindings::install();
         f.listen();
