@@ -198,6 +198,12 @@ private Q_SLOTS:
         a.build(kamailio.caCertPath());
         a.signIn(QStringLiteral("07070001001"), QStringLiteral("pwA"), kamailio.wssUrl(), kamailio.domain());
         QTRY_VERIFY_WITH_TIMEOUT(a.engine->registered(), 15000);
+        // The handshake carries the engine's fixed Origin and Host, once each.
+        const QStringList handshakes = kamailio.logLines(QStringLiteral("MARVIK handshake"));
+        QVERIFY(!handshakes.isEmpty());
+        QVERIFY2(handshakes.last().contains(QStringLiteral("host_count=1 host=[softphone.marvik.test:15568] "
+                                                           "origin_count=1 origin=[softphone.marvik.test]")),
+                 qPrintable(handshakes.last()));
         QTRY_COMPARE_WITH_TIMEOUT(peerValue(QStringLiteral("registered")), QStringLiteral("1"), 15000);
     }
     void cleanupTestCase() {

@@ -2,6 +2,8 @@
 #include "test_ca.h"
 
 #include "controller/softphone/api_softphone_server.h"
+#include "controller/softphone/dial_controller.h"
+#include "controller/softphone/sip_user_agent_adapter.h"
 #include "controller/softphone/softphone_bindings.h"
 #include "core/get.h"
 #include "network/api/api_controller.h"
@@ -131,6 +133,21 @@ private Q_SLOTS:
         QVERIFY(!request.body.contains("s3cret-Pw"));
         QVERIFY(ui.shown.isEmpty());
         f.tearDown();
+    }
+
+    void bindingsMakeTheStandardEngineOnFirstUse() {
+        const ApiHandover saved = ApiHandover::instance();
+        SoftphoneBindings::install();
+        QVERIFY(Get::isRegistered<SoftphoneController>());
+        QVERIFY(!Get::existing<SoftphoneController>()); // nothing is made before it is used
+        SoftphoneController *engine = Get::find<SoftphoneController>();
+        QVERIFY(engine);
+        QVERIFY(qobject_cast<SipUserAgentAdapter *>(engine->agent()));
+        QCOMPARE(engine->toastNotifier()->appId(), SoftphoneServices::noticeAppId());
+        QVERIFY(!engine->listening());
+        QVERIFY(Get::existing<DialController>());
+        QVERIFY(Get::remove<SoftphoneController>());
+        ApiHandover::instance() = saved;
     }
 
     void checkedNumberIsHandedToTheEngine() {
