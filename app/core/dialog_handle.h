@@ -11,7 +11,7 @@ class QWidget;
 class DialogHandle {
 public:
     DialogHandle() = default;
-    DialogHandle(Navigator *navigator, quint64 id) : m_navigator(navigator), m_id(id) {}
+    DialogHandle(Navigator *navigator, quint64 id);
 
     bool isOpen() const;
     bool close(const QVariant &result = {}) const;

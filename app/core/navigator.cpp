@@ -243,6 +243,8 @@ void Navigator::resizeEvent(QResizeEvent *) {
     }
 }
 
+DialogHandle::DialogHandle(Navigator *navigator, quint64 id) : m_navigator(navigator), m_id(id) {}
+
 bool DialogHandle::isOpen() const {
     return m_navigator && m_navigator->indexOf(m_id) >= 0;
 }

@@ -1,20 +1,17 @@
 #include "util/util.h"
 
 #include "platform/url_launcher.h"
+#include "ui/dialog/common_popup.h"
 #include "util/app_settings.h"
+#include "util/cprint.h"
 #include "util/preference.h"
 
 #include <QRegularExpression>
 
-#include <cstdio>
-
 namespace {
 
-// Console line in the application's print style.
 void printLine(const QString &text) {
-    const QByteArray line = QByteArrayLiteral(">>>>>>>>>> ") + text.toUtf8() + '\n';
-    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-    std::fflush(stdout);
+    cprint(text);
 }
 
 void printFormatError(const QString &error) {
@@ -329,4 +326,11 @@ std::optional<int> Util::getVibrationValue() {
 std::optional<QString> Util::getCurrentRingtone() {
     channelCallFailed("getCurrentRingtone");
     return std::nullopt;
+}
+
+void Util::showToast(const QString &message) {
+    CommonPopupOptions options;
+    options.buttonNum = 1;
+    options.isPositive = true;
+    showPopup(commonPopup(message, options));
 }

@@ -56,6 +56,9 @@ public:
     static void marvikPagePop(const QString &key);
     // The page address of key (what marvikPagePop opens).
     static QUrl marvikPageUrl(const QString &key);
+    // The one-button message dialog (positive icon, 100 ms); its button, Back and a tap outside close it.
+    static void showToast(const QString &message);
+
     // No messenger kit answers on this platform: prints "kakao error ..." and does nothing else.
     static void openKakaoChannel();
 
