@@ -1043,7 +1043,8 @@ private Q_SLOTS:
         QTest::newRow("700")
             << QByteArray(R"({"resultCode":"700","resultMessage":"만료","resultData":{"dialTimeout":40}})")
             << 200 << true;
-        QTest::newRow("500") << QByteArray(R"({"resultCode":"500"})") << 500 << true;
+        // A failed status is never a save, even with "000" in the body.
+        QTest::newRow("500 with 000") << QByteArray(R"({"resultCode":"000"})") << 500 << false;
         QTest::newRow("not json") << QByteArray("<html/>") << 200 << false;
         QTest::newRow("wrong form") << QByteArray(R"({"resultData":{"dialTimeout":"x"}})") << 200 << false;
     }

@@ -293,7 +293,7 @@ private Q_SLOTS:
     void overlappingRequestsCloseTheirOwnBusyIndicator() {
         using namespace std::chrono_literals;
         Reply slow = Reply::envelope("000", "slow");
-        slow.delay = 400ms;
+        slow.delay = 800ms;
         f->server->script("GET", "/slow", slow);
         f->server->script("GET", "/fast", Reply::envelope("000", "fast"));
         QStringList order;

@@ -308,6 +308,19 @@ private Q_SLOTS:
         QVERIFY(f->ui.openBusy.isEmpty());
     }
 
+    void callbackOfAClosedScreenDoesNotRun() {
+        Reply late = Reply::envelope("000", "ok", R"({"user":null})");
+        late.delay = 200ms;
+        f->server->script("GET", "/user/info", late);
+        auto screen = std::make_unique<QObject>();
+        int calls = 0;
+        f->api->getUserInfo(whileAlive(screen.get(), [&](const marvik::data::ResultUser &) { ++calls; }));
+        f->api->getUserInfo(whileAlive(this, [&](const marvik::data::ResultUser &) { ++calls; }));
+        screen.reset();
+        QVERIFY(f->settle());
+        QCOMPARE(calls, 1);
+    }
+
     void credentialsNeverReachTheConsole() {
         QStringList lines;
         setConsoleSink([&](const QString &line) { lines << line; });

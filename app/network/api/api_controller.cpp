@@ -186,11 +186,17 @@ void APIController::savePCSetting(const QString &dialTimeout, const QString &sta
                             {QStringLiteral("standbyTime"), standbyTime}};
     sendDirect("PUT", QStringLiteral("/user/pc-setting"), query, authorization(), QString(),
                [onDone = std::move(onDone), onError = std::move(onError)](const ApiReply &reply) {
-                   // The substitute is no reply at all: it must not read as the server's record.
-                   const Json *object = reply.isSubstitute() ? nullptr : reply.object();
+                   // A record from anything but a 200 is no proof of a save: the caller would report
+                   // a failed save as saved when the body happens to say "000".
+                   if (reply.statusCode != 200) {
+                       if (onError)
+                           onError(reply.statusCode ? QStringLiteral("status %1").arg(*reply.statusCode)
+                                                    : QStringLiteral("no reply"));
+                       return;
+                   }
                    ReadError error(QString(), QStringLiteral("no JSON object in the reply"));
                    std::optional<ResultPCSetting> record;
-                   if (object)
+                   if (const Json *object = reply.object())
                        record = tryFromJson<ResultPCSetting>(*object, &error);
                    if (record) {
                        if (onDone)

@@ -55,8 +55,9 @@ public:
     void getUserInfo(ApiCallback<marvik::data::ResultUser> onSuccess);
     void checkPassword(ApiCallback<marvik::data::ResultCommon> onSuccess, const QString &password);
     void loadPCSetting(std::function<void()> onFail, ApiCallback<marvik::data::ResultPCSetting> onSuccess);
-    // No reply rules: onDone gets the reply read as ResultPCSetting whatever its status and code;
-    // onError when nothing readable arrived.
+    // No reply rules, no popups: onDone gets a status-200 reply read as ResultPCSetting whatever its
+    // code (the caller reports a save only for "000"); onError for another status, no reply, or a
+    // body that does not read as that record.
     void savePCSetting(const QString &dialTimeout, const QString &standbyTime,
                        ApiCallback<marvik::data::ResultPCSetting> onDone,
                        std::function<void(const QString &error)> onError = {});
