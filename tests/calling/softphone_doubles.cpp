@@ -17,7 +17,7 @@ SoftphoneAccount EngineFixture::account() {
             {QStringLiteral("sip_uri"), QStringLiteral("sip.example.test")}};
 }
 
-void EngineFixture::setUp() {
+void EngineFixture::setUp(std::unique_ptr<SoftphoneServer> realServer) {
     AppSettings settings;
     settings.serviceWebUrl = QStringLiteral("https://web.example.test");
     settings.softphoneServerHost = QStringLiteral("softphone.example.test");
@@ -58,9 +58,14 @@ void EngineFixture::setUp() {
     auto agent = std::make_unique<ScriptedUserAgent>();
     m_agent = agent.get();
     services.agent = std::move(agent);
-    auto recordingServer = std::make_unique<RecordingServer>();
-    server = recordingServer.get();
-    services.server = std::move(recordingServer);
+    if (realServer) {
+        server = nullptr;
+        services.server = std::move(realServer);
+    } else {
+        auto recordingServer = std::make_unique<RecordingServer>();
+        server = recordingServer.get();
+        services.server = std::move(recordingServer);
+    }
     services.players = players.factory();
     auto notices =
         std::make_unique<marvik::platform::DesktopNotifierDouble>(SoftphoneServices::noticeAppId());

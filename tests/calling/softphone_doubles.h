@@ -162,7 +162,8 @@ private:
 // A fresh world per test: call setUp() in init() and tearDown() in cleanup().
 class EngineFixture {
 public:
-    void setUp();
+    // server: the service calls go there instead of to the recording double.
+    void setUp(std::unique_ptr<SoftphoneServer> server = {});
     void tearDown();
 
     // The engine registered in Get with the doubles below.
@@ -191,7 +192,7 @@ public:
     std::unique_ptr<marvik::platform::MethodChannel> appEnd;
     QStringList hostRequests;
     marvik::platform::AudioPlayerDoublePool players;
-    RecordingServer *server = nullptr;
+    RecordingServer *server = nullptr; // null when setUp was given a server
     marvik::platform::ProcessLauncherDouble *launcher = nullptr;
     marvik::platform::DesktopNotifierDouble *notifier = nullptr;
     QStringList neighbourLog;

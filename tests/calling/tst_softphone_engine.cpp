@@ -91,6 +91,17 @@ private Q_SLOTS:
         QCOMPARE(f.agent()->hasListener(f.engine()), listens);
     }
 
+    void storedAccountSetsUpTheEngine() {
+        f.preference->setSoftPhoneData(QStringLiteral(
+            "{\"uuid\":\"u-1\",\"softphone_number\":\"07070009999\",\"softphone_password\":\"pw\","
+            "\"wss_url\":\"wss://a.test/ws\",\"sip_uri\":\"a.test\"}"));
+        f.engine()->initSoftPhoneAndroid(QStringLiteral("ignored"));
+        QVERIFY(f.engine()->listening());
+        QCOMPARE(f.engine()->sipNumber(), QStringLiteral("07070009999"));
+        QCOMPARE(f.engine()->sipPassword(), QStringLiteral("pw"));
+        QCOMPARE(f.engine()->sipDomain(), QStringLiteral("a.test"));
+    }
+
     void emptyNumberKeepsTheRunningAccount() {
         f.listen();
         SoftphoneAccount empty = EngineFixture::account();

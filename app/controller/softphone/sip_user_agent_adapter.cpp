@@ -1,6 +1,9 @@
 #include "controller/softphone/sip_user_agent_adapter.h"
 
 #include "media/gst_media_engine.h"
+#include "media/gst_media_session.h"
+#include "sip/session/call.h"
+#include "sip/session/call_event.h"
 #include "sip/user_agent.h"
 #include "util/app_settings.h"
 #include "util/logger.h"
@@ -25,12 +28,93 @@ public:
         const AppSettings &settings = AppSettings::current();
         configured.gatherTimeoutMs = settings.iceGatherTimeoutMs;
         configured.localAddresses = settings.iceLocalAddresses;
-        return m_inner->createSession(std::move(microphone), configured);
+        std::unique_ptr<marvik::media::MediaSession> session =
+            m_inner->createSession(std::move(microphone), configured);
+        m_sessions.removeAll(nullptr);
+        if (session)
+            m_sessions.append(session.get());
+        return session;
+    }
+
+    qint64 receivedBuffers() const {
+        qint64 total = 0;
+        for (const QPointer<marvik::media::MediaSession> &session : m_sessions) {
+            if (const auto *gst = qobject_cast<const marvik::media::GstMediaSession *>(session.data()))
+                total += gst->receivedBuffers();
+        }
+        return total;
     }
 
 private:
     marvik::media::MediaEngine *m_inner;
+    QList<QPointer<marvik::media::MediaSession>> m_sessions;
 };
+
+// One call of our SIP library as the engine sees it.
+class SipCall : public SoftphoneCall {
+public:
+    SipCall(marvik::sip::Call *call, QObject *parent) : SoftphoneCall(parent), call(call) {}
+    QString remoteUser() const override { return call ? call->remoteUser() : QString(); }
+    SoftphoneControl control() const override {
+        if (!call)
+            return SoftphoneControl::None;
+        switch (call->control()) {
+        case marvik::sip::Call::Control::Logout:
+            return SoftphoneControl::Logout;
+        case marvik::sip::Call::Control::SoftphoneNoRing:
+            return SoftphoneControl::SoftphoneNoRing;
+        case marvik::sip::Call::Control::None:
+            break;
+        }
+        return SoftphoneControl::None;
+    }
+    QPointer<marvik::sip::Call> call;
+};
+
+marvik::sip::Call *sipCallOf(SoftphoneCall *call) {
+    auto *wrapped = dynamic_cast<SipCall *>(call);
+    return wrapped ? wrapped->call.data() : nullptr;
+}
+
+SoftphoneCallEventKind kindOf(marvik::sip::CallEvent::Kind kind) {
+    using K = marvik::sip::CallEvent::Kind;
+    switch (kind) {
+    case K::Initiated:
+        return SoftphoneCallEventKind::Initiated;
+    case K::Connecting:
+        return SoftphoneCallEventKind::Connecting;
+    case K::Progress:
+        return SoftphoneCallEventKind::Progress;
+    case K::Accepted:
+        return SoftphoneCallEventKind::Accepted;
+    case K::Confirmed:
+        return SoftphoneCallEventKind::Confirmed;
+    case K::Ended:
+        return SoftphoneCallEventKind::Ended;
+    case K::Failed:
+        return SoftphoneCallEventKind::Failed;
+    case K::Stream:
+        return SoftphoneCallEventKind::Stream;
+    case K::Muted:
+        return SoftphoneCallEventKind::Muted;
+    case K::Unmuted:
+        return SoftphoneCallEventKind::Unmuted;
+    }
+    return SoftphoneCallEventKind::None;
+}
+
+SoftphoneOriginator originatorOf(marvik::sip::CallEvent::Originator originator) {
+    using O = marvik::sip::CallEvent::Originator;
+    switch (originator) {
+    case O::Local:
+        return SoftphoneOriginator::Local;
+    case O::Remote:
+        return SoftphoneOriginator::Remote;
+    case O::System:
+        break;
+    }
+    return SoftphoneOriginator::System;
+}
 
 QList<QSslCertificate> trustedCas() {
     const QString extra = AppSettings::current().extraCaFile;
@@ -57,6 +141,9 @@ SipUserAgentAdapter::SipUserAgentAdapter(std::shared_ptr<marvik::media::MediaEng
     connect(m_agent.get(), &UserAgent::newMessage, this, [this](const marvik::sip::IncomingMessage &message) {
         notifyNewMessage({message.fromUser, QString::fromUtf8(message.body)});
     });
+    connect(
+        m_agent.get(), &UserAgent::callEvent, this,
+        [this](marvik::sip::Call *call, const marvik::sip::CallEvent &event) { onCallEvent(call, event); });
     connect(m_agent.get(), &UserAgent::traced, this, [](const QString &direction, const QByteArray &message) {
         consoleLine(QStringLiteral("SIP ") + direction + QLatin1Char('\n') + QString::fromUtf8(message));
     });
@@ -108,13 +195,43 @@ bool SipUserAgentAdapter::call(const QString &target, marvik::media::MediaStream
     return m_agent->call(target, std::move(stream));
 }
 
-void SipUserAgentAdapter::answer(SoftphoneCall *, marvik::media::MediaStreamPtr) {}
+void SipUserAgentAdapter::onCallEvent(marvik::sip::Call *call, const marvik::sip::CallEvent &event) {
+    SoftphoneCall *wrapped = m_calls.value(call);
+    if (!wrapped) {
+        wrapped = new SipCall(call, this);
+        m_calls.insert(call, wrapped);
+        // The library keeps its call until the turn after the last event; the wrapper goes with it.
+        connect(call, &QObject::destroyed, wrapped, [this, call, wrapped] {
+            m_calls.remove(call);
+            wrapped->deleteLater();
+        });
+    }
+    notifyCallState(wrapped, {kindOf(event.kind), originatorOf(event.originator), event.stream});
+}
 
-void SipUserAgentAdapter::hangup(SoftphoneCall *, std::optional<int>) {}
+void SipUserAgentAdapter::answer(SoftphoneCall *call, marvik::media::MediaStreamPtr stream) {
+    if (marvik::sip::Call *sip = sipCallOf(call))
+        sip->answer(std::move(stream));
+}
 
-void SipUserAgentAdapter::mute(SoftphoneCall *) {}
+void SipUserAgentAdapter::hangup(SoftphoneCall *call, std::optional<int> statusCode) {
+    if (marvik::sip::Call *sip = sipCallOf(call))
+        sip->hangup(statusCode);
+}
 
-void SipUserAgentAdapter::unmute(SoftphoneCall *) {}
+void SipUserAgentAdapter::mute(SoftphoneCall *call) {
+    if (marvik::sip::Call *sip = sipCallOf(call))
+        sip->mute();
+}
+
+void SipUserAgentAdapter::unmute(SoftphoneCall *call) {
+    if (marvik::sip::Call *sip = sipCallOf(call))
+        sip->unmute();
+}
+
+qint64 SipUserAgentAdapter::receivedAudioBuffers() const {
+    return static_cast<const ConfiguredMediaEngine *>(m_sessions.get())->receivedBuffers();
+}
 
 void SipUserAgentAdapter::openMicrophone(QObject *context, MicrophoneResult done) {
     m_media->openMicrophone(context, std::move(done));

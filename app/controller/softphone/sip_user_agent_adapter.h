@@ -2,11 +2,15 @@
 
 #include "controller/softphone/softphone_user_agent.h"
 
+#include <QHash>
+
 #include <memory>
 
 namespace marvik::sip {
+class Call;
+struct CallEvent;
 class UserAgent;
-}
+} // namespace marvik::sip
 
 // The calling engine's user agent on our SIP library and WebRTC audio.
 class SipUserAgentAdapter : public SoftphoneUserAgent {
@@ -32,8 +36,13 @@ public:
     void openMicrophone(QObject *context, MicrophoneResult done) override;
 
     marvik::sip::UserAgent *userAgent() const { return m_agent.get(); }
+    // Decoded buffers of the peers' audio in the calls still open (the counting sink of the test tone).
+    qint64 receivedAudioBuffers() const;
 
 private:
+    void onCallEvent(marvik::sip::Call *call, const marvik::sip::CallEvent &event);
+
+    QHash<marvik::sip::Call *, SoftphoneCall *> m_calls;
     std::shared_ptr<marvik::media::MediaEngine> m_media;
     std::unique_ptr<marvik::media::MediaEngine> m_sessions; // m_media with the ICE settings of this host
     std::unique_ptr<marvik::sip::UserAgent> m_agent;

@@ -196,8 +196,10 @@ void SoftphoneController::closeListen() {
 
 void SoftphoneController::handleClear(bool isPopup) {
     try {
-        m_ringPlayer->stop();
-        m_messagePlayer->stop();
+        if (m_ringPlayer)
+            m_ringPlayer->stop();
+        if (m_messagePlayer)
+            m_messagePlayer->stop();
         if (Navigator *nav = navigator())
             nav->popUntilFirst();
         if (m_callClock)

@@ -1,5 +1,6 @@
 #include "controller/softphone/softphone_services.h"
 
+#include "controller/softphone/api_softphone_server.h"
 #include "controller/softphone/sip_user_agent_adapter.h"
 #include "main.h"
 #include "platform/audio_player_qt.h"
@@ -13,6 +14,7 @@ QString SoftphoneServices::noticeAppId() {
 SoftphoneServices SoftphoneServices::standard() {
     SoftphoneServices services;
     services.agent = std::make_unique<SipUserAgentAdapter>(SipUserAgentAdapter::standardMedia());
+    services.server = std::make_unique<ApiSoftphoneServer>();
     services.players = marvik::platform::QtAudioPlayer::factory();
     services.notifier = std::make_unique<marvik::platform::QtDesktopNotifier>(noticeAppId(), nullptr);
     services.launcher = std::make_unique<marvik::platform::QtProcessLauncher>();

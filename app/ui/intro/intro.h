@@ -1,13 +1,39 @@
 #pragma once
 
+#include "controller/intro_controller.h"
 #include "core/page.h"
 
-// The first screen.
+#include <QPixmap>
+#include <QPointer>
+#include <QUrl>
+
+class QKeyEvent;
+
+// The first screen, and the one every sign-out returns to: the welcome picture, the product name
+// and, once the start-up checks are done, the buttons to sign in or to sign up.
 class Intro : public Page {
     Q_OBJECT
 public:
     explicit Intro(QWidget *parent = nullptr);
 
+    // The service's sign-up page.
+    static QUrl signUpUrl();
+
+    // A Back request: the first one only warns; a second within 2 s ends the program.
+    // True when the route may close.
+    bool onBackPressed();
+
+    IntroController *controller() const { return m_controller; }
+
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QWidget *buildTitle();
+    QWidget *buildButtons();
+
+    QPointer<IntroController> m_controller;
+    QPixmap m_background;
 };

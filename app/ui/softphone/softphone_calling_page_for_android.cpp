@@ -12,7 +12,22 @@
 #include <QGuiApplication>
 #include <QVBoxLayout>
 
-void SoftphoneCallingPageForAndroid::bindCallInfo(SoftphoneCallInfo *info, QObject *context) {
+SoftphoneCallButton *SoftphoneCallingPageForAndroid::build(Page *page) {
+    QPalette palette = page->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    page->setPalette(palette);
+    page->setAutoFillBackground(true);
+    auto *info = new SoftphoneCallInfo(page);
+    auto *hangup =
+        new SoftphoneCallButton(QStringLiteral("assets/icons/darkmode/softphone_hangup.png"),
+                                QStringLiteral("통화종료"), SoftphoneCallingPage::controlSide(), page);
+    hangup->setObjectName(QStringLiteral("hangupButton"));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(info, 1);
+    layout->addWidget(hangup, 0, Qt::AlignHCenter);
+    layout->addSpacing(60);
+
     SoftphoneController *engine = Get::put<SoftphoneController>();
     DialController *dial = Get::put<DialController>();
     info->setStatus(engine->elapsed());
@@ -21,31 +36,18 @@ void SoftphoneCallingPageForAndroid::bindCallInfo(SoftphoneCallInfo *info, QObje
     info->setName(dial->name());
     info->setNickname(dial->infoLine1());
     info->setExtraLine(dial->infoLine2());
-    engine->elapsed.listen(context, [info](const QString &text) { info->setStatus(text); });
-    dial->imageUrl.listen(context, [info](const QString &url) { info->setPictureUrl(url); });
-    dial->number.listen(context, [info](const QString &number) { info->setNumber(number); });
-    dial->name.listen(context, [info](const QString &text) { info->setName(text); });
-    dial->infoLine1.listen(context, [info](const QString &text) { info->setNickname(text); });
-    dial->infoLine2.listen(context, [info](const QString &text) { info->setExtraLine(text); });
+    engine->elapsed.listen(page, [info](const QString &text) { info->setStatus(text); });
+    dial->imageUrl.listen(page, [info](const QString &url) { info->setPictureUrl(url); });
+    dial->number.listen(page, [info](const QString &number) { info->setNumber(number); });
+    dial->name.listen(page, [info](const QString &text) { info->setName(text); });
+    dial->infoLine1.listen(page, [info](const QString &text) { info->setNickname(text); });
+    dial->infoLine2.listen(page, [info](const QString &text) { info->setExtraLine(text); });
+    return hangup;
 }
 
 SoftphoneCallingPageForAndroid::SoftphoneCallingPageForAndroid(QWidget *parent) : Page(parent) {
     setObjectName(QStringLiteral("softphoneCallingPageForAndroid"));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    setPalette(palette);
-    setAutoFillBackground(true);
-    auto *info = new SoftphoneCallInfo(this);
-    auto *hangup =
-        new SoftphoneCallButton(QStringLiteral("assets/icons/darkmode/softphone_hangup.png"),
-                                QStringLiteral("통화종료"), SoftphoneCallingPage::controlSide(), this);
-    hangup->setObjectName(QStringLiteral("hangupButton"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(info, 1);
-    layout->addWidget(hangup, 0, Qt::AlignHCenter);
-    layout->addSpacing(60);
-    bindCallInfo(info, this);
+    SoftphoneCallButton *hangup = build(this);
     connect(hangup, &QAbstractButton::clicked, this, [this] {
         Navigator *navigator = NavigationService::instance().navigatorKey();
         if (navigator && navigator->topPage() == this)

@@ -2,6 +2,7 @@
 
 #include "core/page.h"
 
+class SoftphoneCallButton;
 class SoftphoneCallInfo;
 
 // Reached only through its route: the running clock and the dial controller's call information;
@@ -11,6 +12,7 @@ class SoftphoneCallingPageForAndroid : public Page {
 public:
     explicit SoftphoneCallingPageForAndroid(QWidget *parent = nullptr);
 
-    // Fills info from the engine's clock and DialController (shared with the iOS variant).
-    static void bindCallInfo(SoftphoneCallInfo *info, QObject *context);
+    // Builds the screen shared with the iOS variant into page: black, the clock and DialController's
+    // call information, and the hang-up control (returned; its action is the caller's).
+    static SoftphoneCallButton *build(Page *page);
 };

@@ -1,0 +1,120 @@
+#include "controller/session_setup.h"
+
+#include "controller/intro_controller.h"
+#include "controller/sign_in_services.h"
+#include "core/get.h"
+#include "core/navigator.h"
+#include "util/navigation_service.h"
+#include "util/preference.h"
+
+using marvik::data::ResultUser;
+using marvik::data::Softphone;
+using marvik::data::User;
+using marvik::data::UserLine;
+
+namespace {
+
+const QString schoolLineType = QStringLiteral("SCHOOL");
+const QString defaultCallType = QStringLiteral("F");
+
+// The line whose number is the stored one (the last match), else the first line.
+const UserLine &numberedLine(const QList<UserLine> &lines, const QString &storedNumber) {
+    const UserLine *found = nullptr;
+    if (!storedNumber.isEmpty())
+        for (const UserLine &line : lines)
+            if (line.lineNumber.value_or(QString()) == storedNumber)
+                found = &line;
+    return found ? *found : lines.first();
+}
+
+// The line whose sequence number is the stored one (the last match); none for -1 or no match.
+const UserLine *sequencedLine(const QList<UserLine> &lines, qint64 storedSeq) {
+    const UserLine *found = nullptr;
+    if (storedSeq != -1)
+        for (const UserLine &line : lines)
+            if (line.userLineSeq.value_or(0) == storedSeq)
+                found = &line;
+    return found;
+}
+
+QStringList sendNumbersOf(const UserLine &line) {
+    QStringList numbers;
+    if (line.sendNumberList)
+        for (const auto &entry : *line.sendNumberList)
+            if (entry.sendNumber)
+                numbers << *entry.sendNumber;
+    return numbers;
+}
+
+void showError(const SessionSetup::Origin &origin, const QString &message) {
+    if (origin.errorPopup)
+        origin.errorPopup(message);
+}
+
+} // namespace
+
+QMap<QString, QString> SessionSetup::accountMap(const Softphone &softphone) {
+    QMap<QString, QString> account;
+    const auto add = [&account](const char *key, const std::optional<QString> &value) {
+        if (value)
+            account.insert(QString::fromLatin1(key), *value);
+    };
+    add("uuid", softphone.uuid);
+    add("softphone_number", softphone.softphone_number);
+    add("softphone_password", softphone.softphone_password);
+    add("wss_url", softphone.wss_url);
+    add("sip_uri", softphone.sip_uri);
+    return account;
+}
+
+SessionSetup::Outcome SessionSetup::run(const ResultUser &reply, const Origin &origin) {
+    // A success without data or without a user cannot be set up either: it gets the same popup.
+    const User *user = reply.resultData && reply.resultData->user ? &*reply.resultData->user : nullptr;
+    if (!user || !user->userLineList || user->userLineList->isEmpty()) {
+        showError(origin, noLinesMessage);
+        return Outcome::NoLines;
+    }
+    const QList<UserLine> &lines = *user->userLineList;
+    Preference &prefs = Preference::instance();
+    const QString storedNumber = prefs.getCurrentUserLine();
+    const qint64 storedSeq = prefs.getCurrentUserSeq();
+
+    if (origin.form == Form::Login) {
+        prefs.setUserId(origin.userId);
+        prefs.setUserPassword(origin.password);
+    }
+    prefs.setAuthToken(QStringLiteral("Bearer ") + reply.resultData->token);
+    prefs.setUserName(user->userName.value_or(QString()));
+
+    const UserLine &numbered = numberedLine(lines, storedNumber);
+    prefs.setCurrentUserLine(numbered.lineNumber.value_or(QString()));
+    prefs.setExpiredDate(numbered.expiredDate.value_or(QString()));
+
+    const UserLine *sequenced = sequencedLine(lines, storedSeq);
+    if (!sequenced) {
+        sequenced = &lines.first();
+        prefs.setCurrentUserSeq(sequenced->userLineSeq.value_or(0));
+    }
+    const bool school = sequenced->lineType.value_or(QString()) == schoolLineType;
+    prefs.setClassInfo(school ? user->clazzInfo.value_or(QString()) : QString());
+    prefs.setSendNumbers(sendNumbersOf(*sequenced));
+    prefs.setSendNumber(sequenced->baseSendNumber.value_or(QString()));
+
+    SignInServices &services = SignInServices::instance();
+    if (origin.form == Form::Login && services.clearEngineIfListening)
+        services.clearEngineIfListening();
+    if (!user->softphone) {
+        showError(origin, origin.form == Form::Login ? loginNoAccountMessage : introNoAccountMessage);
+        return Outcome::NoAccount;
+    }
+    if (origin.form == Form::Intro && services.clearEngineIfListening)
+        services.clearEngineIfListening();
+    if (services.initSoftphone)
+        services.initSoftphone(accountMap(*user->softphone));
+
+    prefs.setCallType(user->callType.value_or(defaultCallType));
+    Get::remove<IntroController>();
+    if (Navigator *navigator = NavigationService::instance().navigatorKey(); navigator && services.makeHome)
+        navigator->replaceAll(services.makeHome());
+    return Outcome::SignedIn;
+}

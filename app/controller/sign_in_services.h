@@ -1,0 +1,58 @@
+#pragma once
+
+#include "network/data/result_user.h"
+
+#include <QMap>
+#include <QString>
+
+#include <functional>
+
+class QObject;
+class QWidget;
+
+// What the sign-in screens reach beyond themselves: the REST client's sign-in, the intro's version
+// check, the calling engine, the home screen and the end of the program. instance() holds the
+// application's own (standard()); tests replace them for a scope.
+struct SignInServices {
+    using LoginCallback = std::function<void(const marvik::data::ResultUser &reply)>;
+
+    // The intro's version check. onInit: the first check 1 s after the intro starts (and the
+    // periodic one); onResumed: a check on resumption. Both end in init wherever no update is
+    // offered, and never once the intro context is gone.
+    struct VersionCheck {
+        std::function<void()> onInit;
+        std::function<void()> onResumed;
+    };
+
+    // APIController.login: the busy indicator while under way (closed by the client itself);
+    // onFail gets the reply of every rejected or failed sign-in.
+    std::function<void(const QString &userId, const QString &password, LoginCallback onSuccess,
+                       LoginCallback onFail)>
+        login;
+    std::function<VersionCheck(QObject *introContext, std::function<void()> init)> versionCheck;
+    // Finds or creates SoftphoneController and runs its handleClear when it is listening.
+    std::function<void()> clearEngineIfListening;
+    // Finds or creates SoftphoneController and calls its initSoftphone with the account.
+    std::function<void(const QMap<QString, QString> &account)> initSoftphone;
+    // Ends the program the way the tray's "종료" does: listening for calls stops first.
+    std::function<void()> quitApplication;
+    // A new home screen.
+    std::function<QWidget *()> makeHome;
+
+    static SignInServices &instance();
+    static SignInServices standard();
+};
+
+// Replaces the sign-in services for the life of a scope (tests).
+class ScopedSignInServices {
+public:
+    explicit ScopedSignInServices(SignInServices services) : m_previous(SignInServices::instance()) {
+        SignInServices::instance() = std::move(services);
+    }
+    ~ScopedSignInServices() { SignInServices::instance() = std::move(m_previous); }
+    ScopedSignInServices(const ScopedSignInServices &) = delete;
+    ScopedSignInServices &operator=(const ScopedSignInServices &) = delete;
+
+private:
+    SignInServices m_previous;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/dialog_handle.h"
+#include "core/navigator.h" // dialog_handle.h needs Navigator complete
+
+#include <QString>
+
+#include <functional>
+
+// The toast of the sign-in screens: a one-button message dialog with the positive icon.
+DialogHandle showSignInToast(const QString &message);
+// A one-button message dialog with the negative icon; onConfirm runs after it closed.
+DialogHandle showSignInError(const QString &message, std::function<void()> onConfirm = {});
