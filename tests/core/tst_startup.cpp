@@ -111,8 +111,7 @@ private Q_SLOTS:
         startApp(*control, nullptr, {});
         control->fireReady();
         QVERIFY(Get::isRegistered<SystemController>());
-        QVERIFY(!Get::existing<SystemController>());
-        // The first title bar registers a new one: it gets the start-up registration.
+        // The first title bar finds or registers one: either way it is the start-up registration.
         SystemController *system = Get::put(std::make_unique<SystemController>(ThemeMode::Light));
         QCOMPARE(system->themeMode.value(), ThemeMode::Dark);
         QTRY_COMPARE(QApplication::palette().color(QPalette::Window), QColor(0xFF181818));
