@@ -125,11 +125,12 @@ private Q_SLOTS:
         f->prefs->setUserPassword(seededPassword);
         f->navigator->push(new Intro);
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<Home *>(f->navigator->topPage()), 10000);
-        const auto requests = server->requests();
-        // The home screen then asks for the unread count on its own.
-        QVERIFY(requests.size() >= 2);
-        QCOMPARE(requests[0].path, QStringLiteral("/app/version/windows"));
-        QCOMPARE(requests[1].path, signInPath);
+        // Home screens ask for the unread count on their own; only these two are ours.
+        QStringList paths;
+        for (const auto &r : server->requests())
+            if (r.path == QStringLiteral("/app/version/windows") || r.path == signInPath)
+                paths << r.path;
+        QCOMPARE(paths, (QStringList{QStringLiteral("/app/version/windows"), signInPath}));
     }
 
     void rejectedSignInShowsTheServersMessage() {
