@@ -20,6 +20,8 @@ struct UserAgentSettings {
     QString displayName;
     QString userAgent = QStringLiteral("marvik SIP Client v1.0.1");
     QStringList iceServers;            // "stun:host:19302", handed to the media side
+    int iceGatherTimeoutMs = 3000;     // non-trickle: how long the SDP may wait for candidates
+    QStringList iceLocalAddresses;     // host candidates only from these; empty means every interface
     QList<QSslCertificate> trustedCas; // empty: the system's CAs
 
     int registerExpires = 600;

@@ -152,13 +152,20 @@ void Call::releaseWhenIdle() {
 
 // ---- outgoing ----
 
+media::MediaConfig Call::mediaConfig() const {
+    const UserAgentSettings &settings = m_stack->settings();
+    media::MediaConfig config;
+    config.iceServers = settings.iceServers;
+    config.gatherTimeoutMs = settings.iceGatherTimeoutMs;
+    config.localAddresses = settings.iceLocalAddresses;
+    return config;
+}
+
 void Call::startOutgoing(const SipUri &target, media::MediaStreamPtr microphone) {
     m_remoteUri = target.toString();
     m_remoteUser = target.user();
     m_localTag = randomToken();
-    media::MediaConfig config;
-    config.iceServers = m_stack->settings().iceServers;
-    m_media = m_stack->media()->createSession(std::move(microphone), config);
+    m_media = m_stack->media()->createSession(std::move(microphone), mediaConfig());
     if (!m_media) {
         QMetaObject::invokeMethod(
             this,
@@ -370,9 +377,7 @@ void Call::startIncoming(ServerTransaction *t) {
 bool Call::answer(media::MediaStreamPtr microphone) {
     if (m_direction != Direction::Incoming || m_state != State::Ringing || !m_stack->media())
         return false;
-    media::MediaConfig config;
-    config.iceServers = m_stack->settings().iceServers;
-    m_media = m_stack->media()->createSession(std::move(microphone), config);
+    m_media = m_stack->media()->createSession(std::move(microphone), mediaConfig());
     if (!m_media)
         return false;
     m_state = State::Answering;

@@ -59,6 +59,7 @@ private:
     Call(SipStack *stack, Direction direction, QObject *parent);
     // outgoing
     void startOutgoing(const SipUri &target, media::MediaStreamPtr microphone);
+    media::MediaConfig mediaConfig() const;
     void sendInvite();
     void onInviteResponse(const SipMessage &response);
     void onInviteFailed(int code, const QString &reason);
