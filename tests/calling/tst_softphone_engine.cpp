@@ -102,6 +102,18 @@ private Q_SLOTS:
         QCOMPARE(f.engine()->sipDomain(), QStringLiteral("a.test"));
     }
 
+    void accountFromTheSignInRecord() {
+        marvik::data::Softphone record;
+        record.softphone_number = QStringLiteral("07070001234");
+        record.softphone_password = QStringLiteral("pw");
+        record.wss_url = QStringLiteral("wss://a.test/ws");
+        const SoftphoneAccount account = SoftphoneController::accountFromRecord(record);
+        QCOMPARE(account.keys(), QStringList({"softphone_number", "softphone_password", "wss_url"}));
+        // The record without "sip_uri" stops the set-up there: no listening.
+        f.engine()->initSoftphone(account);
+        QVERIFY(!f.engine()->listening());
+    }
+
     void emptyNumberKeepsTheRunningAccount() {
         f.listen();
         SoftphoneAccount empty = EngineFixture::account();

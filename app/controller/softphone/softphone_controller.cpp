@@ -64,6 +64,21 @@ SoftphoneController::~SoftphoneController() {
     }
 }
 
+SoftphoneAccount SoftphoneController::accountFromRecord(const marvik::data::Softphone &record) {
+    SoftphoneAccount account;
+    const std::pair<QString, const std::optional<QString> &> values[] = {
+        {QStringLiteral("uuid"), record.uuid},
+        {kNumber, record.softphone_number},
+        {kPassword, record.softphone_password},
+        {kWssUrl, record.wss_url},
+        {kSipUri, record.sip_uri}};
+    for (const auto &[key, value] : values) {
+        if (value)
+            account.insert(key, *value);
+    }
+    return account;
+}
+
 const std::optional<SoftphoneAccount> &SoftphoneController::savedAccount() {
     return lastAccount();
 }

@@ -5,6 +5,7 @@
 #include "core/clock.h"
 #include "core/controller.h"
 #include "core/rx.h"
+#include "network/data/softphone.h"
 
 #include <QMap>
 #include <QPointer>
@@ -48,6 +49,8 @@ public:
     void registrationStateChanged(SoftphoneRegistrationState state) override;
     void onNewMessage(const SoftphoneNewMessage &message) override;
 
+    // The sign-in reply's SIP account in map form: only the values it holds.
+    static SoftphoneAccount accountFromRecord(const marvik::data::Softphone &record);
     // The account of the last set-up with a number (process-wide).
     static const std::optional<SoftphoneAccount> &savedAccount();
     static QString ringSoundUrl();
