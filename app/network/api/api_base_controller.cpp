@@ -173,17 +173,7 @@ void APIBaseController::cdelete2(const QString &path, const QString &jsonBody, c
         if (!object)
             return;
         try {
-            const auto code = textAt(*object, "resultCode");
-            if (code == QLatin1String("000")) {
-                if (onSuccess)
-                    onSuccess(reply);
-            } else if (code == QLatin1String("700") || code == QLatin1String("302")) {
-                if (const auto message = textAt(*object, "resultMessage"))
-                    postRestart(*message);
-            } else if (code == QLatin1String("150")) {
-                if (const auto message = textAt(*object, "resultMessage"))
-                    postPoints(*message);
-            } else {
+            if (!handleSharedCodes(*object, reply, onSuccess)) {
                 showErrorPopup(requiredMessage(*object));
             }
         } catch (...) {
@@ -215,17 +205,7 @@ void APIBaseController::resultSetting(const ApiReply &reply, bool isErrorShow, c
     if (!object)
         return;
     try {
-        const auto code = textAt(*object, "resultCode");
-        if (code == QLatin1String("000")) {
-            if (onSuccess)
-                onSuccess(reply);
-        } else if (code == QLatin1String("700") || code == QLatin1String("302")) {
-            if (const auto message = textAt(*object, "resultMessage"))
-                postRestart(*message);
-        } else if (code == QLatin1String("150")) {
-            if (const auto message = textAt(*object, "resultMessage"))
-                postPoints(*message);
-        } else {
+        if (!handleSharedCodes(*object, reply, onSuccess)) {
             if (isErrorShow)
                 showErrorPopup(requiredMessage(*object));
             if (onFail)
@@ -238,6 +218,24 @@ void APIBaseController::resultSetting(const ApiReply &reply, bool isErrorShow, c
         cprint(QStringLiteral("api: reply handling failed"));
         failed(isErrorShow, onFail);
     }
+}
+
+bool APIBaseController::handleSharedCodes(const Json &object, const ApiReply &reply,
+                                          const ReplyCallback &onSuccess) {
+    const auto code = textAt(object, "resultCode");
+    if (code == QLatin1String("000")) {
+        if (onSuccess)
+            onSuccess(reply);
+    } else if (code == QLatin1String("700") || code == QLatin1String("302")) {
+        if (const auto message = textAt(object, "resultMessage"))
+            postRestart(*message);
+    } else if (code == QLatin1String("150")) {
+        if (const auto message = textAt(object, "resultMessage"))
+            postPoints(*message);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 void APIBaseController::failed(bool isErrorShow, const ReplyCallback &onFail) {

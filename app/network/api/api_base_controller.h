@@ -100,6 +100,9 @@ private:
     // multipart, when given, is the body; the reply takes it over.
     void send(const Request &request, QHttpMultiPart *multipart, ReplyCallback onReply);
     void failed(bool isErrorShow, const ReplyCallback &onFail);
+    // "000", "700"/"302" and "150", the same for every request; false for any other code.
+    bool handleSharedCodes(const marvik::data::Json &object, const ApiReply &reply,
+                           const ReplyCallback &onSuccess);
     void postRestart(const QString &message);
     void postPoints(const QString &message);
     static ApiReply readReply(QNetworkReply *reply);
