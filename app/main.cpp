@@ -1,5 +1,7 @@
 #include "main.h"
 
+#include "controller/softphone/softphone_bindings.h"
+#include "controller/softphone/softphone_controller.h"
 #include "core/app_fonts.h"
 #include "core/design_units.h"
 #include "core/get.h"
@@ -81,6 +83,7 @@ MainState::MainState(QObject *parent) : QObject(parent) {
 
 void InitBinding::dependencies() {
     Get::put<MSWindowController>();
+    SoftphoneBindings::install();
     Get::lazyPut<SystemController>([] { return std::make_unique<SystemController>(ThemeMode::Dark); });
     connectSubsystems();
 }
@@ -90,6 +93,10 @@ void InitBinding::connectSubsystems() {
     CreateWindowTitle::setHomeRebuild([] { return Home::dialPadHomeIsFirstPage(); },
                                       [] { return static_cast<QWidget *>(new Home); });
     Home::bindUnreadDot();
+    MSWindowController::setCloseListen([] {
+        if (auto *engine = Get::existing<SoftphoneController>())
+            engine->closeListen();
+    });
 }
 
 void checkParam(const QString &) {

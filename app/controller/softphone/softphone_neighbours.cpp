@@ -1,14 +1,22 @@
 #include "controller/softphone/softphone_neighbours.h"
 
+#include "controller/intro_controller.h"
+#include "core/get.h"
 #include "ui/intro/intro.h"
+#include "ui/mainpage/keypad_controller.h"
 
-// The dial pad, the call history and the intro controller are not part of the application yet;
-// until they are, there is nothing registered to act on.
-void SoftphoneNeighbours::clearDialPad() {}
+void SoftphoneNeighbours::clearDialPad() {
+    if (auto *keypad = Get::existing<KeypadController>())
+        keypad->deleteKeyAll();
+}
 
+// The call-history tab is not part of the application yet; there is nothing to reload.
 void SoftphoneNeighbours::reloadCallHistory() {}
 
-void SoftphoneNeighbours::resetIntro() {}
+void SoftphoneNeighbours::resetIntro() {
+    if (auto *intro = Get::existing<IntroController>())
+        intro->init();
+}
 
 QWidget *SoftphoneNeighbours::makeIntroPage() {
     return new Intro;
