@@ -17,9 +17,7 @@ namespace {
 // The tone engine, keeping hold of the sessions it makes so the test can listen to them.
 class ListeningEngine : public media::MediaEngine {
 public:
-    explicit ListeningEngine(double tone)
-        : m_inner(media::GstMediaEngine::Options{.devices = media::GstMediaEngine::Devices::TestTone,
-                                                 .toneFrequency = tone}) {}
+    explicit ListeningEngine(double tone) : m_inner(options(tone)) {}
 
     void openMicrophone(QObject *context, MicrophoneResult done) override {
         m_inner.openMicrophone(context, std::move(done));
@@ -34,6 +32,13 @@ public:
     QList<QPointer<media::GstMediaSession>> sessions;
 
 private:
+    static media::GstMediaEngine::Options options(double tone) {
+        media::GstMediaEngine::Options o;
+        o.devices = media::GstMediaEngine::Devices::TestTone;
+        o.toneFrequency = tone;
+        return o;
+    }
+
     media::GstMediaEngine m_inner;
 };
 
@@ -56,8 +61,8 @@ struct Party {
             stream = std::move(s);
             done = true;
         });
-        QTest::qWaitFor([&] { return done; }, 10000);
-        return stream;
+        // A microphone that never answers comes back null; the caller checks it.
+        return QTest::qWaitFor([&] { return done; }, 10000) ? stream : nullptr;
     }
 
     ListeningEngine engine;

@@ -1,24 +1,12 @@
-#include "kamailio_fixture.h"
-#include "test_ca.h"
+#include "loopback_service.h"
 
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
 #include "main.h"
 #include "platform/window_control.h"
-#include "sandbox_server.h"
 #include "ui/mainpage/home.h"
-#include "util/app_settings.h"
-#include "util/preference.h"
 
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QTemporaryDir>
 #include <QTest>
-
-using marvik::sandbox::SandboxServer;
-using marvik::sandbox::SeedOptions;
 
 // The program's own start-up, pointed by its settings file at the stand-in service and at a
 // Kamailio on loopback: the stored teacher signs in by herself and ends up registered.
@@ -28,45 +16,12 @@ private Q_SLOTS:
     void startUpSignsInAndRegisters() {
         if (!KamailioFixture::available())
             QSKIP("kamailio is not installed");
-        SeedOptions seed;
-        KamailioFixture kamailio(QStringLiteral("127.0.0.1"));
-        QVERIFY(kamailio.addUser(seed.sipNumber, seed.sipPassword));
-        QVERIFY2(kamailio.start(), qPrintable(kamailio.error()));
-        seed.sipWssUrl = kamailio.wssUrl().toString();
-        seed.sipDomain = kamailio.domain();
-
-        auto ca = TestCa::create();
-        QVERIFY(ca);
-        SandboxServer server;
-        QVERIFY2(server.start(ca->serverCertPath(), ca->serverKeyPath()), qPrintable(server.errorString()));
-        server.enableSeededData(seed);
-
-        // One file of trusted CAs for the REST client and the SIP WebSocket.
-        QTemporaryDir dir;
-        QFile cas(dir.filePath(QStringLiteral("cas.pem")));
-        QVERIFY(cas.open(QIODevice::WriteOnly));
-        for (const QString &path : {ca->caCertPath(), kamailio.caCertPath()}) {
-            QFile pem(path);
-            QVERIFY(pem.open(QIODevice::ReadOnly));
-            cas.write(pem.readAll());
-        }
-        cas.close();
-        QJsonObject config{{"apiBaseUrl", server.baseUrl().toString()},
-                           {"extraCaFile", cas.fileName()},
-                           {"softphoneServerHost", QStringLiteral("softphone.marvik.test")},
-                           {"mediaTestSource", true},
-                           {"iceLocalAddresses", QJsonArray{QStringLiteral("127.0.0.1")}}};
-        QFile configFile(dir.filePath(QStringLiteral("marvik.json")));
-        QVERIFY(configFile.open(QIODevice::WriteOnly));
-        configFile.write(QJsonDocument(config).toJson());
-        configFile.close();
-        qputenv("MARVIK_CONFIG", configFile.fileName().toUtf8());
-        AppSettings::reload();
-
-        Preference prefs(dir.filePath(QStringLiteral("prefs.ini")));
-        Preference::setInstance(&prefs);
-        prefs.setUserId(seed.userId);
-        prefs.setUserPassword(seed.password);
+        LoopbackService service;
+        const QString error = service.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const auto &seed = service.seed;
+        auto &server = service.server;
+        auto &kamailio = service.kamailio;
 
         {
             QWidget window;
@@ -84,7 +39,6 @@ private Q_SLOTS:
             engine->closeListen();
             Get::reset();
         }
-        Preference::setInstance(nullptr);
     }
 };
 
