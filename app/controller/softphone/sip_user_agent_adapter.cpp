@@ -13,7 +13,7 @@
 
 namespace {
 
-// Gives every call's session the ICE limits of the settings file (gathering cap, local addresses).
+// Keeps hold of every call's session so the received audio can be counted.
 class ConfiguredMediaEngine : public marvik::media::MediaEngine {
 public:
     explicit ConfiguredMediaEngine(marvik::media::MediaEngine *inner) : m_inner(inner) {}
@@ -24,12 +24,8 @@ public:
     std::unique_ptr<marvik::media::MediaSession>
     createSession(marvik::media::MediaStreamPtr microphone,
                   const marvik::media::MediaConfig &config) override {
-        marvik::media::MediaConfig configured = config;
-        const AppSettings &settings = AppSettings::current();
-        configured.gatherTimeoutMs = settings.iceGatherTimeoutMs;
-        configured.localAddresses = settings.iceLocalAddresses;
         std::unique_ptr<marvik::media::MediaSession> session =
-            m_inner->createSession(std::move(microphone), configured);
+            m_inner->createSession(std::move(microphone), config);
         m_sessions.removeAll(nullptr);
         if (session)
             m_sessions.append(session.get());
@@ -173,6 +169,8 @@ void SipUserAgentAdapter::start(const SoftphoneAgentSettings &settings) {
     sip.displayName = settings.displayName;
     sip.userAgent = settings.userAgent;
     sip.iceServers = settings.iceServers;
+    sip.iceGatherTimeoutMs = AppSettings::current().iceGatherTimeoutMs;
+    sip.iceLocalAddresses = AppSettings::current().iceLocalAddresses;
     sip.trustedCas = trustedCas();
     sip.trace = AppSettings::current().sipTrace;
     if (!m_agent->start(sip))

@@ -44,6 +44,6 @@ private:
 
     QHash<marvik::sip::Call *, SoftphoneCall *> m_calls;
     std::shared_ptr<marvik::media::MediaEngine> m_media;
-    std::unique_ptr<marvik::media::MediaEngine> m_sessions; // m_media with the ICE settings of this host
+    std::unique_ptr<marvik::media::MediaEngine> m_sessions; // m_media, keeping hold of each session
     std::unique_ptr<marvik::sip::UserAgent> m_agent;
 };
