@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
+#include "test_paths.h"
 
 using namespace marvik::data;
 
@@ -117,7 +118,7 @@ private Q_SLOTS:
 };
 
 void TestRecordFields::everyDeclaredRecordHasATable() {
-    const QDir dir(QStringLiteral(MARVIK_SOURCE_DIR "/app/network/data"));
+    const QDir dir(marvik::test::sourceDir() + QStringLiteral("/app/network/data"));
     const QRegularExpression declared(QStringLiteral(R"(MARVIK_RECORD\((\w+)\))"));
     QSet<QString> inHeaders;
     for (const auto &name : dir.entryList({QStringLiteral("*.h")})) {

@@ -2,6 +2,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include "test_paths.h"
 
 // Runs the real host executable from a folder laid out as installed: marvik and data/app.so.
 class TstHostProcess : public QObject {
@@ -31,7 +32,7 @@ private:
 private Q_SLOTS:
     void initTestCase() {
         QVERIFY(dir.isValid());
-        QVERIFY(QFile::copy(HOST_EXECUTABLE, dir.filePath("marvik")));
+        QVERIFY(QFile::copy(marvik::test::binaryDir() + QStringLiteral("/marvik"), dir.filePath("marvik")));
     }
 
     void passesArgumentsWithoutProgramNameAndExitsZeroWhenTheWindowGoes() {

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include "test_paths.h"
 
 // The `sandbox` program makes its own CA at start, listens on 127.0.0.1 and signs the seeded
 // teacher in; a client that trusts the CA it wrote can use it.
@@ -21,7 +22,7 @@ void TestSandboxProgram::servesSeededDataWithItsOwnCa() {
     QVERIFY(dir.isValid());
     const QString caPath = dir.filePath("ca.pem");
     QProcess program;
-    program.start(MARVIK_BINARY_DIR "/sandbox", {"--port", "0", "--ca-out", caPath, "--sip-wss-url",
+    program.start(marvik::test::binaryDir() + "/sandbox", {"--port", "0", "--ca-out", caPath, "--sip-wss-url",
                                                  "wss://127.0.0.1:19443", "--user-id", "01099990000"});
     QVERIFY(program.waitForStarted());
     QString out;
@@ -57,7 +58,7 @@ void TestSandboxProgram::servesSeededDataWithItsOwnCa() {
 
 void TestSandboxProgram::refusesHalfACertificate() {
     QProcess program;
-    program.start(MARVIK_BINARY_DIR "/sandbox", {"--port", "0", "--cert", "/nonexistent.pem"});
+    program.start(marvik::test::binaryDir() + "/sandbox", {"--port", "0", "--cert", "/nonexistent.pem"});
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitCode(), 2);
     QVERIFY(program.readAllStandardError().contains("--cert and --key"));

@@ -6,6 +6,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include "test_paths.h"
 
 // The real window on a real X server: the test starts its own Xvfb (and, for the tray, the small
 // tray host trayer), runs the module's code in a host process, and looks at and clicks the window
@@ -89,7 +90,7 @@ private:
         auto *host = new QProcess(this);
         host->setProcessEnvironment(childEnvironment());
         host->setProcessChannelMode(QProcess::ForwardedChannels);
-        host->start(QStringLiteral(SHELL_HOST));
+        host->start(marvik::test::binaryDir() + QStringLiteral("/shell_host"));
         return host;
     }
 

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include "test_paths.h"
 
 using namespace marvik::sip;
 
@@ -126,7 +127,7 @@ private Q_SLOTS:
     void torture_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("valid");
-        const QString dir = QStringLiteral(MARVIK_SHARED_FIXTURES "/sip-torture");
+        const QString dir = marvik::test::sharedFixtures() + QStringLiteral("/sip-torture");
         if (!QDir(dir).exists())
             return;
         const QStringList valid = {"wsinv",    "intmeth",   "esc01",    "escnull",    "esc02",   "lwsdisp",
@@ -145,8 +146,8 @@ private Q_SLOTS:
     }
 
     void torture() {
-        if (!QDir(QStringLiteral(MARVIK_SHARED_FIXTURES "/sip-torture")).exists())
-            QSKIP("RFC 4475 torture messages not found under MARVIK_SHARED_FIXTURES");
+        if (!QDir(marvik::test::sharedFixtures() + QStringLiteral("/sip-torture")).exists())
+            QSKIP("RFC 4475 torture messages not found under the shared fixtures");
         QFETCH(QString, file);
         QFETCH(bool, valid);
         QFile f(file);
@@ -162,9 +163,9 @@ private Q_SLOTS:
     }
 
     void tortureDetails() {
-        const QString dir = QStringLiteral(MARVIK_SHARED_FIXTURES "/sip-torture/");
+        const QString dir = marvik::test::sharedFixtures() + QStringLiteral("/sip-torture/");
         if (!QDir(dir).exists())
-            QSKIP("RFC 4475 torture messages not found under MARVIK_SHARED_FIXTURES");
+            QSKIP("RFC 4475 torture messages not found under the shared fixtures");
         auto load = [&](const char *name) {
             QFile f(dir + QString::fromLatin1(name) + QStringLiteral(".dat"));
             f.open(QIODevice::ReadOnly);

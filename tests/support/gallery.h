@@ -9,10 +9,12 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "test_paths.h"
+
 namespace gallery {
 
 inline QString directory() {
-    return QStringLiteral(MARVIK_BINARY_DIR "/gallery");
+    return marvik::test::binaryDir() + QStringLiteral("/gallery");
 }
 
 // Lets pending layouts, paints and short transitions (up to settleMs) finish first.

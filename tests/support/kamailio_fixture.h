@@ -1,6 +1,7 @@
 #pragma once
 
 #include "test_ca.h"
+#include "test_paths.h"
 
 #include <QMap>
 #include <QProcess>
@@ -12,13 +13,6 @@
 
 #include <memory>
 
-// Suites are compiled with MARVIK_SOURCE_DIR; the config templates live in the source tree.
-#ifdef MARVIK_SOURCE_DIR
-#define MARVIK_KAMAILIO_TEMPLATES QStringLiteral(MARVIK_SOURCE_DIR "/tools/sandbox/kamailio")
-#else
-#define MARVIK_KAMAILIO_TEMPLATES QString()
-#endif
-
 // A Kamailio on 127.0.0.1 for tests: secure WebSocket on a free port with a
 // certificate from a test CA, registrations in memory, digest users from a table.
 //
@@ -29,8 +23,13 @@
 //   settings.sipUri = "sip:1001@" + k.domain();
 class KamailioFixture {
 public:
+    // The config templates in the source tree.
+    static QString defaultTemplates() {
+        return marvik::test::sourceDir() + QStringLiteral("/tools/sandbox/kamailio");
+    }
+
     explicit KamailioFixture(const QString &domain = QStringLiteral("sip.marvik.test"),
-                             const QString &templateDir = MARVIK_KAMAILIO_TEMPLATES);
+                             const QString &templateDir = defaultTemplates());
     ~KamailioFixture();
 
     // True when the kamailio binary and its modules are installed.

@@ -1,5 +1,6 @@
 #include "controller/softphone/softphone_controller.h"
 
+#include "controller/session_end.h"
 #include "controller/softphone/dial_controller.h"
 #include "core/get.h"
 #include "core/navigator.h"
@@ -482,6 +483,7 @@ void SoftphoneController::callUIlogout() {
     if (listening())
         closeListen();
     Preference::instance().clear();
+    SessionEnd::run();
     m_services.neighbours->resetIntro();
     if (Navigator *nav = navigator())
         nav->replaceAll(m_services.neighbours->makeIntroPage());

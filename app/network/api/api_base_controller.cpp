@@ -1,5 +1,6 @@
 #include "network/api/api_base_controller.h"
 
+#include "controller/session_end.h"
 #include "network/api/api_handover.h"
 #include "util/app_settings.h"
 #include "util/cprint.h"
@@ -266,7 +267,7 @@ void APIBaseController::postRestart(const QString &message) {
             if (self)
                 self->initData();
             // The session ends here: late replies must not show over the intro screen.
-            endSession();
+            SessionEnd::run();
             if (const auto &toIntro = ApiHandover::instance().returnToIntro)
                 toIntro();
         });

@@ -1,0 +1,28 @@
+#include "controller/session_end.h"
+
+#include "network/api/api_base_controller.h"
+
+#include <vector>
+
+namespace {
+std::vector<std::type_index> &teacherDataTypes() {
+    static std::vector<std::type_index> types;
+    return types;
+}
+} // namespace
+
+void SessionEnd::addType(std::type_index type) {
+    auto &types = teacherDataTypes();
+    for (const auto &known : types)
+        if (known == type)
+            return;
+    types.push_back(type);
+}
+
+void SessionEnd::run() {
+    APIBaseController::endSession();
+    // Newest first, as Get::reset does, so a controller never outlives one it was made after.
+    auto &types = teacherDataTypes();
+    for (auto it = types.rbegin(); it != types.rend(); ++it)
+        Get::removeType(*it);
+}
