@@ -7,4 +7,7 @@ struct DialogOptions {
     bool barrierDismissible = true;
     int transitionMs = 300;
     QColor barrierColor = QColor(0, 0, 0, 0x8A);
+    // Content taller than the window is cut to the window's inset area (and scrolls inside)
+    // instead of overflowing downwards.
+    bool fitHeight = false;
 };

@@ -51,7 +51,10 @@ void DialogOverlay::layoutContent() {
     int height = m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : hint.height();
     if (m_content->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag)
         height = area.height();
-    // A dialog taller than the window overflows downwards rather than being squeezed.
+    // A dialog taller than the window overflows downwards rather than being squeezed,
+    // unless it scrolls its own content.
+    if (m_options.fitHeight)
+        height = std::min(height, area.height());
     height = std::max(height, 0);
     const int top = std::max(area.top(), area.center().y() - height / 2);
     m_content->setGeometry(area.center().x() - width / 2, top, width, height);
