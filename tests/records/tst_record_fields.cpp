@@ -1,12 +1,12 @@
 // Every field of every record, driven by the records' own tables: a missing key, a null, and
 // each wrong JSON type must read as the table says, with the path of the bad field.
 #include "network/parser/record_registry.h"
+#include "test_paths.h"
 
 #include <QDir>
 #include <QRegularExpression>
 #include <QSet>
 #include <QtTest>
-#include "test_paths.h"
 
 using namespace marvik::data;
 

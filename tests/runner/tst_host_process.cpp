@@ -1,8 +1,9 @@
+#include "test_paths.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
-#include "test_paths.h"
 
 // Runs the real host executable from a folder laid out as installed: marvik and data/app.so.
 class TstHostProcess : public QObject {

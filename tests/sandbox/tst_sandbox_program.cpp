@@ -1,4 +1,5 @@
 #include "https_client.h"
+#include "test_paths.h"
 
 #include <QFile>
 #include <QProcess>
@@ -6,7 +7,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include "test_paths.h"
 
 // The `sandbox` program makes its own CA at start, listens on 127.0.0.1 and signs the seeded
 // teacher in; a client that trusts the CA it wrote can use it.
@@ -22,8 +22,9 @@ void TestSandboxProgram::servesSeededDataWithItsOwnCa() {
     QVERIFY(dir.isValid());
     const QString caPath = dir.filePath("ca.pem");
     QProcess program;
-    program.start(marvik::test::binaryDir() + "/sandbox", {"--port", "0", "--ca-out", caPath, "--sip-wss-url",
-                                                 "wss://127.0.0.1:19443", "--user-id", "01099990000"});
+    program.start(marvik::test::binaryDir() + "/sandbox",
+                  {"--port", "0", "--ca-out", caPath, "--sip-wss-url", "wss://127.0.0.1:19443", "--user-id",
+                   "01099990000"});
     QVERIFY(program.waitForStarted());
     QString out;
     QRegularExpressionMatch listening;

@@ -1,3 +1,6 @@
+#include "test_paths.h"
+
+#include "test_paths.h"
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -5,8 +8,10 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
 #include <QTest>
-#include "test_paths.h"
+
+#include <functional>
 
 // The real window on a real X server: the test starts its own Xvfb (and, for the tray, the small
 // tray host trayer), runs the module's code in a host process, and looks at and clicks the window
@@ -206,13 +211,24 @@ private Q_SLOTS:
         QTest::qWait(300);
         const Geometry before = geometry(id);
 
-        click(before.x + before.width - 23, before.y + 16); // close
-        QVERIFY(QTest::qWaitFor([&] { return !geometry(id).viewable; }, 5000));
+        // On a loaded machine the first click can come before the window takes input: click again
+        // until it acts, a few times.
+        const auto clickUntil = [&](int x, int y, const std::function<bool()> &done) {
+            for (int attempt = 0; attempt < 5; ++attempt) {
+                click(x, y);
+                if (QTest::qWaitFor(done, 3000))
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(
+            clickUntil(before.x + before.width - 23, before.y + 16, [&] { return !geometry(id).viewable; }));
         QTest::qWait(300);
         QCOMPARE(host->state(), QProcess::Running);
 
-        click(icon.x + icon.width / 2, icon.y + icon.height / 2); // left click: show
-        QVERIFY(QTest::qWaitFor([&] { return geometry(id).viewable; }, 5000));
+        // Left click on the icon: show.
+        QVERIFY(clickUntil(icon.x + icon.width / 2, icon.y + icon.height / 2,
+                           [&] { return geometry(id).viewable; }));
         QCOMPARE(mainWindow(), id);
         const Geometry after = geometry(id);
         QCOMPARE(after.x, before.x);

@@ -3,11 +3,11 @@
 #include "sip/message/sip_message.h"
 #include "sip/message/sip_uri.h"
 #include "sip/message/via.h"
+#include "test_paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTest>
-#include "test_paths.h"
 
 using namespace marvik::sip;
 
