@@ -10,6 +10,14 @@
 
 class CircularBottomNewIconController;
 
+namespace marvik::data {
+struct AbsenceSoundData;
+struct ColoringSoundData;
+struct ColoringTextData;
+struct DataRingtone;
+struct PossibleSoundData;
+} // namespace marvik::data
+
 // Small operations every screen shares: Korean date, time and number
 // formatting, phone-number hyphenation, message byte counts, validation, the
 // service's web pages and the device-settings channel. Patterns are the ones
@@ -65,6 +73,15 @@ public:
 
     // No messenger kit answers on this platform: prints "kakao error ..." and does nothing else.
     static void openKakaoChannel();
+
+    // The preview of one sound row of a settings screen: the screen that owns rows of its type
+    // (SoundPreviewOwner) stops its previews first, then the row plays once in a new player of its
+    // own, isPlaying following it, until it ends or fails. Nothing plays without an address.
+    static void audioPlayer(marvik::data::ColoringSoundData &item);
+    static void audioPlayer(marvik::data::ColoringTextData &item);
+    static void audioPlayer(marvik::data::PossibleSoundData &item);
+    static void audioPlayer(marvik::data::AbsenceSoundData &item);
+    static void audioPlayer(marvik::data::DataRingtone &item);
 
     // Device-settings channel "marvikChannel". No host handles it on this platform:
     // setters have no effect, getters fail (nothing) at once. Nothing ever waits.

@@ -489,3 +489,22 @@ void SoftphoneController::callUIlogout() {
         nav->replaceAll(m_services.neighbours->makeIntroPage());
     showPopup(QStringLiteral("다른 PC에서 로그인 되었습니다.\n로그아웃 처리 되었습니다."));
 }
+
+void SoftphoneController::reRegister() {
+    // hangup ends the call and closes its screens; without a call nothing is popped.
+    if (m_currentCall)
+        hangup();
+    stopAgent();
+    initSoftphone(Preference::instance().getSoftPhoneAccount());
+}
+
+void SoftphoneController::stopAgent() {
+    listening.set(false);
+    if (m_listenStart)
+        delete m_listenStart;
+    if (m_services.agent) {
+        m_services.agent->unregister();
+        m_services.agent->removeListener(this);
+        m_services.agent->stop();
+    }
+}

@@ -59,6 +59,10 @@ public:
     SoftphoneAgentSettings agentSettings() const;
     static QString signInLogText(const SoftphoneAgentSettings &settings);
 
+    // Registers the stored SIP account anew: stops listening and starts again with it. Pages stay
+    // while no call is up; a call is ended and its screens close.
+    void reRegister();
+
     SoftphoneUserAgent *agent() const { return m_services.agent.get(); }
     SoftphoneCall *currentCall() const { return m_currentCall; }
     bool hasCallClock() const { return m_callClock != nullptr; }
@@ -106,6 +110,7 @@ private:
     void playRing();
     void pushPage(QWidget *page);
     void afterMs(qint64 ms, std::function<void()> fire);
+    void stopAgent();
 
     SoftphoneServices m_services;
     DialController *m_dial = nullptr;

@@ -11,7 +11,7 @@
 #include "ui/mainpage/page_call.h"
 #include "ui/mainpage/page_keypad.h"
 #include "ui/mainpage/page_message.h"
-#include "ui/mainpage/page_setting.h"
+#include "ui/mainpage/tab_page_shell.h"
 #include "util/navigation_service.h"
 
 #include <QGuiApplication>
@@ -83,7 +83,10 @@ void Home::buildPages() {
     m_pageView->addPage(new PageMessage);
     m_pageView->addPage(m_keypad);
     m_pageView->addPage(new PageCall);
-    m_pageView->addPage(new PageSetting);
+    const auto &settingPage = HomeServices::instance().makeSettingPage;
+    m_pageView->addPage(settingPage
+                            ? settingPage()
+                            : new TabPageShell(QStringLiteral("pageSetting"), QStringLiteral("설정")));
     connect(m_pageView, &HomePageView::pageChanged, this, &Home::pageChanged);
 }
 

@@ -5,6 +5,7 @@
 #include "main.h"
 #include "network/api/api_controller.h"
 #include "platform/window_control.h"
+#include "ui/setting/page_setting.h"
 #include "util/preference.h"
 #include "util/util.h"
 
@@ -38,6 +39,7 @@ HomeServices defaults() {
         else
             QCoreApplication::quit();
     };
+    hooks.makeSettingPage = [] { return new PageSetting; };
     return hooks;
 }
 

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <QWidget>
 
 #include <array>
 #include <functional>
@@ -34,6 +35,8 @@ struct HomeServices {
     std::function<void(const QString &pushData)> setPushData;
     // The second Back request within 2 s on the home screen.
     std::function<void()> quitApplication;
+    // The settings tab page; unset, the tab shows its bare titled page.
+    std::function<QWidget *()> makeSettingPage;
 
     static HomeServices &instance();
 };

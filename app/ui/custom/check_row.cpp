@@ -1,0 +1,66 @@
+#include "ui/custom/check_row.h"
+
+#include "core/design_units.h"
+#include "network/data/list_position.h"
+#include "ui/custom/asset_image.h"
+#include "ui/custom/c_ink_well.h"
+#include "ui/custom/custom_text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+using namespace marvik::data;
+
+CheckRow::CheckRow(const QString &label, const QString &viewType, bool checked, std::function<void()> onTap,
+                   QWidget *parent)
+    : QWidget(parent), m_viewType(viewType), m_checked(checked) {
+    setObjectName(QStringLiteral("checkRow"));
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(DesignUnits::w(15), 0, DesignUnits::w(15), 0);
+    row->setSpacing(DesignUnits::w(10));
+    m_mark = new QLabel;
+    m_mark->setObjectName(QStringLiteral("checkMark"));
+    m_mark->setFixedSize(DesignUnits::w(20), DesignUnits::w(20));
+    m_mark->setScaledContents(true);
+    row->addWidget(m_mark);
+    CustomTextStyle style;
+    style.fontSize = 13;
+    style.fontColor = QColor(0xFF141414);
+    row->addWidget(new CustomText(label, style), 1);
+    content->setFixedHeight(DesignUnits::h(55));
+    m_tap = new CInkWell(content, std::move(onTap));
+    auto *outer = new QHBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_tap);
+    setChecked(checked);
+}
+
+QString CheckRow::checkImage(bool checked) {
+    return checked ? QStringLiteral("assets/images/img_check.png")
+                   : QStringLiteral("assets/images/img_check_default.png");
+}
+
+void CheckRow::setChecked(bool checked) {
+    m_checked = checked;
+    m_mark->setPixmap(assetImage(checkImage(checked)));
+}
+
+void CheckRow::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    const CardBorder border = getBorder(m_viewType);
+    const int line = qMax(1, DesignUnits::r(cardBorderWidth));
+    const QColor color = QColor::fromRgba(cardBorderColor);
+    if (border.top)
+        painter.fillRect(0, 0, width(), line, color);
+    if (border.bottom)
+        painter.fillRect(0, height() - line, width(), line, color);
+    if (border.left)
+        painter.fillRect(0, 0, line, height(), color);
+    if (border.right)
+        painter.fillRect(width() - line, 0, line, height(), color);
+    if (m_viewType == ViewType::top || m_viewType == ViewType::middle)
+        painter.fillRect(DesignUnits::w(15), height() - line, width() - DesignUnits::w(30), line, color);
+}

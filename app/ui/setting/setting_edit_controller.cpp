@@ -1,0 +1,46 @@
+#include "ui/setting/setting_edit_controller.h"
+
+#include "core/get.h"
+#include "ui/dialog/common_popup.h"
+#include "ui/setting/page_setting_controller.h"
+
+const QString SettingEditController::savedTitle = QStringLiteral("저장완료");
+const QString SettingEditController::savedMessage = QStringLiteral("변경 내용이 저장되었습니다.");
+
+SettingEditController::SettingEditController()
+    : m_guard({[this] { return getData(); }, [this] { save(); }}) {}
+
+void SettingEditController::save() {
+    // Before the load succeeded the values are the defaults, not the teacher's: never send them.
+    if (!isLoaded())
+        return;
+    const QString failed = checkMessage();
+    if (!failed.isEmpty()) {
+        CommonPopupOptions options;
+        options.buttonNum = 1;
+        options.isPositive = checkIsPositive();
+        showPopup(commonPopup(failed, options));
+        return;
+    }
+    sendData();
+}
+
+void SettingEditController::showSaved() {
+    CommonPopupOptions options;
+    options.title = savedTitle;
+    options.buttonNum = 1;
+    options.isPositive = true;
+    options.onConfirmClick = settingSavedAction;
+    showPopup(commonPopup(savedMessage, options));
+}
+
+void settingLeaveAction(bool mayLeave) {
+    if (mayLeave)
+        popEditPage();
+}
+
+void settingSavedAction() {
+    if (auto *tab = Get::existing<PageSettingController>())
+        tab->loadData(false);
+    popEditPage();
+}

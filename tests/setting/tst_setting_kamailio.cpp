@@ -1,0 +1,58 @@
+#include "loopback_service.h"
+
+#include "controller/softphone/softphone_controller.h"
+#include "core/get.h"
+#include "core/navigator.h"
+#include "core/page.h"
+#include "main.h"
+#include "platform/window_control.h"
+#include "ui/mainpage/home.h"
+#include "ui/setting/page_setting_controller.h"
+
+#include <QTest>
+
+// Signed in through the program's start-up against the stand-in and a Kamailio on loopback, a
+// forced settings reload registers the SIP account anew while the page the teacher is on stays.
+class TstSettingKamailio : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void forcedReloadRegistersAnew() {
+        if (!KamailioFixture::available())
+            QSKIP("kamailio is not installed");
+        LoopbackService service;
+        const QString error = service.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        auto &server = service.server;
+        {
+            QWidget window;
+            marvik::platform::QtWindowControl control(&window);
+            startApp(control, nullptr, {});
+            QTRY_VERIFY_WITH_TIMEOUT(
+                rootScreen() && qobject_cast<Home *>(rootScreen()->navigator()->topPage()), 15000);
+            auto *engine = Get::existing<SoftphoneController>();
+            QVERIFY(engine);
+            QTRY_VERIFY_WITH_TIMEOUT(engine->registered.value(), 15000);
+            auto *tab = Get::existing<PageSettingController>();
+            QVERIFY(tab);
+            QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo(QStringLiteral("/call/setting")).size(), 1, 10000);
+
+            Navigator *navigator = rootScreen()->navigator();
+            auto *above = new Page;
+            navigator->push(above);
+            QList<bool> states;
+            engine->registered.listen(above, [&states](bool on) { states << on; });
+
+            tab->loadData(true);
+            QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo(QStringLiteral("/call/setting")).size(), 2, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(states, (QList<bool>{false, true}), 15000);
+            QCOMPARE(navigator->topPage(), above);
+            QCOMPARE(navigator->depth(), 2);
+
+            engine->closeListen();
+            Get::reset();
+        }
+    }
+};
+
+QTEST_MAIN(TstSettingKamailio)
+#include "tst_setting_kamailio.moc"
