@@ -1,11 +1,11 @@
-# marvik_add_test(NAME n SOURCES s... LIBS l... LABELS a;b [TIMEOUT t] [RESOURCE_LOCK r])
-# One Qt Test executable = one CTest test, run headless.
+# marvik_add_test(NAME n SOURCES s... LIBS l... LABELS a;b [TIMEOUT t] [RESOURCE_LOCK r] [WRAPPER w...])
+# One Qt Test executable = one CTest test, run headless (or through WRAPPER, e.g. its own X server).
 function(marvik_add_test)
-    cmake_parse_arguments(T "" "NAME;TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+    cmake_parse_arguments(T "" "NAME;TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;ENV;WRAPPER" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
     target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+    add_test(NAME ${T_NAME} COMMAND ${T_WRAPPER} $<TARGET_FILE:${T_NAME}>)
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 300)
     endif()

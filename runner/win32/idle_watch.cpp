@@ -5,6 +5,7 @@
 namespace marvik::win32 {
 
 std::atomic<int> idleMinutes{0};
+std::atomic<unsigned> mouseEvents{0};
 
 namespace {
 
@@ -13,8 +14,10 @@ std::atomic<bool> hookInstalled{false};
 std::atomic<bool> started{false};
 
 LRESULT CALLBACK IdleMouseHookProc(int code, WPARAM wparam, LPARAM lparam) {
-    if (code >= 0 && lparam != 0)
-        idleMinutes.store(0);
+    if (code >= 0 && lparam != 0) {
+        idleMinutes.store(0, std::memory_order_relaxed);
+        mouseEvents.fetch_add(1, std::memory_order_relaxed);
+    }
     return CallNextHookEx(mouseHook, code, wparam, lparam);
 }
 

@@ -10,6 +10,9 @@ namespace marvik::win32 {
 // Ticked on the UI thread, reset on the idle-watch thread, read by "getStandbyCheck".
 extern std::atomic<int> idleMinutes;
 
+// Mouse events the hook has seen, for hosts that keep their own count (the Qt host on Windows).
+extern std::atomic<unsigned> mouseEvents;
+
 // Starts the idle-watch thread with its mouse hook, once per process; it lives until the process ends.
 void StartIdleWatch();
 // True once the hook is installed (tests await it before they move the mouse).
