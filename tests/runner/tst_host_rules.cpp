@@ -61,7 +61,8 @@ private Q_SLOTS:
 
         // The same file name in other letters, from another folder, on the first display.
         QProcess *newer = startCopy("b", "MVK-Instance-TEST", ":4101");
-        QVERIFY(older->waitForFinished(20000));
+        // The end may already have been seen while the newer copy got ready.
+        QTRY_COMPARE_WITH_TIMEOUT(older->state(), QProcess::NotRunning, 20000);
         QCOMPARE(older->exitStatus(), QProcess::CrashExit);
         QCOMPARE(newer->state(), QProcess::Running);
         QCOMPARE(otherName->state(), QProcess::Running);
