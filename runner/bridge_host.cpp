@@ -1,5 +1,8 @@
 #include "runner/bridge_host.h"
 
+#include "runner/idle_source.h"
+#include "runner/utf8_cut.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
@@ -52,9 +55,18 @@ void BridgeHost::handleCall(const MethodCall &call, std::unique_ptr<MethodResult
 }
 
 void BridgeHost::invokeSetCalling(const QString &text) {
-    // The copy-data text of the Windows host: at most 259 bytes.
-    QByteArray bytes = text.toUtf8().left(259);
-    m_channel->invokeMethod(QStringLiteral("SetCalling"), QString::fromUtf8(bytes));
+    // The copy-data text of the Windows host: at most 259 bytes, never half a character.
+    const QByteArray bytes = text.toUtf8();
+    const auto keep = marvik::runner::utf8CutLength(bytes.constData(), std::size_t(bytes.size()),
+                                                    marvik::runner::copyDataTextLimit);
+    m_channel->invokeMethod(QStringLiteral("SetCalling"), QString::fromUtf8(bytes.left(qsizetype(keep))));
+}
+
+void BridgeHost::setIdleSource(std::unique_ptr<IdleSource> source) {
+    m_idleSource = std::move(source);
+    if (m_idleSource)
+        connect(m_idleSource.get(), &IdleSource::mouseActivity, this,
+                [this] { m_idleMinutes.storeRelaxed(0); });
 }
 
 void BridgeHost::bringToFront() {

@@ -9,10 +9,12 @@
 
 #include <memory>
 
+class IdleSource;
 class QWidget;
 
 // The host's side of "diviradivAzaraza": counts idle minutes (a minute tick adds one, any mouse
-// event in the application resets the count, keys do not) and serves the application's calls.
+// event in the application or, through the idle source, on the desktop resets the count, keys do
+// not) and serves the application's calls.
 class BridgeHost : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +31,8 @@ public:
     void invokeSetCalling(const QString &text);
     // Brings the window to the front, restoring it when minimised.
     void bringToFront();
+    // Mouse use elsewhere on the desktop resets the count too (beside the application's own events).
+    void setIdleSource(std::unique_ptr<IdleSource> source);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -41,4 +45,5 @@ private:
     std::unique_ptr<marvik::platform::MethodChannel> m_channel;
     QTimer m_tick;
     QAtomicInt m_idleMinutes{0};
+    std::unique_ptr<IdleSource> m_idleSource;
 };

@@ -3,6 +3,8 @@
 
 #include "platform/bridge_channel.h"
 #include "runner/bridge_host.h"
+#include "runner/idle_source.h"
+#include "runner/single_instance.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,6 +30,8 @@ QString modulePath() {
 
 int main(int argc, char **argv) {
     QApplication application(argc, argv);
+    // The newest copy runs: older ones go before our module starts.
+    marvik::runner::terminateOtherInstances();
     // The window hides to the tray when closed from its title bar; only its destruction ends us.
     QApplication::setQuitOnLastWindowClosed(false);
 
@@ -39,6 +43,7 @@ int main(int argc, char **argv) {
 
     auto [hostEnd, appEnd] = marvik::platform::MethodChannel::createPair(marvik::platform::bridgeChannelName);
     BridgeHost bridge(window, std::move(hostEnd));
+    bridge.setIdleSource(createDesktopIdleSource());
 
     QLibrary module(modulePath());
     const auto entry =

@@ -1,48 +1,25 @@
 #include "platform/win32/dpapi_secret_box.h"
 
-#include <windows.h>
-
-#include <dpapi.h>
-
-// MSVC links crypt32 from here; other toolchains need it on the link line.
-#ifdef _MSC_VER
-#pragma comment(lib, "crypt32.lib")
-#endif
+#include "platform/win32/dpapi.h"
 
 namespace marvik::platform {
 
 namespace {
 
-// Ties the protected values to this program, so other DPAPI users of the
-// same account cannot open them by accident.
-const char kEntropy[] = "Marvik preference secret";
-
-std::optional<QByteArray> transform(const QByteArray &in, bool protect) {
-    DATA_BLOB input{DWORD(in.size()), reinterpret_cast<BYTE *>(const_cast<char *>(in.constData()))};
-    DATA_BLOB entropy{DWORD(sizeof(kEntropy) - 1), reinterpret_cast<BYTE *>(const_cast<char *>(kEntropy))};
-    DATA_BLOB output{0, nullptr};
-    const BOOL ok = protect ? CryptProtectData(&input, L"Marvik", &entropy, nullptr, nullptr,
-                                               CRYPTPROTECT_UI_FORBIDDEN, &output)
-                            : CryptUnprotectData(&input, nullptr, &entropy, nullptr, nullptr,
-                                                 CRYPTPROTECT_UI_FORBIDDEN, &output);
-    if (!ok)
+std::optional<QByteArray> toBytes(const std::optional<std::string> &value) {
+    if (!value)
         return std::nullopt;
-    QByteArray result(reinterpret_cast<const char *>(output.pbData), qsizetype(output.cbData));
-    SecureZeroMemory(output.pbData, output.cbData);
-    LocalFree(output.pbData);
-    return result;
+    return QByteArray(value->data(), qsizetype(value->size()));
 }
 
 } // namespace
 
 std::optional<QByteArray> DpapiSecretBox::seal(const QByteArray &plain) {
-    return transform(plain, true);
+    return toBytes(dpapiProtect(std::string_view(plain.constData(), size_t(plain.size()))));
 }
 
 std::optional<QByteArray> DpapiSecretBox::open(const QByteArray &sealed) {
-    if (sealed.isEmpty())
-        return std::nullopt;
-    return transform(sealed, false);
+    return toBytes(dpapiUnprotect(std::string_view(sealed.constData(), size_t(sealed.size()))));
 }
 
 } // namespace marvik::platform

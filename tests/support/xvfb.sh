@@ -1,0 +1,36 @@
+# Shell helpers for tests that need an X server of their own (sourced, not run).
+# start_xvfb DIR: Xvfb on a display it picks itself (-displayfd), detached from the caller's pipes
+# so that a test runner never waits on it; DIR/display and DIR/xvfb.pid once it takes clients.
+start_xvfb() {
+    local dir=$1 pid i
+    rm -f "$dir/display" "$dir/display.tmp"
+    # Only its own descriptors: a lock the caller holds (fd 9) must not live on in the server.
+    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display.tmp" \
+        </dev/null >"$dir/xvfb.log" 2>&1 9>&- &
+    pid=$!
+    echo "$pid" >"$dir/xvfb.pid"
+    # Xvfb writes the display number once it listens; a loaded machine may take a while.
+    for ((i = 0; i < 1200; i++)); do
+        if grep -qE '^[0-9]+$' "$dir/display.tmp" 2>/dev/null; then
+            echo ":$(head -n1 "$dir/display.tmp")" >"$dir/display"
+            return 0
+        fi
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "Xvfb did not start:" >&2
+            cat "$dir/xvfb.log" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    echo "Xvfb did not take clients within two minutes" >&2
+    return 1
+}
+
+# stop_xvfb DIR: ends the Xvfb that start_xvfb left in DIR.
+stop_xvfb() {
+    local dir=$1 pid
+    pid=$(cat "$dir/xvfb.pid" 2>/dev/null) || return 0
+    kill "$pid" 2>/dev/null
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
+    rm -f "$dir/xvfb.pid" "$dir/display" "$dir/display.tmp"
+}
