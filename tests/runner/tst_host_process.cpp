@@ -1,5 +1,6 @@
 #include "test_paths.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -16,6 +17,9 @@ private:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("QT_QPA_PLATFORM", "offscreen");
         env.insert("HOST_MODULE_MODE", mode);
+        // A display of its own: the single-instance rule would end a real program on this one.
+        env.insert("DISPLAY", QStringLiteral(":marvik-test-%1").arg(QCoreApplication::applicationPid()));
+        env.remove("WAYLAND_DISPLAY");
         process->setProcessEnvironment(env);
         process->start(dir.filePath("marvik"), arguments);
         if (!process->waitForFinished(20000))
