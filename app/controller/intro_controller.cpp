@@ -6,6 +6,8 @@
 #include "ui/intro/sign_in_popups.h"
 #include "util/preference.h"
 
+#include <memory>
+
 using marvik::data::ResultUser;
 
 IntroController::IntroController() = default;
@@ -53,9 +55,15 @@ void IntroController::login(const QString &userId, const QString &password) {
         return;
     m_signingIn = true;
     const QPointer<IntroController> self(this);
+    // The guard goes when the client lets go of both callbacks, however the request ended: also
+    // for the codes it hands to nobody ("700", "302", "150") and for a body it cannot read.
+    const auto guard = std::shared_ptr<void>(nullptr, [self](void *) {
+        if (self)
+            self->m_signingIn = false;
+    });
     signIn(
         userId, password,
-        [self](const ResultUser &reply) {
+        [self, guard](const ResultUser &reply) {
             // Gone means another sign-in has set up the session meanwhile.
             if (!self || self->isClosed())
                 return;
@@ -65,7 +73,7 @@ void IntroController::login(const QString &userId, const QString &password) {
             origin.errorPopup = &IntroController::showErrorPopup;
             SessionSetup::run(reply, origin);
         },
-        [self](const ResultUser &reply) {
+        [self, guard](const ResultUser &reply) {
             if (self && !self->isClosed())
                 self->loginFailed(reply);
         });

@@ -79,11 +79,17 @@ SessionSetup::Outcome SessionSetup::run(const ResultUser &reply, const Origin &o
     const QString storedNumber = prefs.getCurrentUserLine();
     const qint64 storedSeq = prefs.getCurrentUserSeq();
 
+    // Without a stored token every later request would go out unsigned.
+    bool stored = true;
     if (origin.form == Form::Login) {
-        prefs.setUserId(origin.userId);
-        prefs.setUserPassword(origin.password);
+        stored = prefs.setUserId(origin.userId) && stored;
+        stored = prefs.setUserPassword(origin.password) && stored;
     }
-    prefs.setAuthToken(QStringLiteral("Bearer ") + reply.resultData->token);
+    stored = prefs.setAuthToken(QStringLiteral("Bearer ") + reply.resultData->token) && stored;
+    if (!stored) {
+        showError(origin, notStoredMessage);
+        return Outcome::NotStored;
+    }
     prefs.setUserName(user->userName.value_or(QString()));
 
     const UserLine &numbered = numberedLine(lines, storedNumber);

@@ -1,5 +1,10 @@
 #include "core/design_units.h"
 
+#include "core/rx.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QWidget>
 #include <QtMath>
 
 #include <algorithm>
@@ -7,13 +12,42 @@
 namespace {
 double widthF = 1.0;
 double heightF = 1.0;
+
+RxNotifier &changes() {
+    static RxNotifier notifier;
+    return notifier;
+}
 } // namespace
 
 void DesignUnits::update(QSize windowSize) {
     if (windowSize.width() <= 0)
         return;
-    widthF = windowSize.width() / designWidth;
-    heightF = std::max<double>(windowSize.height(), minimumHeight) / designHeight;
+    const double width = windowSize.width() / designWidth;
+    const double height = std::max<double>(windowSize.height(), minimumHeight) / designHeight;
+    if (qFuzzyCompare(width, widthF) && qFuzzyCompare(height, heightF))
+        return;
+    widthF = width;
+    heightF = height;
+    Q_EMIT changes().changed();
+    // Size hints computed from the old factors are cached by the layouts.
+    for (QWidget *widget : QApplication::allWidgets()) {
+        widget->updateGeometry();
+        widget->update();
+    }
+}
+
+void DesignUnits::addGap(QBoxLayout *layout, double units) {
+    auto *gap = new QSpacerItem(0, 0);
+    layout->addItem(gap);
+    follow(layout, [layout, gap, units] {
+        gap->changeSize(0, h(units), QSizePolicy::Minimum, QSizePolicy::Fixed);
+        layout->invalidate();
+    });
+}
+
+void DesignUnits::follow(QObject *context, std::function<void()> apply) {
+    apply();
+    QObject::connect(&changes(), &RxNotifier::changed, context, std::move(apply));
 }
 
 double DesignUnits::widthFactor() {

@@ -132,7 +132,8 @@ AppSettings AppSettings::fromJson(const QByteArray &json, QStringList *warnings)
                                    QStringLiteral("mediaTestSource"),
                                    QStringLiteral("iceGatherTimeoutMs"),
                                    QStringLiteral("iceLocalAddresses"),
-                                   QStringLiteral("extraCaFile")};
+                                   QStringLiteral("extraCaFile"),
+                                   QStringLiteral("replyMaxBytes")};
     // A misspelt key would otherwise leave its default in place without a word.
     for (const QString &key : o.keys()) {
         if (!known.contains(key) && warnings)
@@ -153,5 +154,6 @@ AppSettings AppSettings::fromJson(const QByteArray &json, QStringList *warnings)
     readInt(o, QStringLiteral("iceGatherTimeoutMs"), s.iceGatherTimeoutMs, warnings);
     readList(o, QStringLiteral("iceLocalAddresses"), s.iceLocalAddresses, warnings);
     readText(o, QStringLiteral("extraCaFile"), s.extraCaFile, warnings);
+    readInt(o, QStringLiteral("replyMaxBytes"), s.replyMaxBytes, warnings);
     return s;
 }

@@ -24,6 +24,7 @@
 //   "iceGatherTimeoutMs"   int   cap of ICE gathering before the SDP is sent
 //   "iceLocalAddresses"    list  local addresses ICE may use; empty means every interface
 //   "extraCaFile"          text  PEM file trusted besides the system CAs (tests, sandbox)
+//   "replyMaxBytes"        int   largest REST reply read; a larger one is refused
 struct AppSettings {
     QString apiBaseUrl = QStringLiteral("https://api.marvik.invalid");
     QString webBaseUrl = QStringLiteral("https://www.marvik.invalid/web");
@@ -41,6 +42,7 @@ struct AppSettings {
     int iceGatherTimeoutMs = 3000;
     QStringList iceLocalAddresses;
     QString extraCaFile;
+    int replyMaxBytes = 32 * 1024 * 1024;
 
     // The settings of this process, loaded on first use (UI thread).
     static const AppSettings &current();

@@ -1,6 +1,7 @@
 #include "windows/create_window_title.h"
 
 #include "core/clock.h"
+#include "core/design_units.h"
 #include "core/get.h"
 #include "core/navigator.h"
 #include "main.h"
@@ -47,7 +48,6 @@ std::unique_ptr<marvik::platform::WindowControl> &fallbackControl() {
 
 CreateWindowTitle::CreateWindowTitle(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("titleBar"));
-    setFixedHeight(titleBarHeight);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     Get::put<SystemController>([] { return std::make_unique<SystemController>(ThemeMode::Dark); });
 
@@ -70,7 +70,6 @@ CreateWindowTitle::CreateWindowTitle(QWidget *parent) : QWidget(parent) {
     m_update = new CustomIconButton(
         QStringLiteral("assets/images/img_check.png"), [this] { pressUpdate(); }, iconOptions, this);
     m_update->setObjectName(QStringLiteral("titleUpdateIcon"));
-    m_update->setFixedHeight(titleBarHeight);
     m_update->setCursor(Qt::PointingHandCursor);
     m_update->setVisible(bUpdate().value());
     row->addWidget(m_update);
@@ -84,12 +83,16 @@ CreateWindowTitle::CreateWindowTitle(QWidget *parent) : QWidget(parent) {
     connect(m_close, &QAbstractButton::clicked, this, &CreateWindowTitle::close);
     row->addWidget(m_close);
 
+    DesignUnits::follow(this, [this] {
+        setFixedHeight(DesignUnits::h(titleBarHeight));
+        m_update->setFixedHeight(DesignUnits::h(titleBarHeight));
+    });
     bUpdate().listen(this, [update = m_update](bool known) { update->setVisible(known); });
     checkWindowsUpdateStart();
 }
 
 QSize CreateWindowTitle::sizeHint() const {
-    return {324, titleBarHeight};
+    return {DesignUnits::w(DesignUnits::designWidth), DesignUnits::h(titleBarHeight)};
 }
 
 void CreateWindowTitle::paintEvent(QPaintEvent *) {
@@ -130,14 +133,16 @@ void CreateWindowTitle::versionCheck() {
     VersionSource *api = VersionSource::current();
     if (!api)
         return;
-    api->getVersion(QCoreApplication::instance(),
-                    [](const marvik::data::ResultVersionCheck &reply) {
-                        if (!reply.resultData)
-                            return;
-                        bUpdate().set(VersionRule::isOlder(VersionRule::installedVersion(),
-                                                           reply.resultData->version.value_or(QString())));
-                    },
-                    {});
+    // A timer's check: nothing over the teacher's screen, whatever happens.
+    api->getVersionQuietly(QCoreApplication::instance(),
+                           [](const marvik::data::ResultVersionCheck &reply) {
+                               if (!reply.resultData)
+                                   return;
+                               bUpdate().set(
+                                   VersionRule::isOlder(VersionRule::installedVersion(),
+                                                        reply.resultData->version.value_or(QString())));
+                           },
+                           {});
 }
 
 std::optional<qint64> CreateWindowTitle::getVersionSum(const QString &version) {

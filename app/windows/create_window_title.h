@@ -25,7 +25,7 @@ class CreateWindowTitle : public QWidget {
     Q_OBJECT
 public:
     static constexpr qint64 periodMs = 10800LL * 1000;
-    // The height the window-frame component gives the title bar, in logical pixels.
+    // The height the window-frame component gives the title bar, in design units.
     static constexpr int titleBarHeight = 32;
 
     explicit CreateWindowTitle(QWidget *parent = nullptr);

@@ -13,7 +13,7 @@ TitleDragArea::TitleDragArea(QWidget *parent) : QWidget(parent) {
 }
 
 QSize TitleDragArea::sizeHint() const {
-    return {DesignUnits::w(120), 32};
+    return {DesignUnits::w(120), DesignUnits::h(32)};
 }
 
 void TitleDragArea::paintEvent(QPaintEvent *) {

@@ -1,24 +1,32 @@
 #include "windows/window_button.h"
 
+#include "core/design_units.h"
 #include "util/vc_color.h"
 
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
-// The caption buttons of the desktop: 46 x 32, a lighter cell on hover, red for close.
-constexpr QSize buttonSize(46, 32);
+// The caption buttons of the desktop: 46 x 32 design units, a lighter cell on hover, red for close.
+constexpr double buttonWidth = 46;
+constexpr double buttonHeight = 32;
+
+QSize buttonSize() {
+    return {DesignUnits::w(buttonWidth), DesignUnits::h(buttonHeight)};
+}
 const QColor hoverFill(0xFF2E2E2E);
 const QColor closeHoverFill(0xFFE81123);
 } // namespace
 
 WindowButton::WindowButton(Kind kind, QWidget *parent) : QAbstractButton(parent), m_kind(kind) {
-    setFixedSize(buttonSize);
+    DesignUnits::follow(this, [this] { setFixedSize(buttonSize()); });
     setFocusPolicy(Qt::NoFocus);
     setToolTip(kind == Kind::Minimize ? QStringLiteral("최소화") : QStringLiteral("닫기"));
 }
 
 QSize WindowButton::sizeHint() const {
-    return buttonSize;
+    return buttonSize();
 }
 
 void WindowButton::enterEvent(QEnterEvent *) {
@@ -37,13 +45,15 @@ void WindowButton::paintEvent(QPaintEvent *) {
     if (m_hovered || isDown())
         fill = m_kind == Kind::Close ? closeHoverFill : hoverFill;
     painter.fillRect(rect(), fill);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(VCColor::lightModeBg(), 1.0));
-    const QPointF c = QRectF(rect()).center();
+    // Whole pixels without smoothing: a smoothed one-pixel diagonal shows at half the colour.
+    painter.setPen(
+        QPen(VCColor::lightModeBg(), std::max(1, DesignUnits::w(1)), Qt::SolidLine, Qt::SquareCap));
+    const QPoint c = rect().center();
+    const int arm = DesignUnits::w(5);
     if (m_kind == Kind::Minimize) {
-        painter.drawLine(QPointF(c.x() - 5, c.y() + 0.5), QPointF(c.x() + 5, c.y() + 0.5));
+        painter.drawLine(QPoint(c.x() - arm, c.y()), QPoint(c.x() + arm, c.y()));
     } else {
-        painter.drawLine(QPointF(c.x() - 5, c.y() - 5), QPointF(c.x() + 5, c.y() + 5));
-        painter.drawLine(QPointF(c.x() - 5, c.y() + 5), QPointF(c.x() + 5, c.y() - 5));
+        painter.drawLine(QPoint(c.x() - arm, c.y() - arm), QPoint(c.x() + arm, c.y() + arm));
+        painter.drawLine(QPoint(c.x() - arm, c.y() + arm), QPoint(c.x() + arm, c.y() - arm));
     }
 }

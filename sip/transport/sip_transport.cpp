@@ -1,9 +1,6 @@
 #include "sip/transport/sip_transport.h"
 
-#include <QLoggingCategory>
 #include <QRandomGenerator>
-
-Q_LOGGING_CATEGORY(lcSipTrace, "marvik.sip.trace", QtInfoMsg)
 
 namespace marvik::sip {
 
@@ -59,7 +56,6 @@ void SipTransport::trace(const char *direction, const QByteArray &data) {
     if (!m_options.trace)
         return;
     const QByteArray redacted = text::redactCredentials(data);
-    qCInfo(lcSipTrace).noquote() << direction << '\n' << QString::fromUtf8(redacted);
     Q_EMIT traced(QString::fromLatin1(direction), redacted);
 }
 

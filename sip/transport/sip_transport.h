@@ -16,7 +16,7 @@ public:
     struct Options {
         int reconnectMinMs = 1000;
         int reconnectMaxMs = 30000;
-        bool trace = false; // every message to the log category marvik.sip.trace, credentials redacted
+        bool trace = false; // every message to traced(), credentials redacted; the user prints it
     };
 
     explicit SipTransport(QObject *parent = nullptr);

@@ -549,15 +549,21 @@ private Q_SLOTS:
         QCOMPARE(clicks.size(), 1);
     }
 
-    void secondIncomingCallBecomesCurrent() {
+    // One call at a time: a second incoming call is refused busy and the first stays current.
+    void secondIncomingCallIsRefusedBusy() {
         f.listen();
         ScriptedCall *first = incoming(QStringLiteral("01011110000"));
         f.agent()->emitState(first, Kind::Accepted);
         f.agent()->emitState(first, Kind::Confirmed);
+        f.agent()->log.clear();
         ScriptedCall *second = incoming(QStringLiteral("01022220000"));
-        QCOMPARE(f.engine()->currentCall(), second);
-        QCOMPARE(topPageName(), QStringLiteral("softphoneCallInputPage"));
-        QCOMPARE(f.navigator->depth(), 4);
+        QCOMPARE(f.engine()->currentCall(), first);
+        QCOMPARE(f.agent()->log, QStringList{"hangup 486 -> 486"});
+        QCOMPARE(topPageName(), QStringLiteral("softphoneCallingPage"));
+        QCOMPARE(f.navigator->depth(), 3);
+        f.agent()->emitState(second, Kind::Failed);
+        QCOMPARE(f.navigator->depth(), 3);
+        QVERIFY(f.engine()->callConnected());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "gallery.h"
 #include "main.h"
 
+#include "controller/sign_in_services.h"
 #include "core/get.h"
 #include "core/navigator.h"
 #include "ui/custom/custom_text_field.h"
@@ -39,6 +40,8 @@ class TstGallery : public QObject {
 private:
     std::unique_ptr<QWidget> window;
     std::unique_ptr<marvik::platform::QtWindowControl> control;
+    // No start-up request goes out: its failure popup would cover the shots.
+    std::unique_ptr<ScopedSignInServices> services;
 
     void check(QWidget *widget, const QString &name) {
         QVERIFY(gallery::save(widget, name));
@@ -47,6 +50,13 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
+        SignInServices quiet = SignInServices::standard();
+        quiet.versionCheck = [](QObject *, std::function<void()> init) {
+            SignInServices::VersionCheck check;
+            check.onInit = init;
+            return check;
+        };
+        services = std::make_unique<ScopedSignInServices>(std::move(quiet));
         window = std::make_unique<QWidget>();
         control = std::make_unique<marvik::platform::QtWindowControl>(window.get());
         startApp(*control, nullptr, {});
@@ -55,6 +65,7 @@ private Q_SLOTS:
     void cleanupTestCase() {
         window.reset();
         Get::reset();
+        services.reset();
     }
 
     void root() {

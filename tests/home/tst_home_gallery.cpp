@@ -35,8 +35,8 @@ private Q_SLOTS:
         QApplication::setFont(DesignUnits::font(AppFonts::medium, 15));
         d = std::make_unique<ScopedHomeDouble>();
         navigator = std::make_unique<Navigator>();
-        // The window under the title bar.
-        navigator->resize(324, 631);
+        // The whole window: the home screen carries its own title bar.
+        navigator->resize(324, 720);
         NavigationService::instance().setNavigator(navigator.get());
         home = new Home;
         navigator->push(home);

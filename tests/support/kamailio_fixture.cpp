@@ -65,7 +65,10 @@ bool KamailioFixture::addUser(const QString &user, const QString &password) {
     if (!isRunning())
         return true;
     bool ok = false;
-    rpc({QStringLiteral("htable.sets"), QStringLiteral("users"), user, password}, &ok);
+    // "s:" keeps kamcmd from reading a numeric user or password as an integer.
+    rpc({QStringLiteral("htable.sets"), QStringLiteral("users"), QStringLiteral("s:") + user,
+         QStringLiteral("s:") + password},
+        &ok);
     return ok;
 }
 

@@ -1,5 +1,7 @@
 #include "controller/softphone/sip_user_agent_adapter.h"
 
+#include "controller/softphone/registration_backoff.h"
+
 #include "media/gst_media_engine.h"
 #include "media/gst_media_session.h"
 #include "sip/session/call.h"
@@ -126,14 +128,30 @@ QList<QSslCertificate> trustedCas() {
 SipUserAgentAdapter::SipUserAgentAdapter(std::shared_ptr<marvik::media::MediaEngine> media, QObject *parent)
     : SoftphoneUserAgent(parent), m_media(std::move(media)),
       m_sessions(std::make_unique<ConfiguredMediaEngine>(m_media.get())),
-      m_agent(std::make_unique<marvik::sip::UserAgent>(m_sessions.get())) {
+      m_agent(std::make_unique<marvik::sip::UserAgent>(m_sessions.get())),
+      m_backoff(new RegistrationBackoff(
+          [this] {
+              // The teacher stays reachable once the server side is mended, without a restart.
+              if (!m_agent->isStarted())
+                  return;
+              if (m_agent->isConnected())
+                  m_agent->registerAccount();
+              else
+                  m_agent->start(marvik::sip::UserAgentSettings(m_agent->settings()));
+          },
+          this)) {
     using marvik::sip::UserAgent;
-    connect(m_agent.get(), &UserAgent::registered, this,
-            [this] { notifyRegistration(SoftphoneRegistrationState::Registered); });
+    connect(m_agent.get(), &UserAgent::registered, this, [this] {
+        m_backoff->registered();
+        notifyRegistration(SoftphoneRegistrationState::Registered);
+    });
     connect(m_agent.get(), &UserAgent::unregistered, this,
             [this] { notifyRegistration(SoftphoneRegistrationState::Unregistered); });
-    connect(m_agent.get(), &UserAgent::registrationFailed, this,
-            [this] { notifyRegistration(SoftphoneRegistrationState::RegistrationFailed); });
+    connect(m_agent.get(), &UserAgent::registrationFailed, this, [this] {
+        if (m_agent->isStarted())
+            m_backoff->failed();
+        notifyRegistration(SoftphoneRegistrationState::RegistrationFailed);
+    });
     connect(m_agent.get(), &UserAgent::newMessage, this, [this](const marvik::sip::IncomingMessage &message) {
         notifyNewMessage({message.fromUser, QString::fromUtf8(message.body)});
     });
@@ -178,10 +196,12 @@ void SipUserAgentAdapter::start(const SoftphoneAgentSettings &settings) {
 }
 
 void SipUserAgentAdapter::stop() {
+    m_backoff->reset();
     m_agent->stop();
 }
 
 void SipUserAgentAdapter::unregister() {
+    m_backoff->reset();
     m_agent->unregisterAccount();
 }
 

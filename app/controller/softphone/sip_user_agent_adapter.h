@@ -2,6 +2,8 @@
 
 #include "controller/softphone/softphone_user_agent.h"
 
+class RegistrationBackoff;
+
 #include <QHash>
 
 #include <memory>
@@ -38,6 +40,8 @@ public:
     marvik::sip::UserAgent *userAgent() const { return m_agent.get(); }
     // Decoded buffers of the peers' audio in the calls still open (the counting sink of the test tone).
     qint64 receivedAudioBuffers() const;
+    // The wait before registering again after a failed registration.
+    RegistrationBackoff *registrationBackoff() const { return m_backoff; }
 
 private:
     void onCallEvent(marvik::sip::Call *call, const marvik::sip::CallEvent &event);
@@ -46,4 +50,5 @@ private:
     std::shared_ptr<marvik::media::MediaEngine> m_media;
     std::unique_ptr<marvik::media::MediaEngine> m_sessions; // m_media, keeping hold of each session
     std::unique_ptr<marvik::sip::UserAgent> m_agent;
+    RegistrationBackoff *m_backoff;
 };

@@ -267,6 +267,10 @@ void SoftphoneController::onClose() {
 }
 
 void SoftphoneController::callStateChanged(SoftphoneCall *call, const SoftphoneCallState &state) {
+    if (call && isOtherCall(call)) {
+        otherCallEvent(call, state);
+        return;
+    }
     m_currentCall = call;
     if (!call)
         return;
@@ -323,6 +327,37 @@ void SoftphoneController::callStateChanged(SoftphoneCall *call, const SoftphoneC
     case SoftphoneCallEventKind::Refer:
         return;
     }
+}
+
+bool SoftphoneController::isOtherCall(SoftphoneCall *call) const {
+    if (m_setAside.contains(call))
+        return true;
+    // While the microphone opens for an outgoing call, any new call is a second one.
+    return (m_currentCall && call != m_currentCall) || m_micCheck;
+}
+
+void SoftphoneController::otherCallEvent(SoftphoneCall *call, const SoftphoneCallState &state) {
+    // A second call is refused as the SIP layer refuses a second INVITE during a call.
+    if (state.kind == SoftphoneCallEventKind::Initiated && !m_setAside.contains(call))
+        setAside(call, 486);
+}
+
+void SoftphoneController::setAside(SoftphoneCall *call, int statusCode) {
+    m_setAside.removeAll(nullptr);
+    m_setAside.append(call);
+    if (m_services.agent)
+        m_services.agent->hangup(call, statusCode);
+}
+
+void SoftphoneController::endUnansweredIncoming() {
+    // A call that rings without a screen (anonymous) would otherwise end the outgoing call's screen
+    // when its caller gives up.
+    if (!m_currentCall || callDirection().has_value() || callConnected())
+        return;
+    SoftphoneCall *ringing = m_currentCall;
+    setAside(ringing, 480);
+    // Its ring and any screen go now: its own end event is set aside with it.
+    handleClear(false);
 }
 
 void SoftphoneController::playRing() {
@@ -406,11 +441,14 @@ void SoftphoneController::showPopup(const QString &message) {
 }
 
 void SoftphoneController::call(const QString &number) {
+    endUnansweredIncoming();
     getAddressList(number);
     if (!m_services.agent)
         return;
+    m_micCheck = true;
     m_services.agent->openMicrophone(
         this, [this, number](marvik::media::MediaStreamPtr stream, const QString &) {
+            m_micCheck = false;
             if (!stream) {
                 showPopup(QStringLiteral("사운드(재생/녹음) 장치가 없습니다.\n사운드 장치를 확인하세요."));
                 if (m_services.launcher)
@@ -429,6 +467,8 @@ void SoftphoneController::placeCall(const QString &number, const marvik::media::
         closeListen();
         if (const auto &account = savedAccount())
             initSoftphone(*account);
+        // The clean-up dropped the lookup under way; the retried call shows the contact too.
+        getAddressList(number);
         afterMs(1000, [this, number, stream] {
             // A retry that fails leaves no call behind: the next call must not count as outgoing.
             if (!m_services.agent->call(number, stream) && !m_currentCall)

@@ -111,6 +111,11 @@ private:
     void pushPage(QWidget *page);
     void afterMs(qint64 ms, std::function<void()> fire);
     void stopAgent();
+    // One call at a time: events of a call beside the current one never touch the current call.
+    bool isOtherCall(SoftphoneCall *call) const;
+    void otherCallEvent(SoftphoneCall *call, const SoftphoneCallState &state);
+    void setAside(SoftphoneCall *call, int statusCode);
+    void endUnansweredIncoming();
 
     SoftphoneServices m_services;
     DialController *m_dial = nullptr;
@@ -119,6 +124,10 @@ private:
     QPointer<ClockTimer> m_listenStart;
     qint64 m_clockTicks = 0;
     quint64 m_lookupGeneration = 0;
+    // Calls the engine refused or ended by itself; their later events are theirs alone.
+    QList<QPointer<SoftphoneCall>> m_setAside;
+    // The microphone is being opened for an outgoing call.
+    bool m_micCheck = false;
     marvik::platform::AudioPlayer *m_ringPlayer = nullptr;
     marvik::platform::AudioPlayer *m_messagePlayer = nullptr;
 };

@@ -23,14 +23,23 @@ quint64 sessionGeneration = 0;
 
 const QByteArray jsonContentType = "application/json; charset=utf-8";
 
+const char *const oversizeProperty = "marvikOversize";
+
+marvik::data::ReplyLimits replyLimits() {
+    marvik::data::ReplyLimits limits;
+    limits.maxBytes = AppSettings::current().replyMaxBytes;
+    return limits;
+}
+
 // The body text read as a JSON object, or nothing.
 std::optional<Json> bodyObject(const ApiReply &reply) {
     if (!reply.bodyText)
         return std::nullopt;
-    Json parsed = Json::parse(reply.bodyText->toStdString(), nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object())
+    marvik::data::ParsedReply parsed =
+        marvik::data::parseReplyText(reply.bodyText->toStdString(), replyLimits());
+    if (!parsed.json || !parsed.json->is_object())
         return std::nullopt;
-    return parsed;
+    return std::move(parsed.json);
 }
 
 std::optional<QString> textAt(const Json &object, const char *key) {
@@ -60,6 +69,19 @@ bool isTransportFailure(QNetworkReply::NetworkError error) {
     // complete reply arrived (refused, timed out, TLS, cut off, protocol failure).
     const int code = int(error);
     return !((code >= 201 && code <= 299) || (code >= 401 && code <= 499));
+}
+
+// The failure path with the reply the failure callback gets (the substitute, or one refused with its reason).
+void failWith(bool isErrorShow, const ReplyCallback &onFail, const ApiReply &reply) {
+    if (isErrorShow)
+        ApiReplyUi::instance().showInternalError();
+    if (!onFail)
+        return;
+    try {
+        onFail(reply);
+    } catch (...) {
+        cprint(QStringLiteral("api: failure callback raised"));
+    }
 }
 
 } // namespace
@@ -198,6 +220,10 @@ void APIBaseController::sendDirect(const QByteArray &verb, const QString &path, 
 
 void APIBaseController::resultSetting(const ApiReply &reply, bool isErrorShow, const ReplyCallback &onFail,
                                       const ReplyCallback &onSuccess) {
+    if (!reply.unreadableReason.isEmpty()) {
+        failWith(isErrorShow, onFail, reply);
+        return;
+    }
     if (reply.statusCode != 200) {
         failed(isErrorShow, onFail);
         return;
@@ -240,15 +266,7 @@ bool APIBaseController::handleSharedCodes(const Json &object, const ApiReply &re
 }
 
 void APIBaseController::failed(bool isErrorShow, const ReplyCallback &onFail) {
-    if (isErrorShow)
-        ApiReplyUi::instance().showInternalError();
-    if (!onFail)
-        return;
-    try {
-        onFail(ApiReply::substitute());
-    } catch (...) {
-        cprint(QStringLiteral("api: failure callback raised"));
-    }
+    failWith(isErrorShow, onFail, ApiReply::substitute());
 }
 
 void APIBaseController::showErrorPopup(const QString &message) {
@@ -308,6 +326,14 @@ void APIBaseController::send(const Request &request, QHttpMultiPart *multipart, 
         reply = m_manager->sendCustomRequest(wire, request.verb, text);
     }
     m_pending.insert(reply, busy);
+    // A reply over the size cap is cut off while it arrives, not buffered to the end.
+    const qint64 maxBytes = replyLimits().maxBytes;
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64) {
+        if (received <= maxBytes || reply->property(oversizeProperty).toBool())
+            return;
+        reply->setProperty(oversizeProperty, true);
+        reply->abort();
+    });
 
     const quint64 generation = sessionGeneration;
     const QByteArray verb = request.verb;
@@ -320,7 +346,10 @@ void APIBaseController::send(const Request &request, QHttpMultiPart *multipart, 
         if (generation != sessionGeneration)
             return;
         const ApiReply result = readReply(reply);
-        if (!result.statusCode)
+        if (!result.unreadableReason.isEmpty())
+            cprint(QStringLiteral("api %1 %2: unreadable reply (%3)")
+                       .arg(QString::fromLatin1(verb), path, result.unreadableReason));
+        else if (!result.statusCode)
             // The address may carry credentials in its query: only the path is printed.
             cprint(QStringLiteral("api %1 %2: no reply (error %3)")
                        .arg(QString::fromLatin1(verb), path)
@@ -330,13 +359,25 @@ void APIBaseController::send(const Request &request, QHttpMultiPart *multipart, 
 }
 
 ApiReply APIBaseController::readReply(QNetworkReply *reply) {
+    if (reply->property(oversizeProperty).toBool()) {
+        ApiReply refused = ApiReply::substitute();
+        refused.unreadableReason =
+            QStringLiteral("reply is over the limit of %1 bytes").arg(replyLimits().maxBytes);
+        return refused;
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid() || isTransportFailure(reply->error()))
         return ApiReply::substitute();
     QList<QPair<QString, QString>> headers;
     for (const auto &[name, value] : reply->rawHeaderPairs())
         headers.append({QString::fromLatin1(name), QString::fromLatin1(value)});
-    return ApiReply::fromWire(status.toInt(),
-                              reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(),
-                              headers, reply->readAll());
+    const ApiReply read = ApiReply::fromWire(
+        status.toInt(), reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), headers,
+        reply->readAll(), replyLimits());
+    if (read.unreadableReason.isEmpty())
+        return read;
+    // Unreadable counts as no usable reply: the failure path with the substitute.
+    ApiReply refused = ApiReply::substitute();
+    refused.unreadableReason = read.unreadableReason;
+    return refused;
 }

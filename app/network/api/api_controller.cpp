@@ -30,7 +30,9 @@ template <class R> ReplyCallback reading(ApiCallback<R> callback) {
 // The DELETE replies: the record is read from the body text itself.
 template <class R> ReplyCallback readingBodyText(ApiCallback<R> callback) {
     return [callback = std::move(callback)](const ApiReply &reply) {
-        const R record = R::fromJson(Json::parse(reply.bodyText.value_or(QString()).toStdString()));
+        const marvik::data::ParsedReply parsed =
+            marvik::data::parseReplyText(reply.bodyText.value_or(QString()).toStdString());
+        const R record = R::fromJson(parsed.json ? *parsed.json : Json());
         if (callback)
             callback(record);
     };
@@ -51,8 +53,9 @@ ReplyCallback failingBare(std::function<void()> callback) {
 
 ReplyCallback loggingFailure() {
     return [](const ApiReply &reply) {
+        // A reply can be large: the log gets its start only.
         cprint(QStringLiteral("onFail === ") +
-               QString::fromStdString(reply.data ? reply.data->dump() : "null"));
+               marvik::data::logExcerpt(QString::fromStdString(reply.data ? reply.data->dump() : "null")));
     };
 }
 
@@ -243,6 +246,11 @@ void APIController::sendNumberModify(const QString &autoSendContent, const QStri
 void APIController::getVersion(ApiCallback<ResultVersionCheck> onSuccess, ReplyCallback onFail) {
     cget(QStringLiteral("/app/version/windows"), true, reading(std::move(onSuccess)),
          options(true, std::move(onFail), {}, {}));
+}
+
+void APIController::getVersionQuietly(ApiCallback<ResultVersionCheck> onSuccess, ReplyCallback onFail) {
+    cget(QStringLiteral("/app/version/windows"), false, reading(std::move(onSuccess)),
+         options(false, std::move(onFail), {}, {}));
 }
 
 // ---- Calls, recordings and call-handling settings ----

@@ -69,6 +69,9 @@ public:
                           const QString &baseSendNumber, bool isSendNumberAutoSend,
                           ApiCallback<marvik::data::ResultCommon> onSuccess);
     void getVersion(ApiCallback<marvik::data::ResultVersionCheck> onSuccess, ReplyCallback onFail = {});
+    // The same request for checks the teacher did not start: no busy indicator, no error popup.
+    void getVersionQuietly(ApiCallback<marvik::data::ResultVersionCheck> onSuccess,
+                           ReplyCallback onFail = {});
 
     // Calls, recordings and call-handling settings.
     void getSetting(ApiCallback<marvik::data::ResultSetting> onSuccess);

@@ -24,22 +24,33 @@ QString ApiReply::decodeText(const QByteArray &body, const QString &contentType)
 }
 
 ApiReply ApiReply::fromWire(int status, const QString &statusText,
-                            const QList<QPair<QString, QString>> &headers, const QByteArray &body) {
+                            const QList<QPair<QString, QString>> &headers, const QByteArray &body,
+                            const marvik::data::ReplyLimits &limits) {
     ApiReply reply;
     reply.statusCode = status;
     reply.statusText = statusText;
     reply.headers = headers;
+    if (body.size() > limits.maxBytes) {
+        reply.unreadableReason =
+            marvik::data::parseReplyText(std::string_view(body.constData(), size_t(body.size())), limits)
+                .reason;
+        return reply;
+    }
     const QString contentType = reply.header(QStringLiteral("content-type"));
     reply.bodyText = decodeText(body, contentType);
     if (reply.bodyText->isEmpty())
         return reply;
     const std::string utf8 = reply.bodyText->toStdString();
-    if (contentType.contains(QLatin1String("application/json"), Qt::CaseInsensitive)) {
-        Json parsed = Json::parse(utf8, nullptr, false);
-        if (!parsed.is_discarded()) {
-            reply.data = std::move(parsed);
-            return reply;
-        }
+    // Every reading of the body (here and by the reply rules) goes through the same limits.
+    marvik::data::ParsedReply parsed = marvik::data::parseReplyText(utf8, limits);
+    if (parsed.beyondLimits) {
+        reply.bodyText.reset();
+        reply.unreadableReason = parsed.reason;
+        return reply;
+    }
+    if (parsed.json && contentType.contains(QLatin1String("application/json"), Qt::CaseInsensitive)) {
+        reply.data = std::move(*parsed.json);
+        return reply;
     }
     reply.data = Json(utf8);
     return reply;

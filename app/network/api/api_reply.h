@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/parser/record_schema.h"
+#include "network/parser/reply_text.h"
 
 #include <QByteArray>
 #include <QList>
@@ -19,6 +20,8 @@ struct ApiReply {
     // The JSON value of the body when the content type says JSON and the text parses, otherwise the
     // body text as a JSON string; absent for an empty body.
     std::optional<marvik::data::Json> data;
+    // Why the body was refused (over the size cap, nested too deep); empty when it was read.
+    QString unreadableReason;
 
     static constexpr const char *internalErrorMessage = "내부 오류가 발생하였습니다.";
     // No status, no headers, no body text, and the decoded body
@@ -26,9 +29,11 @@ struct ApiReply {
     static ApiReply substitute();
 
     // Builds the reply from what arrived; text is decoded with the content type's character set,
-    // UTF-8 when it names none or one this build cannot decode.
+    // UTF-8 when it names none or one this build cannot decode. A body beyond the limits keeps no
+    // text and no data, only its unreadableReason.
     static ApiReply fromWire(int status, const QString &statusText,
-                             const QList<QPair<QString, QString>> &headers, const QByteArray &body);
+                             const QList<QPair<QString, QString>> &headers, const QByteArray &body,
+                             const marvik::data::ReplyLimits &limits = {});
     static QString decodeText(const QByteArray &body, const QString &contentType);
 
     QString header(const QString &name) const; // first value, name compared case-insensitively

@@ -31,10 +31,12 @@ HomeAppbar::HomeAppbar(const QString &title, double topInset, const HomeAppbarOp
     : QWidget(parent) {
     setObjectName(QStringLiteral("homeAppbar"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(DesignUnits::h(barHeight) + DesignUnits::h(topInset));
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(DesignUnits::w(20), DesignUnits::h(topInset), DesignUnits::w(12), 0);
     row->setSpacing(0);
+    DesignUnits::follow(this, [this, row, topInset] {
+        setFixedHeight(DesignUnits::h(barHeight) + DesignUnits::h(topInset));
+        row->setContentsMargins(DesignUnits::w(20), DesignUnits::h(topInset), DesignUnits::w(12), 0);
+    });
 
     CustomTextStyle style;
     style.fontSize = titleSize;

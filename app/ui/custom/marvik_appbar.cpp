@@ -34,10 +34,12 @@ MarvikAppbar::MarvikAppbar(std::function<void()> backCallback, double topPadding
     : QWidget(parent), m_topPadding(topPadding) {
     setObjectName(QStringLiteral("marvikAppbar"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(DesignUnits::h(barHeight));
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(0, DesignUnits::h(topPadding), 0, 0);
     row->setSpacing(0);
+    DesignUnits::follow(this, [this, row, topPadding] {
+        setFixedHeight(DesignUnits::h(barHeight));
+        row->setContentsMargins(0, DesignUnits::h(topPadding), 0, 0);
+    });
 
     CustomIconButton::Options back;
     back.iconSize = QSizeF(24, 24);

@@ -53,7 +53,6 @@ CommonPopup::CommonPopup(const QString &message, const CommonPopupOptions &optio
     column->setSpacing(0);
 
     auto *panel = new QVBoxLayout;
-    panel->setContentsMargins(DesignUnits::w(20), DesignUnits::h(30), DesignUnits::w(20), DesignUnits::h(30));
     panel->setSpacing(0);
     CustomIconButton::Options iconOptions;
     iconOptions.iconSize = QSizeF(46, 46);
@@ -62,7 +61,7 @@ CommonPopup::CommonPopup(const QString &message, const CommonPopupOptions &optio
     icon->setAttribute(Qt::WA_TransparentForMouseEvents);
     panel->addWidget(icon, 0, Qt::AlignHCenter);
     if (options.title) {
-        panel->addSpacing(DesignUnits::h(16));
+        DesignUnits::addGap(panel, 16);
         CustomTextStyle titleStyle;
         titleStyle.fontSize = 16;
         titleStyle.align = Qt::AlignHCenter;
@@ -70,7 +69,7 @@ CommonPopup::CommonPopup(const QString &message, const CommonPopupOptions &optio
         title->setObjectName(QStringLiteral("popupTitle"));
         panel->addWidget(title);
     }
-    panel->addSpacing(DesignUnits::h(20));
+    DesignUnits::addGap(panel, 20);
     CustomTextStyle messageStyle;
     messageStyle.fontSize = messageFontSize(message);
     messageStyle.align = Qt::AlignHCenter;
@@ -96,7 +95,7 @@ CommonPopup::CommonPopup(const QString &message, const CommonPopupOptions &optio
         auto *button = new CInkWell(
             text, [this, cb = std::move(callback)] { press(cb); }, 300, this);
         button->setObjectName(name);
-        button->setFixedHeight(DesignUnits::h(50));
+        DesignUnits::follow(button, [button] { button->setFixedHeight(DesignUnits::h(50)); });
         button->setCursor(Qt::PointingHandCursor);
         buttons->addWidget(button, 1);
     };
@@ -107,6 +106,10 @@ CommonPopup::CommonPopup(const QString &message, const CommonPopupOptions &optio
         addButton(QStringLiteral("popupLater"), QStringLiteral("나중에"), QColor(0xFF666666), {});
     addButton(QStringLiteral("popupConfirm"), options.confirmButtonTitle, accent, options.onConfirmClick);
     column->addLayout(buttons);
+    DesignUnits::follow(this, [panel] {
+        panel->setContentsMargins(DesignUnits::w(20), DesignUnits::h(30), DesignUnits::w(20),
+                                  DesignUnits::h(30));
+    });
 }
 
 QString CommonPopup::iconPath() const {

@@ -41,7 +41,8 @@ Intro::Intro(QWidget *parent)
     auto *screen = new QWidget;
     screen->setObjectName(QStringLiteral("introScreen"));
     auto *layout = new QVBoxLayout(screen);
-    layout->setContentsMargins(0, 0, 0, DesignUnits::h(buttonsBottom));
+    DesignUnits::follow(layout,
+                        [layout] { layout->setContentsMargins(0, 0, 0, DesignUnits::h(buttonsBottom)); });
     layout->setSpacing(0);
     layout->addWidget(buildTitle());
     layout->addStretch(1);
@@ -57,9 +58,11 @@ QWidget *Intro::buildTitle() {
     auto *title = new QWidget(this);
     title->setObjectName(QStringLiteral("introTitle"));
     auto *layout = new QVBoxLayout(title);
-    layout->setContentsMargins(DesignUnits::w(sidePadding), DesignUnits::h(titleTop),
-                               DesignUnits::w(sidePadding), 0);
-    layout->setSpacing(DesignUnits::h(8));
+    DesignUnits::follow(layout, [layout] {
+        layout->setContentsMargins(DesignUnits::w(sidePadding), DesignUnits::h(titleTop),
+                                   DesignUnits::w(sidePadding), 0);
+        layout->setSpacing(DesignUnits::h(8));
+    });
 
     CustomTextStyle lead;
     lead.fontFamily = QStringLiteral("Light");
@@ -84,7 +87,7 @@ QWidget *Intro::buildButtons() {
     buttons->setObjectName(QStringLiteral("introButtons"));
     auto *layout = new QVBoxLayout(buttons);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(DesignUnits::h(buttonGap));
+    DesignUnits::follow(layout, [layout] { layout->setSpacing(DesignUnits::h(buttonGap)); });
 
     auto *start = new CInkWell(
         new SignInButton(QStringLiteral("Marvik 계정으로 시작하기"), SignInButton::Look::Filled,

@@ -119,18 +119,20 @@ QWidget *Login::buildBody() {
     body->setObjectName(QStringLiteral("loginBody"));
     body->setAutoFillBackground(false);
     auto *layout = new QVBoxLayout(body);
-    const int side = DesignUnits::w(sidePadding);
-    layout->setContentsMargins(side, DesignUnits::h(30), side, DesignUnits::h(30));
+    DesignUnits::follow(layout, [layout] {
+        const int side = DesignUnits::w(sidePadding);
+        layout->setContentsMargins(side, DesignUnits::h(30), side, DesignUnits::h(30));
+    });
     layout->setSpacing(0);
 
     layout->addWidget(makeText(QStringLiteral("안녕하세요."), QStringLiteral("Medium"), 26, textColor, body));
-    layout->addSpacing(DesignUnits::h(6));
+    DesignUnits::addGap(layout, 6);
     layout->addWidget(
         makeText(QStringLiteral("Marvik 입니다."), QStringLiteral("Medium"), 26, textColor, body));
-    layout->addSpacing(DesignUnits::h(14));
+    DesignUnits::addGap(layout, 14);
     layout->addWidget(makeText(QStringLiteral("회원 서비스 이용을 위해 로그인을 해주세요."),
                                QStringLiteral("Light"), 14, subTextColor, body));
-    layout->addSpacing(DesignUnits::h(44));
+    DesignUnits::addGap(layout, 44);
 
     const QMarginsF padding(0, 12, 0, 12);
     CustomTextField::Options idOptions;
@@ -142,7 +144,7 @@ QWidget *Login::buildBody() {
         keepDigitsOnly(edit);
     layout->addWidget(m_id);
     layout->addWidget(greyLine(body));
-    layout->addSpacing(DesignUnits::h(16));
+    DesignUnits::addGap(layout, 16);
 
     CustomTextField::Options pwOptions;
     pwOptions.obsecureText = true;
@@ -151,7 +153,7 @@ QWidget *Login::buildBody() {
     m_password->setObjectName(QStringLiteral("loginPasswordField"));
     layout->addWidget(m_password);
     layout->addWidget(greyLine(body));
-    layout->addSpacing(DesignUnits::h(20));
+    DesignUnits::addGap(layout, 20);
     layout->addWidget(buildLinks(body));
     layout->addStretch(1);
 
@@ -170,7 +172,7 @@ QWidget *Login::buildLinks(QWidget *parent) {
     row->setObjectName(QStringLiteral("loginLinks"));
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(DesignUnits::w(24));
+    DesignUnits::follow(layout, [layout] { layout->setSpacing(DesignUnits::w(24)); });
 
     auto *reset = new CInkWell(
         makeText(QStringLiteral("비밀번호 찾기"), QStringLiteral("Medium"), 14, subTextColor, row),

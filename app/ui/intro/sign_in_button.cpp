@@ -14,7 +14,7 @@ SignInButton::SignInButton(const QString &text, Look look, double heightUnits, Q
     : QWidget(parent), m_text(text), m_look(look), m_heightUnits(heightUnits) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(DesignUnits::h(heightUnits));
+    DesignUnits::follow(this, [this] { setFixedHeight(DesignUnits::h(m_heightUnits)); });
 }
 
 QSize SignInButton::sizeHint() const {

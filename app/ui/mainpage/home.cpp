@@ -13,6 +13,7 @@
 #include "ui/mainpage/page_message.h"
 #include "ui/mainpage/tab_page_shell.h"
 #include "util/navigation_service.h"
+#include "windows/stateful_window.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -61,13 +62,17 @@ Home::Home(std::optional<QVariantMap> arguments, QWidget *parent)
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &Home::applicationStateChanged);
     m_selection = new CircularBottomNavigationController(m_selectedPageIndex, this);
 
-    auto *column = new QVBoxLayout(this);
+    // The pages and the bar sit under the title bar of the window frame.
+    auto *screen = new QWidget;
+    screen->setObjectName(QStringLiteral("homeScreen"));
+    auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     buildPages();
     buildBar();
     column->addWidget(m_pageView, 1);
     column->addWidget(m_bar);
+    StatefulWindow::wrap(this, screen);
 
     // After the first frame.
     QTimer::singleShot(0, this, &Home::startupRouting);
@@ -186,7 +191,8 @@ void Home::bindUnreadDot() {
 bool Home::dialPadHomeIsFirstPage(const Navigator *navigator) {
     if (!navigator)
         navigator = NavigationService::instance().navigatorKey();
-    if (!navigator || !qobject_cast<Home *>(navigator->pageAt(0)))
+    // A call screen above the home screen must survive minimising.
+    if (!navigator || navigator->depth() != 1 || !qobject_cast<Home *>(navigator->pageAt(0)))
         return false;
     const auto &currentTab = HomeServices::instance().currentTab;
     return currentTab && currentTab() == TabKeypad;

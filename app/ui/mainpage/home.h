@@ -28,8 +28,8 @@ public:
     explicit Home(std::optional<QVariantMap> arguments = std::nullopt, QWidget *parent = nullptr);
     ~Home() override;
 
-    // Whether the title bar's minimise rebuilds the home screen: a home screen is the first page of
-    // the navigator (the root one when none is given) and the current tab is the dial pad.
+    // Whether the title bar's minimise rebuilds the home screen: a home screen is both the first and
+    // the top page of the navigator (the root one when none is given) and the current tab is the dial pad.
     static bool dialPadHomeIsFirstPage(const Navigator *navigator = nullptr);
 
     // Lets the unread count set the bar's dot (when nothing else took that hand-over).

@@ -81,15 +81,16 @@ PageKeypad::PageKeypad(QWidget *parent) : QWidget(parent), m_controller(Get::put
     header.searchClick = [] { openSearch({}); };
     column->addWidget(new HomeAppbar(QStringLiteral("키패드"), 0, header, this));
     column->addWidget(buildUpperArea(), 1);
-    column->addSpacing(DesignUnits::h(5));
+    DesignUnits::addGap(column, 5);
     column->addWidget(buildKeys());
-    column->addSpacing(DesignUnits::h(10));
+    DesignUnits::addGap(column, 10);
 }
 
 QWidget *PageKeypad::buildUpperArea() {
     auto *area = new QWidget(this);
     auto *halves = new QVBoxLayout(area);
-    halves->setContentsMargins(DesignUnits::w(20), 0, DesignUnits::w(20), 0);
+    DesignUnits::follow(
+        area, [halves] { halves->setContentsMargins(DesignUnits::w(20), 0, DesignUnits::w(20), 0); });
     halves->setSpacing(0);
 
     m_number = new FitText(numberFontSize, numberMinFontSize, area);
@@ -210,8 +211,9 @@ QWidget *PageKeypad::buildKeys() {
     };
     auto *pad = new QWidget(this);
     auto *grid = new QGridLayout(pad);
-    grid->setContentsMargins(DesignUnits::w(24), 0, DesignUnits::w(24), 0);
     grid->setSpacing(0);
+    DesignUnits::follow(grid,
+                        [grid] { grid->setContentsMargins(DesignUnits::w(24), 0, DesignUnits::w(24), 0); });
     KeypadController *c = m_controller;
     int index = 0;
     for (const KeyDef &def : keys) {
@@ -221,14 +223,14 @@ QWidget *PageKeypad::buildKeys() {
         auto *well = new CInkWell(
             face, [c, key] { c->setKeyNum(key); }, def.intervalMs, pad);
         well->setObjectName(keyName(key));
-        well->setFixedHeight(DesignUnits::h(keyRowHeight));
+        DesignUnits::follow(well, [well] { well->setFixedHeight(DesignUnits::h(keyRowHeight)); });
         grid->addWidget(well, index / 3, index % 3);
         ++index;
     }
     auto *call = new CInkWell(
         imageFace(QStringLiteral("assets/images/call_icon.png"), 54), [c] { c->makeCall(); }, 1000, pad);
     call->setObjectName(keyName(QStringLiteral("call")));
-    call->setFixedHeight(DesignUnits::h(keyRowHeight + 8));
+    DesignUnits::follow(call, [call] { call->setFixedHeight(DesignUnits::h(keyRowHeight + 8)); });
     grid->addWidget(call, 4, 1);
     auto *remove = new CInkWell(
         imageFace(QStringLiteral("assets/images/keypad_delete.png"), 24),
@@ -239,7 +241,7 @@ QWidget *PageKeypad::buildKeys() {
         0, pad);
     remove->setOnLongPress([c] { c->deleteKeyAll(); });
     remove->setObjectName(keyName(QStringLiteral("delete")));
-    remove->setFixedHeight(DesignUnits::h(keyRowHeight + 8));
+    DesignUnits::follow(remove, [remove] { remove->setFixedHeight(DesignUnits::h(keyRowHeight + 8)); });
     grid->addWidget(remove, 4, 2);
     return pad;
 }

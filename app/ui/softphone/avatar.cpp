@@ -7,9 +7,13 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace {
+const QColor placeholderFill(0xFF4A4A4F);
+} // namespace
+
 Avatar::Avatar(const QString &url, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("avatar"));
-    setFixedSize(sizeHint());
+    DesignUnits::follow(this, [this] { setFixedSize(sizeHint()); });
     setUrl(url);
 }
 
@@ -44,6 +48,8 @@ void Avatar::paintEvent(QPaintEvent *) {
     const QRectF circle = QRectF(rect());
     QPainterPath clip;
     clip.addEllipse(circle);
+    // While the picture is missing or on its way the circle itself shows.
+    painter.fillPath(clip, placeholderFill);
     painter.setClipPath(clip);
     if (m_picture.isNull())
         return;

@@ -30,21 +30,23 @@ SoftphoneCallInfo::SoftphoneCallInfo(QWidget *parent)
       m_extra(line(QStringLiteral("callExtraLine"), 15, QColor(0xFFBEBECF), this)) {
     setObjectName(QStringLiteral("callInfo"));
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(DesignUnits::w(20), DesignUnits::h(80), DesignUnits::w(20),
-                               DesignUnits::h(20));
     layout->setSpacing(0);
     layout->addWidget(m_status);
-    layout->addSpacing(DesignUnits::h(40));
+    DesignUnits::addGap(layout, 40);
     layout->addWidget(m_avatar, 0, Qt::AlignHCenter);
-    layout->addSpacing(DesignUnits::h(28));
+    DesignUnits::addGap(layout, 28);
     layout->addWidget(m_number);
-    layout->addSpacing(DesignUnits::h(12));
+    DesignUnits::addGap(layout, 12);
     layout->addWidget(m_name);
-    layout->addSpacing(DesignUnits::h(8));
+    DesignUnits::addGap(layout, 8);
     layout->addWidget(m_nickname);
-    layout->addSpacing(DesignUnits::h(8));
+    DesignUnits::addGap(layout, 8);
     layout->addWidget(m_extra);
     layout->addStretch(1);
+    DesignUnits::follow(this, [layout] {
+        layout->setContentsMargins(DesignUnits::w(20), DesignUnits::h(80), DesignUnits::w(20),
+                                   DesignUnits::h(20));
+    });
     m_nickname->hide();
     m_extra->hide();
 }

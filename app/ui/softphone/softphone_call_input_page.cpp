@@ -7,6 +7,7 @@
 #include "ui/softphone/softphone_call_button.h"
 #include "ui/softphone/softphone_call_info.h"
 #include "util/navigation_service.h"
+#include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -41,11 +42,14 @@ SoftphoneCallInputPage::SoftphoneCallInputPage(QWidget *parent)
     bar->addStretch(1);
     bar->addWidget(m_accept);
 
-    auto *layout = new QVBoxLayout(this);
+    auto *screen = new QWidget;
+    screen->setObjectName(QStringLiteral("callInputScreen"));
+    auto *layout = new QVBoxLayout(screen);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(scroll, 1);
     layout->addLayout(bar);
+    StatefulWindow::wrap(this, screen);
 
     connect(m_reject, &QAbstractButton::clicked, this, &SoftphoneCallInputPage::reject);
     connect(m_accept, &QAbstractButton::clicked, this, &SoftphoneCallInputPage::accept);

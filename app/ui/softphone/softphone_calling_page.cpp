@@ -7,6 +7,7 @@
 #include "ui/softphone/softphone_call_button.h"
 #include "ui/softphone/softphone_call_info.h"
 #include "util/vc_color.h"
+#include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -43,11 +44,14 @@ SoftphoneCallingPage::SoftphoneCallingPage(QWidget *parent)
     controls->addWidget(m_hangup);
     controls->addStretch(1);
 
-    auto *layout = new QVBoxLayout(this);
+    auto *screen = new QWidget;
+    screen->setObjectName(QStringLiteral("callingScreen"));
+    auto *layout = new QVBoxLayout(screen);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_info, 1);
     layout->addLayout(controls);
+    StatefulWindow::wrap(this, screen);
 
     SoftphoneController *engine = Get::put<SoftphoneController>();
     DialController *dial = Get::put<DialController>();

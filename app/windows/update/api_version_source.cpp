@@ -5,12 +5,25 @@
 
 #include <QCoreApplication>
 
-void ApiVersionSource::getVersion(QObject *context, Success onSuccess, Failure onFail) {
+namespace {
+
+template <class Ask>
+void ask(Ask request, QObject *context, VersionSource::Success onSuccess, VersionSource::Failure onFail) {
     if (!context)
         context = QCoreApplication::instance();
-    Get::put<APIController>()->getVersion(whileAlive(context, std::move(onSuccess)),
+    (Get::put<APIController>()->*request)(whileAlive(context, std::move(onSuccess)),
                                           whileAlive(context, [onFail = std::move(onFail)](const ApiReply &) {
                                               if (onFail)
                                                   onFail();
                                           }));
+}
+
+} // namespace
+
+void ApiVersionSource::getVersion(QObject *context, Success onSuccess, Failure onFail) {
+    ask(&APIController::getVersion, context, std::move(onSuccess), std::move(onFail));
+}
+
+void ApiVersionSource::getVersionQuietly(QObject *context, Success onSuccess, Failure onFail) {
+    ask(&APIController::getVersionQuietly, context, std::move(onSuccess), std::move(onFail));
 }

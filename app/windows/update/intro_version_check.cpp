@@ -1,7 +1,9 @@
 #include "windows/update/intro_version_check.h"
 
 #include "core/clock.h"
+#include "core/get.h"
 #include "windows/update/update_popups.h"
+#include "windows/update/updating_controller.h"
 #include "windows/update/version_rule.h"
 #include "windows/update/version_source.h"
 
@@ -9,7 +11,14 @@
 #include <QTimer>
 
 IntroVersionCheck *IntroVersionCheck::create(QObject *introContext, std::function<void()> init) {
-    return new IntroVersionCheck(introContext, std::move(init), QCoreApplication::instance());
+    static QPointer<IntroVersionCheck> process;
+    if (!process) {
+        process = new IntroVersionCheck(introContext, std::move(init), QCoreApplication::instance());
+    } else {
+        process->m_intro = introContext;
+        process->m_init = std::move(init);
+    }
+    return process;
 }
 
 IntroVersionCheck::IntroVersionCheck(QObject *introContext, std::function<void()> init, QObject *parent)
@@ -25,7 +34,11 @@ void IntroVersionCheck::onInit() {
 }
 
 void IntroVersionCheck::onResumed() {
-    versionCheck(true);
+    // The progress page is up: offering the update again would start a second download.
+    if (const auto *updater = Get::existing<UpdatingController>())
+        if (updater->status() == UpdatStatus::downloading || updater->status() == UpdatStatus::readyToInstall)
+            return;
+    versionCheck(true, true);
 }
 
 void IntroVersionCheck::continueToInit(bool bForceupdate) {
@@ -33,14 +46,15 @@ void IntroVersionCheck::continueToInit(bool bForceupdate) {
         m_init();
 }
 
-void IntroVersionCheck::versionCheck(bool bForceupdate) {
+void IntroVersionCheck::versionCheck(bool bForceupdate, bool quietly) {
     VersionSource *source = VersionSource::current();
     if (!source) {
         continueToInit(bForceupdate);
         return;
     }
     QPointer<IntroVersionCheck> self(this);
-    source->getVersion(
+    auto ask = quietly ? &VersionSource::getVersionQuietly : &VersionSource::getVersion;
+    (source->*ask)(
         this,
         [self, bForceupdate](const marvik::data::ResultVersionCheck &reply) {
             const auto &data = reply.resultData;
@@ -67,7 +81,7 @@ void IntroVersionCheck::checkWindowUpdate() {
     QPointer<IntroVersionCheck> self(this);
     m_updateCheckTimer = Clock::current().startTimer(periodMs, true, this, [self] {
         if (self)
-            self->versionCheck(false);
+            self->versionCheck(false, true);
     });
 }
 

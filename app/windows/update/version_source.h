@@ -15,6 +15,11 @@ public:
     virtual ~VersionSource() = default;
     // One request; the handlers never run once context is gone.
     virtual void getVersion(QObject *context, Success onSuccess, Failure onFail) = 0;
+    // The same for a check the teacher did not start: nothing covers her screen, a failure shows
+    // nothing. Sources without a quiet form ask as getVersion does.
+    virtual void getVersionQuietly(QObject *context, Success onSuccess, Failure onFail) {
+        getVersion(context, std::move(onSuccess), std::move(onFail));
+    }
 
     // The installed source, else the REST client.
     static VersionSource *current();

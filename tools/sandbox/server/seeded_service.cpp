@@ -189,7 +189,8 @@ QByteArray toneWav() {
     const int rate = 8000;
     QByteArray pcm(rate * 2, Qt::Uninitialized);
     for (int i = 0; i < rate; ++i)
-        qToLittleEndian<qint16>(qint16(8000 * std::sin(2 * std::numbers::pi * 440 * i / rate)), pcm.data() + 2 * i);
+        qToLittleEndian<qint16>(qint16(8000 * std::sin(2 * std::numbers::pi * 440 * i / rate)),
+                                pcm.data() + 2 * i);
     QByteArray wav;
     auto u32 = [&wav](quint32 v) {
         char b[4];
@@ -301,6 +302,11 @@ void SeededService::buildRoutes() {
 Reply SeededService::handle(const RecordedRequest &request) {
     const QStringList segments = request.path.split(u'/', Qt::SkipEmptyParts);
     if (request.method == "GET" && segments.size() == 2 && segments[0] == QLatin1String("files")) {
+        Call call{request, {}, 0};
+        return file(call);
+    }
+    // The service web's own sounds and the call screens' picture ("/web/pc/img/callprofile.png").
+    if (request.method == "GET" && request.path.startsWith(QLatin1String("/web/pc/"))) {
         Call call{request, {}, 0};
         return file(call);
     }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "network/parser/record_schema.h"
+
+#include <QString>
+
+#include <optional>
+#include <string_view>
+
+namespace marvik::data {
+
+// Limits every reply is read under; a reply beyond them is unreadable, never trusted.
+struct ReplyLimits {
+    static constexpr int maxDepth = 256;
+    static constexpr qsizetype defaultMaxBytes = 32 * 1024 * 1024;
+    qsizetype maxBytes = defaultMaxBytes;
+};
+
+// The JSON value of a reply text, or why there is none ("not JSON", too large, too deep).
+struct ParsedReply {
+    std::optional<Json> json;
+    QString reason;
+    bool beyondLimits = false; // too large or too deep: the text itself is not to be kept either
+};
+
+// Parses without recursion: the nesting is counted while reading and the parse stops at the
+// first level beyond ReplyLimits::maxDepth, so no reply can exhaust the stack.
+ParsedReply parseReplyText(std::string_view text, const ReplyLimits &limits = {});
+
+// At most maxChars of text for a log line, with the full length when it was cut.
+QString logExcerpt(const QString &text, qsizetype maxChars = 300);
+
+} // namespace marvik::data

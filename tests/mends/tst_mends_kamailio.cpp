@@ -1,0 +1,252 @@
+#include "loopback_service.h"
+
+#include "controller/softphone/registration_backoff.h"
+#include "controller/softphone/sip_user_agent_adapter.h"
+#include "controller/softphone/softphone_controller.h"
+#include "core/get.h"
+#include "core/manual_clock.h"
+#include "core/navigator.h"
+#include "main.h"
+#include "media/gst_media_engine.h"
+#include "platform/window_control.h"
+#include "sip/session/call.h"
+#include "sip/user_agent.h"
+#include "ui/dialog/common_popup.h"
+#include "ui/mainpage/home.h"
+#include "windows/create_window_title.h"
+
+#include <QAbstractButton>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// A bare phone on Kamailio with the test tone; records its calls and their last events.
+struct OtherPhone {
+    marvik::media::GstMediaEngine media{[] {
+        marvik::media::GstMediaEngine::Options tone;
+        tone.devices = marvik::media::GstMediaEngine::Devices::TestTone;
+        return tone;
+    }()};
+    marvik::sip::UserAgent agent{&media};
+    QList<QPointer<marvik::sip::Call>> incoming;
+    QList<marvik::sip::CallEvent> events;
+
+    bool start(KamailioFixture &kamailio, const QString &user, const QString &password) {
+        QObject::connect(&agent, &marvik::sip::UserAgent::callEvent, &agent,
+                         [this](marvik::sip::Call *call, const marvik::sip::CallEvent &e) {
+                             events << e;
+                             if (e.kind == marvik::sip::CallEvent::Kind::Initiated &&
+                                 call->direction() == marvik::sip::Call::Direction::Incoming)
+                                 incoming << call;
+                         });
+        marvik::sip::UserAgentSettings s;
+        s.webSocketUrl = kamailio.wssUrl();
+        s.sipUri = QStringLiteral("sip:%1@%2").arg(user, kamailio.domain());
+        s.password = password;
+        s.trustedCas = {kamailio.caCertificate()};
+        s.iceLocalAddresses = {QStringLiteral("127.0.0.1")};
+        QSignalSpy registered(&agent, &marvik::sip::UserAgent::registered);
+        return agent.start(s) && registered.wait(10000);
+    }
+    // Calls target with the test tone as its microphone.
+    bool call(const QString &target) {
+        marvik::media::MediaStreamPtr microphone;
+        bool opened = false;
+        media.openMicrophone(&agent, [&](marvik::media::MediaStreamPtr stream, const QString &) {
+            microphone = std::move(stream);
+            opened = true;
+        });
+        if (!QTest::qWaitFor([&opened] { return opened; }, 5000) || !microphone)
+            return false;
+        return agent.call(target, microphone);
+    }
+    bool sawFailure(int status) const {
+        for (const auto &e : events)
+            if (e.kind == marvik::sip::CallEvent::Kind::Failed && e.statusCode == status)
+                return true;
+        return false;
+    }
+    bool sawKind(marvik::sip::CallEvent::Kind kind) const {
+        for (const auto &e : events)
+            if (e.kind == kind)
+                return true;
+        return false;
+    }
+};
+
+Navigator *navigator() {
+    return rootScreen() ? rootScreen()->navigator() : nullptr;
+}
+
+QString topName() {
+    return navigator() && navigator()->topPage() ? navigator()->topPage()->objectName() : QString();
+}
+
+CreateWindowTitle *titleOf(QWidget *page) {
+    return page ? page->findChild<CreateWindowTitle *>() : nullptr;
+}
+
+void pressMinimise() {
+    auto *minimise = titleOf(navigator()->topPage())->findChild<QAbstractButton *>("titleMinimize");
+    QTest::mouseClick(minimise, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+int popupsShown(QWidget *window) {
+    int shown = 0;
+    for (auto *popup : window->findChildren<CommonPopup *>())
+        shown += popup->isVisible();
+    return shown;
+}
+
+} // namespace
+
+// Signed in through the program's own start-up against the stand-in service and Kamailio: the
+// title bar on every signed-in screen, minimising over call screens, a hidden call set aside by an
+// outgoing one, and the registration that comes back by itself once the server is mended.
+class TstMendsKamailio : public QObject {
+    Q_OBJECT
+private:
+    // Starts the program and waits for the home screen and, when asked, the registration.
+    bool signIn(QWidget &window, marvik::platform::QtWindowControl &control, bool registered = true) {
+        startApp(control, nullptr, {});
+        if (!QTest::qWaitFor(
+                [] { return qobject_cast<Home *>(navigator() ? navigator()->topPage() : nullptr); }, 15000))
+            return false;
+        Q_UNUSED(window);
+        auto *engine = Get::existing<SoftphoneController>();
+        return engine &&
+               (!registered || QTest::qWaitFor([engine] { return engine->registered.value(); }, 15000));
+    }
+    void signOutOf(SoftphoneController *engine) {
+        engine->closeListen();
+        Get::reset();
+    }
+
+private Q_SLOTS:
+    void init() {
+        if (!KamailioFixture::available())
+            QSKIP("kamailio is not installed");
+    }
+
+    void callScreensKeepTheTitleBarAndSurviveMinimising() {
+        const QString caller = QStringLiteral("07080003003");
+        LoopbackService service;
+        const QString error = service.start({{caller, QStringLiteral("caller-pw")}});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QWidget window;
+        marvik::platform::QtWindowControl control(&window);
+        QVERIFY(signIn(window, control));
+        auto *engine = Get::existing<SoftphoneController>();
+        const QPointer<QWidget> home = navigator()->topPage();
+        QVERIFY(titleOf(home) && titleOf(home)->isVisible());
+
+        OtherPhone phone;
+        QVERIFY(phone.start(service.kamailio, caller, QStringLiteral("caller-pw")));
+        QVERIFY(phone.call(service.seed.sipNumber));
+        QTRY_COMPARE_WITH_TIMEOUT(topName(), QStringLiteral("softphoneCallInputPage"), 20000);
+        QVERIFY(titleOf(navigator()->topPage())->isVisible());
+        pressMinimise();
+        QCOMPARE(topName(), QStringLiteral("softphoneCallInputPage"));
+        QVERIFY(engine->currentCall());
+        QVERIFY(home);
+
+        engine->handleAccept();
+        QTRY_VERIFY_WITH_TIMEOUT(engine->callConnected(), 20000);
+        QCOMPARE(topName(), QStringLiteral("softphoneCallingPage"));
+        QVERIFY(titleOf(navigator()->topPage())->isVisible());
+        pressMinimise();
+        QCOMPARE(topName(), QStringLiteral("softphoneCallingPage"));
+        QVERIFY(engine->callConnected());
+        QVERIFY(!phone.sawKind(marvik::sip::CallEvent::Kind::Ended));
+
+        engine->hangup();
+        QTRY_VERIFY_WITH_TIMEOUT(phone.sawKind(marvik::sip::CallEvent::Kind::Ended), 10000);
+        QCOMPARE(navigator()->topPage(), home.data());
+
+        // The title bar's periodic check (what its 10800 s timer runs) learns of a newer version.
+        service.server.script(
+            "GET", QStringLiteral("/app/version/windows"),
+            marvik::sandbox::Reply::envelope(
+                QStringLiteral("000"), QStringLiteral("성공"),
+                R"({"seq": 7, "version": "99.0.0", "isForce": false, "message": "새 버전"})"));
+        CreateWindowTitle::versionCheck();
+        QWidget *icon = titleOf(home)->findChild<QWidget *>("titleUpdateIcon");
+        QTRY_VERIFY_WITH_TIMEOUT(icon->isVisible(), 10000);
+        QCOMPARE(popupsShown(&window), 0);
+        phone.agent.stop();
+        signOutOf(engine);
+    }
+
+    void dialOutEndsTheHiddenCallWith480() {
+        const QString callee = QStringLiteral("07080002002");
+        LoopbackService service;
+        const QString error = service.start({{QStringLiteral("anonymous"), QStringLiteral("anon-pw")},
+                                             {callee, QStringLiteral("callee-pw")}});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QWidget window;
+        marvik::platform::QtWindowControl control(&window);
+        QVERIFY(signIn(window, control));
+        auto *engine = Get::existing<SoftphoneController>();
+
+        OtherPhone anonymous;
+        QVERIFY(anonymous.start(service.kamailio, QStringLiteral("anonymous"), QStringLiteral("anon-pw")));
+        OtherPhone other;
+        QVERIFY(other.start(service.kamailio, callee, QStringLiteral("callee-pw")));
+        QVERIFY(anonymous.call(service.seed.sipNumber));
+        QTRY_VERIFY_WITH_TIMEOUT(engine->currentCall(), 20000);
+        QVERIFY(qobject_cast<Home *>(navigator()->topPage())); // no screen for it
+
+        engine->call(callee);
+        QTRY_VERIFY_WITH_TIMEOUT(anonymous.sawFailure(480), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(other.incoming.size(), 1, 20000);
+        QCOMPARE(topName(), QStringLiteral("softphoneCallingPage"));
+        QTest::qWait(500);
+        QCOMPARE(topName(), QStringLiteral("softphoneCallingPage"));
+        QCOMPARE(engine->callDirection(), std::optional(SoftphoneCallType::send));
+        other.incoming.first()->hangup(603);
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<Home *>(navigator()->topPage()), 10000);
+        anonymous.agent.stop();
+        other.agent.stop();
+        signOutOf(engine);
+    }
+
+    void registrationComesBackAfterTheServerIsMended() {
+        LoopbackService service;
+        const QString error = service.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        // Kamailio knows another password than the one the sign-in hands out.
+        QVERIFY(service.kamailio.addUser(service.seed.sipNumber, QStringLiteral("not-the-same")));
+        QWidget window;
+        marvik::platform::QtWindowControl control(&window);
+        QVERIFY(signIn(window, control, false));
+        // The long wait goes through the clock; the failure comes after the 200 ms start.
+        ManualClockScope clock;
+        auto *engine = Get::existing<SoftphoneController>();
+        auto *adapter = dynamic_cast<SipUserAgentAdapter *>(engine->agent());
+        QVERIFY(adapter);
+        RegistrationBackoff *backoff = adapter->registrationBackoff();
+        QVERIFY2(QTest::qWaitFor([backoff] { return backoff->waiting(); }, 15000),
+                 qPrintable(QStringLiteral("registered %1, contacts %2")
+                                .arg(engine->registered())
+                                .arg(service.kamailio.contacts(service.seed.sipNumber).join(u' '))));
+        QVERIFY(!engine->registered());
+        QCOMPARE(backoff->nextDelayMs(), 2 * RegistrationBackoff::firstDelayMs);
+
+        QVERIFY(service.kamailio.addUser(service.seed.sipNumber, service.seed.sipPassword));
+        clock.clock.advance(RegistrationBackoff::firstDelayMs - 1000);
+        QTest::qWait(300);
+        QVERIFY(!engine->registered());
+        clock.clock.advance(1000);
+        // Falls back to real time when the failure beat the manual clock.
+        QTRY_VERIFY_WITH_TIMEOUT(engine->registered(), 45000);
+        QVERIFY(!service.kamailio.contacts(service.seed.sipNumber).isEmpty());
+        QCOMPARE(backoff->nextDelayMs(), RegistrationBackoff::firstDelayMs);
+        QCOMPARE(popupsShown(&window), 0);
+        signOutOf(engine);
+    }
+};
+
+QTEST_MAIN(TstMendsKamailio)
+#include "tst_mends_kamailio.moc"
