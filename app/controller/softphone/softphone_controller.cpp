@@ -198,15 +198,7 @@ void SoftphoneController::onNewMessage(const SoftphoneNewMessage &message) {
 }
 
 void SoftphoneController::closeListen() {
-    listening.set(false);
-    // A start still waiting would register again after this stop.
-    if (m_listenStart)
-        delete m_listenStart;
-    if (m_services.agent) {
-        m_services.agent->unregister();
-        m_services.agent->removeListener(this);
-        m_services.agent->stop();
-    }
+    stopAgent();
     handleClear(false);
 }
 
@@ -540,6 +532,7 @@ void SoftphoneController::reRegister() {
 
 void SoftphoneController::stopAgent() {
     listening.set(false);
+    // A start still waiting would register again after this stop.
     if (m_listenStart)
         delete m_listenStart;
     if (m_services.agent) {
