@@ -5,6 +5,7 @@
 #include "main.h"
 #include "network/api/api_controller.h"
 #include "platform/window_control.h"
+#include "ui/mainpage/page_call_controller.h"
 #include "util/preference.h"
 #include "util/util.h"
 
@@ -38,6 +39,7 @@ HomeServices defaults() {
         else
             QCoreApplication::quit();
     };
+    hooks.tabArrival[3] = [] { PageCallController::arrive(); };
     return hooks;
 }
 
@@ -45,5 +47,6 @@ HomeServices defaults() {
 
 HomeServices &HomeServices::instance() {
     static HomeServices hooks = defaults();
+    hooks.tabArrival[3] = [] { PageCallController::arrive(); };
     return hooks;
 }
