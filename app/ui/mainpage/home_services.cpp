@@ -6,6 +6,7 @@
 #include "network/api/api_controller.h"
 #include "platform/window_control.h"
 #include "ui/setting/page_setting.h"
+#include "ui/mainpage/page_call_controller.h"
 #include "util/preference.h"
 #include "util/util.h"
 
@@ -40,6 +41,7 @@ HomeServices defaults() {
             QCoreApplication::quit();
     };
     hooks.makeSettingPage = [] { return new PageSetting; };
+    hooks.tabArrival[3] = [] { PageCallController::arrive(); };
     return hooks;
 }
 

@@ -12,6 +12,10 @@ struct SeedOptions {
     QString sipDomain = QStringLiteral("127.0.0.1");
     QString sipNumber = QStringLiteral("07080001001");
     QString sipPassword = QStringLiteral("sandbox-sip-1001");
+    // 0: the recorded calls. Otherwise line 101 holds this many generated calls instead: seven a
+    // day from today back, every kind, contacts and unknown numbers, so a day runs across the
+    // seams of the 100-row pages.
+    int generatedCalls = 0;
 };
 
 } // namespace marvik::sandbox

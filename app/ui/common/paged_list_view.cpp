@@ -1,0 +1,324 @@
+#include "ui/common/paged_list_view.h"
+
+#include "core/design_units.h"
+#include "ui/custom/custom_text.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+const QColor emptyTextColor(0xFF888888);
+const QColor pullColor(0xFF47B49E);
+
+int rowHeight(QWidget *row, int width) {
+    const int height = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
+    return std::clamp(height, row->minimumHeight(), row->maximumHeight());
+}
+
+// The mark that grows above the rows while the list is pulled down.
+class PullMark : public QWidget {
+public:
+    explicit PullMark(QWidget *parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("pagedListPull"));
+        setFixedHeight(0);
+    }
+    double share = 0; // 0..1 of the pull that refreshes
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        if (height() <= 0)
+            return;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double d = std::min<double>(DesignUnits::w(24), height() * 0.6);
+        const QRectF box((width() - d) / 2, (height() - d) / 2, d, d);
+        painter.setPen(QPen(pullColor, DesignUnits::w(2.5), Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(box, 90 * 16, -int(360 * 16 * std::clamp(share, 0.0, 1.0)));
+    }
+};
+
+} // namespace
+
+PagedListView::PagedListView(RowFactory factory, QWidget *parent)
+    : QWidget(parent), m_factory(std::move(factory)) {
+    setObjectName(QStringLiteral("pagedList"));
+    auto *stack = new QGridLayout(this);
+    stack->setContentsMargins(0, 0, 0, 0);
+
+    // Behind the list, so a pull works on an empty list as well.
+    CustomTextStyle emptyStyle;
+    emptyStyle.fontSize = 14;
+    emptyStyle.fontColor = emptyTextColor;
+    emptyStyle.align = Qt::AlignCenter;
+    m_empty = new CustomText(QString(), emptyStyle, this);
+    m_empty->setObjectName(QStringLiteral("pagedListEmpty"));
+    stack->addWidget(m_empty, 0, 0, Qt::AlignCenter);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("pagedListScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(false);
+    QPalette clear = m_scroll->palette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base})
+        clear.setColor(role, Qt::transparent);
+    m_scroll->setPalette(clear);
+    m_scroll->setAutoFillBackground(false);
+    m_scroll->viewport()->setPalette(clear);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    m_content = new QWidget;
+    m_content->setObjectName(QStringLiteral("pagedListContent"));
+    m_content->setAutoFillBackground(false);
+    m_column = new QVBoxLayout(m_content);
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(0);
+    m_pullMark = new PullMark(m_content);
+    m_column->addWidget(m_pullMark);
+    m_column->addStretch(1);
+    m_scroll->setWidget(m_content);
+    stack->addWidget(m_scroll, 0, 0);
+
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fill(); });
+    qApp->installEventFilter(this);
+}
+
+PagedListView::~PagedListView() {
+    qApp->removeEventFilter(this);
+}
+
+void PagedListView::setBackgroundColor(const QColor &color) {
+    m_background = color;
+    update();
+}
+
+void PagedListView::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.fillRect(rect(), m_background);
+}
+
+void PagedListView::setEmptyText(const QString &text) {
+    m_empty->setText(text);
+}
+
+void PagedListView::setRowMargins(double left, double top, double right, double bottom) {
+    m_column->setContentsMargins(DesignUnits::w(left), DesignUnits::h(top), DesignUnits::w(right),
+                                 DesignUnits::h(bottom));
+    fill();
+}
+
+QWidget *PagedListView::rowWidget(int index) const {
+    return index >= 0 && index < builtRowCount() ? m_rows[size_t(index)] : nullptr;
+}
+
+void PagedListView::clearRows() {
+    for (QWidget *row : m_rows) {
+        // A row may be the one whose tap started this change: it goes once its event is done.
+        m_column->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    }
+    m_rows.clear();
+}
+
+void PagedListView::resetRows(int count) {
+    const int value = m_scroll->verticalScrollBar()->value();
+    clearRows();
+    m_count = std::max(0, count);
+    m_empty->setVisible(m_count == 0);
+    fill();
+    // Rows as far as the old place are built, so it is kept where the new list reaches it.
+    if (value > 0) {
+        m_filling = true;
+        m_scroll->verticalScrollBar()->setValue(value);
+        m_filling = false;
+        fill();
+    }
+}
+
+void PagedListView::appendRows(int count) {
+    m_count = std::max(builtRowCount(), count);
+    m_empty->setVisible(m_count == 0);
+    fill();
+}
+
+void PagedListView::refreshRows(const QList<qsizetype> &indexes) {
+    for (const qsizetype index : indexes) {
+        if (index < 0 || index >= builtRowCount())
+            continue;
+        QWidget *old = m_rows[size_t(index)];
+        QWidget *row = m_factory(int(index));
+        m_column->insertWidget(int(index) + 1, row);
+        row->show();
+        m_rows[size_t(index)] = row;
+        m_column->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
+    fill();
+}
+
+void PagedListView::fill() {
+    if (m_filling)
+        return;
+    m_filling = true;
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const int width = m_scroll->viewport()->width();
+    const auto relayout = [this, width] {
+        m_column->activate();
+        const int height = m_column->hasHeightForWidth() ? m_column->totalHeightForWidth(width)
+                                                         : m_column->totalSizeHint().height();
+        m_content->resize(width, std::max(height, m_scroll->viewport()->height()));
+        m_column->activate();
+    };
+    const int builtBefore = builtRowCount();
+    relayout();
+    const QMargins margins = m_column->contentsMargins();
+    const int rowWidth = std::max(1, width - margins.left() - margins.right());
+    // Heights are estimated while building and checked after each layout.
+    for (int round = 0; round < 100 && builtRowCount() < m_count; ++round) {
+        const int want = bar->value() + m_scroll->viewport()->height() + DesignUnits::h(buildAhead);
+        int extent = m_rows.empty() ? margins.top() : m_rows.back()->geometry().bottom();
+        if (extent >= want)
+            break;
+        while (builtRowCount() < m_count && extent < want) {
+            QWidget *row = m_factory(builtRowCount());
+            m_column->insertWidget(builtRowCount() + 1, row);
+            // Shown now rather than on the next turn, so the layout counts it at once.
+            row->show();
+            m_rows.push_back(row);
+            extent += rowHeight(row, rowWidth);
+        }
+        relayout();
+    }
+    m_filling = false;
+    const bool lastJustBuilt = m_count > 0 && builtRowCount() == m_count && builtBefore < m_count;
+    if (lastJustBuilt || lastRowInView())
+        Q_EMIT lastRowReached();
+}
+
+bool PagedListView::lastRowInView() const {
+    if (m_count == 0 || builtRowCount() < m_count)
+        return false;
+    const int viewBottom = m_scroll->verticalScrollBar()->value() + m_scroll->viewport()->height();
+    return m_rows.back()->geometry().top() <= viewBottom;
+}
+
+void PagedListView::scrollToRow(int index) {
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    for (int guard = 0; guard < 1000 && builtRowCount() <= index && builtRowCount() < m_count; ++guard) {
+        const int before = builtRowCount();
+        bar->setValue(bar->maximum());
+        fill();
+        if (builtRowCount() == before)
+            break;
+    }
+    if (QWidget *row = rowWidget(index))
+        bar->setValue(row->geometry().top());
+}
+
+void PagedListView::scrollToEnd() {
+    scrollToRow(m_count - 1);
+    m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum());
+    // Already there, the list is reached for again all the same.
+    fill();
+}
+
+void PagedListView::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    QTimer::singleShot(0, this, [this] { fill(); });
+}
+
+bool PagedListView::isInList(QObject *object) const {
+    auto *widget = qobject_cast<QWidget *>(object);
+    QWidget *viewport = m_scroll->viewport();
+    return widget && (widget == viewport || viewport->isAncestorOf(widget));
+}
+
+void PagedListView::startDrag(QWidget *pressed) {
+    m_dragging = true;
+    m_dragStartValue = m_scroll->verticalScrollBar()->value();
+    // The press becomes a drag: its widget gets a release far outside, so it never taps.
+    if (pressed) {
+        const QPointF away(-1e6, -1e6);
+        QMouseEvent cancel(QEvent::MouseButtonRelease, away, away, Qt::LeftButton, Qt::NoButton,
+                           Qt::NoModifier);
+        m_cancelling = true;
+        QCoreApplication::sendEvent(pressed, &cancel);
+        m_cancelling = false;
+    }
+}
+
+void PagedListView::endDrag() {
+    const bool refresh = m_pullToRefresh && m_pull >= DesignUnits::h(pullThreshold);
+    m_dragging = false;
+    m_pull = 0;
+    m_pullMark->setFixedHeight(0);
+    fill();
+    if (refresh)
+        Q_EMIT refreshRequested();
+}
+
+bool PagedListView::eventFilter(QObject *watched, QEvent *event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease &&
+        type != QEvent::Wheel)
+        return false;
+    if (m_cancelling || !isVisible() || !isInList(watched))
+        return false;
+    if (type == QEvent::Wheel) {
+        // At the end a wheel turn moves nothing, yet it still reaches for the next page.
+        QTimer::singleShot(0, this, [this] { fill(); });
+        return false;
+    }
+    auto *mouse = static_cast<QMouseEvent *>(event);
+    switch (type) {
+    case QEvent::MouseButtonPress:
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        m_pressed = true;
+        m_dragging = false;
+        m_pressGlobal = mouse->globalPosition();
+        // The last widget offered the press is the one that took it.
+        m_pressTarget = static_cast<QWidget *>(watched);
+        return false;
+    case QEvent::MouseMove: {
+        if (!m_pressed || !(mouse->buttons() & Qt::LeftButton))
+            return false;
+        const QPointF delta = mouse->globalPosition() - m_pressGlobal;
+        if (!m_dragging) {
+            if (std::abs(delta.y()) < QApplication::startDragDistance())
+                return false;
+            startDrag(m_pressTarget);
+        }
+        QScrollBar *bar = m_scroll->verticalScrollBar();
+        const int target = m_dragStartValue - int(delta.y());
+        m_pull = target < 0 && m_pullToRefresh ? -target : 0;
+        bar->setValue(std::max(0, target));
+        auto *mark = static_cast<PullMark *>(m_pullMark);
+        mark->share = double(m_pull) / DesignUnits::h(pullThreshold);
+        // Half the pull, up to a little more than the threshold, so it feels elastic.
+        mark->setFixedHeight(std::min(m_pull / 2, DesignUnits::h(pullThreshold * 0.8)));
+        mark->update();
+        return true;
+    }
+    case QEvent::MouseButtonRelease:
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        m_pressed = false;
+        if (!m_dragging)
+            return false;
+        endDrag();
+        return true;
+    default:
+        return false;
+    }
+}

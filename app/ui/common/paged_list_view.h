@@ -1,0 +1,123 @@
+#pragma once
+
+#include "ui/common/paged_list.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <vector>
+
+class CustomText;
+class QScrollArea;
+class QVBoxLayout;
+
+// The scrolling list of every list screen. It builds row widgets on demand, from the top down as far
+// as the list has been scrolled, and reports when the last row is in view: when it is built, and
+// again at every scroll while it stays in view (so a page that failed is asked again). It scrolls by
+// wheel and by dragging with the mouse or a finger; a drag never taps the row it started on. With
+// pull-to-refresh on, dragging down beyond the top by more than pullThreshold units asks for a
+// refresh. The empty text shows, centred, while there are no rows.
+class PagedListView : public QWidget {
+    Q_OBJECT
+public:
+    // Builds the widget of row index; the view owns it.
+    using RowFactory = std::function<QWidget *(int index)>;
+    static constexpr double pullThreshold = 60;
+    // Rows are built this far (units) beyond the bottom of the view.
+    static constexpr double buildAhead = 200;
+
+    explicit PagedListView(RowFactory factory, QWidget *parent = nullptr);
+    ~PagedListView() override;
+
+    void setPullToRefresh(bool enabled) { m_pullToRefresh = enabled; }
+    // Painted behind the rows (white unless set); the window's palette never shows through.
+    void setBackgroundColor(const QColor &color);
+    void setEmptyText(const QString &text);
+    // Space around the rows, in units.
+    void setRowMargins(double left, double top, double right, double bottom);
+
+    // Every row anew (a first page); the scroll position is kept where it still fits.
+    void resetRows(int count);
+    // The new count of a list that grew at its end; built rows stay.
+    void appendRows(int count);
+    // Builds these rows again where they are built.
+    void refreshRows(const QList<qsizetype> &indexes);
+
+    int rowCount() const { return m_count; }
+    int builtRowCount() const { return int(m_rows.size()); }
+    QWidget *rowWidget(int index) const;
+    QScrollArea *scrollArea() const { return m_scroll; }
+    CustomText *emptyText() const { return m_empty; }
+    // Drag distance pulled beyond the top, in pixels (0 when not pulling).
+    int pullDistance() const { return m_pull; }
+    // Scrolls so the row is at the top (tests, restoring a place).
+    void scrollToRow(int index);
+    void scrollToEnd();
+
+Q_SIGNALS:
+    void lastRowReached();
+    void refreshRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    // Builds rows until the view (and buildAhead) is covered; reports the last row when in view.
+    void fill();
+    void reportLastRow();
+    bool lastRowInView() const;
+    bool isInList(QObject *object) const;
+    void clearRows();
+    void startDrag(QWidget *pressed);
+    void endDrag();
+
+    RowFactory m_factory;
+    QScrollArea *m_scroll;
+    QWidget *m_content;
+    QVBoxLayout *m_column;
+    QWidget *m_pullMark;
+    CustomText *m_empty;
+    QColor m_background = Qt::white;
+    std::vector<QWidget *> m_rows;
+    int m_count = 0;
+    bool m_pullToRefresh = false;
+    bool m_filling = false;
+
+    // Drag state.
+    bool m_pressed = false;
+    bool m_dragging = false;
+    bool m_cancelling = false;
+    QPointer<QWidget> m_pressTarget;
+    QPointF m_pressGlobal;
+    int m_dragStartValue = 0;
+    int m_pull = 0;
+};
+
+// Shows a PagedList in a view: rows follow the list, the last row asks for the next page, a pull
+// reloads page 1. Nothing reaches the list once its context is gone.
+template <class Row> void bindPagedList(PagedListView *view, PagedList<Row> &list) {
+    PagedList<Row> *target = &list;
+    view->resetRows(int(list.rows().size()));
+    list.rows.listen(view, [view, target](const QList<Row> &rows) {
+        switch (target->lastChange()) {
+        case RowsChange::Appended:
+            // The count first: until then the old last row would still count as the last.
+            view->appendRows(int(rows.size()));
+            view->refreshRows(target->updatedRows());
+            break;
+        case RowsChange::Updated:
+            view->refreshRows(target->updatedRows());
+            break;
+        case RowsChange::Replaced:
+            view->resetRows(int(rows.size()));
+            break;
+        }
+    });
+    // The list's context receives, so the connections end with the controller.
+    QObject::connect(view, &PagedListView::lastRowReached, list.context(), [target] { target->loadNext(); });
+    QObject::connect(view, &PagedListView::refreshRequested, list.context(), [target] { target->reload(); });
+}
