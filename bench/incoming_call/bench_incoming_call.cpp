@@ -4,7 +4,9 @@
 //   INVITE-to-screen  the INVITE handed over by the socket -> the incoming screen's first paint
 //   click-to-200      the click on answer -> the 200 OK written to the socket
 // Both ends are read from the agent's SIP trace (console sink), so each includes one trace
-// step of the agent, a few tens of microseconds. Resident memory before and after the calls.
+// step of the agent, a few tens of microseconds. The ring plays on the real QMediaPlayer, so the
+// first call also shows what the first ring and the first answer load. Resident memory before
+// and after the calls.
 //   bench_incoming_call [calls]
 
 #include "engine_world.h"
@@ -191,7 +193,7 @@ int runBench(int calls) {
     qApp->installEventFilter(&watch);
 
     EngineWorld a;
-    a.build(kamailio.caCertPath(), true);
+    a.build(kamailio.caCertPath(), true, true);
     a.signIn(kCallee, QStringLiteral("pwA"), kamailio.wssUrl(), kamailio.domain());
     if (!wait([&] { return bool(a.engine->registered()); }, 15000, "registration") ||
         !wait([&] { return peer.value(QStringLiteral("registered")) == u"1"; }, 15000,
@@ -225,6 +227,8 @@ int runBench(int calls) {
     const double afterRss = rssMiB();
 
     std::printf("%d incoming calls through Kamailio on loopback\n", calls);
+    std::printf("first call        INVITE-to-screen %.1f ms   click-to-200 %.1f ms\n", toScreen.value(0),
+                toOk.value(0));
     std::printf("INVITE-to-screen  median %.1f ms   95th percentile %.1f ms\n", percentile(toScreen, 0.5),
                 percentile(toScreen, 0.95));
     std::printf("click-to-200      median %.1f ms   95th percentile %.1f ms\n", percentile(toOk, 0.5),

@@ -2,6 +2,7 @@
 
 #include "core/get.h"
 #include "core/page.h"
+#include "platform/audio_player_qt.h"
 #include "platform/desktop_notifier_double.h"
 #include "platform/process_launcher_double.h"
 #include "ui/custom/custom_text.h"
@@ -21,7 +22,7 @@ public:
 
 } // namespace
 
-void EngineWorld::build(const QString &caPath, bool sipTrace) {
+void EngineWorld::build(const QString &caPath, bool sipTrace, bool qtPlayers) {
     AppSettings settings;
     settings.serviceWebUrl = QStringLiteral("https://web.marvik.test");
     settings.softphoneServerHost = QStringLiteral("softphone.marvik.test");
@@ -50,7 +51,7 @@ void EngineWorld::build(const QString &caPath, bool sipTrace) {
     adapter = agent.get();
     services.agent = std::move(agent);
     services.server = std::make_unique<NoServer>();
-    services.players = players.factory();
+    services.players = qtPlayers ? marvik::platform::QtAudioPlayer::factory() : players.factory();
     services.notifier =
         std::make_unique<marvik::platform::DesktopNotifierDouble>(SoftphoneServices::noticeAppId());
     services.launcher = std::make_unique<marvik::platform::ProcessLauncherDouble>();

@@ -21,8 +21,9 @@ struct EngineWorld {
     SipUserAgentAdapter *adapter = nullptr;
     marvik::platform::AudioPlayerDoublePool players;
 
-    // sipTrace: the agent prints every SIP message to the console sink.
-    void build(const QString &caPath, bool sipTrace = false);
+    // sipTrace: the agent prints every SIP message to the console sink. qtPlayers: ring and
+    // message sounds on the real QMediaPlayer instead of the doubles in players.
+    void build(const QString &caPath, bool sipTrace = false, bool qtPlayers = false);
     void signIn(const QString &number, const QString &password, const QUrl &wss, const QString &domain);
     QString topPage() const;
     QString status() const; // the call screen's status text
