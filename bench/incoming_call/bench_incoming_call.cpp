@@ -203,6 +203,7 @@ int runBench(int calls) {
     const double idleRss = rssMiB();
 
     QList<double> toScreen, toOk;
+    double firstCallRss = 0;
     for (int i = 0; i < calls; ++i) {
         stamps = {};
         peer.tell(QStringLiteral("call ") + kCallee);
