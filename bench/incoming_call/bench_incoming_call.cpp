@@ -223,6 +223,8 @@ int runBench(int calls) {
                   15000, "both ends to hang up"))
             return 1;
         QTest::qWait(200);
+        if (i == 0)
+            firstCallRss = rssMiB();
     }
     QTest::qWait(1000);
     const double afterRss = rssMiB();
@@ -234,8 +236,9 @@ int runBench(int calls) {
                 percentile(toScreen, 0.95));
     std::printf("click-to-200      median %.1f ms   95th percentile %.1f ms\n", percentile(toOk, 0.5),
                 percentile(toOk, 0.95));
-    std::printf("resident memory   registered and idle %.1f MiB   after the calls %.1f MiB (%+.1f)\n",
-                idleRss, afterRss, afterRss - idleRss);
+    std::printf("resident memory   registered and idle %.1f MiB   after the first call %.1f MiB   after the "
+                "calls %.1f MiB (%+.1f from idle, %+.1f from the first call)\n",
+                idleRss, firstCallRss, afterRss, afterRss - idleRss, afterRss - firstCallRss);
     peer.stop();
     qApp->removeEventFilter(&watch);
     setConsoleSink({});
