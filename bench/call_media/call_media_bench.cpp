@@ -1,6 +1,8 @@
 // CPU and memory of a call between two media sessions in this process, against a
 // bare gst-launch-1.0 pipeline that encodes and decodes the same tone with Opus in
-// both directions. Run: bench_call_media [seconds] (default 60).
+// both directions, and against two bare webrtcbin pipelines calling each other
+// (bench_webrtc_pair beside this program): what our media layer adds over the engine
+// it is built on. Run: bench_call_media [seconds] (default 60).
 
 #include "media_test_peer.h"
 
@@ -79,6 +81,26 @@ Usage measureBare(int seconds) {
     return u;
 }
 
+// bench_webrtc_pair measures itself from its first audio both ways.
+Usage measureWebrtcPair(int seconds) {
+    QProcess pair;
+    pair.start(QCoreApplication::applicationDirPath() + QStringLiteral("/bench_webrtc_pair"),
+               {QString::number(seconds)});
+    if (!pair.waitForFinished((seconds + 60) * 1000) || pair.exitCode() != 0)
+        qFatal("bench_webrtc_pair failed: %s", pair.readAllStandardError().constData());
+    Usage u;
+    for (const QByteArray &field : pair.readAllStandardOutput().trimmed().split(' ')) {
+        const QList<QByteArray> kv = field.split('=');
+        if (kv.value(0) == "cpu")
+            u.cpuSeconds = kv.value(1).toDouble();
+        else if (kv.value(0) == "setup_cpu")
+            u.setupCpuSeconds = kv.value(1).toDouble();
+        else if (kv.value(0) == "peak_rss_kib")
+            u.peakRssMiB = kv.value(1).toDouble() / 1024.0;
+    }
+    return u;
+}
+
 } // namespace
 
 int main(int argc, char **argv) {
@@ -86,14 +108,21 @@ int main(int argc, char **argv) {
     const int seconds = argc > 1 ? std::max(1, atoi(argv[1])) : 60;
 
     const Usage bare = measureBare(seconds);
+    const Usage pair = measureWebrtcPair(seconds);
     const Usage call = measureCall(seconds);
 
     std::printf("%d s of audio both ways\n", seconds);
     std::printf("cpu     call %.2f s   bare gst-launch %.2f s   ratio %.2f\n", call.cpuSeconds,
                 bare.cpuSeconds, bare.cpuSeconds > 0 ? call.cpuSeconds / bare.cpuSeconds : 0.0);
-    std::printf("call set-up (two sessions, DTLS, ICE) %.2f s of cpu, not in the ratio\n",
-                call.setupCpuSeconds);
+    std::printf("cpu     call %.2f s   bare webrtcbin pair %.2f s   ratio %.2f\n", call.cpuSeconds,
+                pair.cpuSeconds, pair.cpuSeconds > 0 ? call.cpuSeconds / pair.cpuSeconds : 0.0);
+    std::printf("call set-up (two sessions, DTLS, ICE) %.2f s of cpu, bare webrtcbin pair %.2f s, not in the "
+                "ratios\n",
+                call.setupCpuSeconds, pair.setupCpuSeconds);
     std::printf("memory  call peak %.1f MiB   bare gst-launch peak %.1f MiB   ratio %.2f\n", call.peakRssMiB,
                 bare.peakRssMiB, bare.peakRssMiB > 0 ? call.peakRssMiB / bare.peakRssMiB : 0.0);
+    std::printf("memory  call peak %.1f MiB   bare webrtcbin pair peak %.1f MiB   ratio %.2f\n",
+                call.peakRssMiB, pair.peakRssMiB,
+                pair.peakRssMiB > 0 ? call.peakRssMiB / pair.peakRssMiB : 0.0);
     return 0;
 }

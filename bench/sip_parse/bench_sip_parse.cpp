@@ -3,6 +3,7 @@
 // instruction-count ratio with callgrind.
 //   bench_sip_parse [--only ours|osip|none] [--iterations N]
 #include "sip/message/sip_message.h"
+#include "test_paths.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -52,19 +53,40 @@ QList<QByteArray> messages() {
              "Content-Length: 160\n\n"
              "v=0\no=- 4858 2 IN IP4 127.0.0.1\ns=-\nt=0 0\nm=audio 9 UDP/TLS/RTP/SAVPF 111 0\n"
              "c=IN IP4 0.0.0.0\na=rtpmap:111 opus/48000/2\na=rtpmap:0 PCMU/8000\na=sendrecv\n"),
+        crlf(
+            "SIP/2.0 200 OK\n"
+            "Via: SIP/2.0/WSS 8d2k1m9x.invalid;branch=z9hG4bKnashds8;rport=50012;received=192.0.2.4\n"
+            "To: <sip:1001@sip.example.com>;tag=cdf4cf6c67abb14988b347fdf1f01f6c.a1b2\n"
+            "From: <sip:1001@sip.example.com>;tag=456249\nCall-ID: 843817637684230@998sdasdh09\n"
+            "CSeq: 1827 REGISTER\n"
+            "Contact: <sip:1001@8d2k1m9x.invalid;transport=ws>;expires=600;received=\"sip:192.0.2.4:50012\"\n"
+            "Contact: <sip:1001@k3j4h5g6.invalid;transport=ws>;expires=412, "
+            "<sip:1001@192.0.2.77:5060;transport=tls>;expires=3120;q=0.5\n"
+            "Contact: \"desk phone\" <sip:1001@192.0.2.78:5061;transport=tls;ob>;expires=90;+sip.instance="
+            "\"<urn:uuid:00000000-0000-1000-8000-000a95a0e128>\"\n"
+            "Server: kamailio\nContent-Length: 0\n\n"),
         crlf("MESSAGE sip:1001@sip.example.com SIP/2.0\n"
              "Via: SIP/2.0/WSS 192.0.2.1:443;branch=z9hG4bKmsg1\nMax-Forwards: 69\n"
              "To: <sip:1001@sip.example.com>\nFrom: <sip:server@sip.example.com>;tag=77\n"
              "Call-ID: msg-1@192.0.2.1\nCSeq: 1 MESSAGE\nContent-Type: text/plain\nContent-Length: "
              "5\n\nhello"),
     };
-    const QDir dir(QStringLiteral(MARVIK_SHARED_FIXTURES "/sip-torture"));
-    for (const char *name : {"wsinv", "esc01", "lwsdisp", "longreq", "semiuri", "transports", "mpart01",
-                             "unreason", "inv2543"}) {
-        QFile f(dir.filePath(QString::fromLatin1(name) + QStringLiteral(".dat")));
+    // The RFC 4475 messages both parsers accept: what is rejected early costs little and says
+    // nothing about parsing.
+    const QDir dir(marvik::test::sharedFixtures() + QStringLiteral("/sip-torture"));
+    for (const QString &name : dir.entryList({QStringLiteral("*.dat")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
         if (f.open(QIODevice::ReadOnly))
             out << f.readAll();
     }
+    out.removeIf([](const QByteArray &m) {
+        QString error;
+        osip_message_t *sip = nullptr;
+        osip_message_init(&sip);
+        const bool osipOk = osip_message_parse(sip, m.constData(), size_t(m.size())) == 0;
+        osip_message_free(sip);
+        return !osipOk || !SipMessage::parse(m, &error);
+    });
     return out;
 }
 

@@ -3,50 +3,63 @@
 namespace marvik::sip {
 
 std::optional<NameAddr> NameAddr::parse(QStringView text, QString *error) {
-    const QStringView s = text::trimmed(text);
     NameAddr out;
+    if (!read(text, &out, error))
+        return std::nullopt;
+    return out;
+}
+
+bool NameAddr::check(QStringView text, QString *error) {
+    return read(text, nullptr, error);
+}
+
+bool NameAddr::read(QStringView text, NameAddr *out, QString *error) {
+    const QStringView s = text::trimmed(text);
     int i = 0;
     const int n = int(s.size());
-    const int lt = int(s.indexOf(u'<'));
+    const int lt = int(text::find(s, u'<'));
     const bool quotedName = n > 0 && s[0] == u'"';
     if (quotedName || lt >= 0) {
         if (quotedName) {
             int used = 0;
-            const auto name = text::unquote(s, &used, error);
-            if (!name)
-                return std::nullopt;
-            out.m_display = *name;
+            if (!text::unquote(s, &used, out ? &out->m_display : nullptr, error))
+                return false;
             i = used;
             while (i < n && text::isWsp(s[i]))
                 ++i;
             if (i >= n || s[i] != u'<') {
                 *error = QStringLiteral("'<' expected after a display name");
-                return std::nullopt;
+                return false;
             }
         } else {
             const QStringView name = text::trimmed(s.left(lt));
             for (QChar c : name)
                 if (!text::isTokenChar(c) && !text::isWsp(c)) {
                     *error = QStringLiteral("display name with characters that need quotes");
-                    return std::nullopt;
+                    return false;
                 }
-            out.m_display = name.toString();
+            if (out)
+                out->m_display = name.toString();
             i = lt;
         }
-        const int gt = int(s.indexOf(u'>', i));
+        const int gt = int(text::find(s, u'>', i));
         if (gt < 0) {
             *error = QStringLiteral("unclosed '<'");
-            return std::nullopt;
+            return false;
         }
         const QStringView inner = s.mid(i + 1, gt - i - 1);
         if (inner.isEmpty() || text::isWsp(inner.front()) || text::isWsp(inner.back())) {
             *error = QStringLiteral("blank inside '<' '>'");
-            return std::nullopt;
+            return false;
         }
-        const auto uri = SipUri::parse(inner, error);
-        if (!uri)
-            return std::nullopt;
-        out.m_uri = *uri;
+        if (out) {
+            const auto uri = SipUri::parse(inner, error);
+            if (!uri)
+                return false;
+            out->m_uri = *uri;
+        } else if (!SipUri::check(inner, nullptr, error)) {
+            return false;
+        }
         i = gt + 1;
     } else {
         // addr-spec: the URI ends at the first ';' and cannot carry headers or commas
@@ -54,33 +67,46 @@ std::optional<NameAddr> NameAddr::parse(QStringView text, QString *error) {
         while (e < n && s[e] != u';' && !text::isWsp(s[e]))
             ++e;
         const QStringView spec = s.left(e);
-        if (spec.contains(u'?') || spec.contains(u',')) {
+        if (text::find(spec, u'?') >= 0 || text::find(spec, u',') >= 0) {
             *error = QStringLiteral("URI with '?' or ',' outside '<' '>'");
-            return std::nullopt;
+            return false;
         }
-        const auto uri = SipUri::parse(spec, error);
-        if (!uri)
-            return std::nullopt;
-        out.m_uri = *uri;
+        if (out) {
+            const auto uri = SipUri::parse(spec, error);
+            if (!uri)
+                return false;
+            out->m_uri = *uri;
+        } else if (!SipUri::check(spec, nullptr, error)) {
+            return false;
+        }
         i = e;
     }
-    if (!text::parseParams(s.mid(i), out.m_params, error))
-        return std::nullopt;
-    return out;
+    return text::parseParams(s.mid(i), out ? &out->m_params : nullptr, error);
 }
 
 std::optional<QList<NameAddr>> NameAddr::parseList(QStringView text, QString *error) {
-    const auto items = text::splitList(text, error);
-    if (!items)
+    text::ListItems items;
+    if (!text::splitList(text, items, error))
         return std::nullopt;
     QList<NameAddr> out;
-    for (const QString &item : *items) {
+    out.reserve(items.size());
+    for (QStringView item : items) {
         const auto na = parse(item, error);
         if (!na)
             return std::nullopt;
         out.append(*na);
     }
     return out;
+}
+
+bool NameAddr::checkList(QStringView text, QString *error) {
+    text::ListItems items;
+    if (!text::splitList(text, items, error))
+        return false;
+    for (QStringView item : items)
+        if (!check(item, error))
+            return false;
+    return true;
 }
 
 QString NameAddr::toString() const {

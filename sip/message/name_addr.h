@@ -15,6 +15,9 @@ class NameAddr {
 public:
     static std::optional<NameAddr> parse(QStringView text, QString *error);
     static std::optional<QList<NameAddr>> parseList(QStringView text, QString *error);
+    // The syntax checks of parse() and parseList() alone, building nothing.
+    static bool check(QStringView text, QString *error);
+    static bool checkList(QStringView text, QString *error);
 
     NameAddr() = default;
     explicit NameAddr(SipUri uri, QString displayName = {})
@@ -31,6 +34,8 @@ public:
     QString toString() const;
 
 private:
+    static bool read(QStringView text, NameAddr *out, QString *error);
+
     SipUri m_uri;
     QString m_display;
     Params m_params;

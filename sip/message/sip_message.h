@@ -24,7 +24,8 @@ struct CSeq {
 
 // One SIP request or response. parse() checks the syntax of the start line and of
 // every header we interpret; missing mandatory headers are left to missingHeader()
-// so that a request can still be answered with 400.
+// so that a request can still be answered with 400. A parsed message keeps its text
+// once and points into it; header values become strings only when asked for.
 class SipMessage {
 public:
     static SipMessage request(const QString &method, const QString &requestUri);
@@ -33,15 +34,15 @@ public:
     static std::optional<SipMessage> parse(const QByteArray &data, QString *error);
 
     bool isRequest() const { return m_code == 0; }
-    QString method() const { return m_method; } // of a request
-    QString requestUri() const { return m_uri; }
+    QString method() const { return m_method.toString(); } // of a request
+    QString requestUri() const { return m_uri.toString(); }
     int statusCode() const { return m_code; }
-    QString reasonPhrase() const { return m_reason; }
+    QString reasonPhrase() const { return m_reason.toString(); }
 
     QString header(const QString &name) const;      // the first such header, empty when none
     QStringList headers(const QString &name) const; // every line of that name
     bool hasHeader(const QString &name) const;
-    const QList<SipHeader> &allHeaders() const { return m_headers; }
+    QList<SipHeader> allHeaders() const;
     // Values are written as given except CR and LF, which are dropped.
     void addHeader(const QString &name, const QString &value);
     void prependHeader(const QString &name, const QString &value);
@@ -64,11 +65,39 @@ public:
     QByteArray serialize() const; // with a correct Content-Length
 
 private:
-    QString m_method;
-    QString m_uri;
+    // Text inside m_head, or held here when set after parsing. Copies stay valid:
+    // the string they point into is shared, never changed.
+    class Text {
+    public:
+        Text() = default;
+        explicit Text(QStringView inHead) : m_view(inHead) {}
+        explicit Text(QString own) : m_own(std::move(own)), m_view(m_own) {}
+        QStringView view() const { return m_view; }
+        QString toString() const { return m_own.isNull() ? m_view.toString() : m_own; }
+
+    private:
+        QString m_own;
+        QStringView m_view;
+    };
+    struct Field {
+        text::HeaderId id = text::HeaderId::Unknown;
+        Text name; // as written, for names we don't know
+        Text value;
+        QStringView nameView() const {
+            return id == text::HeaderId::Unknown ? name.view() : text::headerName(id);
+        }
+    };
+    static Field field(const QString &name, const QString &value);
+    // Whether f's name is name (known as id), as canonical names compare.
+    static bool sameName(const Field &f, text::HeaderId id, QStringView name);
+    template <typename F> void forEachNamed(const QString &name, F &&f) const;
+
+    QString m_head; // start line and headers of a parsed message
+    Text m_method;
+    Text m_uri;
     int m_code = 0;
-    QString m_reason;
-    QList<SipHeader> m_headers;
+    Text m_reason;
+    QList<Field> m_fields;
     QByteArray m_body;
 };
 

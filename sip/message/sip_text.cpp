@@ -1,7 +1,11 @@
 #include "sip/message/sip_text.h"
 
-#include <QHash>
 #include <QRegularExpression>
+
+#include <QVarLengthArray>
+
+#include <array>
+#include <string_view>
 
 namespace marvik::sip {
 
@@ -50,29 +54,6 @@ QString Params::toString() const {
 
 namespace text {
 
-bool isTokenChar(QChar c) {
-    const char16_t u = c.unicode();
-    if (u >= 0x80)
-        return false;
-    if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9'))
-        return true;
-    switch (u) {
-    case '-':
-    case '.':
-    case '!':
-    case '%':
-    case '*':
-    case '_':
-    case '+':
-    case '`':
-    case '\'':
-    case '~':
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isToken(QStringView s) {
     if (s.isEmpty())
         return false;
@@ -82,21 +63,7 @@ bool isToken(QStringView s) {
     return true;
 }
 
-bool isWsp(QChar c) {
-    return c == u' ' || c == u'\t';
-}
-
-QStringView trimmed(QStringView s) {
-    int b = 0, e = int(s.size());
-    while (b < e && isWsp(s[b]))
-        ++b;
-    while (e > b && isWsp(s[e - 1]))
-        --e;
-    return s.mid(b, e - b);
-}
-
-std::optional<QStringList> splitList(QStringView value, QString *error) {
-    QStringList out;
+bool splitList(QStringView value, ListItems &out, QString *error) {
     bool inQuote = false, inAngle = false;
     int start = 0;
     for (int i = 0; i <= value.size(); ++i) {
@@ -121,25 +88,35 @@ std::optional<QStringList> splitList(QStringView value, QString *error) {
             const QStringView item = trimmed(value.mid(start, i - start));
             if (item.isEmpty()) {
                 *error = QStringLiteral("empty element in a list");
-                return std::nullopt;
+                return false;
             }
-            out.append(item.toString());
+            out.append(item);
             start = i + 1;
         }
     }
     if (inQuote || inAngle) {
         *error = inQuote ? QStringLiteral("unbalanced quotes") : QStringLiteral("unclosed '<'");
-        return std::nullopt;
+        return false;
     }
+    return true;
+}
+
+std::optional<QStringList> splitList(QStringView value, QString *error) {
+    ListItems items;
+    if (!splitList(value, items, error))
+        return std::nullopt;
+    QStringList out;
+    out.reserve(items.size());
+    for (QStringView item : items)
+        out.append(item.toString());
     return out;
 }
 
-std::optional<QString> unquote(QStringView s, int *consumed, QString *error) {
+bool unquote(QStringView s, int *consumed, QString *out, QString *error) {
     if (s.isEmpty() || s[0] != u'"') {
         *error = QStringLiteral("quoted string expected");
-        return std::nullopt;
+        return false;
     }
-    QString out;
     for (int i = 1; i < s.size(); ++i) {
         const QChar c = s[i];
         if (c == u'\\') {
@@ -148,24 +125,36 @@ std::optional<QString> unquote(QStringView s, int *consumed, QString *error) {
             const QChar n = s[++i];
             if (n == u'\r' || n == u'\n') {
                 *error = QStringLiteral("line break in a quoted string");
-                return std::nullopt;
+                return false;
             }
-            out += n;
+            if (out)
+                *out += n;
         } else if (c == u'"') {
             *consumed = i + 1;
-            return out;
+            return true;
         } else if (c == u'\r' || c == u'\n') {
             *error = QStringLiteral("line break in a quoted string");
-            return std::nullopt;
-        } else {
-            out += c;
+            return false;
+        } else if (out) {
+            *out += c;
         }
     }
     *error = QStringLiteral("unbalanced quotes");
-    return std::nullopt;
+    return false;
+}
+
+std::optional<QString> unquote(QStringView s, int *consumed, QString *error) {
+    QString out;
+    if (!unquote(s, consumed, &out, error))
+        return std::nullopt;
+    return out;
 }
 
 bool parseParams(QStringView s, Params &out, QString *error) {
+    return parseParams(s, &out, error);
+}
+
+bool parseParams(QStringView s, Params *out, QString *error) {
     int i = 0;
     const int n = int(s.size());
     auto skipWs = [&] {
@@ -187,31 +176,33 @@ bool parseParams(QStringView s, Params &out, QString *error) {
             *error = QStringLiteral("empty parameter");
             return false;
         }
-        Param p{s.mid(nameStart, i - nameStart).toString(), {}, false};
+        const QStringView name = s.mid(nameStart, i - nameStart);
+        QStringView value;
+        bool hasValue = false;
         skipWs();
         if (i < n && s[i] == u'=') {
             ++i;
             skipWs();
             if (i < n && s[i] == u'"') {
                 int used = 0;
-                const auto q = unquote(s.mid(i), &used, error);
-                if (!q)
+                if (!unquote(s.mid(i), &used, nullptr, error))
                     return false;
-                p.value = s.mid(i, used).toString();
+                value = s.mid(i, used);
                 i += used;
             } else {
                 const int vs = i;
                 while (i < n && (isTokenChar(s[i]) || s[i] == u':' || s[i] == u'[' || s[i] == u']'))
                     ++i;
                 if (i == vs) {
-                    *error = QStringLiteral("empty value of parameter ") + p.name;
+                    *error = QStringLiteral("empty value of parameter ") + name.toString();
                     return false;
                 }
-                p.value = s.mid(vs, i - vs).toString();
+                value = s.mid(vs, i - vs);
             }
-            p.hasValue = true;
+            hasValue = true;
         }
-        out.append(p);
+        if (out)
+            out->append(Param{name.toString(), value.toString(), hasValue});
         skipWs();
     }
     return true;
@@ -271,74 +262,195 @@ std::optional<QString> userPart(const QString &user, QString *error) {
     return out;
 }
 
-QString canonicalHeaderName(QStringView name) {
-    static const QHash<QString, QString> known = [] {
-        QHash<QString, QString> h;
-        const char *compact[][2] = {{"i", "Call-ID"},
-                                    {"m", "Contact"},
-                                    {"e", "Content-Encoding"},
-                                    {"l", "Content-Length"},
-                                    {"c", "Content-Type"},
-                                    {"f", "From"},
-                                    {"s", "Subject"},
-                                    {"k", "Supported"},
-                                    {"t", "To"},
-                                    {"v", "Via"},
-                                    {"o", "Event"},
-                                    {"r", "Refer-To"},
-                                    {"b", "Referred-By"},
-                                    {"x", "Session-Expires"},
-                                    {"u", "Allow-Events"},
-                                    {"a", "Accept-Contact"},
-                                    {"j", "Reject-Contact"},
-                                    {"d", "Request-Disposition"},
-                                    {"y", "Identity"},
-                                    {"n", "Identity-Info"}};
-        for (const auto &p : compact)
-            h.insert(QString::fromLatin1(p[0]), QString::fromLatin1(p[1]));
-        const char *names[] = {"Accept",
-                               "Allow",
-                               "Authorization",
-                               "Call-ID",
-                               "Contact",
-                               "Content-Length",
-                               "Content-Type",
-                               "CSeq",
-                               "Date",
-                               "Expires",
-                               "From",
-                               "Max-Forwards",
-                               "Min-Expires",
-                               "Min-SE",
-                               "Proxy-Authenticate",
-                               "Proxy-Authorization",
-                               "Reason",
-                               "Record-Route",
-                               "Require",
-                               "Retry-After",
-                               "Route",
-                               "Server",
-                               "Session-Expires",
-                               "Supported",
-                               "To",
-                               "User-Agent",
-                               "Via",
-                               "WWW-Authenticate",
-                               "Unsupported",
-                               "Warning",
-                               "Event",
-                               "Subject",
-                               "Content-Encoding",
-                               "Refer-To",
-                               "Allow-Events",
-                               "Accept-Language"};
-        for (const char *n : names)
-            h.insert(QString::fromLatin1(n).toLower(), QString::fromLatin1(n));
-        return h;
+namespace {
+
+struct KnownName {
+    std::string_view name;
+    HeaderId id;
+    bool longForm; // false: known only by its compact letter
+};
+
+// In the order of HeaderId.
+constexpr KnownName kKnownNames[] = {{"", HeaderId::Unknown, false},
+                                     {"Accept", HeaderId::Accept, true},
+                                     {"Allow", HeaderId::Allow, true},
+                                     {"Authorization", HeaderId::Authorization, true},
+                                     {"Call-ID", HeaderId::CallId, true},
+                                     {"Contact", HeaderId::Contact, true},
+                                     {"Content-Length", HeaderId::ContentLength, true},
+                                     {"Content-Type", HeaderId::ContentType, true},
+                                     {"CSeq", HeaderId::CSeq, true},
+                                     {"Date", HeaderId::Date, true},
+                                     {"Expires", HeaderId::Expires, true},
+                                     {"From", HeaderId::From, true},
+                                     {"Max-Forwards", HeaderId::MaxForwards, true},
+                                     {"Min-Expires", HeaderId::MinExpires, true},
+                                     {"Min-SE", HeaderId::MinSE, true},
+                                     {"Proxy-Authenticate", HeaderId::ProxyAuthenticate, true},
+                                     {"Proxy-Authorization", HeaderId::ProxyAuthorization, true},
+                                     {"Reason", HeaderId::Reason, true},
+                                     {"Record-Route", HeaderId::RecordRoute, true},
+                                     {"Require", HeaderId::Require, true},
+                                     {"Retry-After", HeaderId::RetryAfter, true},
+                                     {"Route", HeaderId::Route, true},
+                                     {"Server", HeaderId::Server, true},
+                                     {"Session-Expires", HeaderId::SessionExpires, true},
+                                     {"Supported", HeaderId::Supported, true},
+                                     {"To", HeaderId::To, true},
+                                     {"User-Agent", HeaderId::UserAgent, true},
+                                     {"Via", HeaderId::Via, true},
+                                     {"WWW-Authenticate", HeaderId::WwwAuthenticate, true},
+                                     {"Unsupported", HeaderId::Unsupported, true},
+                                     {"Warning", HeaderId::Warning, true},
+                                     {"Event", HeaderId::Event, true},
+                                     {"Subject", HeaderId::Subject, true},
+                                     {"Content-Encoding", HeaderId::ContentEncoding, true},
+                                     {"Refer-To", HeaderId::ReferTo, true},
+                                     {"Allow-Events", HeaderId::AllowEvents, true},
+                                     {"Accept-Language", HeaderId::AcceptLanguage, true},
+                                     {"Referred-By", HeaderId::ReferredBy, false},
+                                     {"Accept-Contact", HeaderId::AcceptContact, false},
+                                     {"Reject-Contact", HeaderId::RejectContact, false},
+                                     {"Request-Disposition", HeaderId::RequestDisposition, false},
+                                     {"Identity", HeaderId::Identity, false},
+                                     {"Identity-Info", HeaderId::IdentityInfo, false}};
+
+HeaderId compactId(char16_t c) { // c in lower case
+    switch (c) {
+    case 'i':
+        return HeaderId::CallId;
+    case 'm':
+        return HeaderId::Contact;
+    case 'e':
+        return HeaderId::ContentEncoding;
+    case 'l':
+        return HeaderId::ContentLength;
+    case 'c':
+        return HeaderId::ContentType;
+    case 'f':
+        return HeaderId::From;
+    case 's':
+        return HeaderId::Subject;
+    case 'k':
+        return HeaderId::Supported;
+    case 't':
+        return HeaderId::To;
+    case 'v':
+        return HeaderId::Via;
+    case 'o':
+        return HeaderId::Event;
+    case 'r':
+        return HeaderId::ReferTo;
+    case 'b':
+        return HeaderId::ReferredBy;
+    case 'x':
+        return HeaderId::SessionExpires;
+    case 'u':
+        return HeaderId::AllowEvents;
+    case 'a':
+        return HeaderId::AcceptContact;
+    case 'j':
+        return HeaderId::RejectContact;
+    case 'd':
+        return HeaderId::RequestDisposition;
+    case 'y':
+        return HeaderId::Identity;
+    case 'n':
+        return HeaderId::IdentityInfo;
+    default:
+        return HeaderId::Unknown;
+    }
+}
+
+bool isAscii(QStringView s) {
+    for (QChar c : s)
+        if (c.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+char16_t asciiLower(char16_t c) {
+    return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c;
+}
+
+// For ASCII names, where case folding is the ASCII one. The long forms are looked up among
+// those of the same first letter.
+HeaderId asciiHeaderId(QStringView name) {
+    const qsizetype n = name.size();
+    if (n == 0)
+        return HeaderId::Unknown;
+    const char16_t first = asciiLower(name[0].unicode());
+    if (n == 1)
+        return compactId(first);
+    if (first < 'a' || first > 'z')
+        return HeaderId::Unknown;
+    static const auto byFirst = [] {
+        std::array<QVarLengthArray<HeaderId, 8>, 26> out;
+        for (const KnownName &k : kKnownNames)
+            if (k.longForm)
+                out[asciiLower(char16_t(k.name[0])) - 'a'].append(k.id);
+        return out;
     }();
+    for (const HeaderId id : byFirst[first - 'a']) {
+        const std::string_view known = kKnownNames[int(id)].name;
+        if (qsizetype(known.size()) != n)
+            continue;
+        qsizetype i = 1;
+        while (i < n && asciiLower(name[i].unicode()) == asciiLower(char16_t(known[i])))
+            ++i;
+        if (i == n)
+            return id;
+    }
+    return HeaderId::Unknown;
+}
+
+} // namespace
+
+HeaderId headerId(QStringView name) {
+    if (isAscii(name))
+        return asciiHeaderId(name);
     const QString lower = name.toString().toLower();
-    const auto it = known.constFind(lower);
-    return it != known.constEnd() ? *it : name.toString();
+    return isAscii(lower) ? asciiHeaderId(lower) : HeaderId::Unknown;
+}
+
+const QString &headerName(HeaderId id) {
+    static const QList<QString> names = [] {
+        QList<QString> out;
+        for (const KnownName &k : kKnownNames)
+            out.append(QString::fromLatin1(k.name.data(), qsizetype(k.name.size())));
+        return out;
+    }();
+    return names[int(id)];
+}
+
+QString canonicalHeaderName(QStringView name) {
+    const HeaderId id = headerId(name);
+    return id == HeaderId::Unknown ? name.toString() : headerName(id);
+}
+
+std::optional<quint64> unsignedValue(QStringView v, quint64 max) {
+    if (v.isEmpty() || v.size() > 20)
+        return std::nullopt;
+    quint64 n = 0;
+    for (QChar c : v) {
+        const char16_t u = c.unicode();
+        if (u < '0' || u > '9')
+            return std::nullopt;
+        n = n * 10 + (u - '0');
+        if (n > max) // max fits in 32 bits, so this also stops any overflow
+            return std::nullopt;
+    }
+    return n;
+}
+
+int digitsToInt(QStringView digits, bool *ok) {
+    if (digits.isEmpty() || digits.size() > 9 || !isAscii(digits))
+        return digits.toInt(ok);
+    int n = 0;
+    for (QChar c : digits)
+        n = n * 10 + (c.unicode() - '0');
+    *ok = true;
+    return n;
 }
 
 QByteArray redactCredentials(const QByteArray &message) {

@@ -12,6 +12,8 @@ namespace marvik::sip {
 class SipUri {
 public:
     static std::optional<SipUri> parse(QStringView text, QString *error);
+    // The syntax check of parse() alone, building nothing; hasHeaders may be null.
+    static bool check(QStringView text, bool *hasHeaders, QString *error);
     // sip:user@host[:port] with the user part escaped by text::userPart.
     static std::optional<SipUri> make(const QString &user, const QString &host, int port, QString *error);
 
@@ -30,6 +32,8 @@ public:
     QString toString() const;
 
 private:
+    static bool read(QStringView text, SipUri *out, bool *hasHeaders, QString *error);
+
     QString m_scheme;
     QString m_user; // escaped, with ":password" when present
     QString m_host;

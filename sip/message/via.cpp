@@ -3,6 +3,13 @@
 namespace marvik::sip {
 
 std::optional<Via> Via::parse(QStringView text, QString *error) {
+    Via via;
+    if (!read(text, &via, error))
+        return std::nullopt;
+    return via;
+}
+
+bool Via::read(QStringView text, Via *out, QString *error) {
     const QStringView s = text::trimmed(text);
     int i = 0;
     const int n = int(s.size());
@@ -27,17 +34,18 @@ std::optional<Via> Via::parse(QStringView text, QString *error) {
     const QStringView proto = token();
     if (proto.compare(u"SIP", Qt::CaseInsensitive) != 0 || !slash()) {
         *error = QStringLiteral("Via must start with SIP/2.0/");
-        return std::nullopt;
+        return false;
     }
     if (token() != u"2.0" || !slash()) {
         *error = QStringLiteral("Via with a SIP version other than 2.0");
-        return std::nullopt;
+        return false;
     }
-    Via via;
-    via.transport = token().toString().toUpper();
-    if (via.transport.isEmpty()) {
+    const QStringView transport = token();
+    if (out)
+        out->transport = transport.toString().toUpper();
+    if (transport.isEmpty()) {
         *error = QStringLiteral("Via without a transport");
-        return std::nullopt;
+        return false;
     }
     skipWs();
     const int hs = i;
@@ -50,10 +58,11 @@ std::optional<Via> Via::parse(QStringView text, QString *error) {
         while (i < n && (s[i].isLetterOrNumber() || s[i] == u'-' || s[i] == u'.' || s[i] == u'_'))
             ++i;
     }
-    via.host = s.mid(hs, i - hs).toString();
-    if (via.host.isEmpty()) {
+    if (out)
+        out->host = s.mid(hs, i - hs).toString();
+    if (i == hs) {
         *error = QStringLiteral("Via without a host");
-        return std::nullopt;
+        return false;
     }
     skipWs();
     if (i < n && s[i] == u':') {
@@ -63,29 +72,40 @@ std::optional<Via> Via::parse(QStringView text, QString *error) {
         while (i < n && s[i].isDigit())
             ++i;
         bool ok = false;
-        via.port = s.mid(ps, i - ps).toInt(&ok);
-        if (!ok || via.port <= 0 || via.port > 65535) {
+        const int port = text::digitsToInt(s.mid(ps, i - ps), &ok);
+        if (out)
+            out->port = port;
+        if (!ok || port <= 0 || port > 65535) {
             *error = QStringLiteral("bad port in Via");
-            return std::nullopt;
+            return false;
         }
     }
-    if (!text::parseParams(s.mid(i), via.params, error))
-        return std::nullopt;
-    return via;
+    return text::parseParams(s.mid(i), out ? &out->params : nullptr, error);
 }
 
 std::optional<QList<Via>> Via::parseList(QStringView text, QString *error) {
-    const auto items = text::splitList(text, error);
-    if (!items)
+    text::ListItems items;
+    if (!text::splitList(text, items, error))
         return std::nullopt;
     QList<Via> out;
-    for (const QString &item : *items) {
+    out.reserve(items.size());
+    for (QStringView item : items) {
         const auto v = parse(item, error);
         if (!v)
             return std::nullopt;
         out.append(*v);
     }
     return out;
+}
+
+bool Via::checkList(QStringView text, QString *error) {
+    text::ListItems items;
+    if (!text::splitList(text, items, error))
+        return false;
+    for (QStringView item : items)
+        if (!read(item, nullptr, error))
+            return false;
+    return true;
 }
 
 QString Via::toString() const {

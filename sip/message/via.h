@@ -14,6 +14,8 @@ class Via {
 public:
     static std::optional<Via> parse(QStringView text, QString *error);
     static std::optional<QList<Via>> parseList(QStringView text, QString *error);
+    // The syntax check of parseList() alone, building nothing.
+    static bool checkList(QStringView text, QString *error);
 
     QString transport;
     QString host;
@@ -24,6 +26,9 @@ public:
     // sent-by as compared by transaction matching
     QString sentBy() const { return port ? host + u':' + QString::number(port) : host; }
     QString toString() const;
+
+private:
+    static bool read(QStringView text, Via *out, QString *error);
 };
 
 } // namespace marvik::sip

@@ -5,6 +5,7 @@
 #include "sip/message/via.h"
 #include "test_paths.h"
 
+#include "test_paths.h"
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -78,6 +79,36 @@ private Q_SLOTS:
         QCOMPARE(m->statusCode(), 180);
         QCOMPARE(m->reasonPhrase(), QStringLiteral("Ringing"));
         QCOMPARE(m->to()->tag(), QStringLiteral("a6c85cf"));
+    }
+
+    // A parsed message points into its own copy of the text: copies outlive the bytes and the
+    // original, and edits of one copy leave the other as it was.
+    void copiesOutliveTheReceivedBytes() {
+        std::optional<SipMessage> copy;
+        {
+            QString error;
+            auto bytes = std::make_unique<QByteArray>(crlf(kInvite));
+            auto m = std::make_unique<std::optional<SipMessage>>(SipMessage::parse(*bytes, &error));
+            QVERIFY2(*m, qPrintable(error));
+            copy = **m;
+            (*m)->setHeader(QStringLiteral("Call-ID"), QStringLiteral("changed"));
+            bytes->fill('x');
+            bytes.reset();
+            m.reset();
+        }
+        QCOMPARE(copy->callId(), QStringLiteral("a84b4c76e66710@pc33.atlanta.com"));
+        QCOMPARE(copy->header(QStringLiteral("x-ruzoverov")), QStringLiteral("Logout"));
+        QCOMPARE(copy->body(), QByteArray("v=0\r"));
+        QCOMPARE(copy->vias().size(), 2);
+        copy->removeHeader(QStringLiteral("v"));
+        copy->addHeader(QStringLiteral("a"), QStringLiteral("*;audio"));
+        QVERIFY(!copy->hasHeader(QStringLiteral("Via")));
+        // Compact forms and long forms in any case name the same header.
+        QCOMPARE(copy->headers(QStringLiteral("ACCEPT-CONTACT")), QStringList{QStringLiteral("*;audio")});
+        const QByteArray out = copy->serialize();
+        QVERIFY(out.contains("\r\nCall-ID: a84b4c76e66710@pc33.atlanta.com\r\n"));
+        QVERIFY(out.contains("\r\nAccept-Contact: *;audio\r\n"));
+        QVERIFY(!out.contains("Via:"));
     }
 
     void roundTrip() {

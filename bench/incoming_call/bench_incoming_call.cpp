@@ -1,0 +1,258 @@
+// How long an incoming call takes to reach the teacher and to be answered: engine B (this
+// program started with MARVIK_CALLING_PEER) calls engine A (this process) through Kamailio
+// on loopback, N times (default 50). For each call:
+//   INVITE-to-screen  the INVITE handed over by the socket -> the incoming screen's first paint
+//   click-to-200      the click on answer -> the 200 OK written to the socket
+// Both ends are read from the agent's SIP trace (console sink), so each includes one trace
+// step of the agent, a few tens of microseconds. The ring plays on the real QMediaPlayer, so the
+// first call also shows what the first ring and the first answer load. Resident memory before
+// and after the calls.
+//   bench_incoming_call [calls]
+
+#include "engine_world.h"
+#include "kamailio_fixture.h"
+
+#include "core/get.h"
+#include "util/logger.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QSocketNotifier>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+
+namespace {
+
+const QString kCallee = QStringLiteral("07070001001");
+const QString kCaller = QStringLiteral("07070001002");
+
+double rssMiB() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray &line : status.readAll().split('\n'))
+            if (line.startsWith("VmRSS:"))
+                return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    return 0;
+}
+
+// Engine B: "call <number>", "hangup" and "quit" on stdin; "state depth=.. registered=..
+// connected=.." on stdout every 50 ms.
+int runPeer(int argc, char **argv) {
+    QApplication app(argc, argv);
+    EngineWorld world;
+    world.build(qEnvironmentVariable("MARVIK_PEER_CA"));
+    world.signIn(kCaller, QStringLiteral("pwB"), QUrl(qEnvironmentVariable("MARVIK_PEER_WSS")),
+                 qEnvironmentVariable("MARVIK_PEER_DOMAIN"));
+    QTimer report;
+    QObject::connect(&report, &QTimer::timeout, [&world] {
+        std::printf("state depth=%d registered=%d connected=%d\n", world.navigator->depth(),
+                    int(world.engine->registered()), int(world.engine->callConnected()));
+        std::fflush(stdout);
+    });
+    report.start(50);
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&world, &app] {
+        std::string line;
+        if (!std::getline(std::cin, line)) {
+            app.quit();
+            return;
+        }
+        const QString command = QString::fromStdString(line).trimmed();
+        if (command == u"quit")
+            app.quit();
+        else if (command.startsWith(QStringLiteral("call ")))
+            world.engine->call(command.mid(5));
+        else if (command == u"hangup")
+            world.click(QStringLiteral("hangupButton"));
+    });
+    const int code = app.exec();
+    world.navigator.reset();
+    Get::reset();
+    return code;
+}
+
+class Peer {
+public:
+    bool start(const KamailioFixture &kamailio) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MARVIK_CALLING_PEER"), QStringLiteral("1"));
+        env.insert(QStringLiteral("MARVIK_PEER_CA"), kamailio.caCertPath());
+        env.insert(QStringLiteral("MARVIK_PEER_WSS"), kamailio.wssUrl().toString());
+        env.insert(QStringLiteral("MARVIK_PEER_DOMAIN"), kamailio.domain());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QCoreApplication::applicationFilePath(), {});
+        return m_process.waitForStarted(5000);
+    }
+    void tell(const QString &command) {
+        m_process.write(command.toUtf8() + '\n');
+        m_process.waitForBytesWritten(1000);
+    }
+    QString value(const QString &key) {
+        while (m_process.canReadLine()) {
+            const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
+            if (!line.startsWith(QStringLiteral("state ")))
+                continue;
+            m_state.clear();
+            for (const QString &field : line.mid(6).split(u' ')) {
+                const qsizetype eq = field.indexOf(u'=');
+                if (eq > 0)
+                    m_state.insert(field.left(eq), field.mid(eq + 1));
+            }
+        }
+        return m_state.value(key);
+    }
+    void stop() {
+        if (m_process.state() != QProcess::Running)
+            return;
+        tell(QStringLiteral("quit"));
+        if (!m_process.waitForFinished(10000))
+            m_process.kill();
+    }
+
+private:
+    QProcess m_process;
+    QMap<QString, QString> m_state;
+};
+
+// Times from one clock, in nanoseconds; -1 until seen.
+struct Stamps {
+    qint64 invite = -1, painted = -1, click = -1, ok = -1;
+};
+
+// The first paint of the incoming screen (or a widget on it) after the INVITE.
+class PaintWatch : public QObject {
+public:
+    PaintWatch(const QElapsedTimer &clock, Stamps &stamps) : m_clock(clock), m_stamps(stamps) {}
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (event->type() != QEvent::Paint || m_stamps.invite < 0 || m_stamps.painted >= 0)
+            return false;
+        for (auto *w = qobject_cast<QWidget *>(watched); w; w = w->parentWidget())
+            if (w->objectName() == u"softphoneCallInputPage") {
+                m_stamps.painted = m_clock.nsecsElapsed();
+                break;
+            }
+        return false;
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+    Stamps &m_stamps;
+};
+
+double percentile(QList<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    if (values.isEmpty())
+        return 0;
+    const qsizetype at = std::min(values.size() - 1, qsizetype(p * double(values.size() - 1) + 0.5));
+    return values[at];
+}
+
+bool wait(const std::function<bool()> &done, int ms, const char *what) {
+    if (QTest::qWaitFor(done, ms))
+        return true;
+    std::fprintf(stderr, "bench_incoming_call: timed out waiting for %s\n", what);
+    return false;
+}
+
+int runBench(int calls) {
+    KamailioFixture kamailio;
+    if (!KamailioFixture::available()) {
+        std::fprintf(stderr, "kamailio with websocket and tls modules is not installed\n");
+        return 1;
+    }
+    kamailio.addUser(kCallee, QStringLiteral("pwA"));
+    kamailio.addUser(kCaller, QStringLiteral("pwB"));
+    if (!kamailio.start()) {
+        std::fprintf(stderr, "kamailio: %s\n", qPrintable(kamailio.error()));
+        return 1;
+    }
+    Peer peer;
+    if (!peer.start(kamailio))
+        return 1;
+
+    QElapsedTimer clock;
+    clock.start();
+    Stamps stamps;
+    setConsoleSink([&](const QString &line) {
+        if (line.startsWith(QStringLiteral("SIP recv\nINVITE ")) && stamps.invite < 0)
+            stamps.invite = clock.nsecsElapsed();
+        else if (line.startsWith(QStringLiteral("SIP send\nSIP/2.0 200 ")) && line.contains(u" INVITE\r\n") &&
+                 stamps.click >= 0 && stamps.ok < 0)
+            stamps.ok = clock.nsecsElapsed();
+    });
+    PaintWatch watch(clock, stamps);
+    qApp->installEventFilter(&watch);
+
+    EngineWorld a;
+    a.build(kamailio.caCertPath(), true, true);
+    a.signIn(kCallee, QStringLiteral("pwA"), kamailio.wssUrl(), kamailio.domain());
+    if (!wait([&] { return bool(a.engine->registered()); }, 15000, "registration") ||
+        !wait([&] { return peer.value(QStringLiteral("registered")) == u"1"; }, 15000,
+              "the peer's registration"))
+        return 1;
+    QTest::qWait(500);
+    const double idleRss = rssMiB();
+
+    QList<double> toScreen, toOk;
+    double firstCallRss = 0;
+    for (int i = 0; i < calls; ++i) {
+        stamps = {};
+        peer.tell(QStringLiteral("call ") + kCallee);
+        if (!wait([&] { return stamps.painted >= 0; }, 15000, "the incoming screen"))
+            return 1;
+        QTest::qWait(100); // the ring settles as a teacher would see it
+        stamps.click = clock.nsecsElapsed();
+        a.click(QStringLiteral("acceptButton"));
+        if (!wait([&] { return stamps.ok >= 0; }, 15000, "the 200 OK") ||
+            !wait([&] { return bool(a.engine->callConnected()); }, 15000, "the call") ||
+            !wait([&] { return peer.value(QStringLiteral("connected")) == u"1"; }, 15000, "the peer's call"))
+            return 1;
+        toScreen << double(stamps.painted - stamps.invite) / 1e6;
+        toOk << double(stamps.ok - stamps.click) / 1e6;
+        a.click(QStringLiteral("hangupButton"));
+        if (!wait([&] { return a.navigator->depth() == 1 && peer.value(QStringLiteral("depth")) == u"1"; },
+                  15000, "both ends to hang up"))
+            return 1;
+        QTest::qWait(200);
+        if (i == 0)
+            firstCallRss = rssMiB();
+    }
+    QTest::qWait(1000);
+    const double afterRss = rssMiB();
+
+    std::printf("%d incoming calls through Kamailio on loopback\n", calls);
+    std::printf("first call        INVITE-to-screen %.1f ms   click-to-200 %.1f ms\n", toScreen.value(0),
+                toOk.value(0));
+    std::printf("INVITE-to-screen  median %.1f ms   95th percentile %.1f ms\n", percentile(toScreen, 0.5),
+                percentile(toScreen, 0.95));
+    std::printf("click-to-200      median %.1f ms   95th percentile %.1f ms\n", percentile(toOk, 0.5),
+                percentile(toOk, 0.95));
+    std::printf("resident memory   registered and idle %.1f MiB   after the first call %.1f MiB   after the "
+                "calls %.1f MiB (%+.1f from idle, %+.1f from the first call)\n",
+                idleRss, firstCallRss, afterRss, afterRss - idleRss, afterRss - firstCallRss);
+    peer.stop();
+    qApp->removeEventFilter(&watch);
+    setConsoleSink({});
+    a.navigator.reset();
+    Get::reset();
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (qEnvironmentVariableIsSet("MARVIK_CALLING_PEER"))
+        return runPeer(argc, argv);
+    QApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(QStringLiteral("marvik.sip.trace=false"));
+    return runBench(argc > 1 ? std::max(1, atoi(argv[1])) : 50);
+}
