@@ -374,6 +374,28 @@ private Q_SLOTS:
 
     // ---- list and view together ----
 
+    void seamRowsAreBuiltAgain() {
+        ScriptedList<CallData> s(PageMerges::byDay<CallData>());
+        PagedListView view([&s](int index) -> QWidget * {
+            auto *text = new CustomText(s.list.rows().at(index).viewType);
+            text->setFixedHeight(40);
+            return text;
+        });
+        view.resize(324, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        bindPagedList(&view, s.list);
+        s.list.reload();
+        s.answer(0, QList<CallData>{callAt("2024-03-02 10:00:00"), callAt("2024-03-01 12:00:00")}, 2);
+        QWidget *untouched = view.rowWidget(1);
+        s.list.loadNext();
+        s.answer(1, QList<CallData>{callAt("2024-03-01 08:00:00")}, 2);
+        QCOMPARE(view.rowWidget(1), untouched);
+        // The day running on across the seam: its first row is drawn as the card's top now.
+        QCOMPARE(static_cast<CustomText *>(view.rowWidget(3))->text(), QStringLiteral("top"));
+        QCOMPARE(static_cast<CustomText *>(view.rowWidget(4))->text(), QStringLiteral("bottom"));
+    }
+
     void boundViewFollowsTheList() {
         ScriptedList<QString> s(PageMerges::append<QString>());
         PagedListView view([&s](int index) -> QWidget * {

@@ -74,6 +74,8 @@ int main(int argc, char **argv) {
         {"sip-password", "SIP password of the seeded account (env MARVIK_SANDBOX_SIP_PASSWORD).", "password"},
         {"user-id", "Sign-in id of the seeded teacher (env MARVIK_SANDBOX_USER_ID).", "id"},
         {"password", "Sign-in password of the seeded teacher (env MARVIK_SANDBOX_PASSWORD).", "password"},
+        {"generated-calls", "Line 101 holds this many generated calls instead of the recorded ones.",
+         "count"},
     });
     p.process(app);
 
@@ -85,6 +87,15 @@ int main(int argc, char **argv) {
     seed.sipDomain = setting(p, "sip-domain", "MARVIK_SANDBOX_SIP_DOMAIN", defaults.sipDomain);
     seed.sipNumber = setting(p, "sip-user", "MARVIK_SANDBOX_SIP_USER", defaults.sipNumber);
     seed.sipPassword = setting(p, "sip-password", "MARVIK_SANDBOX_SIP_PASSWORD", defaults.sipPassword);
+
+    if (p.isSet("generated-calls")) {
+        bool countOk = false;
+        seed.generatedCalls = p.value("generated-calls").toInt(&countOk);
+        if (!countOk || seed.generatedCalls < 0) {
+            err << "sandbox: bad --generated-calls " << p.value("generated-calls") << Qt::endl;
+            return 2;
+        }
+    }
 
     bool portOk = false;
     const uint port = p.value("port").toUInt(&portOk);

@@ -4,14 +4,18 @@
 #include "core/get.h"
 #include "ui/intro/intro.h"
 #include "ui/mainpage/keypad_controller.h"
+#include "ui/mainpage/page_call_controller.h"
 
 void SoftphoneNeighbours::clearDialPad() {
     if (auto *keypad = Get::existing<KeypadController>())
         keypad->deleteKeyAll();
 }
 
-// The call-history tab is not part of the application yet; there is nothing to reload.
-void SoftphoneNeighbours::reloadCallHistory() {}
+// Only once the tab has been reached: a call before that reloads nothing.
+void SoftphoneNeighbours::reloadCallHistory() {
+    if (auto *history = Get::existing<PageCallController>())
+        history->init();
+}
 
 void SoftphoneNeighbours::resetIntro() {
     if (auto *intro = Get::existing<IntroController>())

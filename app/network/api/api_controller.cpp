@@ -291,14 +291,14 @@ void APIController::getDirectInputPreview(const QString &title, const QString &g
 }
 
 void APIController::getCallList(const QString &callType, ApiCallback<ResultCall> onSuccess, qint64 page,
-                                qint64 size) {
+                                qint64 size, std::function<void()> onFail) {
     if (prefs().getAuthToken().isEmpty())
         return;
     const QueryParams query{{QStringLiteral("page"), num(page)},
                             {QStringLiteral("size"), num(size)},
                             {QStringLiteral("callType"), callType}};
     cget(QStringLiteral("/call/list/") + line(), true, reading(std::move(onSuccess)),
-         options(false, {}, query));
+         options(false, failingBare(std::move(onFail)), query));
 }
 
 void APIController::getRecordList(qint64 contactSeq, ApiCallback<ResultRecoding> onSuccess, qint64 page,

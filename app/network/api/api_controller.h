@@ -82,8 +82,9 @@ public:
     void sendColoringSetting(const QString &json, ReplyCallback onSuccess);
     void getDirectInputPreview(const QString &title, const QString &gender,
                                ApiCallback<marvik::data::ResultSettingPossibleDirectInput> onSuccess);
+    // onFail (optional) learns that the page did not come, whatever the reason; it shows nothing.
     void getCallList(const QString &callType, ApiCallback<marvik::data::ResultCall> onSuccess, qint64 page,
-                     qint64 size);
+                     qint64 size, std::function<void()> onFail = {});
     // onFail (optional) hears of a refused, failed or unreadable reply after the client's message.
     void getRecordList(qint64 contactSeq, ApiCallback<marvik::data::ResultRecoding> onSuccess, qint64 page,
                        std::function<void()> onFail = {});

@@ -95,6 +95,7 @@ public:
     quint64 generation() const { return m_generation; }
     QObject *context() const { return m_context; }
     RowsChange lastChange() const { return m_change; }
+    // Updated: the rows changed in place; Appended: the old rows the new page changed.
     const QList<qsizetype> &updatedRows() const { return m_updated; }
 
 private:
@@ -113,7 +114,7 @@ private:
             page.set(wanted.page);
             totalPages.set(total);
             m_change = firstPage ? RowsChange::Replaced : RowsChange::Appended;
-            m_updated.clear();
+            m_updated = firstPage ? QList<qsizetype>() : remarked(rows.value(), merged);
             rows.update([&merged](QList<Row> &list) { list = std::move(merged); });
         };
         Failed failed = [this, current] {
@@ -121,6 +122,17 @@ private:
                 m_loading = false;
         };
         m_fetch(wanted, std::move(apply), std::move(failed));
+    }
+
+    // Rows before the seam whose marker the new page changed (a day that runs on).
+    static QList<qsizetype> remarked(const QList<Row> &before, const QList<Row> &after) {
+        QList<qsizetype> changed;
+        if constexpr (requires(const Row &row) { row.viewType; }) {
+            for (qsizetype i = 0; i < before.size() && i < after.size(); ++i)
+                if (before[i].viewType != after[i].viewType)
+                    changed << i;
+        }
+        return changed;
     }
 
     QObject *m_context;

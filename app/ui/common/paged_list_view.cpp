@@ -68,7 +68,12 @@ PagedListView::PagedListView(RowFactory factory, QWidget *parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(false);
+    QPalette clear = m_scroll->palette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base})
+        clear.setColor(role, Qt::transparent);
+    m_scroll->setPalette(clear);
     m_scroll->setAutoFillBackground(false);
+    m_scroll->viewport()->setPalette(clear);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("pagedListContent"));
@@ -88,6 +93,16 @@ PagedListView::PagedListView(RowFactory factory, QWidget *parent)
 
 PagedListView::~PagedListView() {
     qApp->removeEventFilter(this);
+}
+
+void PagedListView::setBackgroundColor(const QColor &color) {
+    m_background = color;
+    update();
+}
+
+void PagedListView::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.fillRect(rect(), m_background);
 }
 
 void PagedListView::setEmptyText(const QString &text) {
@@ -213,6 +228,8 @@ void PagedListView::scrollToRow(int index) {
 void PagedListView::scrollToEnd() {
     scrollToRow(m_count - 1);
     m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum());
+    // Already there, the list is reached for again all the same.
+    fill();
 }
 
 void PagedListView::resizeEvent(QResizeEvent *event) {

@@ -2,6 +2,7 @@
 
 #include "ui/common/paged_list.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
@@ -31,6 +32,8 @@ public:
     ~PagedListView() override;
 
     void setPullToRefresh(bool enabled) { m_pullToRefresh = enabled; }
+    // Painted behind the rows (white unless set); the window's palette never shows through.
+    void setBackgroundColor(const QColor &color);
     void setEmptyText(const QString &text);
     // Space around the rows, in units.
     void setRowMargins(double left, double top, double right, double bottom);
@@ -60,6 +63,7 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     // Builds rows until the view (and buildAhead) is covered; reports the last row when in view.
@@ -77,6 +81,7 @@ private:
     QVBoxLayout *m_column;
     QWidget *m_pullMark;
     CustomText *m_empty;
+    QColor m_background = Qt::white;
     std::vector<QWidget *> m_rows;
     int m_count = 0;
     bool m_pullToRefresh = false;
@@ -100,7 +105,9 @@ template <class Row> void bindPagedList(PagedListView *view, PagedList<Row> &lis
     list.rows.listen(view, [view, target](const QList<Row> &rows) {
         switch (target->lastChange()) {
         case RowsChange::Appended:
+            // The count first: until then the old last row would still count as the last.
             view->appendRows(int(rows.size()));
+            view->refreshRows(target->updatedRows());
             break;
         case RowsChange::Updated:
             view->refreshRows(target->updatedRows());

@@ -2,9 +2,13 @@
 
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
+#include "core/navigator.h"
 #include "main.h"
 #include "network/api/api_controller.h"
 #include "platform/window_control.h"
+#include "ui/mainpage/page_call_controller.h"
+#include "ui/softphone/recoding_call.h"
+#include "util/navigation_service.h"
 #include "util/preference.h"
 #include "util/util.h"
 
@@ -38,6 +42,11 @@ HomeServices defaults() {
         else
             QCoreApplication::quit();
     };
+    hooks.tabArrival[3] = [] { PageCallController::arrive(); };
+    hooks.openRecordings = [] {
+        if (Navigator *navigator = NavigationService::instance().navigatorKey())
+            navigator->push(new RecodingCall);
+    };
     return hooks;
 }
 
@@ -45,5 +54,6 @@ HomeServices defaults() {
 
 HomeServices &HomeServices::instance() {
     static HomeServices hooks = defaults();
+    hooks.tabArrival[3] = [] { PageCallController::arrive(); };
     return hooks;
 }

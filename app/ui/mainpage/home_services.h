@@ -34,6 +34,11 @@ struct HomeServices {
     std::function<void(const QString &pushData)> setPushData;
     // The second Back request within 2 s on the home screen.
     std::function<void()> quitApplication;
+    // The call recordings screen RecodingCall, pushed with the native transition.
+    std::function<void()> openRecordings;
+    // The contact detail AddressDetailRenew, pushed with the native transition; arguments
+    // "contactSeq", "phoneNumber", "groupSection", "isModify".
+    std::function<void(const QVariantMap &arguments)> openAddressDetail;
 
     static HomeServices &instance();
 };

@@ -1,11 +1,34 @@
 #pragma once
 
-#include "ui/mainpage/tab_page_shell.h"
+#include <QPointer>
+#include <QWidget>
 
-// The recent-calls tab of the home screen; its list comes with its own feature.
-class PageCall : public TabPageShell {
+class PageCallController;
+class PagedListView;
+
+// The recent-calls tab: the header with filter, search and recordings, and the calls grouped by day.
+// The home screen builds its pages at once but registers this tab's controller only on the first
+// arrival; the page binds to it as soon as it exists (and again to a later one).
+class PageCall : public QWidget {
     Q_OBJECT
 public:
-    explicit PageCall(QWidget *parent = nullptr)
-        : TabPageShell(QStringLiteral("pageCall"), QStringLiteral("최근통화"), parent) {}
+    static inline const QString emptyText = QStringLiteral("최근 통화목록이 없습니다.");
+
+    explicit PageCall(QWidget *parent = nullptr);
+
+    PageCallController *controller() const;
+    PagedListView *listView() const { return m_list; }
+
+    // filterClick: the filter dialog over the tab; a choice reloads page 1.
+    void showFilter();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void bind();
+    QWidget *buildRow(int index);
+
+    QPointer<PageCallController> m_controller;
+    PagedListView *m_list;
 };

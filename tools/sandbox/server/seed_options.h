@@ -18,6 +18,10 @@ struct SeedOptions {
     int extraRecordings = 0;
     // When above 0, the first recording's transcript has this many lines, one a second.
     int transcriptLines = 0;
+    // 0: the recorded calls. Otherwise line 101 holds this many generated calls instead: seven a
+    // day from today back, every kind, contacts and unknown numbers, so a day runs across the
+    // seams of the 100-row pages.
+    int generatedCalls = 0;
 };
 
 } // namespace marvik::sandbox

@@ -218,6 +218,29 @@ QByteArray toneWav(int ms) {
     return wav + pcm;
 }
 
+Json generatedCalls(int count) {
+    static const char *kinds[] = {"SEND", "RECV", "REJECT", "NOT_CONNECTED", "MISSED"};
+    static const char *contacts[] = {"01023450002", "01034560001", "01023450012", "01034560002"};
+    const QDate today = QDate::currentDate();
+    Json calls = Json::array();
+    for (int i = 0; i < count; ++i) {
+        const int day = i / 7;
+        const QDateTime at(today.addDays(-day), QTime(21 - (i % 7) * 2, 0, 0));
+        Json call{{"_line", 101},
+                  {"callSeq", 20000 + i},
+                  {"opponentNumber",
+                   i % 2 == 0 ? std::string(contacts[(i / 2) % 4])
+                              : QStringLiteral("0109000%1").arg(i, 4, 10, QLatin1Char('0')).toStdString()},
+                  {"callTime", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()},
+                  {"callType", kinds[i % 5]},
+                  {"callCount", i % 4 == 0 ? 2 : 1}};
+        if (i % 10 == 1)
+            call["sttSumarization"] = "상담 요약 " + std::to_string(i);
+        calls.push_back(call);
+    }
+    return calls;
+}
+
 QByteArray picturePng() {
     QImage img(96, 96, QImage::Format_RGB32);
     img.fill(QColor(0x4a, 0x90, 0xd9));
@@ -236,6 +259,15 @@ SeededService::SeededService(const SeedOptions &options) : m_options(options) {
     m_account = Json::parse(account.toStdString());
     m_contacts = loadSeed("contacts.json");
     m_calls = loadSeed("calls.json");
+    if (options.generatedCalls > 0) {
+        Json kept = Json::array();
+        for (const auto &call : m_calls["calls"])
+            if (num(call, "_line") != 101)
+                kept.push_back(call);
+        for (const auto &call : generatedCalls(options.generatedCalls))
+            kept.push_back(call);
+        m_calls["calls"] = kept;
+    }
     m_messages = loadSeed("messages.json");
     m_settings = loadSeed("settings.json");
     addGeneratedRecords();

@@ -1,0 +1,102 @@
+#include "ui/mainpage/page_call.h"
+
+#include "core/get.h"
+#include "ui/common/paged_list_view.h"
+#include "ui/custom/call_filter_popup.h"
+#include "ui/custom/home_appbar.h"
+#include "ui/dialog/common_popup.h"
+#include "ui/mainpage/call_list_item.h"
+#include "ui/mainpage/home_services.h"
+#include "ui/mainpage/page_call_controller.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+using marvik::data::CallData;
+
+namespace {
+// Behind the white cards.
+const QColor listBackground(0xFFF6F6F8);
+} // namespace
+
+PageCall::PageCall(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("pageCall"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    HomeAppbarOptions header;
+    header.filterClick = [this] { showFilter(); };
+    header.searchClick = [] {
+        if (const auto &open = HomeServices::instance().openSearch)
+            open({});
+    };
+    header.recordClick = [] {
+        if (const auto &open = HomeServices::instance().openRecordings)
+            open();
+    };
+    column->addWidget(new HomeAppbar(QStringLiteral("최근통화"), 0, header, this));
+
+    m_list = new PagedListView([this](int index) { return buildRow(index); }, this);
+    m_list->setObjectName(QStringLiteral("callList"));
+    m_list->setPullToRefresh(true);
+    m_list->setBackgroundColor(listBackground);
+    m_list->setEmptyText(emptyText);
+    m_list->setRowMargins(20, 0, 20, 20);
+    column->addWidget(m_list, 1);
+
+    connect(&PageCallController::announcer(), &RxNotifier::changed, this, &PageCall::bind);
+    bind();
+}
+
+PageCallController *PageCall::controller() const {
+    return m_controller;
+}
+
+void PageCall::bind() {
+    PageCallController *controller = Get::existing<PageCallController>();
+    if (!controller || controller == m_controller)
+        return;
+    m_controller = controller;
+    bindPagedList(m_list, controller->list);
+}
+
+QWidget *PageCall::buildRow(int index) {
+    if (!m_controller)
+        return new QWidget;
+    const CallData row = m_controller->list.rows().value(index);
+    const QPointer<PageCallController> c = m_controller;
+    CallListItemActions actions;
+    actions.toggle = [c, index] {
+        if (c)
+            c->toggleStrip(index);
+    };
+    actions.call = [c, number = row.opponentNumber.value_or(QString())] {
+        if (c)
+            c->makeCall(number);
+    };
+    actions.message = [arguments = callMessageArguments(row)] {
+        if (const auto &open = HomeServices::instance().openMessageDetail)
+            open(arguments);
+    };
+    actions.info = [arguments = callDetailArguments(row)] {
+        if (const auto &open = HomeServices::instance().openAddressDetail)
+            open(arguments);
+    };
+    return callListItem(row, actions);
+}
+
+void PageCall::showFilter() {
+    const QPointer<PageCallController> c = m_controller;
+    QWidget *popup = callFilterPopup([c] {
+        if (c)
+            c->loadData();
+    });
+    if (popup)
+        showPopup(popup);
+}
+
+void PageCall::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+}

@@ -1,0 +1,105 @@
+#include "../home/home_double.h"
+#include "gallery.h"
+
+#include "core/app_fonts.h"
+#include "core/clock.h"
+#include "core/design_units.h"
+#include "core/get.h"
+#include "core/navigator.h"
+#include "network/parser/day_grouping.h"
+#include "ui/common/paged_list_view.h"
+#include "ui/custom/circular_bottom_navigation.h"
+#include "ui/mainpage/home.h"
+#include "ui/mainpage/home_page_view.h"
+#include "ui/mainpage/page_call.h"
+#include "ui/mainpage/page_call_controller.h"
+#include "util/navigation_service.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTest>
+
+using namespace marvik::data;
+
+// The recent-calls tab with several days and an open strip, its filter dialog, and the empty tab,
+// into build/gallery/.
+class TstCallHistoryGallery : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<ScopedHomeDouble> d;
+    std::unique_ptr<Navigator> navigator;
+    QPointer<Home> home;
+
+    void check(const QString &name) {
+        QVERIFY(gallery::save(navigator.get(), name));
+        QVERIFY(QFileInfo(gallery::directory() + "/" + name + ".png").size() > 0);
+    }
+    static CallData row(qint64 contact, const QString &name, const QString &number, const QString &type,
+                        int daysAgo, const QString &time, qint64 count = 1) {
+        CallData r;
+        r.contactSeq = contact;
+        if (contact)
+            r.contactName = name;
+        r.opponentNumber = number;
+        r.callType = type;
+        r.callCount = count;
+        r.callTime = Clock::current().now().date().addDays(-daysAgo).toString("yyyy-MM-dd ") + time;
+        return r;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        AppFonts::load();
+        QApplication::setFont(DesignUnits::font(AppFonts::medium, 15));
+        d = std::make_unique<ScopedHomeDouble>();
+        // The arrival registers the real controller; no token is stored, so nothing is sent.
+        HomeServices::instance().tabArrival[3] = [] { PageCallController::arrive(); };
+        navigator = std::make_unique<Navigator>();
+        navigator->resize(324, 631);
+        NavigationService::instance().setNavigator(navigator.get());
+        home = new Home;
+        navigator->push(home);
+        navigator->show();
+        QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
+        home->selectionController()->set(3);
+        home->pageView()->jumpToPage(3);
+        QTRY_VERIFY(!home->bottomNavigation()->isAnimating());
+    }
+    void cleanupTestCase() {
+        NavigationService::instance().setNavigator(nullptr);
+        navigator.reset();
+        Get::reset();
+    }
+
+    void emptyTab() { check("call_history_empty"); }
+
+    void severalDaysWithAnOpenStrip() {
+        QList<CallData> calls{
+            row(11, "김민준", "01023450002", "RECV", 0, "09:12:30", 3),
+            row(0, {}, "01099998888", "MISSED", 0, "08:40:05"),
+            row(12, "이서연", "01034560001", "SEND", 1, "17:20:00"),
+            row(0, {}, "0212345678", "REJECT", 1, "13:02:44", 2),
+            row(13, "박지호", "01034560002", "NOT_CONNECTED", 1, "10:31:10"),
+            row(14, "최유나", "01045670001", "RECV", 3, "19:45:00"),
+        };
+        calls[0].contactNickname = QStringLiteral("민준 어머니");
+        calls[2].sttSummarization = QStringLiteral("체험학습 신청서 제출 일정 문의");
+        QList<CallData> rows;
+        groupByDay(rows, std::optional<QList<CallData>>(calls), true);
+        auto *c = Get::existing<PageCallController>();
+        QVERIFY(c);
+        c->list.rows.update([&rows](QList<CallData> &list) { list = rows; });
+        c->toggleStrip(1);
+        check("call_history_days");
+    }
+
+    void filterDialog() {
+        Get::existing<PageCallController>()->callType.set(QStringLiteral("MISSED"));
+        home->findChild<PageCall *>()->showFilter();
+        QTRY_VERIFY(navigator->topDialog());
+        check("call_history_filter");
+    }
+};
+
+QTEST_MAIN(TstCallHistoryGallery)
+#include "tst_call_history_gallery.moc"
