@@ -4,15 +4,13 @@
 #include "core/rx.h"
 #include "network/data/call_data.h"
 #include "network/data/record_text_data.h"
+#include "platform/audio_player.h"
 #include "ui/common/paged_list.h"
 
 #include <QPointer>
 #include <QVariantMap>
 
 class APIController;
-namespace marvik::platform {
-class AudioPlayer;
-}
 
 // The transcript of one recorded call with its player, opened paused.
 class CommonRecordDetailController : public Controller {

@@ -12,6 +12,8 @@
 #include "ui/custom/marvik_appbar.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/softphone/common_recoding_controller.h"
+#include "ui/softphone/common_record_detail_controller.h"
+#include "ui/softphone/record_detail.h"
 #include "util/cprint.h"
 #include "util/navigation_service.h"
 #include "util/util.h"
@@ -201,19 +203,24 @@ QWidget *RecodingCall::recodingItem(int index) {
     if (row.sttSummarization && !row.sttSummarization->isEmpty())
         names->addWidget(text(*row.sttSummarization, 12, QColor(0xFF444444), main, 1));
     const bool hasText = row.isRecordText;
+    const auto openText = [controller, row] {
+        controller->playerInit();
+        if (Navigator *navigator = NavigationService::instance().navigatorKey())
+            navigator->push(new RecordDetail({{QStringLiteral("recodingData"), QVariant::fromValue(row)}}));
+    };
     top->addWidget(
-        new CInkWell(
-            main,
-            [hasText] {
-                if (hasText)
-                    return;
-                CommonPopupOptions options;
-                options.buttonNum = 1;
-                showPopup(commonPopup(
-                    QStringLiteral(
-                        "변환 작업이 아직 완료되지 않았습니다.\n잠시 후 다시 이용해주시기 바랍니다."),
-                    options));
-            }),
+        new CInkWell(main,
+                     [hasText, openText] {
+                         if (hasText) {
+                             openText();
+                             return;
+                         }
+                         CommonPopupOptions options;
+                         options.buttonNum = 1;
+                         showPopup(commonPopup(QStringLiteral("변환 작업이 아직 완료되지 않았습니다.\n잠시 "
+                                                              "후 다시 이용해주시기 바랍니다."),
+                                               options));
+                     }),
         1);
 
     auto *stt = new QLabel(QStringLiteral("STT"));
@@ -225,7 +232,13 @@ QWidget *RecodingCall::recodingItem(int index) {
                            .arg(DesignUnits::w(15))
                            .arg(DesignUnits::sp(10))
                            .arg(hasText ? QStringLiteral("black") : QStringLiteral("#BBBBBB")));
-    top->addWidget(stt);
+    if (hasText) {
+        auto *badge = new CInkWell(stt, openText);
+        badge->setObjectName(QStringLiteral("sttBadgeArea"));
+        top->addWidget(badge);
+    } else {
+        top->addWidget(stt);
+    }
 
     auto *playIcon = new QLabel;
     playIcon->setObjectName(QStringLiteral("playButton"));
