@@ -105,7 +105,8 @@ RecodingCall::RecodingCall(const QVariantMap &arguments, QWidget *parent)
     setObjectName(QStringLiteral("recodingCall"));
     m_controller->setArguments(arguments);
     auto *screen = new QWidget;
-    screen->setStyleSheet(QStringLiteral("background:#F7F7F7"));
+    screen->setObjectName(QStringLiteral("recodingScreen"));
+    screen->setStyleSheet(QStringLiteral("QWidget#recodingScreen{background:#F7F7F7}"));
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -123,6 +124,7 @@ RecodingCall::RecodingCall(const QVariantMap &arguments, QWidget *parent)
     m_list->setObjectName(QStringLiteral("recordList"));
     m_list->setEmptyText(QStringLiteral("녹음 목록이 없습니다."));
     m_list->setPullToRefresh(false);
+    m_list->setBackgroundColor(QColor(0xFFF7F7F7));
     m_list->setRowMargins(16, 0, 16, 16);
     column->addWidget(m_list, 1);
     bindPagedList(m_list, m_controller->recordList);

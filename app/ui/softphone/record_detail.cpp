@@ -35,14 +35,17 @@ public:
         row->setContentsMargins(DesignUnits::w(16), DesignUnits::h(4), DesignUnits::w(16), DesignUnits::h(4));
         CustomTextStyle style;
         style.fontSize = 14;
+        m_box = new QWidget;
+        auto *padding = new QHBoxLayout(m_box);
+        padding->setContentsMargins(DesignUnits::w(12), DesignUnits::h(9), DesignUnits::w(12),
+                                    DesignUnits::h(9));
         m_text = new CustomText(line.callContents, style);
         m_text->setObjectName(QStringLiteral("bubbleText"));
-        m_text->setContentsMargins(DesignUnits::w(12), DesignUnits::h(9), DesignUnits::w(12),
-                                   DesignUnits::h(9));
-        m_text->setMaximumWidth(DesignUnits::w(220));
+        padding->addWidget(m_text);
+        m_box->setMaximumWidth(DesignUnits::w(230));
         if (m_right)
             row->addStretch();
-        row->addWidget(m_text);
+        row->addWidget(m_box);
         if (!m_right)
             row->addStretch();
         setCurrent(line.isCurrent);
@@ -60,7 +63,7 @@ protected:
     void paintEvent(QPaintEvent *) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRect r = m_text->geometry();
+        const QRect r = m_box->geometry();
         p.setPen(Qt::NoPen);
         p.setBrush(m_right ? QColor(0xFFD6E9FF) : Qt::white);
         const int radius = DesignUnits::r(14);
@@ -73,6 +76,7 @@ protected:
 
 private:
     bool m_right;
+    QWidget *m_box;
     CustomText *m_text;
 };
 
@@ -112,7 +116,8 @@ RecordDetail::RecordDetail(const QVariantMap &arguments, QWidget *parent)
       })) {
     setObjectName(QStringLiteral("recordDetail"));
     auto *screen = new QWidget;
-    screen->setStyleSheet(QStringLiteral("background:#F2F4F7"));
+    screen->setObjectName(QStringLiteral("recordDetailScreen"));
+    screen->setStyleSheet(QStringLiteral("QWidget#recordDetailScreen{background:#F2F4F7}"));
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -133,6 +138,7 @@ RecordDetail::RecordDetail(const QVariantMap &arguments, QWidget *parent)
     m_list = new PagedListView([this](int index) { return messageDetailListItem(index); });
     m_list->setObjectName(QStringLiteral("textList"));
     m_list->setRowMargins(0, 8, 0, 8);
+    m_list->setBackgroundColor(QColor(0xFFF2F4F7));
     column->addWidget(m_list, 1);
     bindPagedList(m_list, m_controller->textList);
     column->addWidget(playerPanel());
@@ -156,7 +162,7 @@ QWidget *RecordDetail::messageDetailListItem(int index) {
 QWidget *RecordDetail::playerPanel() {
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("playerPanel"));
-    panel->setStyleSheet(QStringLiteral("background:white"));
+    panel->setStyleSheet(QStringLiteral("QWidget#playerPanel{background:white}"));
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(DesignUnits::w(16), DesignUnits::h(10), DesignUnits::w(16),
                                DesignUnits::h(14));
@@ -213,7 +219,7 @@ QWidget *RecordDetail::playerPanel() {
 QWidget *RecordDetail::addressDetailPopup(CommonRecordDetailController *controller) {
     auto *popup = new QWidget;
     popup->setObjectName(QStringLiteral("addressDetailPopup"));
-    popup->setStyleSheet(QStringLiteral("background:white"));
+    popup->setStyleSheet(QStringLiteral("QWidget#addressDetailPopup{background:white}"));
     popup->setFixedWidth(DesignUnits::w(280));
     auto *column = new QVBoxLayout(popup);
     column->setContentsMargins(DesignUnits::w(20), DesignUnits::h(24), DesignUnits::w(20),
