@@ -54,6 +54,5 @@ HomeServices defaults() {
 
 HomeServices &HomeServices::instance() {
     static HomeServices hooks = defaults();
-    hooks.tabArrival[3] = [] { PageCallController::arrive(); };
     return hooks;
 }
