@@ -1,8 +1,16 @@
 #include "platform/audio_player_qt.h"
 
+#include "platform/file_downloader_qt.h"
+
 #include <QAudioOutput>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMediaPlayer>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <utility>
 
 namespace marvik::platform {
 
@@ -22,8 +30,9 @@ AudioPlayer::State toState(QMediaPlayer::PlaybackState s) {
 
 } // namespace
 
-QtAudioPlayer::QtAudioPlayer(QObject *parent)
-    : AudioPlayer(parent), m_player(new QMediaPlayer(this)), m_output(new QAudioOutput(this)) {
+QtAudioPlayer::QtAudioPlayer(QObject *parent, const QSslConfiguration &tls)
+    : AudioPlayer(parent), m_player(new QMediaPlayer(this)), m_output(new QAudioOutput(this)),
+      m_downloader(new QtFileDownloader(tls, this)) {
     m_player->setAudioOutput(m_output);
     // The connections die with m_player, a child: nothing reaches a destroyed player.
     connect(m_player, &QMediaPlayer::playbackStateChanged, this,
@@ -36,19 +45,26 @@ QtAudioPlayer::QtAudioPlayer(QObject *parent)
     });
 }
 
-AudioPlayerFactory QtAudioPlayer::factory() {
-    return [](QObject *parent) -> AudioPlayer * { return new QtAudioPlayer(parent); };
+QtAudioPlayer::~QtAudioPlayer() {
+    // The backend lets go of the copy before its folder is removed.
+    m_player->setSource(QUrl());
+}
+
+AudioPlayerFactory QtAudioPlayer::factory(const QSslConfiguration &tls) {
+    return [tls](QObject *parent) -> AudioPlayer * { return new QtAudioPlayer(parent, tls); };
 }
 
 bool QtAudioPlayer::setSource(const QUrl &url) {
     m_loadReported = false;
     if (!isAllowedSource(url)) {
+        cancelFetch();
+        m_source = QUrl();
         m_player->setSource(QUrl());
         Q_EMIT errorOccurred(QStringLiteral("refused address: ") + url.scheme());
         return false;
     }
     const QMediaPlayer::MediaStatus status = m_player->mediaStatus();
-    if (url == m_player->source() &&
+    if (url == m_source && m_fetchId == 0 &&
         (status == QMediaPlayer::LoadedMedia || status == QMediaPlayer::BufferedMedia ||
          status == QMediaPlayer::EndOfMedia)) {
         // QMediaPlayer ignores the same source again: rewind, and report it ready as for a new one.
@@ -61,12 +77,61 @@ bool QtAudioPlayer::setSource(const QUrl &url) {
         });
         return true;
     }
+    cancelFetch();
+    m_source = url;
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0) {
+        m_player->setSource(QUrl());
+        fetch(url);
+        return true;
+    }
     m_player->setSource(url);
     return true;
 }
 
+void QtAudioPlayer::fetch(const QUrl &url) {
+    if (!m_fetchDir)
+        m_fetchDir =
+            std::make_unique<QTemporaryDir>(QDir::temp().filePath(QStringLiteral("marvik-play-XXXXXX")));
+    if (!m_fetchDir->isValid()) {
+        Q_EMIT errorOccurred(QStringLiteral("no folder for the recording"));
+        return;
+    }
+    // One copy at a time: the previous one is no longer played.
+    for (const QFileInfo &old : QDir(m_fetchDir->path()).entryInfoList(QDir::Files))
+        QFile::remove(old.filePath());
+    const QString path = m_fetchDir->filePath(QStringLiteral("sound-%1").arg(++m_fetchCount));
+    DownloadRequest request{url, path, false, true};
+    QString error;
+    const auto progress = [this](const DownloadProgress &p) {
+        if (p.received > maxFetchBytes || p.total > maxFetchBytes) {
+            cancelFetch();
+            Q_EMIT errorOccurred(QStringLiteral("the recording is too large"));
+        }
+    };
+    const auto done = [this](const DownloadResult &result) {
+        m_fetchId = 0;
+        if (!result.ok) {
+            m_playWhenReady = false;
+            Q_EMIT errorOccurred(QStringLiteral("cannot fetch the sound: ") + result.error);
+            return;
+        }
+        m_player->setSource(QUrl::fromLocalFile(result.filePath));
+        if (std::exchange(m_playWhenReady, false))
+            m_player->play();
+    };
+    m_fetchId = m_downloader->download(request, this, progress, done, &error);
+    if (m_fetchId == 0)
+        Q_EMIT errorOccurred(QStringLiteral("cannot fetch the sound: ") + error);
+}
+
+void QtAudioPlayer::cancelFetch() {
+    m_playWhenReady = false;
+    if (m_fetchId != 0)
+        m_downloader->cancel(std::exchange(m_fetchId, 0));
+}
+
 QUrl QtAudioPlayer::source() const {
-    return m_player->source();
+    return m_source;
 }
 
 void QtAudioPlayer::setLooping(bool on) {
@@ -79,14 +144,20 @@ bool QtAudioPlayer::isLooping() const {
 }
 
 void QtAudioPlayer::play() {
+    if (m_fetchId != 0) {
+        m_playWhenReady = true;
+        return;
+    }
     m_player->play();
 }
 
 void QtAudioPlayer::pause() {
+    m_playWhenReady = false;
     m_player->pause();
 }
 
 void QtAudioPlayer::stop() {
+    m_playWhenReady = false;
     m_player->stop();
 }
 

@@ -2,18 +2,32 @@
 
 #include "platform/audio_player.h"
 
+#include <QSslConfiguration>
+
+#include <memory>
+
 class QAudioOutput;
 class QMediaPlayer;
+class QTemporaryDir;
 
 namespace marvik::platform {
 
-// AudioPlayer on QMediaPlayer with the default audio output.
+class FileDownloader;
+
+// AudioPlayer on QMediaPlayer with the default audio output. The media backend keeps its own TLS
+// trust and ignores Qt's, so an https address is fetched here with the given trust into a private
+// temporary folder and the local copy is played; certificate checks stay on.
 class QtAudioPlayer : public AudioPlayer {
     Q_OBJECT
 public:
-    explicit QtAudioPlayer(QObject *parent = nullptr);
+    explicit QtAudioPlayer(QObject *parent = nullptr,
+                           const QSslConfiguration &tls = QSslConfiguration::defaultConfiguration());
+    ~QtAudioPlayer() override;
 
-    static AudioPlayerFactory factory();
+    static AudioPlayerFactory
+    factory(const QSslConfiguration &tls = QSslConfiguration::defaultConfiguration());
+    // A fetched recording larger than this is refused.
+    static constexpr qint64 maxFetchBytes = 256 * 1024 * 1024;
 
     bool setSource(const QUrl &url) override;
     QUrl source() const override;
@@ -29,9 +43,18 @@ public:
 
 private:
     void onMediaStatus();
+    void fetch(const QUrl &url);
+    void cancelFetch();
 
     QMediaPlayer *m_player;
     QAudioOutput *m_output;
+    FileDownloader *m_downloader;
+    std::unique_ptr<QTemporaryDir> m_fetchDir;
+    QUrl m_source;
+    quint64 m_fetchId = 0;
+    int m_fetchCount = 0;
+    // play() before a fetched source is ready plays it once it is.
+    bool m_playWhenReady = false;
     bool m_looping = false;
     bool m_loadReported = false;
 };

@@ -13,6 +13,8 @@ struct DownloadRequest {
     QString filePath; // replaced only by a complete download
     // Without a Content-Length the size cannot be checked: the updater refuses such a reply.
     bool requireLength = true;
+    // An empty body is an error (a recording of zero bytes is no recording).
+    bool requireBody = false;
 };
 
 struct DownloadProgress {

@@ -26,6 +26,7 @@ struct QtFileDownloader::Job {
     QMetaObject::Connection contextGone;
     bool headersChecked = false;
     bool requireLength = true;
+    bool requireBody = false;
     qint64 total = -1;
     qint64 received = 0;
 
@@ -74,6 +75,7 @@ quint64 QtFileDownloader::download(const DownloadRequest &request, QObject *cont
     job->onProgress = std::move(onProgress);
     job->onDone = std::move(onDone);
     job->requireLength = request.requireLength;
+    job->requireBody = request.requireBody;
 
     QNetworkRequest req(request.url);
     req.setSslConfiguration(m_tls);
@@ -181,6 +183,10 @@ void QtFileDownloader::onFinished(quint64 id) {
         fail(id, QStringLiteral("the reply is shorter (%1 bytes) than its announced length %2")
                      .arg(job.received)
                      .arg(job.total));
+        return;
+    }
+    if (job.requireBody && job.received == 0) {
+        fail(id, QStringLiteral("the reply is empty"));
         return;
     }
     complete(id);

@@ -13,6 +13,8 @@ public:
     virtual QString downloads() const = 0;
     virtual QString documents() const = 0;
     virtual QString support() const = 0;
+    // The user's library folder (macOS "~/Library"); empty elsewhere.
+    virtual QString library() const = 0;
     // A folder only this user can reach, made on first use and kept for the
     // life of this object: where the installer is downloaded and checked, so
     // nobody can swap the file between the check and the start.

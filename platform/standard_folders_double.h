@@ -11,12 +11,14 @@ public:
     QString downloads() const override { return downloadsPath; }
     QString documents() const override { return documentsPath; }
     QString support() const override { return supportPath; }
+    QString library() const override { return libraryPath; }
     QString privateTemporary() override { return privateTemporaryPath; }
 
     QString temporaryPath;
     QString downloadsPath;
     QString documentsPath;
     QString supportPath;
+    QString libraryPath;
     QString privateTemporaryPath;
 };
 

@@ -30,6 +30,14 @@ QString QtStandardFolders::support() const {
     return location(QStandardPaths::AppLocalDataLocation);
 }
 
+QString QtStandardFolders::library() const {
+#ifdef Q_OS_MACOS
+    return QDir::home().filePath(QStringLiteral("Library"));
+#else
+    return {};
+#endif
+}
+
 QString QtStandardFolders::privateTemporary() {
     if (!m_private || !m_private->isValid())
         m_private =

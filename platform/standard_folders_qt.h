@@ -17,6 +17,7 @@ public:
     QString downloads() const override;
     QString documents() const override;
     QString support() const override;
+    QString library() const override;
     QString privateTemporary() override;
 
 private:

@@ -309,21 +309,23 @@ void APIController::getCallList(const QString &callType, ApiCallback<ResultCall>
          options(false, failingBare(std::move(onFail)), query));
 }
 
-void APIController::getRecordList(qint64 contactSeq, ApiCallback<ResultRecoding> onSuccess, qint64 page) {
+void APIController::getRecordList(qint64 contactSeq, ApiCallback<ResultRecoding> onSuccess, qint64 page,
+                                  std::function<void()> onFail) {
     QString path = QStringLiteral("/call/record-list/") + line();
     if (contactSeq != 0)
         path += QLatin1Char('/') + num(contactSeq);
     cget(path, true, reading(std::move(onSuccess)),
-         options(true, {},
+         options(true, failingBare(std::move(onFail)),
                  {{QStringLiteral("page"), num(page)}, {QStringLiteral("size"), QStringLiteral("100")}}));
 }
 
-void APIController::getRecordTextList(qint64 callSeq, ApiCallback<ResultRecordText> onSuccess, qint64 page) {
+void APIController::getRecordTextList(qint64 callSeq, ApiCallback<ResultRecordText> onSuccess, qint64 page,
+                                      std::function<void()> onFail) {
     const QueryParams query{{QStringLiteral("callSeq"), num(callSeq)},
                             {QStringLiteral("page"), num(page)},
                             {QStringLiteral("size"), QStringLiteral("100")}};
     cget(QStringLiteral("/call/record-text-list"), true, reading(std::move(onSuccess)),
-         options(false, {}, query));
+         options(false, failingBare(std::move(onFail)), query));
 }
 
 void APIController::makeCall(const QString &number) {

@@ -88,9 +88,11 @@ public:
     // onFail (optional) learns that the page did not come, whatever the reason; it shows nothing.
     void getCallList(const QString &callType, ApiCallback<marvik::data::ResultCall> onSuccess, qint64 page,
                      qint64 size, std::function<void()> onFail = {});
-    void getRecordList(qint64 contactSeq, ApiCallback<marvik::data::ResultRecoding> onSuccess, qint64 page);
-    void getRecordTextList(qint64 callSeq, ApiCallback<marvik::data::ResultRecordText> onSuccess,
-                           qint64 page);
+    // onFail (optional) hears of a refused, failed or unreadable reply after the client's message.
+    void getRecordList(qint64 contactSeq, ApiCallback<marvik::data::ResultRecoding> onSuccess, qint64 page,
+                       std::function<void()> onFail = {});
+    void getRecordTextList(qint64 callSeq, ApiCallback<marvik::data::ResultRecordText> onSuccess, qint64 page,
+                           std::function<void()> onFail = {});
     // The server's check of an outgoing call; on "000" the calling engine places it.
     void makeCall(const QString &number);
     void sendLog(const QString &token, const QString &loginId, const QString &message);

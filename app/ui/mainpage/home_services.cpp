@@ -2,11 +2,14 @@
 
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
+#include "core/navigator.h"
 #include "main.h"
 #include "network/api/api_controller.h"
 #include "platform/window_control.h"
 #include "ui/setting/page_setting.h"
 #include "ui/mainpage/page_call_controller.h"
+#include "ui/softphone/recoding_call.h"
+#include "util/navigation_service.h"
 #include "util/preference.h"
 #include "util/util.h"
 
@@ -42,6 +45,10 @@ HomeServices defaults() {
     };
     hooks.makeSettingPage = [] { return new PageSetting; };
     hooks.tabArrival[3] = [] { PageCallController::arrive(); };
+    hooks.openRecordings = [] {
+        if (Navigator *navigator = NavigationService::instance().navigatorKey())
+            navigator->push(new RecodingCall);
+    };
     return hooks;
 }
 

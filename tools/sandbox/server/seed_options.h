@@ -12,6 +12,12 @@ struct SeedOptions {
     QString sipDomain = QStringLiteral("127.0.0.1");
     QString sipNumber = QStringLiteral("07080001001");
     QString sipPassword = QStringLiteral("sandbox-sip-1001");
+    // Length of the tone served for every recording.
+    int toneMs = 1000;
+    // More recordings on the first line, one a minute back from the seeded ones (paging).
+    int extraRecordings = 0;
+    // When above 0, the first recording's transcript has this many lines, one a second.
+    int transcriptLines = 0;
     // 0: the recorded calls. Otherwise line 101 holds this many generated calls instead: seven a
     // day from today back, every kind, contacts and unknown numbers, so a day runs across the
     // seams of the 100-row pages.

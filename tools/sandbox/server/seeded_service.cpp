@@ -184,11 +184,12 @@ bool validNumber(const QString &n) {
     return !n.isEmpty() && std::all_of(n.begin(), n.end(), [](QChar c) { return allowed.contains(c); });
 }
 
-// A second of a 440 Hz tone, 8 kHz mono 16-bit PCM: enough for players and downloads.
-QByteArray toneWav() {
+// A 440 Hz tone, 8 kHz mono 16-bit PCM: enough for players and downloads.
+QByteArray toneWav(int ms) {
     const int rate = 8000;
-    QByteArray pcm(rate * 2, Qt::Uninitialized);
-    for (int i = 0; i < rate; ++i)
+    const int samples = qMax(1, rate * ms / 1000);
+    QByteArray pcm(samples * 2, Qt::Uninitialized);
+    for (int i = 0; i < samples; ++i)
         qToLittleEndian<qint16>(qint16(8000 * std::sin(2 * std::numbers::pi * 440 * i / rate)),
                                 pcm.data() + 2 * i);
     QByteArray wav;
@@ -269,7 +270,38 @@ SeededService::SeededService(const SeedOptions &options) : m_options(options) {
     }
     m_messages = loadSeed("messages.json");
     m_settings = loadSeed("settings.json");
+    addGeneratedRecords();
     buildRoutes();
+}
+
+void SeededService::addGeneratedRecords() {
+    const QDateTime start =
+        QDateTime::fromString(QStringLiteral("2026-12-11 12:00:00"), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    for (int i = 0; i < m_options.extraRecordings; ++i) {
+        const qint64 seq = 9001 + i;
+        m_calls["calls"].push_back(
+            {{"_line", 101},
+             {"callSeq", seq},
+             {"opponentNumber", "0109000" + std::to_string(1000 + i % 9000)},
+             {"callTime", s(start.addSecs(-60 * i * 7).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))},
+             {"callType", i % 2 ? "SEND" : "RECV"},
+             {"record", "{base}/files/record-" + std::to_string(seq) + ".wav"},
+             {"recordTime", "00:01"},
+             {"isRecordText", false},
+             {"callCount", 1}});
+    }
+    if (m_options.transcriptLines <= 0)
+        return;
+    Json lines = Json::array();
+    for (int i = 0; i < m_options.transcriptLines; ++i)
+        lines.push_back({{"seq", i + 1},
+                         {"callSeq", 501},
+                         {"callTimeLine", i + 1},
+                         {"callContents", "줄 " + std::to_string(i + 1)},
+                         {"callContentsTime", std::to_string(i * 1000)},
+                         {"callUserType", i % 2 ? "callee" : "caller"},
+                         {"regDate", "2026-12-15 09:13:20"}});
+    m_calls["transcripts"]["501"] = lines;
 }
 
 void SeededService::add(const char *method, const char *pattern, Handler handler, bool needsToken) {
@@ -1500,7 +1532,7 @@ Reply SeededService::file(Call &c) {
     if (m_files.contains(name))
         return Reply::text(m_files.value(name), "application/octet-stream");
     if (name.endsWith(QLatin1String(".wav")))
-        return Reply::text(toneWav(), "audio/wav");
+        return Reply::text(toneWav(m_options.toneMs), "audio/wav");
     if (name.endsWith(QLatin1String(".png")))
         return Reply::text(picturePng(), "image/png");
     return Reply::envelope(QStringLiteral("404"), QStringLiteral("Not Found"), "null", 404);

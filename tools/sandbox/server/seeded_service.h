@@ -106,6 +106,7 @@ private:
     Reply messageSearch(Call &);
     Reply file(Call &);
 
+    void addGeneratedRecords();
     SeedOptions m_options;
     QString m_base;
     QString m_lastToken;

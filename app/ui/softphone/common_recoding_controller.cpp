@@ -1,0 +1,289 @@
+#include "ui/softphone/common_recoding_controller.h"
+
+#include "core/get.h"
+#include "core/navigator.h"
+#include "network/api/api_controller.h"
+#include "platform/audio_player.h"
+#include "platform/file_downloader_qt.h"
+#include "platform/process_launcher_qt.h"
+#include "platform/standard_folders_qt.h"
+#include "ui/common/recording_players.h"
+#include "ui/dialog/common_popup.h"
+#include "ui/softphone/warning_popup.h"
+#include "util/app_settings.h"
+#include "util/navigation_service.h"
+
+#include <QDir>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QTime>
+
+using marvik::data::CallData;
+using marvik::platform::AudioPlayer;
+
+namespace {
+
+// Keeps the whole path within what every desktop accepts.
+constexpr int maxNamePart = 80;
+
+bool isHttps(const QUrl &url) {
+    return url.isValid() && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
+           !url.host().isEmpty();
+}
+
+// Drops what Windows refuses in a file name, so the name stays inside the target folder.
+QString fileNamePart(const QString &text) {
+    static const QString refused = QStringLiteral("\\/:*?\"<>|");
+    QString out;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7f && !refused.contains(c))
+            out.append(c);
+    if (out.size() > maxNamePart) {
+        out.truncate(maxNamePart);
+        if (out.back().isHighSurrogate())
+            out.chop(1);
+    }
+    return out;
+}
+
+} // namespace
+
+struct CommonRecodingController::Download {
+    quint64 id = 0;
+    CallData row;
+};
+
+RecodingPlatform RecodingPlatform::createDefault() {
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    if (const QString extra = AppSettings::current().extraCaFile; !extra.isEmpty())
+        tls.addCaCertificates(QSslCertificate::fromPath(extra));
+    return {std::make_shared<marvik::platform::QtStandardFolders>(),
+            std::make_shared<marvik::platform::QtFileDownloader>(tls),
+            std::make_shared<marvik::platform::QtProcessLauncher>()};
+}
+
+std::optional<qint64> recordTimeMs(const QString &text) {
+    const bool hours = text.split(u':').size() >= 3;
+    const QTime time = QTime::fromString(text, hours ? QStringLiteral("HH:mm:ss") : QStringLiteral("mm:ss"));
+    if (!time.isValid())
+        return std::nullopt;
+    return time.msecsSinceStartOfDay();
+}
+
+CommonRecodingController::CommonRecodingController()
+    : recordList(this, PageMerges::byDay<CallData>(),
+                 [this](const PageRequest &request, PagedList<CallData>::Apply apply,
+                        PagedList<CallData>::Failed failed) {
+                     m_api->getRecordList(
+                         contactSeq,
+                         [apply](const marvik::data::ResultRecoding &reply) {
+                             const auto &data = reply.resultData;
+                             apply(data ? data->content : std::nullopt, data ? data->totalPages : 0);
+                         },
+                         request.page, failed);
+                 }),
+      m_api(Get::put<APIController>()) {}
+
+CommonRecodingController::~CommonRecodingController() = default;
+
+void CommonRecodingController::onReady() {
+    if (m_arguments.contains(QStringLiteral("contactSeq")))
+        contactSeq = m_arguments.value(QStringLiteral("contactSeq")).toLongLong();
+    loadData();
+}
+
+void CommonRecodingController::onClose() {
+    playerInit();
+    // A closed screen saves nothing: the partial files go with the downloads.
+    for (const auto &d : m_downloads)
+        if (m_platform.downloader)
+            m_platform.downloader->cancel(d->id);
+    m_downloads.clear();
+}
+
+void CommonRecodingController::loadData() {
+    recordList.reload();
+}
+
+void CommonRecodingController::playerInit() {
+    QList<qsizetype> released;
+    const QList<CallData> &rows = recordList.rows.value();
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        CallData row = rows[i];
+        if (!row.audioPlayer)
+            continue;
+        RecordingPlayers::instance().release(qobject_cast<AudioPlayer *>(row.audioPlayer.data()));
+        row.position.set(0);
+        row.duration.set(0);
+        row.isPlaying.set(false);
+        released.append(i);
+    }
+    if (released.isEmpty())
+        return;
+    recordList.updateRows(released, [&released](QList<CallData> &list) {
+        for (const qsizetype i : released)
+            list[i].audioPlayer.clear();
+    });
+}
+
+void CommonRecodingController::play(qsizetype index) {
+    const QList<CallData> &rows = recordList.rows.value();
+    if (index < 0 || index >= rows.size())
+        return;
+    if (auto *player = qobject_cast<AudioPlayer *>(rows[index].audioPlayer.data())) {
+        if (player->isPlaying())
+            player->pause();
+        else
+            player->play();
+        return;
+    }
+    playerInit();
+    CallData row = recordList.rows.value().at(index);
+    const QUrl address(row.record.value_or(QString()));
+    // Recordings come over https only; any other address never plays.
+    if (!isHttps(address))
+        return;
+    AudioPlayer *player = RecordingPlayers::instance().acquire(this, [this] { playerInit(); });
+    recordList.updateRows({index},
+                          [index, player](QList<CallData> &list) { list[index].audioPlayer = player; });
+    row.duration.set(double(durationOf(0, row.recordTime)));
+    connect(player, &AudioPlayer::loaded, this,
+            [row](qint64 length) mutable { row.duration.set(double(durationOf(length, row.recordTime))); });
+    connect(player, &AudioPlayer::durationChanged, this, [row](qint64 length) mutable {
+        if (length > 0)
+            row.duration.set(double(length));
+    });
+    connect(player, &AudioPlayer::positionChanged, this,
+            [row](qint64 ms) mutable { row.position.set(double(ms)); });
+    connect(player, &AudioPlayer::stateChanged, this, [row](AudioPlayer::State state) mutable {
+        row.isPlaying.set(state == AudioPlayer::State::Playing);
+    });
+    connect(player, &AudioPlayer::completed, this, [row, player, address]() mutable {
+        // Ready to play again from the start.
+        row.position.set(0);
+        player->setSource(address);
+        player->pause();
+        row.isPlaying.set(false);
+    });
+    connect(player, &AudioPlayer::errorOccurred, this, [this, player] {
+        const QList<CallData> &now = recordList.rows.value();
+        if (std::any_of(now.begin(), now.end(),
+                        [player](const CallData &r) { return r.audioPlayer == player; }))
+            playerInit();
+    });
+    player->setSource(address);
+    player->play();
+}
+
+void CommonRecodingController::showWarningPopup(qsizetype index) {
+    const QList<CallData> &rows = recordList.rows.value();
+    if (index < 0 || index >= rows.size())
+        return;
+    const CallData row = rows[index];
+    const QPointer<CommonRecodingController> self(this);
+    showPopup(warningPopup([self, index, row] {
+        if (self)
+            self->fileDownload(index, downloadFileName(row), row.record.value_or(QString()));
+    }));
+}
+
+bool CommonRecodingController::isDownloading(qsizetype index) const {
+    const QList<CallData> &rows = recordList.rows.value();
+    if (index < 0 || index >= rows.size())
+        return false;
+    return std::any_of(m_downloads.begin(), m_downloads.end(),
+                       [&rows, index](const auto &d) { return d->row.callSeq == rows[index].callSeq; });
+}
+
+const RecodingPlatform &CommonRecodingController::platform() {
+    if (!m_platform.downloader)
+        m_platform = RecodingPlatform::createDefault();
+    return m_platform;
+}
+
+void CommonRecodingController::fileDownload(qsizetype index, const QString &fileName,
+                                            const QString &address) {
+    const QList<CallData> &rows = recordList.rows.value();
+    if (index < 0 || index >= rows.size() || isDownloading(index))
+        return;
+    const QUrl url(address);
+    if (!isHttps(url))
+        return;
+    const RecodingPlatform &p = platform();
+    QString folder = targetFolder(*p.folders);
+#ifdef Q_OS_WIN
+    if (folder.isEmpty()) {
+        folder = QStringLiteral("c:\\temp");
+        QDir().mkpath(folder);
+    }
+#endif
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return;
+    auto download = std::make_unique<Download>();
+    download->row = rows[index];
+    CallData row = download->row;
+    const auto progress = [row](const marvik::platform::DownloadProgress &at) mutable {
+        // A percent only when the length is known.
+        if (at.total > 0)
+            row.downloadPercent.set(qMin(100.0, double(at.received) * 100.0 / double(at.total)));
+    };
+    Download *raw = download.get();
+    const auto done = [this, raw, folder](const marvik::platform::DownloadResult &result) {
+        finishDownload(raw->id, result.ok, folder);
+    };
+    const marvik::platform::DownloadRequest request{url, QDir(folder).filePath(fileName), false, true};
+    download->id = p.downloader->download(request, this, progress, done);
+    if (download->id != 0)
+        m_downloads.push_back(std::move(download));
+}
+
+void CommonRecodingController::finishDownload(quint64 id, bool ok, const QString &folder) {
+    const auto it =
+        std::find_if(m_downloads.begin(), m_downloads.end(), [id](const auto &d) { return d->id == id; });
+    if (it == m_downloads.end())
+        return;
+    CallData row = (*it)->row;
+    m_downloads.erase(it);
+    if (!ok) {
+        // Nothing was saved: the ring goes, and no message is shown.
+        row.downloadPercent.set(0);
+        return;
+    }
+    row.downloadPercent.set(100);
+    Navigator *navigator = NavigationService::instance().navigatorKey();
+    if (!navigator || navigator->dialogCount() > 0)
+        return;
+    CommonPopupOptions options;
+    options.buttonNum = 1;
+    options.isPositive = true;
+    showPopup(
+        commonPopup(QStringLiteral("다운로드 완료\n\n아래의 폴더에서\n확인하세요.\n") + folder, options));
+    if (m_platform.launcher)
+        m_platform.launcher->openFolder(folder);
+}
+
+QString CommonRecodingController::downloadFileName(const CallData &row) {
+    QString kind;
+    if (row.callType == QStringLiteral("RECV"))
+        kind = QStringLiteral("수신");
+    else if (row.callType == QStringLiteral("SEND"))
+        kind = QStringLiteral("발신");
+    QString time = row.callTime.value_or(QString());
+    time.remove(u'-').remove(u' ').remove(u':');
+    return kind + u'_' + fileNamePart(row.contactName.value_or(QString())) + u'_' + fileNamePart(time) +
+           QStringLiteral(".mp3");
+}
+
+qint64 CommonRecodingController::durationOf(qint64 playerLength, const std::optional<QString> &recordTime) {
+    if (playerLength > 0)
+        return playerLength;
+    return recordTimeMs(recordTime.value_or(QString())).value_or(0);
+}
+
+QString CommonRecodingController::targetFolder(const marvik::platform::StandardFolders &folders) {
+    for (const QString &folder : {folders.downloads(), folders.documents(), folders.support(),
+                                  folders.library(), folders.temporary()})
+        if (!folder.isEmpty())
+            return folder;
+    return {};
+}

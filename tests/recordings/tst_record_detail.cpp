@@ -1,0 +1,139 @@
+// The transcript screen's controller against the seeded stand-in: pages of lines and the real
+// player over https.
+#include "recordings_fixture.h"
+
+#include "ui/softphone/common_record_detail_controller.h"
+
+using namespace marvik::sandbox;
+using marvik::data::RecordTextData;
+using marvik::platform::AudioPlayer;
+
+class TstRecordDetail : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TestCa> ca;
+    std::unique_ptr<RecordingsFixture> f;
+    CommonRecordDetailController *c = nullptr;
+
+    void open(int toneMs) {
+        SeedOptions seed;
+        seed.toneMs = toneMs;
+        seed.transcriptLines = 250;
+        f = std::make_unique<RecordingsFixture>(*ca, seed);
+        f->api.server->clearRequests();
+        marvik::data::CallData row;
+        row.callSeq = 501;
+        row.record = f->fileUrl(QStringLiteral("record-501.wav")).toString();
+        row.recordTime = QStringLiteral("00:20");
+        c = Get::put<CommonRecordDetailController>([&row] {
+            auto made = std::make_unique<CommonRecordDetailController>();
+            made->setArguments({{QStringLiteral("recodingData"), QVariant::fromValue(row)}});
+            return made;
+        });
+        QTRY_VERIFY(c->textList.rows.value().size() == 100);
+    }
+    QList<qsizetype> currentLines() const {
+        QList<qsizetype> out;
+        const auto &lines = c->textList.rows.value();
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            if (lines[i].isCurrent.value())
+                out << i;
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        ca = TestCa::create();
+        QVERIFY(ca);
+    }
+    void cleanup() {
+        c = nullptr;
+        f.reset();
+    }
+
+    void everyPageIsAppendedOnce() {
+        open(1000);
+        c->getRecordText();
+        c->getRecordText(); // the second while the first is under way asks nothing more
+        QTRY_COMPARE(c->textList.rows.value().size(), 200);
+        c->getRecordText();
+        QTRY_COMPARE(c->textList.rows.value().size(), 250);
+        c->getRecordText();
+        QTest::qWait(200);
+        QStringList pages;
+        for (const RecordedRequest &r : f->api.server->requestsTo(QStringLiteral("/call/record-text-list")))
+            pages << r.queryValue(QStringLiteral("page"));
+        QCOMPARE(pages, (QStringList{"1", "2", "3"}));
+        QSet<qint64> seqs;
+        for (const RecordTextData &line : c->textList.rows.value())
+            seqs.insert(line.seq);
+        QCOMPARE(seqs.size(), 250);
+        QCOMPARE(c->textList.rows.value().first().seq, 1);
+    }
+
+    void theHighlightFollowsThePlayer() {
+        open(3000);
+        QVERIFY(c->player());
+        QTRY_COMPARE(c->duration.value(), 3000.0);
+        QVERIFY(currentLines().isEmpty());
+        c->togglePlay();
+        QTRY_VERIFY_WITH_TIMEOUT(c->position.value() >= 1200, 5000);
+        QTRY_VERIFY(!currentLines().isEmpty());
+        // Lines start a second apart: the one whose span holds the position, both at a seam.
+        const double at = c->position.value();
+        const qsizetype first = qsizetype(at / 1000);
+        const QList<qsizetype> lines = currentLines();
+        QVERIFY2(lines.contains(first) || lines.contains(first - 1), qPrintable(QString::number(at)));
+        QVERIFY(lines.size() <= 2);
+        c->togglePlay();
+        QTRY_VERIFY(!c->isPlaying.value());
+        QVERIFY(currentLines().isEmpty());
+    }
+
+    void aTapWhilePausedStaysPaused() {
+        open(3000);
+        QTRY_COMPARE(c->duration.value(), 3000.0);
+        c->seekToLine(2);
+        QTRY_COMPARE(c->player()->position(), qint64(2000));
+        QTest::qWait(200);
+        QVERIFY(!c->player()->isPlaying());
+        QVERIFY(!c->isPlaying.value());
+        QVERIFY(currentLines().isEmpty());
+        // A line time that is not a number does nothing.
+        c->textList.updateRows({0}, [](QList<RecordTextData> &lines) { lines[0].callContentsTime = "x"; });
+        c->seekToLine(0);
+        QTest::qWait(200);
+        QCOMPARE(c->player()->position(), qint64(2000));
+    }
+
+    void fiveSecondsAtBothEnds() {
+        open(9000);
+        QTRY_COMPARE(c->duration.value(), 9000.0);
+        c->seek(3000);
+        QTRY_COMPARE(c->position.value(), 3000.0);
+        c->back();
+        QTRY_COMPARE(c->position.value(), 0.0);
+        c->seek(12000 - 5000);
+        QTRY_COMPARE(c->position.value(), 7000.0);
+        c->back();
+        QTRY_COMPARE(c->position.value(), 2000.0);
+        c->seek(6000);
+        QTRY_COMPARE(c->position.value(), 6000.0);
+        c->forward();
+        QTRY_VERIFY(c->position.value() <= 9000.0 && c->position.value() > 8500.0);
+        QVERIFY(!c->isPlaying.value());
+    }
+
+    void closingReleasesThePlayer() {
+        open(1000);
+        QPointer<AudioPlayer> player = c->player();
+        QVERIFY(player);
+        QCOMPARE(RecordingPlayers::instance().count(), 1);
+        Get::remove<CommonRecordDetailController>();
+        QCOMPARE(RecordingPlayers::instance().count(), 0);
+        QTRY_VERIFY(!player);
+    }
+};
+
+QTEST_MAIN(TstRecordDetail)
+#include "tst_record_detail.moc"
