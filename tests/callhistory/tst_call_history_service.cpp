@@ -16,6 +16,7 @@
 #include "ui/mainpage/call_list_item.h"
 #include "ui/mainpage/home.h"
 #include "ui/mainpage/home_page_view.h"
+#include "ui/mainpage/home_services.h"
 #include "ui/mainpage/page_call.h"
 #include "ui/mainpage/page_call_controller.h"
 #include "util/navigation_service.h"
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<ManualClockScope> clock;
     std::unique_ptr<ApiFixture> f;
     std::unique_ptr<Navigator> navigator;
+    std::unique_ptr<ScopedHomeServices> hooks;
     QPointer<Home> home;
     SoftphoneController *engine = nullptr;
     ScriptedUserAgent *agent = nullptr;
@@ -168,6 +170,11 @@ private Q_SLOTS:
         services.neighbours = std::make_unique<SoftphoneNeighbours>();
         engine = Get::put<SoftphoneController>(std::make_unique<SoftphoneController>(std::move(services)));
 
+        // The settings tab's own load would re-register the engine without the scripted agent.
+        HomeServices withoutSettings = HomeServices::instance();
+        withoutSettings.makeSettingPage = nullptr;
+        hooks = std::make_unique<ScopedHomeServices>(std::move(withoutSettings));
+
         navigator = std::make_unique<Navigator>();
         navigator->resize(324, 631);
         NavigationService::instance().setNavigator(navigator.get());
@@ -182,6 +189,7 @@ private Q_SLOTS:
         f->settle();
         NavigationService::instance().setNavigator(nullptr);
         navigator.reset();
+        hooks.reset();
         f.reset();
         clock.reset();
     }
