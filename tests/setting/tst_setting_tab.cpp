@@ -4,6 +4,7 @@
 
 #include "core/design_units.h"
 #include "gallery.h"
+#include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/dialog/common_popup.h"
@@ -11,8 +12,10 @@
 #include "ui/setting/setting_row.h"
 #include "util/util.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QTest>
 
 using marvik::data::ResultSetting;
@@ -166,6 +169,29 @@ private Q_SLOTS:
             QCOMPARE(row->parentWidget()->height(), shownHeight);
         }
         QCOMPARE(rowValue(QStringLiteral("rowVibration")), QStringLiteral("기본/켜짐"));
+    }
+
+    // Dragging the settings down beyond the top with the mouse reloads them once.
+    void mousePullReloadsOnce() {
+        open();
+        f->api.server->clearRequests();
+        QWidget *pressed = page->row(QStringLiteral("rowPoint"));
+        QVERIFY(pressed);
+        const QPointF start = pressed->mapToGlobal(QPointF(10, 10));
+        const auto send = [pressed](QEvent::Type type, QPointF global, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, pressed->mapFromGlobal(global), global, Qt::LeftButton, buttons,
+                              Qt::NoModifier);
+            QApplication::sendEvent(pressed, &event);
+        };
+        const double distance = DesignUnits::h(PagedListView::pullThreshold) * 2.0;
+        send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+        for (int i = 1; i <= 10; ++i)
+            send(QEvent::MouseMove, start + QPointF(0, distance * i / 10.0), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, start + QPointF(0, distance), Qt::NoButton);
+        QVERIFY(f->api.server->waitForRequests(1));
+        QVERIFY(f->api.settle());
+        QCOMPARE(f->api.server->requests().size(), 1);
+        QCOMPARE(f->api.server->lastRequest().path, QStringLiteral("/call/setting"));
     }
 
     void pointsBeforeTheFirstLoad() {

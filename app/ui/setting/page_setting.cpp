@@ -3,6 +3,7 @@
 #include "core/design_units.h"
 #include "core/get.h"
 #include "network/data/list_position.h"
+#include "ui/common/paged_list_view.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/home_appbar.h"
 #include "ui/setting/page_setting_controller.h"
@@ -11,7 +12,6 @@
 #include "util/vc_color.h"
 
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -75,12 +75,14 @@ PageSetting::PageSetting(QWidget *parent) : QWidget(parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(new HomeAppbar(QStringLiteral("설정"), 0, {}, this));
-    m_list = new QScrollArea;
+    // The settings are one row of the shared list view, for its scrolling and its pull-to-refresh.
+    m_list = new PagedListView([this](int) { return buildBody(); });
     m_list->setObjectName(QStringLiteral("settingList"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setWidgetResizable(true);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setWidget(buildBody());
+    m_list->setBackgroundColor(VCColor::lightModeBg());
+    m_list->setRowMargins(0, 0, 0, 0);
+    m_list->setPullToRefresh(true);
+    m_list->resetRows(1);
+    connect(m_list, &PagedListView::refreshRequested, this, &PageSetting::_onRefresh);
     column->addWidget(m_list, 1);
     bindValues();
 }

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
-class QScrollArea;
+class PagedListView;
 class QVBoxLayout;
 class SettingRow;
 
@@ -32,7 +32,7 @@ public:
 
     PageSettingController *controller() const { return m_controller; }
     SettingRow *row(const QString &objectName) const;
-    QScrollArea *list() const { return m_list; }
+    PagedListView *list() const { return m_list; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -47,6 +47,6 @@ private:
 
     // Leaves the locator when the session ends, possibly before the tab.
     QPointer<PageSettingController> m_controller;
-    QScrollArea *m_list = nullptr;
+    PagedListView *m_list = nullptr;
     SettingRow *m_sendNumber = nullptr;
 };
