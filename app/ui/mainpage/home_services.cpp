@@ -6,8 +6,8 @@
 #include "main.h"
 #include "network/api/api_controller.h"
 #include "platform/window_control.h"
-#include "ui/setting/page_setting.h"
 #include "ui/mainpage/page_call_controller.h"
+#include "ui/setting/page_setting.h"
 #include "ui/softphone/recoding_call.h"
 #include "util/navigation_service.h"
 #include "util/preference.h"
@@ -45,9 +45,9 @@ HomeServices defaults() {
     };
     hooks.makeSettingPage = [] { return new PageSetting; };
     hooks.tabArrival[3] = [] { PageCallController::arrive(); };
-    hooks.openRecordings = [] {
+    hooks.openRecordings = [](const QVariantMap &arguments) {
         if (Navigator *navigator = NavigationService::instance().navigatorKey())
-            navigator->push(new RecodingCall);
+            navigator->push(new RecodingCall(arguments));
     };
     return hooks;
 }

@@ -37,8 +37,9 @@ struct HomeServices {
     std::function<void()> quitApplication;
     // The settings tab page; unset, the tab shows its bare titled page.
     std::function<QWidget *()> makeSettingPage;
-    // The call recordings screen RecodingCall, pushed with the native transition.
-    std::function<void()> openRecordings;
+    // The call recordings screen RecodingCall, pushed with the native transition; arguments empty
+    // or {"contactSeq": n} for one contact's recordings.
+    std::function<void(const QVariantMap &arguments)> openRecordings;
     // The contact detail AddressDetailRenew, pushed with the native transition; arguments
     // "contactSeq", "phoneNumber", "groupSection", "isModify".
     std::function<void(const QVariantMap &arguments)> openAddressDetail;

@@ -33,7 +33,7 @@ PageCall::PageCall(QWidget *parent) : QWidget(parent) {
     };
     header.recordClick = [] {
         if (const auto &open = HomeServices::instance().openRecordings)
-            open();
+            open({});
     };
     column->addWidget(new HomeAppbar(QStringLiteral("최근통화"), 0, header, this));
 
