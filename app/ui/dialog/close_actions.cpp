@@ -18,6 +18,12 @@ void closePage() {
     QTimer::singleShot(0, navigator, [navigator] { navigator->pop(); });
 }
 
+void closePageIfTop(const QWidget *page) {
+    Navigator *navigator = NavigationService::instance().navigatorKey();
+    if (navigator && page && navigator->topPage() == page)
+        navigator->pop();
+}
+
 void refuseBack(const BackAnswer &answer) {
     answer(false);
 }

@@ -10,6 +10,7 @@
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/marvik_appbar.h"
+#include "ui/dialog/close_actions.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/softphone/common_recoding_controller.h"
 #include "ui/softphone/common_record_detail_controller.h"
@@ -113,13 +114,7 @@ RecodingCall::RecodingCall(const QVariantMap &arguments, QWidget *parent)
     MarvikAppbarOptions bar;
     bar.appbarTitle = QStringLiteral("녹음목록");
     const QPointer<QWidget> self(this);
-    column->addWidget(new MarvikAppbar(
-        [self] {
-            if (Navigator *navigator = NavigationService::instance().navigatorKey();
-                navigator && self && navigator->topPage() == self)
-                navigator->pop();
-        },
-        0, bar));
+    column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
     m_list = new PagedListView([this](int index) { return recodingItem(index); });
     m_list->setObjectName(QStringLiteral("recordList"));
     m_list->setEmptyText(QStringLiteral("녹음 목록이 없습니다."));

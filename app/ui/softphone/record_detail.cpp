@@ -8,9 +8,9 @@
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/marvik_appbar.h"
+#include "ui/dialog/close_actions.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/softphone/common_record_detail_controller.h"
-#include "util/navigation_service.h"
 #include "util/util.h"
 #include "windows/stateful_window.h"
 
@@ -128,13 +128,7 @@ RecordDetail::RecordDetail(const QVariantMap &arguments, QWidget *parent)
     CommonRecordDetailController *controller = m_controller;
     bar.moreMenuCallback = [controller] { showPopup(addressDetailPopup(controller)); };
     const QPointer<QWidget> self(this);
-    column->addWidget(new MarvikAppbar(
-        [self] {
-            if (Navigator *navigator = NavigationService::instance().navigatorKey();
-                navigator && self && navigator->topPage() == self)
-                navigator->pop();
-        },
-        0, bar));
+    column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
     m_list = new PagedListView([this](int index) { return messageDetailListItem(index); });
     m_list->setObjectName(QStringLiteral("textList"));
     m_list->setRowMargins(0, 8, 0, 8);
