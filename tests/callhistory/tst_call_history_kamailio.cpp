@@ -1,12 +1,10 @@
 #include "loopback_service.h"
+#include "other_phone.h"
 
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
 #include "main.h"
-#include "media/gst_media_engine.h"
 #include "platform/window_control.h"
-#include "sip/session/call.h"
-#include "sip/user_agent.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/mainpage/home.h"
@@ -14,7 +12,6 @@
 #include "ui/mainpage/page_call.h"
 #include "ui/mainpage/page_call_controller.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 using marvik::data::CallData;
@@ -46,25 +43,8 @@ private Q_SLOTS:
             QVERIFY(engine);
             QTRY_VERIFY_WITH_TIMEOUT(engine->registered.value(), 15000);
 
-            marvik::media::GstMediaEngine::Options tone;
-            tone.devices = marvik::media::GstMediaEngine::Devices::TestTone;
-            marvik::media::GstMediaEngine otherMedia(tone);
-            marvik::sip::UserAgent phone(&otherMedia);
-            QList<QPointer<marvik::sip::Call>> incoming;
-            connect(&phone, &marvik::sip::UserAgent::callEvent, this,
-                    [&](marvik::sip::Call *call, const marvik::sip::CallEvent &e) {
-                        if (e.kind == marvik::sip::CallEvent::Kind::Initiated)
-                            incoming << call;
-                    });
-            marvik::sip::UserAgentSettings s;
-            s.webSocketUrl = kamailio.wssUrl();
-            s.sipUri = QStringLiteral("sip:%1@%2").arg(other, kamailio.domain());
-            s.password = QStringLiteral("other-pw");
-            s.trustedCas = {kamailio.caCertificate()};
-            s.iceLocalAddresses = {QStringLiteral("127.0.0.1")};
-            QSignalSpy registered(&phone, &marvik::sip::UserAgent::registered);
-            QVERIFY(phone.start(s));
-            QVERIFY(registered.wait(10000));
+            OtherPhone phone;
+            QVERIFY(phone.start(kamailio, other, QStringLiteral("other-pw")));
 
             // The tab is reached: its controller loads the seeded calls.
             home->pageView()->jumpToPage(Home::TabCall);
@@ -92,10 +72,10 @@ private Q_SLOTS:
             QVERIFY(server.requestsTo(QStringLiteral("/call/phone-number-check"))
                         .first()
                         .body.contains(other.toUtf8()));
-            QTRY_COMPARE_WITH_TIMEOUT(incoming.size(), 1, 20000);
-            QVERIFY(incoming.first());
-            QCOMPARE(incoming.first()->remoteUser(), service.seed.sipNumber);
-            incoming.first()->hangup(603);
+            QTRY_COMPARE_WITH_TIMEOUT(phone.incoming.size(), 1, 20000);
+            QVERIFY(phone.incoming.first());
+            QCOMPARE(phone.incoming.first()->remoteUser(), service.seed.sipNumber);
+            phone.incoming.first()->hangup(603);
 
             // 2 s after the call ended, page 1 again, now with the call just made on top.
             QTRY_VERIFY_WITH_TIMEOUT(
@@ -105,7 +85,7 @@ private Q_SLOTS:
             const CallData newest = history->list.rows().at(1);
             QCOMPARE(newest.opponentNumber, std::optional<QString>(other));
             QCOMPARE(newest.callType, std::optional<QString>(QStringLiteral("SEND")));
-            phone.stop();
+            phone.agent.stop();
             engine->closeListen();
             Get::reset();
         }

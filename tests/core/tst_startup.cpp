@@ -1,5 +1,7 @@
 #include "main.h"
 
+#include "controller/softphone/dial_controller.h"
+#include "controller/softphone/softphone_controller.h"
 #include "core/app_fonts.h"
 #include "core/get.h"
 #include "platform/method_channel.h"
@@ -7,6 +9,7 @@
 #include "ui/intro/intro.h"
 #include "util/logger.h"
 #include "util/navigation_service.h"
+#include "windows/ms_window_controller.h"
 #include "windows/system_controller.h"
 
 #include <QApplication>
@@ -105,6 +108,25 @@ private Q_SLOTS:
         QCOMPARE(QFontInfo(QFont(AppFonts::light)).family(), QStringLiteral("NanumGothic"));
         QCOMPARE(AppFonts::family(AppFonts::medium), QStringLiteral("NanumBarunGothic"));
         QCOMPARE(QApplication::font().pixelSize(), 15);
+    }
+
+    // The window controller is made at once; the dial and engine controllers on first use (the intro
+    // screen needs neither), and a later registration of one of them returns the start-up instance.
+    void startUpRegistrations() {
+        startApp(*control, nullptr, {});
+        control->fireReady();
+        QVERIFY(Get::existing<MSWindowController>());
+        QVERIFY(Get::isRegistered<DialController>());
+        QVERIFY(Get::isRegistered<SoftphoneController>());
+        QVERIFY(Get::isRegistered<SystemController>());
+        QVERIFY(!Get::existing<DialController>());
+        QVERIFY(!Get::existing<SoftphoneController>());
+        DialController *dial = Get::find<DialController>();
+        QVERIFY(dial);
+        QCOMPARE(Get::put(std::make_unique<DialController>()), dial);
+        QVERIFY(!Get::existing<SoftphoneController>());
+        MSWindowController *windowController = Get::existing<MSWindowController>();
+        QCOMPARE(Get::put(std::make_unique<MSWindowController>()), windowController);
     }
 
     void systemControllerIsLazyAndSwitchesToDark() {

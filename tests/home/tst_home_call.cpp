@@ -1,16 +1,13 @@
 #include "loopback_service.h"
+#include "other_phone.h"
 
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
 #include "main.h"
-#include "media/gst_media_engine.h"
 #include "platform/window_control.h"
-#include "sip/session/call.h"
-#include "sip/user_agent.h"
 #include "ui/mainpage/home.h"
 #include "ui/mainpage/keypad_controller.h"
 
-#include <QSignalSpy>
 #include <QTest>
 
 // Signed in through the program's own start-up against the stand-in service and a Kamailio on
@@ -43,31 +40,15 @@ private Q_SLOTS:
             QVERIFY(engine);
             QTRY_VERIFY_WITH_TIMEOUT(engine->registered.value(), 15000);
 
-            // The other phone: a bare user agent registered under the callee's number.
-            marvik::media::GstMediaEngine::Options tone;
-            tone.devices = marvik::media::GstMediaEngine::Devices::TestTone;
-            marvik::media::GstMediaEngine calleeMedia(tone);
-            marvik::sip::UserAgent other(&calleeMedia);
-            QList<QPointer<marvik::sip::Call>> incoming;
-            connect(&other, &marvik::sip::UserAgent::callEvent, this,
-                    [&](marvik::sip::Call *call, const marvik::sip::CallEvent &e) {
-                        if (e.kind == marvik::sip::CallEvent::Kind::Initiated)
-                            incoming << call;
-                    });
-            marvik::sip::UserAgentSettings s;
-            s.webSocketUrl = kamailio.wssUrl();
-            s.sipUri = QStringLiteral("sip:%1@%2").arg(callee, kamailio.domain());
-            s.password = QStringLiteral("callee-pw");
-            s.trustedCas = {kamailio.caCertificate()};
-            s.iceLocalAddresses = {QStringLiteral("127.0.0.1")};
-            QSignalSpy registered(&other, &marvik::sip::UserAgent::registered);
-            QVERIFY(other.start(s));
-            QVERIFY(registered.wait(10000));
+            // The other phone, registered under the callee's number.
+            OtherPhone other;
+            QVERIFY(other.start(kamailio, callee, QStringLiteral("callee-pw")));
 
             auto *keypad = Get::existing<KeypadController>();
             QVERIFY(keypad);
             for (const QChar digit : callee)
                 keypad->setKeyNum(QString(digit));
+            QVERIFY(!keypad->keyNum.value().isEmpty());
             keypad->makeCall();
 
             QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo(QStringLiteral("/call/phone-number-check")).size(), 1,
@@ -75,12 +56,15 @@ private Q_SLOTS:
             QVERIFY(server.requestsTo(QStringLiteral("/call/phone-number-check"))
                         .first()
                         .body.contains(callee.toUtf8()));
-            QTRY_COMPARE_WITH_TIMEOUT(incoming.size(), 1, 20000);
-            QVERIFY(incoming.first());
-            QCOMPARE(incoming.first()->direction(), marvik::sip::Call::Direction::Incoming);
-            QCOMPARE(incoming.first()->remoteUser(), seed.sipNumber);
-            incoming.first()->hangup(603);
-            other.stop();
+            QTRY_COMPARE_WITH_TIMEOUT(other.incoming.size(), 1, 20000);
+            QVERIFY(other.incoming.first());
+            QCOMPARE(other.incoming.first()->remoteUser(), seed.sipNumber);
+            // The engine cleared the typed number when it placed the call.
+            QCOMPARE(keypad->keyNum.value(), QString());
+            other.incoming.first()->hangup(603);
+            QTRY_VERIFY_WITH_TIMEOUT(!engine->currentCall(), 10000);
+            QCOMPARE(keypad->keyNum.value(), QString());
+            other.agent.stop();
             engine->closeListen();
             Get::reset();
         }

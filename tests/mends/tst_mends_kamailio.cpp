@@ -1,4 +1,5 @@
 #include "loopback_service.h"
+#include "other_phone.h"
 
 #include "controller/softphone/registration_backoff.h"
 #include "controller/softphone/sip_user_agent_adapter.h"
@@ -20,60 +21,6 @@
 #include <QTest>
 
 namespace {
-
-// A bare phone on Kamailio with the test tone; records its calls and their last events.
-struct OtherPhone {
-    marvik::media::GstMediaEngine media{[] {
-        marvik::media::GstMediaEngine::Options tone;
-        tone.devices = marvik::media::GstMediaEngine::Devices::TestTone;
-        return tone;
-    }()};
-    marvik::sip::UserAgent agent{&media};
-    QList<QPointer<marvik::sip::Call>> incoming;
-    QList<marvik::sip::CallEvent> events;
-
-    bool start(KamailioFixture &kamailio, const QString &user, const QString &password) {
-        QObject::connect(&agent, &marvik::sip::UserAgent::callEvent, &agent,
-                         [this](marvik::sip::Call *call, const marvik::sip::CallEvent &e) {
-                             events << e;
-                             if (e.kind == marvik::sip::CallEvent::Kind::Initiated &&
-                                 call->direction() == marvik::sip::Call::Direction::Incoming)
-                                 incoming << call;
-                         });
-        marvik::sip::UserAgentSettings s;
-        s.webSocketUrl = kamailio.wssUrl();
-        s.sipUri = QStringLiteral("sip:%1@%2").arg(user, kamailio.domain());
-        s.password = password;
-        s.trustedCas = {kamailio.caCertificate()};
-        s.iceLocalAddresses = {QStringLiteral("127.0.0.1")};
-        QSignalSpy registered(&agent, &marvik::sip::UserAgent::registered);
-        return agent.start(s) && registered.wait(10000);
-    }
-    // Calls target with the test tone as its microphone.
-    bool call(const QString &target) {
-        marvik::media::MediaStreamPtr microphone;
-        bool opened = false;
-        media.openMicrophone(&agent, [&](marvik::media::MediaStreamPtr stream, const QString &) {
-            microphone = std::move(stream);
-            opened = true;
-        });
-        if (!QTest::qWaitFor([&opened] { return opened; }, 5000) || !microphone)
-            return false;
-        return agent.call(target, microphone);
-    }
-    bool sawFailure(int status) const {
-        for (const auto &e : events)
-            if (e.kind == marvik::sip::CallEvent::Kind::Failed && e.statusCode == status)
-                return true;
-        return false;
-    }
-    bool sawKind(marvik::sip::CallEvent::Kind kind) const {
-        for (const auto &e : events)
-            if (e.kind == kind)
-                return true;
-        return false;
-    }
-};
 
 Navigator *navigator() {
     return rootScreen() ? rootScreen()->navigator() : nullptr;

@@ -72,6 +72,19 @@ bool KamailioFixture::addUser(const QString &user, const QString &password) {
     return ok;
 }
 
+bool KamailioFixture::setCallControl(const QString &user, const QString &value) {
+    if (!safeValue(user) || (!value.isEmpty() && !safeValue(value)) || !isRunning())
+        return false;
+    bool ok = false;
+    if (value.isEmpty())
+        rpc({QStringLiteral("htable.delete"), QStringLiteral("controls"), QStringLiteral("s:") + user}, &ok);
+    else
+        rpc({QStringLiteral("htable.sets"), QStringLiteral("controls"), QStringLiteral("s:") + user,
+             QStringLiteral("s:") + value},
+            &ok);
+    return ok;
+}
+
 bool KamailioFixture::writeConfig() {
     QString users;
     for (auto it = m_users.cbegin(); it != m_users.cend(); ++it)

@@ -39,6 +39,9 @@ public:
     // added to the running server.
     bool addUser(const QString &user, const QString &password);
     bool start();
+    // On the running server: the "X-RuzovErov" value the proxy puts on INVITEs to user, as the
+    // service would; empty removes it.
+    bool setCallControl(const QString &user, const QString &value);
     void stop();
     bool restart(); // same port, certificate and users
     bool isRunning() const;
