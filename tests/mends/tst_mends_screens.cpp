@@ -3,6 +3,7 @@
 
 #include "core/design_units.h"
 #include "core/get.h"
+#include "ui/custom/custom_text_field.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/mainpage/home.h"
 #include "ui/softphone/avatar.h"
@@ -10,8 +11,11 @@
 #include "ui/softphone/softphone_calling_page.h"
 #include "util/vc_color.h"
 #include "windows/create_window_title.h"
+#include "windows/update/updating_dialog.h"
+#include "windows/update/updating_error_dialog.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QTest>
 
 using Kind = SoftphoneCallEventKind;
@@ -133,6 +137,7 @@ private Q_SLOTS:
         QTest::newRow("call key") << "keypadCall" << true << true;
         QTest::newRow("popup") << "commonPopup" << true << true;
         QTest::newRow("popup button") << "popupConfirm" << true << true;
+        QTest::newRow("bottom navigation") << "circularBottomNavigation" << false << true;
     }
     void sizesFollowTheWindow() {
         QFETCH(QString, name);
@@ -164,6 +169,27 @@ private Q_SLOTS:
             QVERIFY2(qAbs(after.height() - 2 * before.height()) <= 1,
                      qPrintable(QStringLiteral("height %1 -> %2").arg(before.height()).arg(after.height())));
         popup.close();
+    }
+
+    // Paddings fixed at construction follow too: a text field's and the updater dialogs' boxes.
+    void builtSizesFollowTheWindow() {
+        CustomTextField field(QStringLiteral("입력"), QMarginsF(10, 6, 10, 6), 15,
+                              CustomTextField::Options{});
+        UpdatingDialog updating;
+        UpdatingErrorDialog error(QStringLiteral("https://download.marvik.test/setup.exe"));
+        auto *edit = field.findChild<QLineEdit *>(QStringLiteral("customTextFieldEdit"));
+        QWidget *box = updating.findChild<QWidget *>(QStringLiteral("updatingBox"));
+        QVERIFY(edit && box && error.layout());
+        const QMargins margins = edit->textMargins();
+        const int boxWidth = box->width() > 0 ? box->width() : box->minimumWidth();
+        const int fontSize = edit->font().pixelSize();
+        const QSize errorHint = error.sizeHint();
+        DesignUnits::update(f.navigator->size() * 2);
+        QCOMPARE(edit->textMargins(), margins * 2);
+        QCOMPARE(edit->font().pixelSize(), fontSize * 2);
+        QCOMPARE(box->minimumWidth(), boxWidth * 2);
+        QVERIFY(qAbs(error.sizeHint().width() - 2 * errorHint.width()) <= 1);
+        QVERIFY(error.sizeHint().height() > errorHint.height() * 3 / 2);
     }
 
     // The close cross is drawn in the title colour itself, not a smoothed half-bright grey.

@@ -57,7 +57,7 @@ CircularBottomNavigation::CircularBottomNavigation(std::vector<CircularTabItem> 
       m_newIconController(newIconController), m_newDot(assetImage(newDotPath)) {
     setObjectName(QStringLiteral("circularBottomNavigation"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(barAreaHeight());
+    DesignUnits::follow(this, [this] { setFixedHeight(barAreaHeight()); });
     for (const CircularTabItem &item : m_items)
         m_icons.push_back(assetImage(item.iconPath));
 

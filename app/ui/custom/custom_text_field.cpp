@@ -111,22 +111,17 @@ CustomTextField::CustomTextField(const QString &hintText, const QMarginsF &conte
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    const QFont font = DesignUnits::font(QStringLiteral("Medium"), fontSize);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Text, textColor);
     palette.setColor(QPalette::PlaceholderText, hintColor);
     palette.setColor(QPalette::Base, Qt::transparent);
     palette.setColor(QPalette::Highlight, cursorColor);
-    const QMargins padding(DesignUnits::w(contentPadding.left()), DesignUnits::h(contentPadding.top()),
-                           DesignUnits::w(contentPadding.right()), DesignUnits::h(contentPadding.bottom()));
-
     QWidget *edit = nullptr;
     if (options.maxLines == 1) {
         m_line = new AccentLineEdit(this);
         m_line->setObjectName(QStringLiteral("customTextFieldEdit"));
         m_line->setFrame(false);
         m_line->setPlaceholderText(hintText);
-        m_line->setTextMargins(padding);
         m_line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         if (options.maxLength > 0)
             m_line->setMaxLength(options.maxLength);
@@ -142,7 +137,6 @@ CustomTextField::CustomTextField(const QString &hintText, const QMarginsF &conte
         m_multi->setObjectName(QStringLiteral("customTextFieldEdit"));
         m_multi->setFrameShape(QFrame::NoFrame);
         m_multi->setPlaceholderText(hintText);
-        m_multi->setContentsMargins(padding);
         m_multi->setTabChangesFocus(true);
         m_multi->document()->setDocumentMargin(0);
         m_multi->installEventFilter(this);
@@ -152,7 +146,19 @@ CustomTextField::CustomTextField(const QString &hintText, const QMarginsF &conte
         });
         edit = m_multi;
     }
-    edit->setFont(font);
+    // The padding and the font follow the window's size.
+    DesignUnits::follow(edit, [this, edit, contentPadding, fontSize] {
+        const QMargins padding(DesignUnits::w(contentPadding.left()), DesignUnits::h(contentPadding.top()),
+                               DesignUnits::w(contentPadding.right()),
+                               DesignUnits::h(contentPadding.bottom()));
+        edit->setFont(DesignUnits::font(QStringLiteral("Medium"), fontSize));
+        if (m_line) {
+            m_line->setTextMargins(padding);
+        } else {
+            m_multi->setContentsMargins(padding);
+            fitLines();
+        }
+    });
     edit->setPalette(palette);
     edit->setInputMethodHints(options.keyboardType |
                               (m_createdHidden ? Qt::ImhHiddenText | Qt::ImhNoPredictiveText : Qt::ImhNone));

@@ -49,11 +49,13 @@ UpdatingDialog::UpdatingDialog(QWidget *parent) : Page(parent) {
 
     auto *box = new WhiteBox;
     box->setObjectName(QStringLiteral("updatingBox"));
-    box->setFixedWidth(DesignUnits::w(boxWidth));
     auto *column = new QVBoxLayout(box);
-    column->setContentsMargins(DesignUnits::w(20), DesignUnits::h(28), DesignUnits::w(20),
-                               DesignUnits::h(28));
-    column->setSpacing(DesignUnits::h(20));
+    DesignUnits::follow(box, [box, column] {
+        box->setFixedWidth(DesignUnits::w(boxWidth));
+        column->setContentsMargins(DesignUnits::w(20), DesignUnits::h(28), DesignUnits::w(20),
+                                   DesignUnits::h(28));
+        column->setSpacing(DesignUnits::h(20));
+    });
     CustomTextStyle style;
     style.fontSize = 15;
     style.fontColor = QColor(0xFF181818);

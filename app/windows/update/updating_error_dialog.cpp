@@ -26,8 +26,11 @@ UpdatingErrorDialog::UpdatingErrorDialog(const QString &downloadUrl, QWidget *pa
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto *panel = new QVBoxLayout;
-    panel->setContentsMargins(DesignUnits::w(20), DesignUnits::h(28), DesignUnits::w(20), DesignUnits::h(24));
-    panel->setSpacing(DesignUnits::h(12));
+    DesignUnits::follow(this, [panel] {
+        panel->setContentsMargins(DesignUnits::w(20), DesignUnits::h(28), DesignUnits::w(20),
+                                  DesignUnits::h(24));
+        panel->setSpacing(DesignUnits::h(12));
+    });
 
     CustomIconButton::Options iconOptions;
     iconOptions.iconSize = QSizeF(46, 46);
