@@ -117,7 +117,12 @@ RecordDetail::RecordDetail(const QVariantMap &arguments, QWidget *parent)
     setObjectName(QStringLiteral("recordDetail"));
     auto *screen = new QWidget;
     screen->setObjectName(QStringLiteral("recordDetailScreen"));
-    screen->setStyleSheet(QStringLiteral("QWidget#recordDetailScreen{background:#F2F4F7}"));
+    // A palette, not a style sheet: a sheet on an ancestor gives the list's scroll area the
+    // window's dark colour.
+    screen->setAutoFillBackground(true);
+    QPalette background = screen->palette();
+    background.setColor(QPalette::Window, QColor(0xFFF2F4F7));
+    screen->setPalette(background);
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
