@@ -4,6 +4,7 @@
 #include "core/get.h"
 #include "platform/method_channel.h"
 #include "platform/window_control.h"
+#include "ui/common/common_search_controller.h"
 #include "ui/intro/intro.h"
 #include "util/logger.h"
 #include "util/navigation_service.h"
@@ -105,6 +106,17 @@ private Q_SLOTS:
         QCOMPARE(QFontInfo(QFont(AppFonts::light)).family(), QStringLiteral("NanumGothic"));
         QCOMPARE(AppFonts::family(AppFonts::medium), QStringLiteral("NanumBarunGothic"));
         QCOMPARE(QApplication::font().pixelSize(), 15);
+    }
+
+    void commonSearchControllerIsRegisteredAtOnce() {
+        startApp(*control, nullptr, {});
+        control->fireReady();
+        QVERIFY(Get::isRegistered<CommonSearchController>());
+        const CommonSearchController *search = Get::existing<CommonSearchController>();
+        QVERIFY(search);
+        QCOMPARE(search->page(), 1);
+        QCOMPARE(search->size(), 100);
+        QVERIFY(search->addressList().isEmpty());
     }
 
     void systemControllerIsLazyAndSwitchesToDark() {
