@@ -7,6 +7,7 @@
 #include "core/get.h"
 #include "platform/bridge_channel.h"
 #include "platform/window_control.h"
+#include "ui/common/common_search_controller.h"
 #include "ui/intro/intro.h"
 #include "ui/mainpage/home.h"
 #include "ui/softphone/app_route.h"
@@ -85,6 +86,7 @@ void InitBinding::dependencies() {
     Get::put<MSWindowController>();
     SoftphoneBindings::install();
     Get::lazyPut<SystemController>([] { return std::make_unique<SystemController>(ThemeMode::Dark); });
+    Get::put<CommonSearchController>();
     connectSubsystems();
 }
 

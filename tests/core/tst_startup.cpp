@@ -6,6 +6,7 @@
 #include "core/get.h"
 #include "platform/method_channel.h"
 #include "platform/window_control.h"
+#include "ui/common/common_search_controller.h"
 #include "ui/intro/intro.h"
 #include "util/logger.h"
 #include "util/navigation_service.h"
@@ -127,6 +128,17 @@ private Q_SLOTS:
         QVERIFY(!Get::existing<SoftphoneController>());
         MSWindowController *windowController = Get::existing<MSWindowController>();
         QCOMPARE(Get::put(std::make_unique<MSWindowController>()), windowController);
+    }
+
+    void commonSearchControllerIsRegisteredAtOnce() {
+        startApp(*control, nullptr, {});
+        control->fireReady();
+        QVERIFY(Get::isRegistered<CommonSearchController>());
+        const CommonSearchController *search = Get::existing<CommonSearchController>();
+        QVERIFY(search);
+        QCOMPARE(search->page(), 1);
+        QCOMPARE(search->size(), 100);
+        QVERIFY(search->addressList().isEmpty());
     }
 
     void systemControllerIsLazyAndSwitchesToDark() {

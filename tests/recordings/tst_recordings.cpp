@@ -3,6 +3,7 @@
 #include "core/get.h"
 #include "core/navigator.h"
 #include "platform/standard_folders_double.h"
+#include "ui/common/recording_rows.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/softphone/common_recoding_controller.h"
 #include "ui/softphone/recoding_call.h"
@@ -38,7 +39,7 @@ private Q_SLOTS:
         QFETCH(qint64, playerLength);
         QFETCH(OptText, recordTime);
         QFETCH(qint64, expected);
-        QCOMPARE(CommonRecodingController::durationOf(playerLength, recordTime), expected);
+        QCOMPARE(RecordingRows::durationOf(playerLength, recordTime), expected);
     }
 
     void callTimeOfDay_data() {

@@ -76,6 +76,9 @@ int main(int argc, char **argv) {
         {"password", "Sign-in password of the seeded teacher (env MARVIK_SANDBOX_PASSWORD).", "password"},
         {"generated-calls", "Line 101 holds this many generated calls instead of the recorded ones.",
          "count"},
+        {"generated-contacts", "Line 101 holds this many more personal cards.", "count"},
+        {"generated-group-size", "A personal group of this many of the generated cards.", "count"},
+        {"busy-contact-rows", "The first generated card has this many recent calls and messages.", "count"},
     });
     p.process(app);
 
@@ -88,11 +91,17 @@ int main(int argc, char **argv) {
     seed.sipNumber = setting(p, "sip-user", "MARVIK_SANDBOX_SIP_USER", defaults.sipNumber);
     seed.sipPassword = setting(p, "sip-password", "MARVIK_SANDBOX_SIP_PASSWORD", defaults.sipPassword);
 
-    if (p.isSet("generated-calls")) {
+    const std::pair<const char *, int *> counts[] = {{"generated-calls", &seed.generatedCalls},
+                                                     {"generated-contacts", &seed.generatedContacts},
+                                                     {"generated-group-size", &seed.generatedGroupSize},
+                                                     {"busy-contact-rows", &seed.busyContactRows}};
+    for (const auto &[option, target] : counts) {
+        if (!p.isSet(option))
+            continue;
         bool countOk = false;
-        seed.generatedCalls = p.value("generated-calls").toInt(&countOk);
-        if (!countOk || seed.generatedCalls < 0) {
-            err << "sandbox: bad --generated-calls " << p.value("generated-calls") << Qt::endl;
+        *target = p.value(option).toInt(&countOk);
+        if (!countOk || *target < 0) {
+            err << "sandbox: bad --" << option << ' ' << p.value(option) << Qt::endl;
             return 2;
         }
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace marvik::data {
 
@@ -30,5 +33,30 @@ CardBorder getBorder(const QString &viewType);
 
 // Markers of a run of rows forming one card: "one" alone, else "top", "middle"..., "bottom".
 QString markerInRun(qsizetype index, qsizetype runLength);
+
+// Puts a received page of cards into an address-book list drawn as one card. Page 1 replaces the
+// list and is one run (markerInRun). A later page continues the card: the former last row turns
+// "middle", the new rows are "middle" and the last of them "bottom". An empty or absent page empties
+// the list on page 1 and changes nothing otherwise. A later page reaching an empty list starts the
+// card itself, so it is never drawn without its top.
+template <class Row>
+void mergeCardPage(QList<Row> &list, const std::optional<QList<Row>> &content, bool firstPage) {
+    if (!content || content->isEmpty()) {
+        if (firstPage)
+            list.clear();
+        return;
+    }
+    if (firstPage || list.isEmpty()) {
+        list = *content;
+        for (qsizetype i = 0; i < list.size(); ++i)
+            list[i].viewType = markerInRun(i, list.size());
+        return;
+    }
+    list.last().viewType = ViewType::middle;
+    const qsizetype seam = list.size();
+    list.append(*content);
+    for (qsizetype i = seam; i < list.size(); ++i)
+        list[i].viewType = i == list.size() - 1 ? ViewType::bottom : ViewType::middle;
+}
 
 } // namespace marvik::data

@@ -32,7 +32,14 @@ template <class Row> PageMerge<Row> byDay() {
     };
 }
 
-// The rows as they come (contacts, search results, receivers).
+// Address-book cards: one card across every page (contacts, search results).
+template <class Row> PageMerge<Row> byCard() {
+    return [](QList<Row> &rows, const std::optional<QList<Row>> &content, bool firstPage) {
+        marvik::data::mergeCardPage(rows, content, firstPage);
+    };
+}
+
+// The rows as they come (receivers).
 template <class Row> PageMerge<Row> append() {
     return [](QList<Row> &rows, const std::optional<QList<Row>> &content, bool firstPage) {
         if (firstPage)

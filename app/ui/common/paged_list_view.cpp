@@ -115,6 +115,18 @@ void PagedListView::setRowMargins(double left, double top, double right, double 
     fill();
 }
 
+void PagedListView::setHeader(QWidget *header) {
+    if (m_header) {
+        m_column->removeWidget(m_header);
+        m_header->deleteLater();
+    }
+    m_header = header;
+    m_column->insertWidget(1, header);
+    header->show();
+    m_empty->hide();
+    fill();
+}
+
 QWidget *PagedListView::rowWidget(int index) const {
     return index >= 0 && index < builtRowCount() ? m_rows[size_t(index)] : nullptr;
 }
@@ -133,7 +145,7 @@ void PagedListView::resetRows(int count) {
     const int value = m_scroll->verticalScrollBar()->value();
     clearRows();
     m_count = std::max(0, count);
-    m_empty->setVisible(m_count == 0);
+    m_empty->setVisible(m_count == 0 && !m_header);
     fill();
     // Rows as far as the old place are built, so it is kept where the new list reaches it.
     if (value > 0) {
@@ -146,7 +158,7 @@ void PagedListView::resetRows(int count) {
 
 void PagedListView::appendRows(int count) {
     m_count = std::max(builtRowCount(), count);
-    m_empty->setVisible(m_count == 0);
+    m_empty->setVisible(m_count == 0 && !m_header);
     fill();
 }
 
@@ -156,7 +168,7 @@ void PagedListView::refreshRows(const QList<qsizetype> &indexes) {
             continue;
         QWidget *old = m_rows[size_t(index)];
         QWidget *row = m_factory(int(index));
-        m_column->insertWidget(int(index) + 1, row);
+        m_column->insertWidget(int(index) + leadItems(), row);
         row->show();
         m_rows[size_t(index)] = row;
         m_column->removeWidget(old);
@@ -186,12 +198,14 @@ void PagedListView::fill() {
     // Heights are estimated while building and checked after each layout.
     for (int round = 0; round < 100 && builtRowCount() < m_count; ++round) {
         const int want = bar->value() + m_scroll->viewport()->height() + DesignUnits::h(buildAhead);
-        int extent = m_rows.empty() ? margins.top() : m_rows.back()->geometry().bottom();
+        int extent = !m_rows.empty() ? m_rows.back()->geometry().bottom()
+                     : m_header      ? m_header->geometry().bottom()
+                                     : margins.top();
         if (extent >= want)
             break;
         while (builtRowCount() < m_count && extent < want) {
             QWidget *row = m_factory(builtRowCount());
-            m_column->insertWidget(builtRowCount() + 1, row);
+            m_column->insertWidget(builtRowCount() + leadItems(), row);
             // Shown now rather than on the next turn, so the layout counts it at once.
             row->show();
             m_rows.push_back(row);
@@ -269,6 +283,12 @@ void PagedListView::endDrag() {
 
 bool PagedListView::eventFilter(QObject *watched, QEvent *event) {
     const QEvent::Type type = event->type();
+    // With a header, what grows inside the content (the header filled in, a row's seek bar) grows
+    // the content too.
+    if (type == QEvent::LayoutRequest && m_header && watched == m_content) {
+        QTimer::singleShot(0, this, [this] { fill(); });
+        return false;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease &&
         type != QEvent::Wheel)
         return false;

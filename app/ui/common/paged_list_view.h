@@ -37,6 +37,9 @@ public:
     void setEmptyText(const QString &text);
     // Space around the rows, in units.
     void setRowMargins(double left, double top, double right, double bottom);
+    // A widget above the rows that scrolls with them (a screen whose body scrolls as a whole); the
+    // view owns it. The empty text is then the header's to show.
+    void setHeader(QWidget *header);
 
     // Every row anew (a first page); the scroll position is kept where it still fits.
     void resetRows(int count);
@@ -74,12 +77,15 @@ private:
     void clearRows();
     void startDrag(QWidget *pressed);
     void endDrag();
+    // Layout items above the first row: the pull mark and the header.
+    int leadItems() const { return m_header ? 2 : 1; }
 
     RowFactory m_factory;
     QScrollArea *m_scroll;
     QWidget *m_content;
     QVBoxLayout *m_column;
     QWidget *m_pullMark;
+    QWidget *m_header = nullptr;
     CustomText *m_empty;
     QColor m_background = Qt::white;
     std::vector<QWidget *> m_rows;

@@ -6,6 +6,8 @@
 #include "main.h"
 #include "network/api/api_controller.h"
 #include "platform/window_control.h"
+#include "ui/address/address_detail_renew.h"
+#include "ui/mainpage/page_address_controller.h"
 #include "ui/mainpage/page_call_controller.h"
 #include "ui/setting/page_setting.h"
 #include "ui/softphone/recoding_call.h"
@@ -48,6 +50,11 @@ HomeServices defaults() {
     hooks.openRecordings = [](const QVariantMap &arguments) {
         if (Navigator *navigator = NavigationService::instance().navigatorKey())
             navigator->push(new RecodingCall(arguments));
+    };
+    hooks.tabArrival[0] = [] { PageAddressController::arrive(); };
+    hooks.openAddressDetail = [](const QVariantMap &arguments) {
+        if (Navigator *navigator = NavigationService::instance().navigatorKey())
+            navigator->push(new AddressDetailRenew(arguments));
     };
     return hooks;
 }

@@ -8,6 +8,7 @@
 #include "platform/process_launcher_qt.h"
 #include "platform/standard_folders_qt.h"
 #include "ui/common/recording_players.h"
+#include "ui/common/recording_rows.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/softphone/warning_popup.h"
 #include "util/app_settings.h"
@@ -16,7 +17,6 @@
 #include <QDir>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-#include <QTime>
 
 using marvik::data::CallData;
 using marvik::platform::AudioPlayer;
@@ -62,14 +62,6 @@ RecodingPlatform RecodingPlatform::createDefault() {
             std::make_shared<marvik::platform::QtProcessLauncher>()};
 }
 
-std::optional<qint64> recordTimeMs(const QString &text) {
-    const bool hours = text.split(u':').size() >= 3;
-    const QTime time = QTime::fromString(text, hours ? QStringLiteral("HH:mm:ss") : QStringLiteral("mm:ss"));
-    if (!time.isValid())
-        return std::nullopt;
-    return time.msecsSinceStartOfDay();
-}
-
 CommonRecodingController::CommonRecodingController()
     : recordList(this, PageMerges::byDay<CallData>(),
                  [this](const PageRequest &request, PagedList<CallData>::Apply apply,
@@ -106,73 +98,11 @@ void CommonRecodingController::loadData() {
 }
 
 void CommonRecodingController::playerInit() {
-    QList<qsizetype> released;
-    const QList<CallData> &rows = recordList.rows.value();
-    for (qsizetype i = 0; i < rows.size(); ++i) {
-        CallData row = rows[i];
-        if (!row.audioPlayer)
-            continue;
-        RecordingPlayers::instance().release(qobject_cast<AudioPlayer *>(row.audioPlayer.data()));
-        row.position.set(0);
-        row.duration.set(0);
-        row.isPlaying.set(false);
-        released.append(i);
-    }
-    if (released.isEmpty())
-        return;
-    recordList.updateRows(released, [&released](QList<CallData> &list) {
-        for (const qsizetype i : released)
-            list[i].audioPlayer.clear();
-    });
+    RecordingRows::playerInit(recordList);
 }
 
 void CommonRecodingController::play(qsizetype index) {
-    const QList<CallData> &rows = recordList.rows.value();
-    if (index < 0 || index >= rows.size())
-        return;
-    if (auto *player = qobject_cast<AudioPlayer *>(rows[index].audioPlayer.data())) {
-        if (player->isPlaying())
-            player->pause();
-        else
-            player->play();
-        return;
-    }
-    playerInit();
-    CallData row = recordList.rows.value().at(index);
-    const QUrl address(row.record.value_or(QString()));
-    // Recordings come over https only; any other address never plays.
-    if (!isHttps(address))
-        return;
-    AudioPlayer *player = RecordingPlayers::instance().acquire(this, [this] { playerInit(); });
-    recordList.updateRows({index},
-                          [index, player](QList<CallData> &list) { list[index].audioPlayer = player; });
-    row.duration.set(double(durationOf(0, row.recordTime)));
-    connect(player, &AudioPlayer::loaded, this,
-            [row](qint64 length) mutable { row.duration.set(double(durationOf(length, row.recordTime))); });
-    connect(player, &AudioPlayer::durationChanged, this, [row](qint64 length) mutable {
-        if (length > 0)
-            row.duration.set(double(length));
-    });
-    connect(player, &AudioPlayer::positionChanged, this,
-            [row](qint64 ms) mutable { row.position.set(double(ms)); });
-    connect(player, &AudioPlayer::stateChanged, this, [row](AudioPlayer::State state) mutable {
-        row.isPlaying.set(state == AudioPlayer::State::Playing);
-    });
-    connect(player, &AudioPlayer::completed, this, [row, player, address]() mutable {
-        // Ready to play again from the start.
-        row.position.set(0);
-        player->setSource(address);
-        player->pause();
-        row.isPlaying.set(false);
-    });
-    connect(player, &AudioPlayer::errorOccurred, this, [this, player] {
-        const QList<CallData> &now = recordList.rows.value();
-        if (std::any_of(now.begin(), now.end(),
-                        [player](const CallData &r) { return r.audioPlayer == player; }))
-            playerInit();
-    });
-    player->setSource(address);
-    player->play();
+    RecordingRows::play(recordList, index, this);
 }
 
 void CommonRecodingController::showWarningPopup(qsizetype index) {
@@ -272,12 +202,6 @@ QString CommonRecodingController::downloadFileName(const CallData &row) {
     time.remove(u'-').remove(u' ').remove(u':');
     return kind + u'_' + fileNamePart(row.contactName.value_or(QString())) + u'_' + fileNamePart(time) +
            QStringLiteral(".mp3");
-}
-
-qint64 CommonRecodingController::durationOf(qint64 playerLength, const std::optional<QString> &recordTime) {
-    if (playerLength > 0)
-        return playerLength;
-    return recordTimeMs(recordTime.value_or(QString())).value_or(0);
 }
 
 QString CommonRecodingController::targetFolder(const marvik::platform::StandardFolders &folders) {

@@ -53,8 +53,6 @@ public:
     void fileDownload(qsizetype index, const QString &fileName, const QString &address);
 
     static QString downloadFileName(const CallData &row);
-    // The player's length, else recordTime as "mm:ss" or "HH:mm:ss", else 0 (ms).
-    static qint64 durationOf(qint64 playerLength, const std::optional<QString> &recordTime);
     // Downloads, the documents, support, library and temporary folders, in that order.
     static QString targetFolder(const marvik::platform::StandardFolders &folders);
 
@@ -73,6 +71,3 @@ private:
     RecodingPlatform m_platform;
     std::vector<std::unique_ptr<Download>> m_downloads;
 };
-
-// Whole milliseconds of a time of day in UTC, "mm:ss" or "HH:mm:ss"; nullopt when it is not one.
-std::optional<qint64> recordTimeMs(const QString &text);

@@ -4,6 +4,7 @@
 #include "network/api/api_controller.h"
 #include "platform/audio_player.h"
 #include "ui/common/recording_players.h"
+#include "ui/common/recording_rows.h"
 #include "ui/mainpage/home_services.h"
 #include "ui/softphone/common_recoding_controller.h"
 
@@ -60,10 +61,10 @@ void CommonRecordDetailController::onInit() {
         clearHighlight();
     });
     const std::optional<QString> recordTime = recodingData->recordTime;
-    duration.set(double(CommonRecodingController::durationOf(0, recordTime)));
+    duration.set(double(RecordingRows::durationOf(0, recordTime)));
     AudioPlayer *player = m_player;
     connect(player, &AudioPlayer::loaded, this, [this, recordTime](qint64 length) {
-        duration.set(double(CommonRecodingController::durationOf(length, recordTime)));
+        duration.set(double(RecordingRows::durationOf(length, recordTime)));
     });
     connect(player, &AudioPlayer::durationChanged, this, [this](qint64 length) {
         if (length > 0)

@@ -22,6 +22,14 @@ struct SeedOptions {
     // day from today back, every kind, contacts and unknown numbers, so a day runs across the
     // seams of the 100-row pages.
     int generatedCalls = 0;
+    // Address book of line 101: this many more PERSONAL GENERAL cards, named "홍길동 001" on, so
+    // the seeded SCHOOL cards sort ahead of them.
+    int generatedContacts = 0;
+    // When above 0, a PERSONAL GENERAL group "생성 그룹" (groupSeq 207) of the first this many of them.
+    int generatedGroupSize = 0;
+    // When above 0, the first generated card has this many recent rows, calls and messages taking
+    // turns, seven a day from today back; every other call has a recording, every fourth a transcript.
+    int busyContactRows = 0;
 };
 
 } // namespace marvik::sandbox

@@ -271,6 +271,7 @@ SeededService::SeededService(const SeedOptions &options) : m_options(options) {
     m_messages = loadSeed("messages.json");
     m_settings = loadSeed("settings.json");
     addGeneratedRecords();
+    addGeneratedAddressBook();
     buildRoutes();
 }
 
@@ -302,6 +303,67 @@ void SeededService::addGeneratedRecords() {
                          {"callUserType", i % 2 ? "callee" : "caller"},
                          {"regDate", "2026-12-15 09:13:20"}});
     m_calls["transcripts"]["501"] = lines;
+}
+
+void SeededService::addGeneratedAddressBook() {
+    const auto number = [](int i) {
+        return QStringLiteral("0107000%1").arg(i, 4, 10, QLatin1Char('0')).toStdString();
+    };
+    for (int i = 0; i < m_options.generatedContacts; ++i) {
+        Json groups = Json::array();
+        if (i < m_options.generatedGroupSize)
+            groups.push_back(207);
+        m_contacts["contacts"].push_back(
+            {{"_line", 101},
+             {"_groups", groups},
+             {"clazzSeq", 6000 + i},
+             {"contactSeq", 5000 + i},
+             {"contactName", QStringLiteral("홍길동 %1").arg(i + 1, 3, 10, QLatin1Char('0')).toStdString()},
+             {"contactSection", "PERSONAL"},
+             {"contactType", "GENERAL"},
+             {"isModify", true},
+             {"numbers", Json::array({{{"contactMobile", number(i)}, {"contactMobileType", "MOBILE"}}})}});
+    }
+    if (m_options.generatedGroupSize > 0)
+        m_contacts["groups"].push_back({{"_line", 101},
+                                        {"groupSeq", 207},
+                                        {"groupName", "생성 그룹"},
+                                        {"groupSection", "PERSONAL"},
+                                        {"groupType", "GENERAL"}});
+    if (m_options.generatedContacts <= 0)
+        return;
+    const std::string busy = number(0);
+    const QDate today = QDate::currentDate();
+    for (int i = 0; i < m_options.busyContactRows; ++i) {
+        const QDateTime at(today.addDays(-(i / 7)), QTime(21 - (i % 7) * 2, 30, 0));
+        const std::string time = s(at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        const bool sent = i % 4 < 2;
+        if (i % 2 == 0) {
+            Json call{{"_line", 101},
+                      {"callSeq", 30000 + i},
+                      {"opponentNumber", busy},
+                      {"callTime", time},
+                      {"callType", sent ? "SEND" : "RECV"},
+                      {"callCount", 1}};
+            if (i % 4 == 0) {
+                call["record"] = "{base}/files/record-" + std::to_string(30000 + i) + ".wav";
+                call["recordTime"] = "00:01";
+                call["isRecordText"] = i % 8 == 0;
+            }
+            m_calls["calls"].push_back(call);
+        } else {
+            m_messages["messages"].push_back({{"_line", 101},
+                                              {"_unread", false},
+                                              {"messageSeq", 40000 + i},
+                                              {"roomId", "R-101-" + busy},
+                                              {"opponentNumber", busy},
+                                              {"sendType", sent ? "SEND" : "RECV"},
+                                              {"sendDate", time},
+                                              {"messageType", "SMS"},
+                                              {"messageRoomType", "PERSONAL"},
+                                              {"messageContent", "최근 문자 " + std::to_string(i)}});
+        }
+    }
 }
 
 void SeededService::add(const char *method, const char *pattern, Handler handler, bool needsToken) {
@@ -917,7 +979,7 @@ Json activityRows(const Json &calls, const Json &messages, qint64 line, const QS
             rows.push_back({{"callSeq", num(m, "messageSeq")},
                             {"opponentNumber", m["opponentNumber"]},
                             {"callTime", m["sendDate"]},
-                            {"callType", m["messageType"]},
+                            {"callType", m["sendType"]},
                             {"roomId", m["roomId"]},
                             {"contentType", "MESSAGE"},
                             {"callContents", m["messageContent"]}});

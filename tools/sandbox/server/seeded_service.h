@@ -107,6 +107,7 @@ private:
     Reply file(Call &);
 
     void addGeneratedRecords();
+    void addGeneratedAddressBook();
     SeedOptions m_options;
     QString m_base;
     QString m_lastToken;

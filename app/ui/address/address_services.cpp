@@ -1,0 +1,6 @@
+#include "ui/address/address_services.h"
+
+AddressServices &AddressServices::instance() {
+    static AddressServices hooks;
+    return hooks;
+}

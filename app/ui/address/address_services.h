@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+#include <QVariantMap>
+
+#include <functional>
+
+// What the address book's screens open of screens that live elsewhere, and the refresh steps of
+// those screens' lists. Every hook is unset by default and an unset hook does nothing; the
+// screens that exist set theirs. Tests set their own through ScopedAddressServices.
+struct AddressServices {
+    using KindChosen = std::function<void(const QString &kind)>;
+
+    // addressAddPopup with the class information, shown as a modal dialog; the choice ("STUDENT",
+    // "NORMAL" or "SCHOOL") reaches onChosen.
+    std::function<void(const QString &clazzInfo, KindChosen onChosen)> openKindChooser;
+    // The contact forms, pushed with the native transition.
+    // AddressAddNormal: empty, or {"phoneNumber"}.
+    std::function<void(const QVariantMap &arguments)> openAddressAddNormal;
+    // AddressAddStudent: empty, {"clazzInfo"}, {"phoneNumber"} or {"phoneNumber", "clazzInfo"}.
+    std::function<void(const QVariantMap &arguments)> openAddressAddStudent;
+    // AddressModifyNormal: {"address": AddressData, "groupName", "groupSeq", "groupType"}.
+    std::function<void(const QVariantMap &arguments)> openAddressModifyNormal;
+    // AddressModifyStudent: {"address": AddressData}.
+    std::function<void(const QVariantMap &arguments)> openAddressModifyStudent;
+    // groupListPopup with its mode and room type, shown as a modal dialog; the contacts tab's
+    // filter passes two empty texts.
+    std::function<void(const QString &mode, const QString &roomType)> openGroupList;
+    // AddressDelete and GroupManage, pushed without arguments.
+    std::function<void()> openAddressDelete;
+    std::function<void()> openGroupManage;
+
+    // Steps of refreshAddressBook for lists of other screens; each acts only on a registered
+    // controller and creates none. GroupDetailController.init, GroupManageController.loadData,
+    // PageMessageController.init.
+    std::function<void()> refreshGroupDetail;
+    std::function<void()> refreshGroupManage;
+    std::function<void()> refreshMessageList;
+
+    static AddressServices &instance();
+};
+
+// Replaces the hooks for the life of a scope (tests).
+class ScopedAddressServices {
+public:
+    explicit ScopedAddressServices(AddressServices hooks) : m_previous(AddressServices::instance()) {
+        AddressServices::instance() = std::move(hooks);
+    }
+    ~ScopedAddressServices() { AddressServices::instance() = std::move(m_previous); }
+    ScopedAddressServices(const ScopedAddressServices &) = delete;
+    ScopedAddressServices &operator=(const ScopedAddressServices &) = delete;
+
+private:
+    AddressServices m_previous;
+};
+
+// Calls the hook when it is set.
+template <class Hook, class... Args> void runHook(const Hook &hook, Args &&...args) {
+    if (hook)
+        hook(std::forward<Args>(args)...);
+}

@@ -1,0 +1,109 @@
+#include "ui/listitem/address/item_address_list.h"
+
+#include "core/design_units.h"
+#include "network/data/list_position.h"
+#include "ui/custom/c_ink_well.h"
+#include "ui/custom/card_box.h"
+#include "ui/custom/custom_text.h"
+#include "ui/listitem/address/item_address_check_list.h"
+#include "ui/mainpage/home_services.h"
+#include "util/util.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+using marvik::data::AddressData;
+namespace ViewType = marvik::data::ViewType;
+
+namespace {
+
+constexpr int tapIntervalMs = 300;
+const QColor textColor(0xFF141414);
+const QColor dividerColor(0xFFEEEEEE);
+
+CustomText *text(const QString &value, double size, const QString &family, const QString &name) {
+    CustomTextStyle style;
+    style.fontSize = size;
+    style.fontColor = textColor;
+    style.fontFamily = family;
+    auto *label = new CustomText(value, style);
+    label->setObjectName(name);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
+
+} // namespace
+
+namespace ItemAddressList {
+
+QString getGroupName(const AddressData &card) {
+    if (!card.contactMobileList || card.contactMobileList->isEmpty())
+        return {};
+    return card.contactMobileList->first().getDisplayName();
+}
+
+QString numberLine(const AddressData &card) {
+    if (!card.contactMobileList || card.contactMobileList->isEmpty())
+        return QStringLiteral(" ");
+    return getGroupName(card) + u' ' + Util::phonePretty(ItemAddressCheckList::getNumber(card));
+}
+
+std::optional<QVariantMap> detailArguments(const AddressData &card) {
+    if (!card.contactMobileList || card.contactMobileList->isEmpty())
+        return std::nullopt;
+    return QVariantMap{{QStringLiteral("contactSeq"), card.contactMobileList->first().contactSeq},
+                       {QStringLiteral("contactSection"), card.contactSection.value_or(QString())},
+                       {QStringLiteral("contactType"), card.contactType.value_or(QString())},
+                       {QStringLiteral("isModify"), card.isModify}};
+}
+
+} // namespace ItemAddressList
+
+QWidget *addressItem(const AddressData &card) {
+    auto *box = new CardBox(card.viewType);
+    box->setObjectName(QStringLiteral("addressItem"));
+    auto *outer = new QVBoxLayout(box);
+    outer->setContentsMargins(1, 1, 1, 0);
+    outer->setSpacing(0);
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(DesignUnits::w(15), DesignUnits::h(12), DesignUnits::w(15),
+                               DesignUnits::h(12));
+    column->setSpacing(DesignUnits::h(3));
+    column->addWidget(text(card.contactName.value_or(QString()), 13, QStringLiteral("Medium"),
+                           QStringLiteral("addressItemName")));
+    column->addWidget(text(ItemAddressList::numberLine(card), 13, QStringLiteral("Light"),
+                           QStringLiteral("addressItemNumber")));
+    if (card.clazzName && !card.clazzName->isEmpty())
+        column->addWidget(
+            text(*card.clazzName, 12, QStringLiteral("Light"), QStringLiteral("addressItemClazz")));
+
+    const std::optional<QVariantMap> arguments = ItemAddressList::detailArguments(card);
+    auto *well = new CInkWell(
+        content,
+        [arguments] {
+            if (!arguments)
+                return;
+            if (const auto &open = HomeServices::instance().openAddressDetail)
+                open(*arguments);
+        },
+        tapIntervalMs);
+    well->setObjectName(QStringLiteral("addressItemTap"));
+    outer->addWidget(well);
+
+    if (card.viewType == ViewType::top || card.viewType == ViewType::middle) {
+        auto *line = new QWidget;
+        line->setObjectName(QStringLiteral("addressItemDivider"));
+        line->setFixedHeight(1);
+        line->setAutoFillBackground(true);
+        QPalette palette = line->palette();
+        palette.setColor(QPalette::Window, dividerColor);
+        line->setPalette(palette);
+        auto *inset = new QHBoxLayout;
+        inset->setContentsMargins(DesignUnits::w(15), 0, DesignUnits::w(15), 0);
+        inset->addWidget(line);
+        outer->addLayout(inset);
+    }
+    return box;
+}

@@ -1,0 +1,129 @@
+#include "ui/mainpage/page_address.h"
+
+#include "core/design_units.h"
+#include "core/get.h"
+#include "ui/address/address_openers.h"
+#include "ui/address/address_services.h"
+#include "ui/common/paged_list_view.h"
+#include "ui/custom/c_ink_well.h"
+#include "ui/custom/custom_text.h"
+#include "ui/custom/home_appbar.h"
+#include "ui/custom/menu_panel.h"
+#include "ui/custom/popup_menu_controller.h"
+#include "ui/listitem/address/item_address_list.h"
+#include "ui/mainpage/home_services.h"
+#include "ui/mainpage/page_address_controller.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+using marvik::data::GroupData;
+
+namespace {
+// Behind the white cards.
+const QColor listBackground(0xFFF6F6F8);
+const QColor dividerColor(0xFFEEEEEE);
+} // namespace
+
+PageAddress::PageAddress(QWidget *parent) : QWidget(parent), m_menu(new PopupMenuController(this)) {
+    setObjectName(QStringLiteral("pageAddress"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    HomeAppbarOptions header;
+    header.plusClick = [] { AddressOpeners::openAddContact(); };
+    header.searchClick = [] {
+        if (const auto &open = HomeServices::instance().openSearch)
+            open({});
+    };
+    header.popupMenuController = m_menu;
+    header.moreMenu = menuPanel({{QStringLiteral("연락처 삭제"), QStringLiteral("addressMenuDelete"),
+                                  [] { runHook(AddressServices::instance().openAddressDelete); }},
+                                 {QStringLiteral("그룹 관리"), QStringLiteral("addressMenuGroups"),
+                                  [] { runHook(AddressServices::instance().openGroupManage); }}},
+                                m_menu);
+    column->addWidget(new HomeAppbar(QStringLiteral("연락처"), 0, header, this));
+    column->addWidget(buildGroupRow());
+
+    m_list = new PagedListView([this](int index) {
+        if (!m_controller)
+            return new QWidget;
+        return addressItem(m_controller->list.rows().value(index));
+    });
+    m_list->setObjectName(QStringLiteral("addressList"));
+    m_list->setPullToRefresh(true);
+    m_list->setBackgroundColor(listBackground);
+    m_list->setEmptyText(emptyText);
+    m_list->setRowMargins(20, 12, 20, 20);
+    column->addWidget(m_list, 1);
+
+    connect(&PageAddressController::announcer(), &RxNotifier::changed, this, &PageAddress::bind);
+    bind();
+}
+
+QWidget *PageAddress::buildGroupRow() {
+    auto *face = new QWidget;
+    auto *row = new QHBoxLayout(face);
+    row->setContentsMargins(DesignUnits::w(20), DesignUnits::h(10), DesignUnits::w(20), DesignUnits::h(10));
+    CustomTextStyle nameStyle;
+    nameStyle.fontSize = 15;
+    nameStyle.maxLine = 1;
+    nameStyle.overflow = TextOverflow::Ellipsis;
+    m_groupName = new CustomText(QString(), nameStyle);
+    m_groupName->setObjectName(QStringLiteral("addressGroupName"));
+    m_groupName->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(m_groupName, 1);
+    auto *button = new QLabel(QStringLiteral("그룹 선택"));
+    button->setObjectName(QStringLiteral("addressGroupButton"));
+    button->setTextFormat(Qt::PlainText);
+    button->setAlignment(Qt::AlignCenter);
+    button->setFixedSize(DesignUnits::w(65), DesignUnits::h(30));
+    button->setStyleSheet(QStringLiteral("background:black;color:white;border-radius:%1px;font-size:%2px")
+                              .arg(DesignUnits::r(4))
+                              .arg(DesignUnits::sp(12)));
+    button->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(button);
+
+    auto *tap =
+        new CInkWell(face, [] { runHook(AddressServices::instance().openGroupList, QString(), QString()); });
+    tap->setObjectName(QStringLiteral("addressGroupRow"));
+
+    auto *block = new QWidget;
+    auto *column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(tap);
+    auto *line = new QWidget;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, dividerColor);
+    line->setPalette(palette);
+    column->addWidget(line);
+    return block;
+}
+
+PageAddressController *PageAddress::controller() const {
+    return m_controller;
+}
+
+void PageAddress::bind() {
+    PageAddressController *controller = Get::existing<PageAddressController>();
+    if (!controller || controller == m_controller)
+        return;
+    m_controller = controller;
+    bindPagedList(m_list, controller->list);
+    const auto showGroup = [this](const GroupData &group) {
+        m_groupName->setText(group.groupName.value_or(QString()));
+    };
+    showGroup(controller->filterGroup());
+    controller->filterGroup.listen(m_groupName, showGroup);
+}
+
+void PageAddress::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+}

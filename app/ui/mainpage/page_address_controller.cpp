@@ -1,0 +1,67 @@
+#include "ui/mainpage/page_address_controller.h"
+
+#include "controller/session_end.h"
+#include "core/get.h"
+#include "network/api/api_controller.h"
+#include "util/preference.h"
+
+using marvik::data::AddressData;
+using marvik::data::GroupData;
+using marvik::data::ReadError;
+using marvik::data::ResultAddress;
+
+PageAddressController::PageAddressController()
+    : list(this, PageMerges::byCard<AddressData>(),
+           [this](const PageRequest &request, auto apply, auto failed) {
+               AddressListOptions options;
+               options.groupSeq = filterGroup().groupSeq;
+               options.size = request.size;
+               options.onFail = [failed](const ResultAddress &) { failed(); };
+               Get::put<APIController>()->getAddressList(
+                   [apply](const ResultAddress &reply) {
+                       // A success without its page is as unreadable as a broken one.
+                       if (!reply.resultData)
+                           throw ReadError(QStringLiteral("resultData"), QStringLiteral("missing"));
+                       apply(reply.resultData->content, reply.resultData->totalPages);
+                   },
+                   request.page, options);
+           }),
+      filterGroup(GroupData{.groupName = QStringLiteral("전체")}) {}
+
+void PageAddressController::onInit() {
+    init();
+    Q_EMIT announcer().changed();
+}
+
+PageAddressController *PageAddressController::arrive() {
+    SessionEnd::holdsTeacherData<PageAddressController>();
+    if (auto *existing = Get::existing<PageAddressController>()) {
+        existing->init();
+        return existing;
+    }
+    return Get::put<PageAddressController>();
+}
+
+RxNotifier &PageAddressController::announcer() {
+    static RxNotifier notifier;
+    return notifier;
+}
+
+void PageAddressController::init() {
+    list.size.set(100);
+    const Preference &prefs = Preference::instance();
+    filterGroup.update([&prefs](GroupData &group) {
+        group.groupSeq = prefs.getGroupSeq();
+        group.groupName = prefs.getGroupName();
+    });
+    loadData();
+}
+
+void PageAddressController::loadData() {
+    list.reload();
+}
+
+void PageAddressController::chooseFilter(const GroupData &group) {
+    filterGroup.update([&group](GroupData &held) { held = group; });
+    loadData();
+}
