@@ -76,6 +76,7 @@ int main(int argc, char **argv) {
         {"password", "Sign-in password of the seeded teacher (env MARVIK_SANDBOX_PASSWORD).", "password"},
         {"generated-calls", "Line 101 holds this many generated calls instead of the recorded ones.",
          "count"},
+        {"line-kinds", "Four more lines, one of each other sender-number kind (103 to 106)."},
     });
     p.process(app);
 
@@ -88,6 +89,7 @@ int main(int argc, char **argv) {
     seed.sipNumber = setting(p, "sip-user", "MARVIK_SANDBOX_SIP_USER", defaults.sipNumber);
     seed.sipPassword = setting(p, "sip-password", "MARVIK_SANDBOX_SIP_PASSWORD", defaults.sipPassword);
 
+    seed.lineKinds = p.isSet("line-kinds");
     if (p.isSet("generated-calls")) {
         bool countOk = false;
         seed.generatedCalls = p.value("generated-calls").toInt(&countOk);

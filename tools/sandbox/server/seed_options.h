@@ -22,6 +22,10 @@ struct SeedOptions {
     // day from today back, every kind, contacts and unknown numbers, so a day runs across the
     // seams of the 100-row pages.
     int generatedCalls = 0;
+    // Four more lines, one of each other sender-number kind, each with its own numbers and
+    // automatic text: 103 "070" without ARS, 104 an ARS "070" school line, 105 a "111" line and
+    // 106 a "031" line.
+    bool lineKinds = false;
 };
 
 } // namespace marvik::sandbox
