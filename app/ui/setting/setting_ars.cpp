@@ -12,7 +12,6 @@
 #include "ui/dialog/common_popup.h"
 #include "ui/setting/line_info_controller.h"
 #include "ui/setting/setting_ars_controller.h"
-#include "util/preference.h"
 #include "util/util.h"
 #include "util/vc_color.h"
 #include "windows/stateful_window.h"
@@ -97,10 +96,6 @@ const QString SettingARS::switchTitle = QStringLiteral("알림");
 const QString SettingARS::switchMessage = QStringLiteral("선택하신 번호로 회선이\n변경됩니다.");
 const QString SettingARS::arsNote = QStringLiteral("(보이는 ARS번호)");
 
-qint64 SettingARS::getCurrentUserSeq() {
-    return Preference::instance().getCurrentUserSeq();
-}
-
 SettingARS::SettingARS(QWidget *parent)
     : Page(parent), m_numbers(put<SettingARSController>()), m_lines(put<LineInfoController>()) {
     setObjectName(QStringLiteral("settingARS"));
@@ -121,7 +116,7 @@ SettingARS::SettingARS(QWidget *parent)
     m_scroll->setWidget(buildBody());
     column->addWidget(m_scroll, 1);
     m_done = new BottomButton(QStringLiteral("완료"), [this] {
-        // The controller stays while the screen does; a removed one is not reached.
+        // Gone only when the session ended under the screen.
         if (m_numbers)
             m_numbers->save();
     });

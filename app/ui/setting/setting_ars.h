@@ -28,8 +28,6 @@ public:
     static const QString switchTitle;
     static const QString switchMessage;
     static const QString arsNote;
-    // "current_user_seq" as stored (-1 when absent).
-    static qint64 getCurrentUserSeq();
 
     SettingARSController *controller() const { return m_numbers; }
     LineInfoController *lineController() const { return m_lines; }

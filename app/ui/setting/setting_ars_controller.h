@@ -31,10 +31,8 @@ public:
     void choose(bool messageList, qsizetype index);
     // The text box as typed (taken over by "완료").
     void setBoxText(const QString &text);
-    QString boxText() const { return m_boxText; }
     QString chosenCallNumber() const { return m_chosenCall; }
     QString chosenMessageNumber() const { return m_chosenMessage; }
-    QString storedAutoSendText() const { return m_storedText; }
 
     static const QString emptyTextMessage;
     static constexpr int maxTextLength = 100;
