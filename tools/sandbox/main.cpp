@@ -79,6 +79,7 @@ int main(int argc, char **argv) {
         {"generated-contacts", "Line 101 holds this many more personal cards.", "count"},
         {"generated-group-size", "A personal group of this many of the generated cards.", "count"},
         {"busy-contact-rows", "The first generated card has this many recent calls and messages.", "count"},
+        {"line-kinds", "Four more lines, one of each other sender-number kind (103 to 106)."},
     });
     p.process(app);
 
@@ -91,6 +92,7 @@ int main(int argc, char **argv) {
     seed.sipNumber = setting(p, "sip-user", "MARVIK_SANDBOX_SIP_USER", defaults.sipNumber);
     seed.sipPassword = setting(p, "sip-password", "MARVIK_SANDBOX_SIP_PASSWORD", defaults.sipPassword);
 
+    seed.lineKinds = p.isSet("line-kinds");
     const std::pair<const char *, int *> counts[] = {{"generated-calls", &seed.generatedCalls},
                                                      {"generated-contacts", &seed.generatedContacts},
                                                      {"generated-group-size", &seed.generatedGroupSize},

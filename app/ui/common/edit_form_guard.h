@@ -28,6 +28,10 @@ public:
 
     // After a successful prefill.
     void takeSnapshot();
+    // A snapshot built from the loaded values rather than from the form.
+    void takeSnapshot(const QString &text);
+    // Back to the state before the prefill: nothing is asked until the next snapshot.
+    void dropSnapshot();
     bool hasSnapshot() const { return m_taken; }
     const QString &snapshot() const { return m_snapshot; }
     bool isChanged() const;

@@ -12,7 +12,22 @@
 
 using namespace marvik::data;
 
+namespace {
+
+CustomText *labelText(const QString &label) {
+    CustomTextStyle style;
+    style.fontSize = 13;
+    style.fontColor = QColor(0xFF141414);
+    return new CustomText(label, style);
+}
+
+} // namespace
+
 CheckRow::CheckRow(const QString &label, const QString &viewType, bool checked, std::function<void()> onTap,
+                   QWidget *parent)
+    : CheckRow(labelText(label), viewType, checked, std::move(onTap), parent) {}
+
+CheckRow::CheckRow(QWidget *label, const QString &viewType, bool checked, std::function<void()> onTap,
                    QWidget *parent)
     : QWidget(parent), m_viewType(viewType), m_checked(checked) {
     setObjectName(QStringLiteral("checkRow"));
@@ -25,16 +40,21 @@ CheckRow::CheckRow(const QString &label, const QString &viewType, bool checked, 
     m_mark->setFixedSize(DesignUnits::w(20), DesignUnits::w(20));
     m_mark->setScaledContents(true);
     row->addWidget(m_mark);
-    CustomTextStyle style;
-    style.fontSize = 13;
-    style.fontColor = QColor(0xFF141414);
-    row->addWidget(new CustomText(label, style), 1);
+    row->addWidget(label, 1);
     content->setFixedHeight(DesignUnits::h(55));
     m_tap = new CInkWell(content, std::move(onTap));
     auto *outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_tap);
     setChecked(checked);
+}
+
+void CheckRow::setMarkShown(bool shown) {
+    m_mark->setVisible(shown);
+}
+
+bool CheckRow::isMarkShown() const {
+    return !m_mark->isHidden();
 }
 
 QString CheckRow::checkImage(bool checked) {

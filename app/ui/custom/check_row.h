@@ -14,11 +14,17 @@ class CheckRow : public QWidget {
 public:
     CheckRow(const QString &label, const QString &viewType, bool checked, std::function<void()> onTap,
              QWidget *parent = nullptr);
+    // A row whose label is a widget of its own (several texts); the row takes it.
+    CheckRow(QWidget *label, const QString &viewType, bool checked, std::function<void()> onTap,
+             QWidget *parent = nullptr);
 
     bool isChecked() const { return m_checked; }
     void setChecked(bool checked);
     QString viewType() const { return m_viewType; }
     CInkWell *tapArea() const { return m_tap; }
+    // A row of a list with a single entry shows no mark.
+    void setMarkShown(bool shown);
+    bool isMarkShown() const;
     // The asset of the check mark for a state.
     static QString checkImage(bool checked);
 

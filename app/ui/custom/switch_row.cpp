@@ -20,7 +20,9 @@ SwitchRow::SwitchRow(const QString &title, const QString &description, bool on,
     CustomTextStyle titleStyle;
     titleStyle.fontSize = 14;
     titleStyle.fontColor = QColor(0xFF141414);
-    texts->addWidget(new CustomText(title, titleStyle));
+    m_title = new CustomText(title, titleStyle);
+    m_title->setObjectName(QStringLiteral("switchRowTitle"));
+    texts->addWidget(m_title);
     if (!description.isEmpty()) {
         CustomTextStyle noteStyle;
         noteStyle.fontSize = 12;

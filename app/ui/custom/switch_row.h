@@ -6,6 +6,7 @@
 
 class CInkWell;
 class CustomSwitch;
+class CustomText;
 
 // A row with a title, an optional description and a switch at its right. A tap on the row
 // toggles the switch; the switch sets it. Either way onChanged gets the new value.
@@ -20,9 +21,12 @@ public:
     bool isOn() const;
     // Follows the controller's value without reporting it.
     void setOn(bool on);
+    // Screens that grey the title with the switch restyle it.
+    CustomText *titleText() const { return m_title; }
 
 private:
     CustomSwitch *m_switch;
     CInkWell *m_tap;
     std::function<void(bool)> m_onChanged;
+    CustomText *m_title;
 };

@@ -2,12 +2,15 @@
 
 #include "core/design_units.h"
 #include "core/get.h"
+#include "core/navigator.h"
 #include "network/data/list_position.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/home_appbar.h"
 #include "ui/setting/page_setting_controller.h"
+#include "ui/setting/setting_ars.h"
 #include "ui/setting/setting_row.h"
+#include "util/navigation_service.h"
 #include "util/util.h"
 #include "util/vc_color.h"
 
@@ -262,9 +265,14 @@ void PageSetting::sendNumberWidget() {
         return;
     const SendNumberRow state = sendNumberSetting(*m_controller);
     m_sendNumber->setTitle(state.title);
-    // The sender-number screen comes with its own feature; the row is a tap area already.
-    m_sendNumber->setOnTap(state.tappable ? std::function<void()>([] {}) : std::function<void()>());
+    m_sendNumber->setOnTap(state.tappable ? std::function<void()>([this] { openSettingARS(); })
+                                          : std::function<void()>());
     m_sendNumber->setValue(greenLines(state.values));
+}
+
+void PageSetting::openSettingARS() {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new SettingARS);
 }
 
 void PageSetting::agree(int kind) {

@@ -25,12 +25,12 @@ void SettingEditController::save() {
     sendData();
 }
 
-void SettingEditController::showSaved() {
+void SettingEditController::showSaved(std::function<void()> onConfirm) {
     CommonPopupOptions options;
     options.title = savedTitle;
     options.buttonNum = 1;
     options.isPositive = true;
-    options.onConfirmClick = settingSavedAction;
+    options.onConfirmClick = onConfirm ? std::move(onConfirm) : std::function<void()>(settingSavedAction);
     showPopup(commonPopup(savedMessage, options));
 }
 

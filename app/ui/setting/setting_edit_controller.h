@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The edit cycle of the settings screens: the snapshot taken after a successful load, the leave
 // check, the save behind the bottom button with the screen's own checks, and the success popup.
 // A screen's controller gives getData, its checks and its request; the rest is here.
@@ -37,8 +39,8 @@ protected:
     virtual bool checkIsPositive() const { return false; }
     // The save request; its success (code "000") calls showSaved.
     virtual void sendData() = 0;
-    // The "저장완료" popup whose button runs settingSavedAction.
-    void showSaved();
+    // The "저장완료" popup whose button runs settingSavedAction, or the screen's own action.
+    void showSaved(std::function<void()> onConfirm = {});
 
 private:
     EditFormGuard m_guard;

@@ -30,6 +30,10 @@ struct SeedOptions {
     // When above 0, the first generated card has this many recent rows, calls and messages taking
     // turns, seven a day from today back; every other call has a recording, every fourth a transcript.
     int busyContactRows = 0;
+    // Four more lines, one of each other sender-number kind, each with its own numbers and
+    // automatic text: 103 "070" without ARS, 104 an ARS "070" school line, 105 a "111" line and
+    // 106 a "031" line.
+    bool lineKinds = false;
 };
 
 } // namespace marvik::sandbox

@@ -251,12 +251,34 @@ QByteArray picturePng() {
     return png;
 }
 
+void addLineKinds(Json &account) {
+    const Json kinds = loadSeed("line_kinds.json");
+    for (const auto &line : kinds["lines"])
+        account["user"]["userLineList"].push_back(line);
+    for (auto it = kinds["sendNumberNotice"].begin(); it != kinds["sendNumberNotice"].end(); ++it)
+        account["sendNumberNotice"][it.key()] = it.value();
+}
+
+// The numbers a line may send texts from: its own list when the seed gives one, else its
+// numbers that are not ARS numbers.
+Json messageNumbersOf(const Json &line, const Json &notice) {
+    if (notice.contains("messageNumberList"))
+        return notice["messageNumberList"];
+    Json numbers = Json::array();
+    for (const auto &n : line["sendNumberList"])
+        if (str(n, "type") != "ARS")
+            numbers.push_back(n);
+    return numbers;
+}
+
 } // namespace
 
 SeededService::SeededService(const SeedOptions &options) : m_options(options) {
     QByteArray account = QByteArray::fromStdString(loadSeed("account.json").dump());
     account.replace("{userId}", options.userId.toUtf8());
     m_account = Json::parse(account.toStdString());
+    if (options.lineKinds)
+        addLineKinds(m_account);
     m_contacts = loadSeed("contacts.json");
     m_calls = loadSeed("calls.json");
     if (options.generatedCalls > 0) {
@@ -688,36 +710,36 @@ Reply SeededService::usage(Call &c) {
 Reply SeededService::sendNumberSearch(Call &c) {
     const Json &line = *lineRecord(c.line);
     const Json &notice = m_account["sendNumberNotice"][std::to_string(c.line)];
-    Json messageNumbers = Json::array();
-    for (const auto &n : line["sendNumberList"])
-        if (str(n, "type") != "ARS")
-            messageNumbers.push_back(n);
     Json data = Json::object();
     data["baseSendNumber"] = line["baseSendNumber"];
     data["baseMessageNumber"] = line["baseMessageNumber"];
     data["isSendNumberNoticeMessageSend"] = notice["isSendNumberNoticeMessageSend"];
     data["sendNumberNoticeMessageSendContent"] = notice["sendNumberNoticeMessageSendContent"];
     data["sendNumberList"] = line["sendNumberList"];
-    data["messageNumberList"] = messageNumbers;
+    data["messageNumberList"] = messageNumbersOf(line, notice);
     return ok(data);
 }
 
 Reply SeededService::sendNumberModify(Call &c) {
     Json &line = *lineRecord(c.line);
+    Json &notice = m_account["sendNumberNotice"][std::to_string(c.line)];
     const std::string base = s(c.request.queryValue(QStringLiteral("baseSendNumber")));
     const std::string message = s(c.request.queryValue(QStringLiteral("baseMessageNumber")));
     const QString autoSend = c.request.queryValue(QStringLiteral("isSendNumberAutoSend"));
+    // An ARS line sends its texts from the number its calls show.
+    const bool arsLine = line.value("isArs", false) == true;
     bool baseKnown = false, messageKnown = false;
     for (const auto &n : line["sendNumberList"]) {
         baseKnown |= str(n, "sendNumber") == base;
-        messageKnown |= str(n, "sendNumber") == message && str(n, "type") != "ARS";
+        messageKnown |= arsLine && str(n, "sendNumber") == message;
     }
+    for (const auto &n : messageNumbersOf(line, notice))
+        messageKnown |= str(n, "sendNumber") == message;
     if (!baseKnown || !messageKnown ||
         (autoSend != QLatin1String("true") && autoSend != QLatin1String("false")))
         return fail(QStringLiteral("400"), QStringLiteral("발신번호 설정이 올바르지 않습니다."));
     line["baseSendNumber"] = base;
     line["baseMessageNumber"] = message;
-    Json &notice = m_account["sendNumberNotice"][std::to_string(c.line)];
     notice["isSendNumberNoticeMessageSend"] = autoSend == QLatin1String("true");
     notice["sendNumberNoticeMessageSendContent"] = s(c.request.queryValue(QStringLiteral("autoSendContent")));
     return ok();

@@ -1,0 +1,358 @@
+#include "ui/setting/setting_ars.h"
+
+#include "core/design_units.h"
+#include "network/data/list_position.h"
+#include "ui/common/edit_form_guard.h"
+#include "ui/custom/bottom_button.h"
+#include "ui/custom/check_row.h"
+#include "ui/custom/custom_text.h"
+#include "ui/custom/custom_text_field.h"
+#include "ui/custom/marvik_appbar.h"
+#include "ui/custom/switch_row.h"
+#include "ui/dialog/common_popup.h"
+#include "ui/setting/line_info_controller.h"
+#include "ui/setting/setting_ars_controller.h"
+#include "util/util.h"
+#include "util/vc_color.h"
+#include "windows/stateful_window.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using namespace marvik::data;
+
+namespace {
+
+const QColor kDark(0xFF141414);
+const QColor kGrey(0xFF888888);
+const QColor kLine(0xFFE4E4ED);
+
+CustomText *text(const QString &value, double size, const QColor &color, const QString &name = {}) {
+    CustomTextStyle style;
+    style.fontSize = size;
+    style.fontColor = color;
+    auto *label = new CustomText(value, style);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    return label;
+}
+
+CustomText *heading(const QString &title, const QString &name) {
+    auto *label = text(title, 13, kGrey, name);
+    label->setContentsMargins(DesignUnits::w(5), 0, 0, 0);
+    return label;
+}
+
+// A white card with a rounded border, or (bordered = false) the plain white of a row group.
+class Card : public QWidget {
+public:
+    explicit Card(bool bordered) : m_bordered(bordered) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double radius = DesignUnits::r(m_bordered ? 5 : 10);
+        painter.setPen(QPen(m_bordered ? kLine : QColor::fromRgba(cardBorderColor), 1));
+        painter.setBrush(Qt::white);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    }
+
+private:
+    bool m_bordered;
+};
+
+// A widget on the settings screens' light background.
+QWidget *onBackground(const QString &name) {
+    auto *widget = new QWidget;
+    widget->setObjectName(name);
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, VCColor::lightModeBg());
+    widget->setPalette(palette);
+    return widget;
+}
+
+// Old rows go on the next turn: the tap that changed the list may still be running in one.
+void replaceRows(QVBoxLayout *rows, QWidget *content) {
+    while (QLayoutItem *item = rows->takeAt(0)) {
+        if (QWidget *old = item->widget()) {
+            old->hide();
+            old->deleteLater();
+        }
+        delete item;
+    }
+    rows->addWidget(content);
+}
+
+} // namespace
+
+const QString SettingARS::infoText =
+    QStringLiteral("통화와 문자발신 시 상대방에게 보이는\n내 번호를 선택할 수 있습니다.");
+const QString SettingARS::switchTitle = QStringLiteral("알림");
+const QString SettingARS::switchMessage = QStringLiteral("선택하신 번호로 회선이\n변경됩니다.");
+const QString SettingARS::arsNote = QStringLiteral("(보이는 ARS번호)");
+
+SettingARS::SettingARS(QWidget *parent)
+    : Page(parent), m_numbers(put<SettingARSController>()), m_lines(put<LineInfoController>()) {
+    setObjectName(QStringLiteral("settingARS"));
+    m_numbers->guard().attach(this);
+
+    QWidget *screen = onBackground(QStringLiteral("settingARSScreen"));
+    auto *column = new QVBoxLayout(screen);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    MarvikAppbarOptions bar;
+    bar.appbarTitle = QStringLiteral("발신 번호");
+    column->addWidget(new MarvikAppbar([this] { leave(); }, 0, bar));
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(QStringLiteral("settingARSScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(buildBody());
+    column->addWidget(m_scroll, 1);
+    m_done = new BottomButton(QStringLiteral("완료"), [this] {
+        // Gone only when the session ended under the screen.
+        if (m_numbers)
+            m_numbers->save();
+    });
+    column->addWidget(m_done);
+    StatefulWindow::wrap(this, screen);
+
+    m_lines->lineList.listen(this, [this](const QList<UserLine> &) { showLines(); });
+    m_lines->currentLine.listen(this, [this](const UserLine &) {
+        showKind();
+        showNumbers();
+    });
+    m_lines->prefix.listen(this, [this](const QString &) { showKind(); });
+    m_numbers->callNumberList.listen(this, [this](const QList<SendNumber> &) { showNumbers(); });
+    m_numbers->messageNumberList.listen(this, [this](const QList<SendNumber> &) { showNumbers(); });
+    m_numbers->autoSend.listen(this, [this](bool on) { showAutoSend(on); });
+    m_numbers->loadedAutoSendText.listen(this, [this](const QString &loaded) { m_box->setText(loaded); });
+    m_numbers->textCount.listen(
+        this, [this](int count) { m_count->setText(QString::number(count) + QStringLiteral("/100")); });
+    showLines();
+    showKind();
+    showNumbers();
+    showAutoSend(m_numbers->autoSend());
+}
+
+void SettingARS::leave() {
+    settingLeaveAction(!m_numbers || m_numbers->checkData());
+}
+
+QWidget *SettingARS::buildBody() {
+    QWidget *body = onBackground(QStringLiteral("settingARSBody"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(DesignUnits::w(15), DesignUnits::h(10), DesignUnits::w(15),
+                               DesignUnits::h(30));
+    column->setSpacing(0);
+    column->addWidget(buildLineSection());
+    column->addWidget(buildSenderSection());
+    column->addStretch(1);
+    return body;
+}
+
+QWidget *SettingARS::buildLineSection() {
+    m_lineSection = new QWidget;
+    m_lineSection->setObjectName(QStringLiteral("lineSection"));
+    auto *column = new QVBoxLayout(m_lineSection);
+    column->setContentsMargins(0, DesignUnits::h(10), 0, DesignUnits::h(10));
+    column->setSpacing(DesignUnits::h(8));
+    column->addWidget(heading(QStringLiteral("내 번호 선택"), QStringLiteral("lineHeading")));
+    m_lineRows = new QVBoxLayout;
+    m_lineRows->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_lineRows);
+    return m_lineSection;
+}
+
+QWidget *SettingARS::buildSenderSection() {
+    m_senderSection = new QWidget;
+    m_senderSection->setObjectName(QStringLiteral("senderSection"));
+    auto *column = new QVBoxLayout(m_senderSection);
+    column->setContentsMargins(0, DesignUnits::h(10), 0, 0);
+    column->setSpacing(0);
+    auto *info = text(infoText, 13, kGrey, QStringLiteral("infoText"));
+    info->setContentsMargins(DesignUnits::w(5), 0, 0, 0);
+    column->addWidget(info);
+
+    const auto group = [column](QWidget *&headingWidget, QVBoxLayout *&rows, const QString &title,
+                                const QString &name) {
+        column->addSpacing(DesignUnits::h(20));
+        headingWidget = heading(title, name + QStringLiteral("Heading"));
+        column->addWidget(headingWidget);
+        column->addSpacing(DesignUnits::h(8));
+        rows = new QVBoxLayout;
+        rows->setContentsMargins(0, 0, 0, 0);
+        column->addLayout(rows);
+    };
+    group(m_messageHeading, m_messageRows, QStringLiteral("문자 발신번호"), QStringLiteral("message"));
+    group(m_callHeading, m_callRows, QStringLiteral("통화 발신번호"), QStringLiteral("call"));
+    column->addSpacing(DesignUnits::h(20));
+    column->addWidget(buildAutoSend());
+    return m_senderSection;
+}
+
+QWidget *SettingARS::buildAutoSend() {
+    m_autoSend = new Card(false);
+    m_autoSend->setObjectName(QStringLiteral("autoSend"));
+    auto *column = new QVBoxLayout(m_autoSend);
+    column->setContentsMargins(0, 0, 0, DesignUnits::h(15));
+    column->setSpacing(0);
+    QPointer<SettingARSController> numbers(m_numbers);
+    m_autoSendRow = new SwitchRow(QStringLiteral("통화 후 안내문자 자동발송"),
+                                  QStringLiteral("Marvik 포인트가 부족한 경우 문자 발송이 제한됩니다."),
+                                  m_numbers->autoSend(), [numbers](bool on) {
+                                      if (numbers)
+                                          numbers->autoSend.set(on);
+                                  });
+    m_autoSendRow->setObjectName(QStringLiteral("autoSendRow"));
+    column->addWidget(m_autoSendRow);
+
+    auto *frame = new Card(true);
+    auto *inside = new QVBoxLayout(frame);
+    inside->setContentsMargins(DesignUnits::w(12), DesignUnits::h(10), DesignUnits::w(12),
+                               DesignUnits::h(10));
+    CustomTextField::Options options;
+    options.maxLength = SettingARSController::maxTextLength;
+    options.maxLines = 4;
+    options.textInputAction = TextInputAction::Newline;
+    m_box = new CustomTextField(QStringLiteral("메세지를 입력해주세요."), {}, 13, options);
+    m_box->setObjectName(QStringLiteral("autoSendBox"));
+    QWidget *editor = m_box->editor();
+    QPalette palette = editor->palette();
+    palette.setColor(QPalette::Disabled, QPalette::Text, kGrey);
+    editor->setPalette(palette);
+    connect(m_box, &CustomTextField::textChanged, this, [numbers](const QString &typed) {
+        if (numbers)
+            numbers->setBoxText(typed);
+    });
+    inside->addWidget(m_box);
+    auto *boxRow = new QHBoxLayout;
+    boxRow->setContentsMargins(DesignUnits::w(15), 0, DesignUnits::w(15), 0);
+    boxRow->addWidget(frame);
+    column->addLayout(boxRow);
+
+    m_count = text(QStringLiteral("0/100"), 12, kGrey, QStringLiteral("textCount"));
+    CustomTextStyle style = m_count->style();
+    style.align = Qt::AlignRight;
+    m_count->setStyle(style);
+    auto *countRow = new QHBoxLayout;
+    countRow->setContentsMargins(0, DesignUnits::h(6), DesignUnits::w(15), 0);
+    countRow->addWidget(m_count);
+    column->addLayout(countRow);
+    return m_autoSend;
+}
+
+void SettingARS::showLines() {
+    const QList<UserLine> &lines = m_lines->lineList();
+    m_lineSection->setVisible(lines.size() > 1);
+    auto *list = new QWidget;
+    list->setObjectName(QStringLiteral("lineList"));
+    auto *column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (const UserLine &line : lines)
+        column->addWidget(lineInfoItem(line));
+    replaceRows(m_lineRows, list);
+}
+
+QWidget *SettingARS::lineInfoItem(const UserLine &line) {
+    auto *label = new QWidget;
+    auto *texts = new QVBoxLayout(label);
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(DesignUnits::h(4));
+    texts->addStretch(1);
+    texts->addWidget(text(Util::phonePretty(LineInfoController::lineNumberShown(line)), 14, kDark,
+                          QStringLiteral("rowNumber")));
+    texts->addWidget(text(LineInfoController::getLineInfo(line), 12, kGrey, QStringLiteral("rowInfo")));
+    texts->addStretch(1);
+    auto *row = new CheckRow(label, line.viewType, line.isSelected, [this, line] {
+        if (!line.isSelected)
+            askSwitch(line);
+    });
+    row->setObjectName(QStringLiteral("lineRow"));
+    return row;
+}
+
+void SettingARS::askSwitch(const UserLine &line) {
+    QPointer<LineInfoController> lines(m_lines);
+    CommonPopupOptions options;
+    options.title = switchTitle;
+    options.buttonNum = 2;
+    options.onConfirmClick = [lines, line] {
+        if (lines)
+            lines->switchLine(line);
+    };
+    showPopup(commonPopup(switchMessage, options));
+}
+
+void SettingARS::showKind() {
+    const LineKind kind = m_lines->lineKind();
+    const bool shown = m_lines->getLineVisibleStatus();
+    m_senderSection->setVisible(shown);
+    m_done->setVisible(shown);
+    const bool bothLists = kind != LineKind::ArsSchool;
+    m_messageHeading->setVisible(bothLists);
+    m_callHeading->setVisible(bothLists);
+    for (int i = 0; i < m_messageRows->count(); ++i)
+        if (QWidget *rows = m_messageRows->itemAt(i)->widget())
+            rows->setVisible(bothLists);
+    m_autoSend->setVisible(kind == LineKind::Line050);
+}
+
+QWidget *SettingARS::getList(const QList<SendNumber> &list, bool messageList) {
+    auto *rows = new QWidget;
+    rows->setObjectName(messageList ? QStringLiteral("messageNumberList") : QStringLiteral("callNumberList"));
+    auto *column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    for (qsizetype i = 0; i < list.size(); ++i)
+        column->addWidget(listItem(list, i, messageList));
+    return rows;
+}
+
+QWidget *SettingARS::listItem(const QList<SendNumber> &list, qsizetype index, bool messageList) {
+    const SendNumber &number = list.at(index);
+    auto *label = new QWidget;
+    auto *texts = new QHBoxLayout(label);
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(DesignUnits::w(4));
+    const auto fitted = [](CustomText *label) {
+        label->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+        return label;
+    };
+    texts->addWidget(fitted(text(Util::phonePretty(number.sendNumber.value_or(QString())), 14, kDark,
+                                 QStringLiteral("rowNumber"))),
+                     0, Qt::AlignVCenter);
+    if (m_lines->currentLine().lineType == QStringLiteral("SCHOOL") && number.type == QStringLiteral("ARS"))
+        texts->addWidget(fitted(text(arsNote, 11, kGrey, QStringLiteral("arsNote"))), 0, Qt::AlignVCenter);
+    texts->addStretch(1);
+    QPointer<SettingARSController> numbers(m_numbers);
+    auto *row = new CheckRow(label, number.viewType, number.isSelected, [numbers, messageList, index] {
+        if (numbers)
+            numbers->choose(messageList, index);
+    });
+    row->setObjectName(QStringLiteral("numberRow"));
+    row->setMarkShown(list.size() > 1);
+    return row;
+}
+
+void SettingARS::showNumbers() {
+    replaceRows(m_messageRows, getList(m_numbers->messageNumberList(), true));
+    replaceRows(m_callRows, getList(m_numbers->callNumberList(), false));
+    showKind();
+}
+
+void SettingARS::showAutoSend(bool on) {
+    m_autoSendRow->setOn(on);
+    CustomText *title = m_autoSendRow->titleText();
+    CustomTextStyle style = title->style();
+    style.fontColor = on ? kDark : kGrey;
+    title->setStyle(style);
+    m_box->setEnabled(on);
+}

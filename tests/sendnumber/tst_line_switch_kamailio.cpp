@@ -1,0 +1,87 @@
+#include "loopback_service.h"
+
+#include "controller/softphone/softphone_controller.h"
+#include "core/get.h"
+#include "core/navigator.h"
+#include "main.h"
+#include "platform/window_control.h"
+#include "ui/custom/c_ink_well.h"
+#include "ui/custom/check_row.h"
+#include "ui/custom/custom_text.h"
+#include "ui/mainpage/home.h"
+#include "ui/setting/page_setting_controller.h"
+#include "ui/setting/setting_ars.h"
+#include "ui/setting/setting_ars_controller.h"
+#include "util/util.h"
+
+#include <QTest>
+
+// Signed in through the program's start-up against the stand-in with a line of every kind and a
+// Kamailio on loopback, a line switch on the sender-number screen unregisters the SIP account and
+// registers it again; the registrar ends with one registration and the screen stays open.
+class TstLineSwitchKamailio : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void switchRegistersAnew() {
+        if (!KamailioFixture::available())
+            QSKIP("kamailio is not installed");
+        LoopbackService service;
+        service.seed.lineKinds = true;
+        const QString error = service.start();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        auto &server = service.server;
+        {
+            QWidget window;
+            marvik::platform::QtWindowControl control(&window);
+            startApp(control, nullptr, {});
+            QTRY_VERIFY_WITH_TIMEOUT(
+                rootScreen() && qobject_cast<Home *>(rootScreen()->navigator()->topPage()), 15000);
+            auto *engine = Get::existing<SoftphoneController>();
+            QVERIFY(engine);
+            QTRY_VERIFY_WITH_TIMEOUT(engine->registered.value(), 15000);
+            QTRY_VERIFY_WITH_TIMEOUT(Get::existing<PageSettingController>() &&
+                                         Get::existing<PageSettingController>()->lineCount() == 6,
+                                     10000);
+            // The settings load may restart the registration once more for its display number.
+            QTRY_VERIFY_WITH_TIMEOUT(engine->registered.value(), 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(service.kamailio.contacts(service.seed.sipNumber).size(), 1, 10000);
+
+            Navigator *navigator = rootScreen()->navigator();
+            auto *screen = new SettingARS;
+            navigator->push(screen);
+            QTRY_VERIFY_WITH_TIMEOUT(screen->controller()->isLoaded(), 10000);
+            const int depth = navigator->depth();
+            QList<bool> states;
+            engine->registered.listen(screen, [&states](bool on) { states << on; });
+
+            CheckRow *target = nullptr;
+            for (auto *row : screen->findChildren<CheckRow *>(QStringLiteral("lineRow"))) {
+                auto *number = row->findChild<CustomText *>(QStringLiteral("rowNumber"));
+                if (number && number->text() == Util::phonePretty(QStringLiteral("07051230104")))
+                    target = row;
+            }
+            QVERIFY(target);
+            QTest::mouseClick(target->tapArea(), Qt::LeftButton);
+            QTRY_VERIFY(navigator->topDialog());
+            QTest::mouseClick(navigator->topDialog()->findChild<CInkWell *>(QStringLiteral("popupConfirm")),
+                              Qt::LeftButton);
+
+            QTRY_COMPARE_WITH_TIMEOUT(
+                server.requestsTo(QStringLiteral("/user/send-number-search/104")).size(), 1, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(states.size() >= 2 && states.first() == false && states.last(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(engine->registered.value(), 15000);
+            QTest::qWait(1000); // a second restart for the new display number has settled too
+            QTRY_VERIFY_WITH_TIMEOUT(engine->registered.value(), 15000);
+            QTRY_COMPARE_WITH_TIMEOUT(service.kamailio.contacts(service.seed.sipNumber).size(), 1, 10000);
+            QCOMPARE(navigator->topPage(), screen);
+            QCOMPARE(navigator->depth(), depth);
+            QCOMPARE(screen->lineController()->prefix(), QStringLiteral("070"));
+
+            engine->closeListen();
+            Get::reset();
+        }
+    }
+};
+
+QTEST_MAIN(TstLineSwitchKamailio)
+#include "tst_line_switch_kamailio.moc"
