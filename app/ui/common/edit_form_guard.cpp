@@ -26,6 +26,11 @@ void EditFormGuard::takeSnapshot() {
     m_taken = true;
 }
 
+void EditFormGuard::dropSnapshot() {
+    m_snapshot.clear();
+    m_taken = false;
+}
+
 bool EditFormGuard::isChanged() const {
     return m_taken && m_actions.form && m_actions.form() != m_snapshot;
 }

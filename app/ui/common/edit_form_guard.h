@@ -28,6 +28,8 @@ public:
 
     // After a successful prefill.
     void takeSnapshot();
+    // After a failed reload: the form holds stand-in values again, never to be saved or asked about.
+    void dropSnapshot();
     bool hasSnapshot() const { return m_taken; }
     const QString &snapshot() const { return m_snapshot; }
     bool isChanged() const;

@@ -2,12 +2,16 @@
 
 #include "core/design_units.h"
 #include "core/get.h"
+#include "core/navigator.h"
 #include "network/data/list_position.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/home_appbar.h"
 #include "ui/setting/page_setting_controller.h"
+#include "ui/setting/setting_pc.h"
+#include "ui/setting/setting_pc_controller.h"
 #include "ui/setting/setting_row.h"
+#include "util/navigation_service.h"
 #include "util/util.h"
 #include "util/vc_color.h"
 
@@ -61,6 +65,11 @@ QWidget *greenLines(const QStringList &lines) {
     return box;
 }
 
+void openPcSetting() {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new PCSetting);
+}
+
 SettingRow *hidden(SettingRow *row) {
     row->setVisible(false);
     return row;
@@ -71,6 +80,7 @@ SettingRow *hidden(SettingRow *row) {
 PageSetting::PageSetting(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pageSetting"));
     m_controller = Get::put<PageSettingController>();
+    m_pcSetting = PCSettingController::shared();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -90,6 +100,7 @@ PageSetting::PageSetting(QWidget *parent) : QWidget(parent) {
 void PageSetting::_onRefresh() {
     if (m_controller)
         m_controller->loadData(false);
+    refreshPcSetting();
 }
 
 SettingRow *PageSetting::row(const QString &objectName) const {
@@ -155,7 +166,7 @@ QWidget *PageSetting::buildBody() {
                 new SettingRow(QStringLiteral("rowColoring"), QStringLiteral("통화연결음"), later),
                 hidden(new SettingRow(QStringLiteral("rowRingtone"), QStringLiteral("벨소리"), {})),
                 hidden(new SettingRow(QStringLiteral("rowVibration"), QStringLiteral("진동/LED"), {})),
-                new SettingRow(QStringLiteral("rowPc"), QStringLiteral("PC 설정"), later)});
+                new SettingRow(QStringLiteral("rowPc"), QStringLiteral("PC 설정"), [] { openPcSetting(); })});
 
     addSection(
         column, QStringLiteral("고객센터"),
@@ -221,8 +232,7 @@ void PageSetting::bindValues() {
     showPoints(c->loadedUser());
     c->loadedUser.listen(amount, showPoints);
 
-    // The PC row's value follows the PC options controller, which comes with the PC options screen.
-    row(QStringLiteral("rowPc"))->setValue(valueText());
+    pcSettingWidget();
 
     sendNumberWidget();
     const auto rebuild = [this] { sendNumberWidget(); };
@@ -265,6 +275,37 @@ void PageSetting::sendNumberWidget() {
     // The sender-number screen comes with its own feature; the row is a tap area already.
     m_sendNumber->setOnTap(state.tappable ? std::function<void()>([] {}) : std::function<void()>());
     m_sendNumber->setValue(greenLines(state.values));
+}
+
+QString PageSetting::pcSettingText(int dialSeconds, int standbyMinutes) {
+    return QStringLiteral("수신 ") + QString::number(dialSeconds) + QStringLiteral("초/") +
+           QStringLiteral("부재중 ") +
+           (standbyMinutes == 0 ? kOff : QString::number(standbyMinutes) + QStringLiteral("분"));
+}
+
+void PageSetting::pcSettingWidget() {
+    CustomTextStyle style = valueStyle(QColor(0xFF888888));
+    style.maxLine = 2;
+    style.overflow = TextOverflow::Ellipsis;
+    auto *text = new CustomText(QString(), style);
+    text->setObjectName(QStringLiteral("rowValue"));
+    row(QStringLiteral("rowPc"))->setValue(text);
+    if (!m_pcSetting)
+        return;
+    const QPointer<PCSettingController> pc = m_pcSetting;
+    const auto show = [pc, text] {
+        if (pc)
+            text->setText(pcSettingText(pc->dialTimeout(), pc->standbyTime()));
+    };
+    show();
+    pc->dialTimeout.listen(text, [show](int) { show(); });
+    pc->standbyTime.listen(text, [show](int) { show(); });
+}
+
+void PageSetting::refreshPcSetting() {
+    // The session's end may have removed the controller the tab was built with.
+    if (m_pcSetting)
+        m_pcSetting->loadData();
 }
 
 void PageSetting::agree(int kind) {

@@ -39,6 +39,8 @@ protected:
     virtual void sendData() = 0;
     // The "저장완료" popup whose button runs settingSavedAction.
     void showSaved();
+    // "취소" of the leave question: one step back unless the screen says otherwise.
+    virtual void leaveWithoutSaving();
 
 private:
     EditFormGuard m_guard;
