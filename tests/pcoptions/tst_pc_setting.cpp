@@ -79,6 +79,16 @@ class TstPcSetting : public QObject {
         f->navigator->push(page);
         QVERIFY(f->api.settle());
     }
+    // Signs in without the tab, then builds the tab on the first page: its load and the PC options'.
+    PageSetting *signInWithTab(const Reply &load) {
+        server().scriptOnce("GET", kPath, load);
+        if (!f->signIn(false))
+            return nullptr;
+        auto *tab = new PageSetting;
+        f->firstPage->setLayout(new QVBoxLayout);
+        f->firstPage->layout()->addWidget(tab);
+        return tab;
+    }
     void leaveByArrow() {
         QTest::mouseClick(page->findChild<QWidget *>(QStringLiteral("appbarBack")), Qt::LeftButton);
         QCoreApplication::processEvents();
@@ -124,11 +134,8 @@ private Q_SLOTS:
     void load() {
         QFETCH(Reply, reply);
         QFETCH(int, standby);
-        server().scriptOnce("GET", kPath, reply);
-        QVERIFY(f->signIn(false));
-        auto *tab = new PageSetting;
-        f->firstPage->setLayout(new QVBoxLayout);
-        f->firstPage->layout()->addWidget(tab);
+        PageSetting *tab = signInWithTab(reply);
+        QVERIFY(tab);
         QTRY_COMPARE(requests("GET"), 1);
         QVERIFY(f->api.settle());
         QCOMPARE(pc()->dialTimeout(), fetched<int>("dial"));
@@ -144,11 +151,8 @@ private Q_SLOTS:
 
     // The tab's row opens the screen; the screen loads nothing itself and shows the shared values.
     void tabRowOpensTheScreenWithoutLoading() {
-        server().scriptOnce("GET", kPath, pcReply(pcData(7, 30)));
-        QVERIFY(f->signIn(false));
-        auto *tab = new PageSetting;
-        f->firstPage->setLayout(new QVBoxLayout);
-        f->firstPage->layout()->addWidget(tab);
+        PageSetting *tab = signInWithTab(pcReply(pcData(7, 30)));
+        QVERIFY(tab);
         QVERIFY(f->api.settle());
         QTest::mouseClick(tab->row(QStringLiteral("rowPc"))->tapArea(), Qt::LeftButton);
         page = qobject_cast<PCSetting *>(f->navigator->topPage());
@@ -214,11 +218,8 @@ private Q_SLOTS:
 
     // "취소" closes at once; the tab's row follows the reload once its reply is in.
     void cancelReloadsAndClosesAtOnce() {
-        server().scriptOnce("GET", kPath, pcReply(pcData(3, 30)));
-        QVERIFY(f->signIn(false));
-        auto *tab = new PageSetting;
-        f->firstPage->setLayout(new QVBoxLayout);
-        f->firstPage->layout()->addWidget(tab);
+        PageSetting *tab = signInWithTab(pcReply(pcData(3, 30)));
+        QVERIFY(tab);
         QVERIFY(f->api.settle());
         page = new PCSetting;
         f->navigator->push(page);

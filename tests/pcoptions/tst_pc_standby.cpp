@@ -55,6 +55,14 @@ class TstPcStandby : public QObject {
             }
         });
     }
+    // Signed in, with an incoming call's screen up (and its own raise done).
+    void ringingCallScreen() {
+        f.listen();
+        ScriptedCall *call = f.agent()->newCall(QStringLiteral("01099998888"));
+        f.agent()->emitState(call, SoftphoneCallEventKind::Initiated);
+        f.processEvents();
+        QVERIFY(f.navigator->depth() > 1);
+    }
     // One tick of the check, with the host's round trip.
     void tick() {
         f.clock->clock.advance(SoftphoneController::standbyCheckMs);
@@ -192,11 +200,7 @@ private Q_SLOTS:
 
     // An idle stop during a call ends its state and closes the call screens without raising.
     void idleStopDuringACall() {
-        f.listen();
-        ScriptedCall *call = f.agent()->newCall(QStringLiteral("01099998888"));
-        f.agent()->emitState(call, SoftphoneCallEventKind::Initiated);
-        f.processEvents(); // the incoming call's own raise
-        QVERIFY(f.navigator->depth() > 1);
+        ringingCallScreen();
         const int raises = f.raiseRequests();
         const int focus = f.focusCount();
         standbyTimeout = 5;
@@ -258,12 +262,8 @@ private Q_SLOTS:
 
     // The click: 1 s later the home screen alone on the stack (also over a call screen), then the raise.
     void noticeClick() {
-        f.listen();
+        ringingCallScreen();
         f.agent()->emitMessage({QStringLiteral("0101234"), QString()});
-        ScriptedCall *call = f.agent()->newCall(QStringLiteral("01099998888"));
-        f.agent()->emitState(call, SoftphoneCallEventKind::Initiated);
-        f.processEvents(); // the incoming call's own raise
-        QVERIFY(f.navigator->depth() > 1);
         const int raises = f.raiseRequests();
         const int focus = f.focusCount();
         QVERIFY(f.notifier->clickLast());

@@ -20,6 +20,17 @@
 
 using namespace marvik::data;
 
+namespace {
+
+void fillLightBackground(QWidget *widget) {
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, VCColor::lightModeBg());
+    widget->setPalette(palette);
+}
+
+} // namespace
+
 PCSetting::PCSetting(QWidget *parent) : Page(parent), m_controller(PCSettingController::shared()) {
     setObjectName(QStringLiteral("pcSetting"));
     Get::put<SoftphoneController>();
@@ -27,10 +38,7 @@ PCSetting::PCSetting(QWidget *parent) : Page(parent), m_controller(PCSettingCont
 
     auto *screen = new QWidget;
     screen->setObjectName(QStringLiteral("pcSettingScreen"));
-    screen->setAutoFillBackground(true);
-    QPalette palette = screen->palette();
-    palette.setColor(QPalette::Window, VCColor::lightModeBg());
-    screen->setPalette(palette);
+    fillLightBackground(screen);
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -103,10 +111,7 @@ void PCSetting::addHeading(QVBoxLayout *column, const QString &title, const QStr
 QWidget *PCSetting::buildBody() {
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("pcSettingBody"));
-    body->setAutoFillBackground(true);
-    QPalette palette = body->palette();
-    palette.setColor(QPalette::Window, VCColor::lightModeBg());
-    body->setPalette(palette);
+    fillLightBackground(body);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(DesignUnits::w(15), 0, DesignUnits::w(15), DesignUnits::h(30));
     column->setSpacing(0);
