@@ -111,6 +111,8 @@ private Q_SLOTS:
 
     void messageThroughKamailio() {
         Preference::instance().setReceiveSound(true);
+        // Only registered users are reached.
+        QCOMPARE(service->kamailio.sendMessage(QStringLiteral("07000000000"), QStringLiteral("x")), 404);
         const qsizetype unread = unreadRequests();
         QCOMPARE(service->kamailio.sendMessage(number(), QStringLiteral("새 문자")), 200);
         QTRY_COMPARE_WITH_TIMEOUT(notifier->shown.size(), 1, 5000);
