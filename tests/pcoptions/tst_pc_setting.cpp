@@ -47,17 +47,8 @@ class TstPcSetting : public QObject {
             n += r.method == method;
         return n;
     }
-    QString topMessage() const {
-        QWidget *dialog = f->navigator->topDialog();
-        auto *text = dialog ? dialog->findChild<CustomText *>(QStringLiteral("popupMessage")) : nullptr;
-        return text ? text->text() : QString();
-    }
-    void press(const char *button) {
-        QWidget *dialog = f->navigator->topDialog();
-        QVERIFY(dialog);
-        QTest::mouseClick(dialog->findChild<CInkWell *>(QString::fromLatin1(button)), Qt::LeftButton);
-        QTRY_VERIFY(f->navigator->topDialog() != dialog);
-    }
+    QString topMessage() const { return f->topMessage(); }
+    void press(const char *button) { QVERIFY(f->press(button)); }
     // Taps a row of the screen past the tap areas' 300 ms guard.
     void tap(const char *row) {
         QTest::qWait(320);
