@@ -258,25 +258,29 @@ void SoftphoneController::StandbyCheck() {
         return;
     channel->invokeMethod(QStringLiteral("getStandbyCheck"), {}, this,
                           [this](const marvik::platform::MethodReply &reply) {
-                              // A failed call or a reply that is no decimal text leaves everything as it is.
+                              // A failed call or a reply that is no decimal text changes nothing.
                               if (reply.kind != marvik::platform::MethodReply::Kind::Success ||
                                   reply.value.typeId() != QMetaType::QString)
                                   return;
                               bool decimal = false;
                               const int idleMinutes = reply.value.toString().toInt(&decimal, 10);
-                              if (!decimal)
-                                  return;
-                              if (standbyTimeout < 1 || idleMinutes < standbyTimeout) {
-                                  if (listening())
-                                      return;
-                                  const QString userId = Preference::instance().getUserId();
-                                  // Listening may have started for another reason meanwhile.
-                                  if (!userId.isEmpty() && !listening())
-                                      startListen();
-                              } else if (listening()) {
-                                  closeListen();
-                              }
+                              if (decimal)
+                                  followPresence(idleMinutes);
                           });
+}
+
+void SoftphoneController::followPresence(int idleMinutes) {
+    if (standbyTimeout >= 1 && idleMinutes >= standbyTimeout) {
+        if (listening())
+            closeListen();
+        return;
+    }
+    if (listening())
+        return;
+    const QString userId = Preference::instance().getUserId();
+    // Listening may have started for another reason meanwhile.
+    if (!userId.isEmpty() && !listening())
+        startListen();
 }
 
 void SoftphoneController::methodHandler(const marvik::platform::MethodCall &call,

@@ -132,6 +132,8 @@ private:
     void setAside(SoftphoneCall *call, int statusCode);
     void endUnansweredIncoming();
     void noticeClick(const QVariantMap &payload);
+    // Away for the standby minutes: stop listening; present (or standby off): listen again.
+    void followPresence(int idleMinutes);
 
     SoftphoneServices m_services;
     DialController *m_dial = nullptr;
