@@ -112,14 +112,7 @@ void startApp(marvik::platform::WindowControl &control, marvik::platform::Method
     windowControl = &control;
     bridgeChannel = channel;
     if (channel)
-        // The host's "SetCalling" is accepted and ignored; the calling engine may take the channel over.
-        channel->setMethodCallHandler([](const marvik::platform::MethodCall &call,
-                                         std::unique_ptr<marvik::platform::MethodResult> result) {
-            if (call.method == QLatin1String("SetCalling"))
-                result->success();
-            else
-                result->notImplemented();
-        });
+        channel->setMethodCallHandler(&SoftphoneController::methodHandler);
     AppFonts::load();
     QApplication::setFont(DesignUnits::font(AppFonts::medium, 15));
     if (arguments.size() == 1)

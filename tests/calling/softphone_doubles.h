@@ -132,6 +132,7 @@ public:
     void sendLog(const QString &token, const QString &userId, const QString &message) override {
         logs.append({token, userId, message});
     }
+    void getUnreadCount() override { ++unreadRequests; }
     // Answers the oldest open lookup.
     void answerLookup(const std::optional<marvik::data::ContactMobile> &contact) {
         const Lookup lookup = lookups.takeFirst();
@@ -141,6 +142,7 @@ public:
 
     QList<Lookup> lookups;
     QList<QStringList> logs; // token, user id, text
+    int unreadRequests = 0;
 };
 
 class RecordingNeighbours : public SoftphoneNeighbours {
@@ -154,6 +156,14 @@ public:
         page->setObjectName(QStringLiteral("intro"));
         return page;
     }
+    // The PC options stay out of the engine's own suites: the minutes are the test's.
+    int standbyMinutes() override { return standby; }
+    QWidget *makeHomePage() override {
+        auto *page = new Page;
+        page->setObjectName(QStringLiteral("home"));
+        return page;
+    }
+    int standby = 15;
 
 private:
     QStringList *m_log;

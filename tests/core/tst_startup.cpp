@@ -99,7 +99,8 @@ private Q_SLOTS:
         QTRY_COMPARE(replies.size(), 2);
         QCOMPARE(replies[0].kind, marvik::platform::MethodReply::Kind::Success);
         QVERIFY(replies[0].value.isNull());
-        QCOMPARE(replies[1].kind, marvik::platform::MethodReply::Kind::NotImplemented);
+        QCOMPARE(replies[1].kind, marvik::platform::MethodReply::Kind::Error);
+        QCOMPARE(replies[1].errorMessage, QStringLiteral("method not defined"));
         QCOMPARE(appBridgeChannel(), appEnd.get());
     }
 

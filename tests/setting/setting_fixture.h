@@ -10,6 +10,8 @@
 #include "core/navigator.h"
 #include "core/page.h"
 #include "network/data/result_user.h"
+#include "ui/custom/c_ink_well.h"
+#include "ui/custom/custom_text.h"
 #include "ui/setting/page_setting_controller.h"
 #include "util/navigation_service.h"
 
@@ -71,6 +73,22 @@ struct SettingFixture {
         tab()->loadData(reRegister);
         return api.server->waitForRequests(int(api.server->requests().size()) + 1) &&
                api.server->requestsTo(QStringLiteral("/call/setting")).size() == before + 1 && api.settle();
+    }
+
+    // The message of the dialog on top, or "".
+    QString topMessage() const {
+        QWidget *dialog = navigator->topDialog();
+        auto *text = dialog ? dialog->findChild<CustomText *>(QStringLiteral("popupMessage")) : nullptr;
+        return text ? text->text() : QString();
+    }
+    // Clicks a button of the dialog on top and waits for that dialog to go.
+    bool press(const char *button) {
+        QWidget *dialog = navigator->topDialog();
+        auto *tap = dialog ? dialog->findChild<CInkWell *>(QString::fromLatin1(button)) : nullptr;
+        if (!tap)
+            return false;
+        QTest::mouseClick(tap, Qt::LeftButton);
+        return QTest::qWaitFor([&] { return navigator->topDialog() != dialog; });
     }
 
     // A key as written to the preference file.

@@ -123,17 +123,8 @@ class TstSettingEditCycle : public QObject {
     std::unique_ptr<SettingFixture> f;
     QPointer<TestEditPage> page;
 
-    QString topMessage() const {
-        QWidget *dialog = f->navigator->topDialog();
-        auto *text = dialog ? dialog->findChild<CustomText *>(QStringLiteral("popupMessage")) : nullptr;
-        return text ? text->text() : QString();
-    }
-    void press(const char *button) {
-        QWidget *dialog = f->navigator->topDialog();
-        QVERIFY(dialog);
-        QTest::mouseClick(dialog->findChild<CInkWell *>(QString::fromLatin1(button)), Qt::LeftButton);
-        QTRY_VERIFY(f->navigator->topDialog() != dialog);
-    }
+    QString topMessage() const { return f->topMessage(); }
+    void press(const char *button) { QVERIFY(f->press(button)); }
     qsizetype requests(const QByteArray &method, const QString &path) const {
         qsizetype n = 0;
         for (const auto &r : f->api.server->requestsTo(path))

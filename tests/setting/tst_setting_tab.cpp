@@ -171,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(rowValue(QStringLiteral("rowVibration")), QStringLiteral("기본/켜짐"));
     }
 
-    // Dragging the settings down beyond the top with the mouse reloads them once.
+    // Dragging the settings down beyond the top with the mouse reloads them and the PC options once.
     void mousePullReloadsOnce() {
         open();
         f->api.server->clearRequests();
@@ -188,10 +188,11 @@ private Q_SLOTS:
         for (int i = 1; i <= 10; ++i)
             send(QEvent::MouseMove, start + QPointF(0, distance * i / 10.0), Qt::LeftButton);
         send(QEvent::MouseButtonRelease, start + QPointF(0, distance), Qt::NoButton);
-        QVERIFY(f->api.server->waitForRequests(1));
+        QVERIFY(f->api.server->waitForRequests(2));
         QVERIFY(f->api.settle());
-        QCOMPARE(f->api.server->requests().size(), 1);
-        QCOMPARE(f->api.server->lastRequest().path, QStringLiteral("/call/setting"));
+        QCOMPARE(f->api.server->requests().size(), 2);
+        QCOMPARE(f->api.server->requestsTo(QStringLiteral("/call/setting")).size(), 1);
+        QCOMPARE(f->api.server->requestsTo(QStringLiteral("/user/pc-setting")).size(), 1);
     }
 
     void pointsBeforeTheFirstLoad() {

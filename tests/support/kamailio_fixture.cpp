@@ -3,10 +3,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QNetworkDatagram>
 #include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QUdpSocket>
+#include <QUuid>
 
 namespace {
 
@@ -18,6 +21,17 @@ int freePort() {
     if (!s.listen(QHostAddress::LocalHost, 0))
         return 0;
     return s.serverPort();
+}
+
+int freeUdpPort() {
+    QUdpSocket s;
+    if (!s.bind(QHostAddress::LocalHost, 0))
+        return 0;
+    return s.localPort();
+}
+
+QString token() {
+    return QUuid::createUuid().toString(QUuid::Id128).left(16);
 }
 
 QString readText(const QString &path) {
@@ -98,6 +112,7 @@ bool KamailioFixture::writeConfig() {
     const QString secret = QString::number(QRandomGenerator::system()->generate64(), 36);
     cfg.replace(QStringLiteral("@DOMAIN@"), m_domain)
         .replace(QStringLiteral("@WSS_PORT@"), QString::number(m_port))
+        .replace(QStringLiteral("@TRUSTED_PORT@"), QString::number(m_trustedPort))
         .replace(QStringLiteral("@MODULE_DIR@"), QString::fromLatin1(kModuleDir))
         .replace(QStringLiteral("@RUN_DIR@"), m_dir.path())
         .replace(QStringLiteral("@AUTH_SECRET@"), secret)
@@ -123,6 +138,8 @@ bool KamailioFixture::start() {
     }
     if (m_port == 0)
         m_port = freePort();
+    if (m_trustedPort == 0)
+        m_trustedPort = freeUdpPort();
     if (!writeConfig())
         return false;
     m_log.clear();
@@ -223,4 +240,42 @@ QStringList KamailioFixture::contacts(const QString &user) {
             result << t.mid(8).trimmed();
     }
     return result;
+}
+
+int KamailioFixture::sendMessage(const QString &user, const QString &body, int timeoutMs) {
+    if (!isRunning() || !safeValue(user))
+        return 0;
+    QUdpSocket socket;
+    if (!socket.bind(QHostAddress::LocalHost, 0))
+        return 0;
+    const QByteArray text = body.toUtf8();
+    const QString local = QStringLiteral("127.0.0.1:%1").arg(socket.localPort());
+    const QString request = QStringLiteral("MESSAGE sip:%1@%2 SIP/2.0\r\n"
+                                           "Via: SIP/2.0/UDP %3;branch=z9hG4bK%4;rport\r\n"
+                                           "Max-Forwards: 70\r\n"
+                                           "From: <sip:gateway@%2>;tag=%5\r\n"
+                                           "To: <sip:%1@%2>\r\n"
+                                           "Call-ID: %6@127.0.0.1\r\n"
+                                           "CSeq: 1 MESSAGE\r\n"
+                                           "Content-Type: text/plain;charset=UTF-8\r\n"
+                                           "Content-Length: %7\r\n\r\n")
+                                .arg(user, m_domain, local, token(), token(), token())
+                                .arg(text.size());
+    const QByteArray datagram = request.toUtf8() + text;
+    if (socket.writeDatagram(datagram, QHostAddress::LocalHost, quint16(m_trustedPort)) != datagram.size())
+        return 0;
+    int status = 0;
+    QTest::qWaitFor(
+        [&] {
+            while (socket.hasPendingDatagrams()) {
+                const QByteArray reply = socket.receiveDatagram().data();
+                // "SIP/2.0 200 OK": provisional answers are passed over.
+                const int code = reply.mid(8, 3).toInt();
+                if (reply.startsWith("SIP/2.0 ") && code >= 200)
+                    status = code;
+            }
+            return status != 0;
+        },
+        timeoutMs);
+    return status;
 }

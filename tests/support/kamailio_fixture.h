@@ -49,6 +49,11 @@ public:
     QString error() const { return m_error; }
     QString domain() const { return m_domain; }
     int port() const { return m_port; }
+    // The UDP port on 127.0.0.1 from which a MESSAGE reaches a registered user without a challenge.
+    int trustedPort() const { return m_trustedPort; }
+    // Sends a text MESSAGE to user@domain from the trusted port, as the service's message gateway
+    // does; the final status that came back (0 when none came within the time).
+    int sendMessage(const QString &user, const QString &body, int timeoutMs = 5000);
     QUrl wssUrl() const;
     QSslCertificate caCertificate() const;
     QString caCertPath() const;
@@ -72,5 +77,6 @@ private:
     QByteArray m_log;
     QMap<QString, QString> m_users;
     int m_port = 0;
+    int m_trustedPort = 0;
     QString m_error;
 };

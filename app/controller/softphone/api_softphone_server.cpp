@@ -18,3 +18,7 @@ void ApiSoftphoneServer::callCheckWebRTC(const QString &number, QObject *context
 void ApiSoftphoneServer::sendLog(const QString &token, const QString &userId, const QString &message) {
     Get::put<APIController>()->sendLog(token, userId, message);
 }
+
+void ApiSoftphoneServer::getUnreadCount() {
+    Get::put<APIController>()->getUnreadCount();
+}

@@ -7,4 +7,5 @@ class ApiSoftphoneServer : public SoftphoneServer {
 public:
     void callCheckWebRTC(const QString &number, QObject *context, ContactResult done) override;
     void sendLog(const QString &token, const QString &userId, const QString &message) override;
+    void getUnreadCount() override;
 };

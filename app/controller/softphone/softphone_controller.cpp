@@ -2,6 +2,7 @@
 
 #include "controller/session_end.h"
 #include "controller/softphone/dial_controller.h"
+#include "controller/softphone/standby_timeout.h"
 #include "core/get.h"
 #include "core/navigator.h"
 #include "platform/method_channel.h"
@@ -14,6 +15,7 @@
 #include "util/navigation_service.h"
 #include "util/preference.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
 #include <exception>
@@ -112,8 +114,8 @@ void SoftphoneController::initSoftphone(const SoftphoneAccount &account) {
     m_dial->SetUserInfo();
     startListen();
     if (m_services.notifier)
-        m_services.notifier->setClickHandler(
-            this, [this](const QVariantMap &payload) { Q_EMIT noticeClicked(payload); });
+        m_services.notifier->setClickHandler(this,
+                                             [this](const QVariantMap &payload) { noticeClick(payload); });
 }
 
 void SoftphoneController::initSoftPhoneAndroid(const QString &) {
@@ -195,6 +197,98 @@ void SoftphoneController::registrationStateChanged(SoftphoneRegistrationState st
 
 void SoftphoneController::onNewMessage(const SoftphoneNewMessage &message) {
     Q_EMIT newMessageArrived(message);
+    // Each step on its own: a failing one never stops the others.
+    if (m_services.server)
+        m_services.server->getUnreadCount();
+    showWithSmallImage();
+    if (m_messagePlayer && Preference::instance().getReceiveSound()) {
+        m_messagePlayer->setSource(QUrl(messageSoundUrl()));
+        m_messagePlayer->setLooping(false);
+        m_messagePlayer->play();
+    }
+}
+
+marvik::platform::DesktopNotice SoftphoneController::newMessageNotice() {
+    marvik::platform::DesktopNotice notice;
+    notice.id = QStringLiteral("New Message");
+    notice.title = QStringLiteral("MARVIK");
+    notice.text = QStringLiteral("새로운 메시지가 도착했습니다.");
+    notice.imagePath = QFileInfo(QStringLiteral("assets/icons/ic_launcher.png")).absoluteFilePath();
+    // Nothing tells which conversation the MESSAGE belongs to: the payload names none, and the
+    // click opens the message tab only.
+    return notice;
+}
+
+void SoftphoneController::showWithSmallImage() {
+    if (m_services.notifier)
+        m_services.notifier->show(newMessageNotice());
+}
+
+void SoftphoneController::noticeClick(const QVariantMap &payload) {
+    Q_EMIT noticeClicked(payload);
+    afterMs(noticeClickDelayMs, [this] {
+        if (Navigator *nav = navigator())
+            nav->replaceAll(m_services.neighbours->makeHomePage());
+        windowPopUPNoti();
+    });
+}
+
+void SoftphoneController::onReady() {
+    getStandbyTime();
+    standbyCheckStart();
+}
+
+void SoftphoneController::getStandbyTime() {
+    standbyTimeout = m_services.neighbours->standbyMinutes();
+}
+
+void SoftphoneController::standbyCheckStart() {
+    if (!m_standbyCheck)
+        m_standbyCheck = Clock::current().startTimer(standbyCheckMs, true, this, [this] { StandbyCheck(); });
+    if (m_services.hostChannel) {
+        if (marvik::platform::MethodChannel *channel = m_services.hostChannel())
+            channel->setMethodCallHandler(&SoftphoneController::methodHandler);
+    }
+}
+
+void SoftphoneController::StandbyCheck() {
+    const marvik::platform::MethodChannel *channel =
+        m_services.hostChannel ? m_services.hostChannel() : nullptr;
+    if (!channel)
+        return;
+    channel->invokeMethod(QStringLiteral("getStandbyCheck"), {}, this,
+                          [this](const marvik::platform::MethodReply &reply) {
+                              // A failed call or a reply that is no decimal text changes nothing.
+                              if (reply.kind != marvik::platform::MethodReply::Kind::Success ||
+                                  reply.value.typeId() != QMetaType::QString)
+                                  return;
+                              bool decimal = false;
+                              const int idleMinutes = reply.value.toString().toInt(&decimal, 10);
+                              if (decimal)
+                                  followPresence(idleMinutes);
+                          });
+}
+
+void SoftphoneController::followPresence(int idleMinutes) {
+    if (standbyTimeout >= 1 && idleMinutes >= standbyTimeout) {
+        if (listening())
+            closeListen();
+        return;
+    }
+    if (listening())
+        return;
+    const QString userId = Preference::instance().getUserId();
+    // Listening may have started for another reason meanwhile.
+    if (!userId.isEmpty() && !listening())
+        startListen();
+}
+
+void SoftphoneController::methodHandler(const marvik::platform::MethodCall &call,
+                                        std::unique_ptr<marvik::platform::MethodResult> result) {
+    if (call.method == QLatin1String("SetCalling"))
+        result->success();
+    else
+        result->error(QStringLiteral("UNAVAILABLE"), QStringLiteral("method not defined"));
 }
 
 void SoftphoneController::closeListen() {

@@ -6,6 +6,7 @@
 #include "core/controller.h"
 #include "core/rx.h"
 #include "network/data/softphone.h"
+#include "platform/method_channel.h"
 
 #include <QMap>
 #include <QPointer>
@@ -37,6 +38,20 @@ public:
     void handleClear(bool isPopup = true);
     void windowPopUPNoti();
     void onClose() override;
+
+    // Idle standby and the host channel.
+    void onReady() override;
+    void getStandbyTime();
+    void standbyCheckStart();
+    void StandbyCheck();
+    // The application's side of "diviradivAzaraza": "SetCalling" is accepted and ignored.
+    static void methodHandler(const marvik::platform::MethodCall &call,
+                              std::unique_ptr<marvik::platform::MethodResult> result);
+    static constexpr qint64 standbyCheckMs = 10000;
+    // The new-message notice and where its click leads.
+    void showWithSmallImage();
+    static marvik::platform::DesktopNotice newMessageNotice();
+    static constexpr qint64 noticeClickDelayMs = 1000;
 
     // Calls.
     void call(const QString &number);
@@ -116,6 +131,9 @@ private:
     void otherCallEvent(SoftphoneCall *call, const SoftphoneCallState &state);
     void setAside(SoftphoneCall *call, int statusCode);
     void endUnansweredIncoming();
+    void noticeClick(const QVariantMap &payload);
+    // Away for the standby minutes: stop listening; present (or standby off): listen again.
+    void followPresence(int idleMinutes);
 
     SoftphoneServices m_services;
     DialController *m_dial = nullptr;
@@ -130,4 +148,5 @@ private:
     bool m_micCheck = false;
     marvik::platform::AudioPlayer *m_ringPlayer = nullptr;
     marvik::platform::AudioPlayer *m_messagePlayer = nullptr;
+    QPointer<ClockTimer> m_standbyCheck;
 };

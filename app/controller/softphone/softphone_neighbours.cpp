@@ -3,8 +3,10 @@
 #include "controller/intro_controller.h"
 #include "core/get.h"
 #include "ui/intro/intro.h"
+#include "ui/mainpage/home.h"
 #include "ui/mainpage/keypad_controller.h"
 #include "ui/mainpage/page_call_controller.h"
+#include "ui/setting/setting_pc_controller.h"
 
 void SoftphoneNeighbours::clearDialPad() {
     if (auto *keypad = Get::existing<KeypadController>())
@@ -24,4 +26,12 @@ void SoftphoneNeighbours::resetIntro() {
 
 QWidget *SoftphoneNeighbours::makeIntroPage() {
     return new Intro;
+}
+
+int SoftphoneNeighbours::standbyMinutes() {
+    return PCSettingController::shared()->getstanbyTimeout();
+}
+
+QWidget *SoftphoneNeighbours::makeHomePage() {
+    return new Home(QVariantMap{});
 }

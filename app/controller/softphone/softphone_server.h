@@ -21,4 +21,6 @@ public:
     virtual void callCheckWebRTC(const QString &number, QObject *context, ContactResult done) = 0;
     // Fire and forget: no indicator, no popup, the outcome is not looked at.
     virtual void sendLog(const QString &token, const QString &userId, const QString &message) = 0;
+    // The unread count with its new-message dot; fire and forget.
+    virtual void getUnreadCount() {}
 };

@@ -30,7 +30,8 @@ public:
     void takeSnapshot();
     // A snapshot built from the loaded values rather than from the form.
     void takeSnapshot(const QString &text);
-    // Back to the state before the prefill: nothing is asked until the next snapshot.
+    // Back to the state before the prefill (also after a failed reload, when the form holds
+    // stand-in values): nothing is saved or asked until the next snapshot.
     void dropSnapshot();
     bool hasSnapshot() const { return m_taken; }
     const QString &snapshot() const { return m_snapshot; }

@@ -40,7 +40,7 @@ CheckRow::CheckRow(QWidget *label, const QString &viewType, bool checked, std::f
     m_mark->setFixedSize(DesignUnits::w(20), DesignUnits::w(20));
     m_mark->setScaledContents(true);
     row->addWidget(m_mark);
-    row->addWidget(label, 1);
+    row->addWidget(label, 1, Qt::AlignVCenter);
     content->setFixedHeight(DesignUnits::h(55));
     m_tap = new CInkWell(content, std::move(onTap));
     auto *outer = new QHBoxLayout(this);

@@ -9,6 +9,8 @@
 #include "ui/custom/home_appbar.h"
 #include "ui/setting/page_setting_controller.h"
 #include "ui/setting/setting_ars.h"
+#include "ui/setting/setting_pc.h"
+#include "ui/setting/setting_pc_controller.h"
 #include "ui/setting/setting_row.h"
 #include "util/navigation_service.h"
 #include "util/util.h"
@@ -64,6 +66,11 @@ QWidget *greenLines(const QStringList &lines) {
     return box;
 }
 
+void openPcSetting() {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new PCSetting);
+}
+
 SettingRow *hidden(SettingRow *row) {
     row->setVisible(false);
     return row;
@@ -74,6 +81,7 @@ SettingRow *hidden(SettingRow *row) {
 PageSetting::PageSetting(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("pageSetting"));
     m_controller = Get::put<PageSettingController>();
+    m_pcSetting = PCSettingController::shared();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -93,6 +101,7 @@ PageSetting::PageSetting(QWidget *parent) : QWidget(parent) {
 void PageSetting::_onRefresh() {
     if (m_controller)
         m_controller->loadData(false);
+    refreshPcSetting();
 }
 
 SettingRow *PageSetting::row(const QString &objectName) const {
@@ -158,7 +167,7 @@ QWidget *PageSetting::buildBody() {
                 new SettingRow(QStringLiteral("rowColoring"), QStringLiteral("통화연결음"), later),
                 hidden(new SettingRow(QStringLiteral("rowRingtone"), QStringLiteral("벨소리"), {})),
                 hidden(new SettingRow(QStringLiteral("rowVibration"), QStringLiteral("진동/LED"), {})),
-                new SettingRow(QStringLiteral("rowPc"), QStringLiteral("PC 설정"), later)});
+                new SettingRow(QStringLiteral("rowPc"), QStringLiteral("PC 설정"), [] { openPcSetting(); })});
 
     addSection(
         column, QStringLiteral("고객센터"),
@@ -224,8 +233,7 @@ void PageSetting::bindValues() {
     showPoints(c->loadedUser());
     c->loadedUser.listen(amount, showPoints);
 
-    // The PC row's value follows the PC options controller, which comes with the PC options screen.
-    row(QStringLiteral("rowPc"))->setValue(valueText());
+    pcSettingWidget();
 
     sendNumberWidget();
     const auto rebuild = [this] { sendNumberWidget(); };
@@ -273,6 +281,37 @@ void PageSetting::sendNumberWidget() {
 void PageSetting::openSettingARS() {
     if (Navigator *navigator = NavigationService::instance().navigatorKey())
         navigator->push(new SettingARS);
+}
+
+QString PageSetting::pcSettingText(int dialSeconds, int standbyMinutes) {
+    return QStringLiteral("수신 ") + QString::number(dialSeconds) + QStringLiteral("초/") +
+           QStringLiteral("부재중 ") +
+           (standbyMinutes == 0 ? kOff : QString::number(standbyMinutes) + QStringLiteral("분"));
+}
+
+void PageSetting::pcSettingWidget() {
+    CustomTextStyle style = valueStyle(QColor(0xFF888888));
+    style.maxLine = 2;
+    style.overflow = TextOverflow::Ellipsis;
+    auto *text = new CustomText(QString(), style);
+    text->setObjectName(QStringLiteral("rowValue"));
+    row(QStringLiteral("rowPc"))->setValue(text);
+    if (!m_pcSetting)
+        return;
+    const QPointer<PCSettingController> pc = m_pcSetting;
+    const auto show = [pc, text] {
+        if (pc)
+            text->setText(pcSettingText(pc->dialTimeout(), pc->standbyTime()));
+    };
+    show();
+    pc->dialTimeout.listen(text, [show](int) { show(); });
+    pc->standbyTime.listen(text, [show](int) { show(); });
+}
+
+void PageSetting::refreshPcSetting() {
+    // The session's end may have removed the controller the tab was built with.
+    if (m_pcSetting)
+        m_pcSetting->loadData();
 }
 
 void PageSetting::agree(int kind) {

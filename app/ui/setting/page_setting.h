@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
+class PCSettingController;
 class PagedListView;
 class QVBoxLayout;
 class SettingRow;
@@ -27,6 +28,9 @@ public:
     // The one number of the row for prefixes other than "050".
     static QString arsTextSetting(const PageSettingController &controller);
 
+    // The "PC 설정" row's value.
+    static QString pcSettingText(int dialSeconds, int standbyMinutes);
+
     // The pull-to-refresh: reloads without waiting, so the indicator ends at once.
     void _onRefresh();
 
@@ -45,9 +49,12 @@ private:
     void openSettingARS();
     void bindValues();
     void agree(int kind);
+    void pcSettingWidget();
+    void refreshPcSetting();
 
     // Leaves the locator when the session ends, possibly before the tab.
     QPointer<PageSettingController> m_controller;
+    QPointer<PCSettingController> m_pcSetting;
     PagedListView *m_list = nullptr;
     SettingRow *m_sendNumber = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "network/data/list_position.h"
 #include "platform/url_launcher.h"
 #include "ui/dialog/common_popup.h"
+#include "ui/setting/setting_pc_controller.h"
 #include "util/app_settings.h"
 #include "util/logger.h"
 #include "util/preference.h"
@@ -35,6 +36,7 @@ const QString PageSettingController::agreeMessage = QStringLiteral("해당 페�
 PageSettingController::PageSettingController() {
     SessionEnd::holdsTeacherData<PageSettingController>();
     Get::put<APIController>();
+    PCSettingController::shared();
 }
 
 void PageSettingController::loadData(bool reRegister) {

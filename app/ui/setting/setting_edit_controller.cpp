@@ -8,7 +8,11 @@ const QString SettingEditController::savedTitle = QStringLiteral("저장완료")
 const QString SettingEditController::savedMessage = QStringLiteral("변경 내용이 저장되었습니다.");
 
 SettingEditController::SettingEditController()
-    : m_guard({[this] { return getData(); }, [this] { save(); }}) {}
+    : m_guard({[this] { return getData(); }, [this] { save(); }, [this] { leaveWithoutSaving(); }}) {}
+
+void SettingEditController::leaveWithoutSaving() {
+    popEditPage();
+}
 
 void SettingEditController::save() {
     // Before the load succeeded the values are the defaults, not the teacher's: never send them.

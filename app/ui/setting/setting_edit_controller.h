@@ -41,6 +41,8 @@ protected:
     virtual void sendData() = 0;
     // The "저장완료" popup whose button runs settingSavedAction, or the screen's own action.
     void showSaved(std::function<void()> onConfirm = {});
+    // "취소" of the leave question: one step back unless the screen says otherwise.
+    virtual void leaveWithoutSaving();
 
 private:
     EditFormGuard m_guard;

@@ -48,7 +48,7 @@ USERS="$users" python3 - "$here" "$run" "$port" "$domain" "$secret" <<'PY'
 import os, sys
 here, run, port, domain, secret = sys.argv[1:]
 cfg = open(f"{here}/kamailio.cfg.in").read()
-for k, v in {"@DOMAIN@": domain, "@WSS_PORT@": port, "@RUN_DIR@": run, "@AUTH_SECRET@": secret,
+for k, v in {"@DOMAIN@": domain, "@WSS_PORT@": port, "@TRUSTED_PORT@": str(int(port) + 1), "@RUN_DIR@": run, "@AUTH_SECRET@": secret,
              "@MODULE_DIR@": "/usr/lib/x86_64-linux-gnu/kamailio/modules", "@USERS@": os.environ["USERS"]}.items():
     cfg = cfg.replace(k, v)
 open(f"{run}/kamailio.cfg", "w").write(cfg)
@@ -58,4 +58,5 @@ PY
 
 cp "$run/ca.pem" "${MARVIK_SANDBOX_CA:-/tmp/marvik-sandbox-ca.pem}"
 echo "Kamailio on wss://127.0.0.1:$port/ for $domain; trust ${MARVIK_SANDBOX_CA:-/tmp/marvik-sandbox-ca.pem}"
+echo "Trusted MESSAGE port: udp 127.0.0.1:$((port + 1))"
 kamailio -f "$run/kamailio.cfg" -DD -E -m 64 -M 8 -Y "$run" -P "$run/kamailio.pid"
