@@ -17,7 +17,7 @@ CheckRow::CheckRow(const QString &label, const QString &viewType, bool checked, 
     : QWidget(parent), m_viewType(viewType), m_checked(checked) {
     setObjectName(QStringLiteral("checkRow"));
     auto *content = new QWidget;
-    auto *row = new QHBoxLayout(content);
+    auto *row = m_row = new QHBoxLayout(content);
     row->setContentsMargins(DesignUnits::w(15), 0, DesignUnits::w(15), 0);
     row->setSpacing(DesignUnits::w(10));
     m_mark = new QLabel;
@@ -35,6 +35,10 @@ CheckRow::CheckRow(const QString &label, const QString &viewType, bool checked, 
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_tap);
     setChecked(checked);
+}
+
+void CheckRow::addTrailing(QWidget *widget) {
+    m_row->addWidget(widget);
 }
 
 QString CheckRow::checkImage(bool checked) {

@@ -5,10 +5,8 @@
 #include "core/get.h"
 #include "network/api/api_controller.h"
 #include "network/data/list_position.h"
-#include "platform/url_launcher.h"
-#include "ui/dialog/common_popup.h"
+#include "ui/dialog/page_link_popup.h"
 #include "util/app_settings.h"
-#include "util/logger.h"
 #include "util/preference.h"
 
 #include <QPointer>
@@ -162,20 +160,7 @@ void PageSettingController::agreePopup(int kind) {
     if (kind == 0)
         return;
     const auto page = agreePage(kind);
-    const QString address = page.second;
-    CommonPopupOptions options;
-    options.title = page.first;
-    options.buttonNum = 1;
-    options.isPositive = false;
-    options.onConfirmClick = [address] {
-        if (address.isEmpty())
-            return;
-        const QUrl url(address);
-        auto &launcher = marvik::platform::UrlLauncher::instance();
-        if (!launcher.canLaunch(url) || !launcher.launch(url))
-            consoleLine(QStringLiteral("Can't launch ") + address);
-    };
-    showPopup(commonPopup(agreeMessage, options), false);
+    showPageLinkPopup(agreeMessage, page.first, QUrl(page.second));
 }
 
 QString PageSettingController::getVibrationStatus() const {
