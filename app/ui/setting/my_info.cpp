@@ -31,7 +31,7 @@ public:
         auto *row = new QHBoxLayout(this);
         DesignUnits::follow(row,
                             [row] { row->setContentsMargins(DesignUnits::w(15), 0, DesignUnits::w(15), 0); });
-        row->addWidget(content, 1);
+        row->addWidget(content, 1, Qt::AlignVCenter);
         DesignUnits::follow(this, [this] { setFixedHeight(DesignUnits::h(50)); });
     }
 
@@ -171,7 +171,7 @@ QWidget *MyInfo::buildBottom() {
     m_consentMark->setFixedSize(DesignUnits::w(20), DesignUnits::w(20));
     m_consentMark->setScaledContents(true);
     row->addWidget(m_consentMark);
-    row->addWidget(settingText(QStringLiteral("마케팅 활용 수신동의"), 13, textColor), 1);
+    row->addWidget(settingText(QStringLiteral("마케팅 활용 수신동의"), 13, textColor), 1, Qt::AlignVCenter);
     column->addWidget(
         myPageTap(QStringLiteral("myInfoConsent"), consent, QStringLiteral("마케팅 활용 수신동의")));
     column->addWidget(

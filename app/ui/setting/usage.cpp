@@ -90,8 +90,8 @@ QWidget *greyBox(const QList<std::pair<QString, QWidget *>> &rows) {
         row->setContentsMargins(0, 0, 0, 0);
         auto *name = settingText(label, 13, textColor);
         name->setObjectName(QStringLiteral("usageRowLabel"));
-        row->addWidget(name);
-        row->addWidget(value, 1);
+        row->addWidget(name, 0, Qt::AlignVCenter);
+        row->addWidget(value, 1, Qt::AlignVCenter);
         column->addWidget(line);
     }
     return box;
@@ -170,7 +170,8 @@ QWidget *Usage::buildBenefitsBar() {
     icon->setScaledContents(true);
     icon->setPixmap(assetImage(QStringLiteral("assets/images/icon_info2.png")));
     row->addWidget(icon);
-    row->addWidget(settingText(QStringLiteral("무료 혜택 및 이용한도 안내"), 14, Qt::white), 1);
+    row->addWidget(settingText(QStringLiteral("무료 혜택 및 이용한도 안내"), 14, Qt::white), 1,
+                   Qt::AlignVCenter);
     const QPointer<UsageController> controller = m_controller;
     auto *tap = new CInkWell(bar, [controller] {
         if (controller)
