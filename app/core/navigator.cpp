@@ -80,6 +80,16 @@ void Navigator::replaceAll(QWidget *page) {
     push(page);
 }
 
+void Navigator::replaceTop(QWidget *page) {
+    int top = int(m_entries.size()) - 1;
+    while (top >= 0 && m_entries[size_t(top)].isDialog)
+        --top;
+    // Stacked first, so the page below never shows in between; it stays covered throughout.
+    push(page);
+    for (int i = int(m_entries.size()) - 2; i >= std::max(top, 0); --i)
+        removeAt(i, {}, false, false);
+}
+
 DialogHandle Navigator::showDialog(QWidget *content, const DialogOptions &options, ResultCallback onClosed) {
     Entry entry;
     entry.id = ++m_nextId;
@@ -118,10 +128,10 @@ void Navigator::addEntry(Entry entry) {
     Q_EMIT stackChanged();
 }
 
-void Navigator::removeAt(int index, const QVariant &result, bool notify) {
+void Navigator::removeAt(int index, const QVariant &result, bool notify, bool uncovers) {
     Entry entry = std::move(m_entries[size_t(index)]);
     m_entries.erase(m_entries.begin() + index);
-    QWidget *previous = entry.isDialog ? nullptr : pageBelow(index);
+    QWidget *previous = entry.isDialog || !uncovers ? nullptr : pageBelow(index);
     if (entry.widget) {
         entry.widget->hide();
         if (auto *page = qobject_cast<Page *>(entry.widget.data()))

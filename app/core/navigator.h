@@ -44,6 +44,9 @@ public:
     void popUntilFirst();
     // Replaces the whole stack (dialogs included) by page.
     void replaceAll(QWidget *page);
+    // Replaces the top page (and the dialogs above it) by page, so Back from page returns to the page
+    // below; the replaced page's result callback does not run. A lone first page is replaced too.
+    void replaceTop(QWidget *page);
 
     DialogHandle showDialog(QWidget *content, const DialogOptions &options = {},
                             ResultCallback onClosed = {});
@@ -86,7 +89,8 @@ private:
 
     int indexOf(quint64 id) const;
     void addEntry(Entry entry);
-    void removeAt(int index, const QVariant &result, bool notify);
+    // uncovers: the page below becomes the top page (false when a replacement covers it).
+    void removeAt(int index, const QVariant &result, bool notify, bool uncovers = true);
     void backRequest(quint64 id);
     void updateVisibility();
     QWidget *pageBelow(int index) const;

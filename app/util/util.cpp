@@ -296,17 +296,21 @@ void Util::openKakaoChannel() {
     printLine(QStringLiteral("kakao error no messenger kit answers on this platform"));
 }
 
-void Util::setLedEnable(bool) {
+bool Util::setLedEnable(bool) {
     channelCallFailed("setLedEnable");
+    return false;
 }
-void Util::setVibrationValue(int) {
+bool Util::setVibrationValue(int) {
     channelCallFailed("setVibrationValue");
+    return false;
 }
-void Util::setVibEnable(bool) {
+bool Util::setVibEnable(bool) {
     channelCallFailed("setVibEnable");
+    return false;
 }
-void Util::saveRingtone(const QString &) {
+bool Util::saveRingtone(const QString &) {
     channelCallFailed("setCurrentRingtone");
+    return false;
 }
 
 std::optional<bool> Util::getLedEnable() {

@@ -84,11 +84,11 @@ public:
     static void audioPlayer(marvik::data::DataRingtone &item);
 
     // Device-settings channel "marvikChannel". No host handles it on this platform:
-    // setters have no effect, getters fail (nothing) at once. Nothing ever waits.
-    static void setLedEnable(bool ledValue);
-    static void setVibrationValue(int vibrateValue);
-    static void setVibEnable(bool vibEnable);
-    static void saveRingtone(const QString &ringtone);
+    // setters answer false (not written), getters fail (nothing) at once. Nothing ever waits.
+    static bool setLedEnable(bool ledValue);
+    static bool setVibrationValue(int vibrateValue);
+    static bool setVibEnable(bool vibEnable);
+    static bool saveRingtone(const QString &ringtone);
     static std::optional<bool> getLedEnable();
     static std::optional<bool> getVibEnable();
     static std::optional<int> getVibrationValue();

@@ -161,6 +161,30 @@ private Q_SLOTS:
         QCOMPARE(nav->depth(), 1);
     }
 
+    void replaceTopSwapsThePageAndItsControllers() {
+        Owned::closes = 0;
+        Recorder recorder;
+        nav->addObserver(&recorder);
+        auto *check = page("check");
+        check->put<Owned>();
+        int checkResults = 0;
+        nav->push(check, [&checkResults](const QVariant &) { ++checkResults; });
+        nav->showDialog(content("busy"));
+        nav->replaceTop(page("account"));
+        nav->removeObserver(&recorder);
+        QCOMPARE(nav->depth(), 2);
+        QCOMPARE(nav->dialogCount(), 0);
+        QCOMPARE(nav->topPage()->objectName(), QStringLiteral("account"));
+        QVERIFY(!Get::isRegistered<Owned>());
+        QCOMPARE(Owned::closes, 1);
+        QCOMPARE(checkResults, 0);
+        // The first page stays covered: it never hears that it is on top again.
+        QCOMPARE(recorder.log,
+                 (QStringList{"push check over first", "push account over check", "pop check to -"}));
+        nav->maybePop();
+        QCOMPARE(nav->topPage()->objectName(), QStringLiteral("first"));
+    }
+
     void namedRoutesCarryTheirArguments() {
         nav->setRouteGenerator([](const QString &name, const QVariantMap &) -> QWidget * {
             return name == "detail" ? page("detail") : nullptr;

@@ -311,10 +311,10 @@ void TestUtilFormat::getJsonMap() {
 }
 
 void TestUtilFormat::deviceChannelNeverAnswers() {
-    Util::setLedEnable(true);
-    Util::setVibrationValue(3);
-    Util::setVibEnable(false);
-    Util::saveRingtone(QStringLiteral("content://ring/1"));
+    QVERIFY(!Util::setLedEnable(true));
+    QVERIFY(!Util::setVibrationValue(3));
+    QVERIFY(!Util::setVibEnable(false));
+    QVERIFY(!Util::saveRingtone(QStringLiteral("content://ring/1")));
     QVERIFY(!Util::getLedEnable());
     QVERIFY(!Util::getVibEnable());
     QVERIFY(!Util::getVibrationValue());

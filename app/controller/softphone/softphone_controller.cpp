@@ -8,6 +8,7 @@
 #include "platform/method_channel.h"
 #include "platform/window_control.h"
 #include "ui/dialog/common_popup.h"
+#include "ui/dialog/page_link_popup.h"
 #include "ui/softphone/softphone_call_input_page.h"
 #include "ui/softphone/softphone_calling_page.h"
 #include "util/app_settings.h"
@@ -634,4 +635,13 @@ void SoftphoneController::stopAgent() {
         m_services.agent->removeListener(this);
         m_services.agent->stop();
     }
+}
+
+void SoftphoneController::popMypage(const QString &title) {
+    showPageLinkPopup(QStringLiteral("홈페이지에서\n로그인후 이용하실 수 있습니다.\n(마이페이지->가입정보)"),
+                      title, QUrl(getbaseUrlMy()));
+}
+
+QString SoftphoneController::getbaseUrlMy() {
+    return AppSettings::current().webBaseUrl + QStringLiteral("/mnt/personal-my-info");
 }

@@ -32,7 +32,7 @@ CheckRow::CheckRow(QWidget *label, const QString &viewType, bool checked, std::f
     : QWidget(parent), m_viewType(viewType), m_checked(checked) {
     setObjectName(QStringLiteral("checkRow"));
     auto *content = new QWidget;
-    auto *row = new QHBoxLayout(content);
+    auto *row = m_row = new QHBoxLayout(content);
     row->setContentsMargins(DesignUnits::w(15), 0, DesignUnits::w(15), 0);
     row->setSpacing(DesignUnits::w(10));
     m_mark = new QLabel;
@@ -55,6 +55,10 @@ void CheckRow::setMarkShown(bool shown) {
 
 bool CheckRow::isMarkShown() const {
     return !m_mark->isHidden();
+}
+
+void CheckRow::addTrailing(QWidget *widget) {
+    m_row->addWidget(widget);
 }
 
 QString CheckRow::checkImage(bool checked) {

@@ -5,6 +5,7 @@
 #include <functional>
 
 class CInkWell;
+class QHBoxLayout;
 class QLabel;
 
 // A choice row of a card: check mark, label, the card's border for its place (getBorder) and a
@@ -25,6 +26,8 @@ public:
     // A row of a list with a single entry shows no mark.
     void setMarkShown(bool shown);
     bool isMarkShown() const;
+    // A widget at the row's right end (a preview button), with taps of its own.
+    void addTrailing(QWidget *widget);
     // The asset of the check mark for a state.
     static QString checkImage(bool checked);
 
@@ -35,5 +38,6 @@ private:
     QString m_viewType;
     bool m_checked;
     QLabel *m_mark;
+    QHBoxLayout *m_row;
     CInkWell *m_tap;
 };

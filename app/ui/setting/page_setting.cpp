@@ -7,11 +7,17 @@
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/home_appbar.h"
+#include "ui/setting/my_info_pw_check.h"
 #include "ui/setting/page_setting_controller.h"
+#include "ui/setting/phone_charge.h"
 #include "ui/setting/setting_ars.h"
 #include "ui/setting/setting_pc.h"
 #include "ui/setting/setting_pc_controller.h"
+#include "ui/setting/setting_ringtone.h"
 #include "ui/setting/setting_row.h"
+#include "ui/setting/setting_vibration.h"
+#include "ui/setting/usage.h"
+#include "ui/setting/version_info.h"
 #include "util/navigation_service.h"
 #include "util/util.h"
 #include "util/vc_color.h"
@@ -74,6 +80,14 @@ void openPcSetting() {
 SettingRow *hidden(SettingRow *row) {
     row->setVisible(false);
     return row;
+}
+
+// A row's tap that opens Screen over the home screen.
+template <class Screen> std::function<void()> opens() {
+    return [] {
+        if (Navigator *navigator = NavigationService::instance().navigatorKey())
+            navigator->push(new Screen);
+    };
 }
 
 } // namespace
@@ -150,23 +164,27 @@ QWidget *PageSetting::buildBody() {
 
     // Rows whose screens come later are tap areas that open nothing yet.
     const auto later = [] {};
-    column->addWidget(card(
-        {new SettingRow(QStringLiteral("rowUsage"), QStringLiteral("이 달의 통화/문자 사용량"), later)}));
+    column->addWidget(card({new SettingRow(QStringLiteral("rowUsage"),
+                                           QStringLiteral("이 달의 통화/문자 사용량"), opens<Usage>())}));
 
     m_sendNumber = new SettingRow(QStringLiteral("rowSendNumber"), QStringLiteral("회선 정보"), {});
     auto *points = new SettingRow(QStringLiteral("rowPoint"), QStringLiteral("Marvik 포인트"),
                                   [] { Util::marvikPagePop(QStringLiteral("point")); });
-    addSection(column, QStringLiteral("내 정보"),
-               {new SettingRow(QStringLiteral("rowMyInfo"), QStringLiteral("기본 정보"), later), m_sendNumber,
-                points});
+    addSection(
+        column, QStringLiteral("내 정보"),
+        {new SettingRow(QStringLiteral("rowMyInfo"), QStringLiteral("기본 정보"), opens<MyInfoPwCheck>()),
+         m_sendNumber, points});
 
     addSection(column, QStringLiteral("사용 환경"),
                {new SettingRow(QStringLiteral("rowPossible"), QStringLiteral("근무시간"), later),
                 new SettingRow(QStringLiteral("rowAbsence"), QStringLiteral("부재 중"), later),
-                hidden(new SettingRow(QStringLiteral("rowPhoneCharge"), QStringLiteral("통화연결 방식"), {})),
+                hidden(new SettingRow(QStringLiteral("rowPhoneCharge"), QStringLiteral("통화연결 방식"),
+                                      opens<PhoneCharge>())),
                 new SettingRow(QStringLiteral("rowColoring"), QStringLiteral("통화연결음"), later),
-                hidden(new SettingRow(QStringLiteral("rowRingtone"), QStringLiteral("벨소리"), {})),
-                hidden(new SettingRow(QStringLiteral("rowVibration"), QStringLiteral("진동/LED"), {})),
+                hidden(new SettingRow(QStringLiteral("rowRingtone"), QStringLiteral("벨소리"),
+                                      opens<SettingRingtone>())),
+                hidden(new SettingRow(QStringLiteral("rowVibration"), QStringLiteral("진동/LED"),
+                                      opens<SettingVibration>())),
                 new SettingRow(QStringLiteral("rowPc"), QStringLiteral("PC 설정"), [] { openPcSetting(); })});
 
     addSection(
@@ -179,7 +197,7 @@ QWidget *PageSetting::buildBody() {
          new SettingRow(QStringLiteral("rowTerms"), QStringLiteral("서비스 이용약관"), [this] { agree(1); }),
          new SettingRow(QStringLiteral("rowPrivacy"), QStringLiteral("개인정보 처리방침"),
                         [this] { agree(2); }),
-         new SettingRow(QStringLiteral("rowVersion"), QStringLiteral("버전 정보"), later)});
+         new SettingRow(QStringLiteral("rowVersion"), QStringLiteral("버전 정보"), opens<VersionInfo>())});
     column->addStretch(1);
     return body;
 }

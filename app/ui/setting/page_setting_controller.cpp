@@ -7,9 +7,9 @@
 #include "network/data/list_position.h"
 #include "platform/url_launcher.h"
 #include "ui/dialog/common_popup.h"
+#include "ui/dialog/page_link_popup.h"
 #include "ui/setting/setting_pc_controller.h"
 #include "util/app_settings.h"
-#include "util/logger.h"
 #include "util/preference.h"
 
 #include <QPointer>
@@ -164,20 +164,7 @@ void PageSettingController::agreePopup(int kind) {
     if (kind == 0)
         return;
     const auto page = agreePage(kind);
-    const QString address = page.second;
-    CommonPopupOptions options;
-    options.title = page.first;
-    options.buttonNum = 1;
-    options.isPositive = false;
-    options.onConfirmClick = [address] {
-        if (address.isEmpty())
-            return;
-        const QUrl url(address);
-        auto &launcher = marvik::platform::UrlLauncher::instance();
-        if (!launcher.canLaunch(url) || !launcher.launch(url))
-            consoleLine(QStringLiteral("Can't launch ") + address);
-    };
-    showPopup(commonPopup(agreeMessage, options), false);
+    showPageLinkPopup(agreeMessage, page.first, QUrl(page.second));
 }
 
 QString PageSettingController::getVibrationStatus() const {

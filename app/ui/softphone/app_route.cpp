@@ -1,5 +1,6 @@
 #include "ui/softphone/app_route.h"
 
+#include "ui/setting/phone_charge.h"
 #include "ui/softphone/softphone_call_input_page.h"
 #include "ui/softphone/softphone_calling_page.h"
 #include "ui/softphone/softphone_calling_page_for_android.h"
@@ -10,8 +11,7 @@
 
 namespace {
 
-// The table compares names exactly. "/home_page" (Home) and "/phone_charge" (PhoneCharge) join it
-// with their screens.
+// The table compares names exactly. "/home_page" (Home) joins it with its screen.
 const QList<std::pair<QString, std::function<QWidget *()>>> &routes() {
     static const QList<std::pair<QString, std::function<QWidget *()>>> table{
         {QStringLiteral("/calling_page"), [] { return new SoftphoneCallingPageForAndroid; }},
@@ -19,6 +19,7 @@ const QList<std::pair<QString, std::function<QWidget *()>>> &routes() {
         {QStringLiteral("/call_outgoing_page"), [] { return new SoftphoneOutgoingPage; }},
         {QStringLiteral("/PCsendPage"), [] { return new SoftphoneCallingPage; }},
         {QStringLiteral("/PCrecvPage"), [] { return new SoftphoneCallInputPage; }},
+        {QStringLiteral("/phone_charge"), [] { return new PhoneCharge; }},
     };
     return table;
 }

@@ -704,7 +704,21 @@ Reply SeededService::usage(Call &c) {
     const QString month = c.request.queryValue(QStringLiteral("useDate"));
     if (month.size() != 6 || !std::all_of(month.begin(), month.end(), [](QChar ch) { return ch.isDigit(); }))
         return fail(QStringLiteral("400"), QStringLiteral("조회 월이 올바르지 않습니다."));
-    return ok(m_account["usage"]);
+    return ok(usageOfMonth(month));
+}
+
+Json SeededService::usageOfMonth(const QString &month) const {
+    const QDate today = QDate::currentDate();
+    if (month == today.toString(QStringLiteral("yyyyMM")))
+        return m_account["usage"];
+    if (month == today.addMonths(-1).toString(QStringLiteral("yyyyMM")))
+        return m_account["usagePreviousMonth"];
+    // A month without data: a readable record with no allowances and no rows.
+    return {{"schoolFree", Json::object()},
+            {"personalFree", Json::object()},
+            {"limitData", Json::object()},
+            {"usage", Json::array()},
+            {"unLimit", false}};
 }
 
 Reply SeededService::sendNumberSearch(Call &c) {

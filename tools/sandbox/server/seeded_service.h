@@ -62,6 +62,8 @@ private:
     Reply getPcSetting(Call &);
     Reply putPcSetting(Call &);
     Reply usage(Call &);
+    // This and the previous month (of today) have usage; any other month is empty.
+    Json usageOfMonth(const QString &month) const;
     Reply sendNumberSearch(Call &);
     Reply sendNumberModify(Call &);
     Reply version(Call &);

@@ -1,0 +1,95 @@
+#include "ui/setting/setting_vibration.h"
+
+#include "core/design_units.h"
+#include "ui/custom/check_row.h"
+#include "ui/custom/switch_row.h"
+#include "ui/custom/switched_section.h"
+#include "ui/setting/setting_screen.h"
+#include "ui/setting/vibration_setting_controller.h"
+#include "util/vc_color.h"
+
+#include <QVBoxLayout>
+
+using marvik::data::DataVibraion;
+
+SettingVibration::SettingVibration(QWidget *parent)
+    : Page(parent), m_controller(put<VibrationSettingController>()) {
+    setObjectName(QStringLiteral("settingVibration"));
+    SettingScreen frame;
+    frame.objectName = objectName();
+    frame.title = QStringLiteral("진동/LED");
+    frame.background = VCColor::lightModeBg();
+    const QPointer<VibrationSettingController> controller = m_controller;
+    frame.edit = m_controller;
+    frame.body = buildBody();
+    frame.bottom =
+        settingBottomButton(QStringLiteral("vibrationButton"), QStringLiteral("확인"), [controller] {
+            if (controller)
+                controller->setValue();
+        });
+    frame.build(this);
+}
+
+QWidget *SettingVibration::buildBody() {
+    VibrationSettingController *c = m_controller;
+    const QPointer<VibrationSettingController> controller = m_controller;
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("vibrationBody"));
+    auto *column = new QVBoxLayout(body);
+    column->setContentsMargins(DesignUnits::w(15), DesignUnits::h(20), DesignUnits::w(15),
+                               DesignUnits::h(20));
+    column->setSpacing(0);
+
+    m_vibration =
+        new SwitchRow(QStringLiteral("진동 사용"), QStringLiteral("전화가 왔을 때 진동이 울립니다."),
+                      c->vibEnabled(), [controller](bool on) {
+                          if (controller)
+                              controller->setVib(on);
+                      });
+    m_vibration->setObjectName(QStringLiteral("vibrationSwitchRow"));
+    column->addWidget(m_vibration);
+    DesignUnits::addGap(column, 10);
+
+    m_patterns = new SwitchedSection;
+    m_patterns->setObjectName(QStringLiteral("vibrationPatterns"));
+    auto *rows = new QVBoxLayout(m_patterns);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    const QPointer<SwitchedSection> section = m_patterns;
+    for (const DataVibraion &option : c->vibrationOptions()) {
+        const int value = int(option.value);
+        auto *row =
+            new CheckRow(option.title, option.viewType, option.isSelect, [controller, section, value] {
+                // Dimmed rows ignore taps.
+                if (controller && section && section->isActive())
+                    controller->setVibration(value);
+            });
+        row->setObjectName(QStringLiteral("vibrationRow%1").arg(value));
+        rows->addWidget(row);
+        m_rows.append(row);
+    }
+    column->addWidget(m_patterns);
+    DesignUnits::addGap(column, 10);
+
+    m_led = new SwitchRow(QStringLiteral("LED 사용"), QStringLiteral("전화가 왔을 때 LED가 깜빡입니다."),
+                          c->ledEnabled(), [controller](bool on) {
+                              if (controller)
+                                  controller->setLed(on);
+                          });
+    m_led->setObjectName(QStringLiteral("ledSwitchRow"));
+    column->addWidget(m_led);
+    column->addStretch(1);
+
+    const auto showVibration = [this](bool on) {
+        m_vibration->setOn(on);
+        m_patterns->setActive(on);
+    };
+    showVibration(c->vibEnabled());
+    c->vibEnabled.listen(body, showVibration);
+    c->ledEnabled.listen(body, [this](bool on) { m_led->setOn(on); });
+    c->vibrationOptions.listen(body, [this](const QList<DataVibraion> &options) {
+        for (qsizetype i = 0; i < options.size() && i < m_rows.size(); ++i)
+            m_rows[i]->setChecked(options[i].isSelect);
+    });
+    return body;
+}
