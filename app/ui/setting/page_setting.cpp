@@ -6,6 +6,7 @@
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/home_appbar.h"
+#include "ui/setting/call_possible.h"
 #include "ui/setting/page_setting_controller.h"
 #include "ui/setting/setting_row.h"
 #include "util/util.h"
@@ -149,7 +150,7 @@ QWidget *PageSetting::buildBody() {
                 points});
 
     addSection(column, QStringLiteral("사용 환경"),
-               {new SettingRow(QStringLiteral("rowPossible"), QStringLiteral("근무시간"), later),
+               {new SettingRow(QStringLiteral("rowPossible"), QStringLiteral("근무시간"), CallPossible::open),
                 new SettingRow(QStringLiteral("rowAbsence"), QStringLiteral("부재 중"), later),
                 hidden(new SettingRow(QStringLiteral("rowPhoneCharge"), QStringLiteral("통화연결 방식"), {})),
                 new SettingRow(QStringLiteral("rowColoring"), QStringLiteral("통화연결음"), later),
