@@ -76,7 +76,7 @@ private Q_SLOTS:
     }
 
     void storesTwoDigits_data() {
-        QTest::addColumn<int>("hour");     // as the wheel shows it, 1 to 12
+        QTest::addColumn<int>("hour"); // as the wheel shows it, 1 to 12
         QTest::addColumn<int>("minute");
         QTest::addColumn<int>("meridiem"); // 1 오전, 2 오후
         QTest::addColumn<QString>("stored");

@@ -1,5 +1,5 @@
 #include "../setting/fetched.h"
-#include "../setting/setting_fixture.h"
+#include "edit_screen_probe.h"
 
 #include "gallery.h"
 #include "omni/omni_dtp_basic.h"
@@ -68,30 +68,8 @@ Json user(qint64 seq, const std::string &title = {}, const std::string &code = "
 }
 
 const Json twoSounds = Json::array({sound(1, "기본 안내"), sound(2, "수업 중 안내")});
-const Json threeGuides = Json::array({guide("B1401", "첫 안내"), guide("B1402", "둘째 안내"), guide("B1409", "직접 입력")});
-
-QByteArray dataText(const Json &data) {
-    return QByteArray::fromStdString(data.dump());
-}
-
-QStringList marks(SoundOptionList *list) {
-    QStringList out;
-    for (int i = 0; i < list->count(); ++i)
-        out << list->row(i)->view().viewType;
-    return out;
-}
-
-int selected(SoundOptionList *list) {
-    for (int i = 0; i < list->count(); ++i)
-        if (list->row(i)->view().selected)
-            return i;
-    return -1;
-}
-
-void focusIn(DirectInputField *input) {
-    QFocusEvent event(QEvent::FocusIn, Qt::MouseFocusReason);
-    QApplication::sendEvent(input->field()->editor(), &event);
-}
+const Json threeGuides =
+    Json::array({guide("B1401", "첫 안내"), guide("B1402", "둘째 안내"), guide("B1409", "직접 입력")});
 
 } // namespace
 
@@ -112,8 +90,7 @@ class TstWorkhours : public QObject {
     // Opens the screen as the tab's row does; data replaces the seeded reply.
     void open(const std::optional<Json> &data = std::nullopt) {
         if (data)
-            server().scriptOnce("GET", QStringLiteral("/call/possible-setting"),
-                                Reply::envelope(QStringLiteral("000"), QString(), dataText(*data)));
+            probe::scriptData(*f, QStringLiteral("/call/possible-setting"), *data);
         const int before = int(server().requests().size());
         CallPossible::open();
         page = qobject_cast<CallPossible *>(f->navigator->topPage());
@@ -122,42 +99,18 @@ class TstWorkhours : public QObject {
         QVERIFY(f->api.settle());
         QVERIFY(c()->isLoaded());
     }
-    // A tap; the same tap area drops a second tap within 300 ms.
-    static void tap(QWidget *area) {
-        QVERIFY(area);
-        QTest::mouseClick(area, Qt::LeftButton);
-    }
-    static void tapAgain(QWidget *area) {
-        QTest::qWait(320);
-        tap(area);
-    }
-    QString topMessage() const {
-        QWidget *dialog = f->navigator->topDialog();
-        auto *text = dialog ? dialog->findChild<CustomText *>(QStringLiteral("popupMessage")) : nullptr;
-        return text ? text->text() : QString();
-    }
-    void press(const char *button) {
-        QWidget *dialog = f->navigator->topDialog();
-        QVERIFY(dialog);
-        QTest::mouseClick(dialog->findChild<CInkWell *>(QString::fromLatin1(button)), Qt::LeftButton);
-        QTRY_VERIFY(f->navigator->topDialog() != dialog);
-    }
+    QString topMessage() const { return probe::topMessage(*f); }
+    void press(const char *button) { probe::press(*f, button); }
     QList<marvik::sandbox::RecordedRequest> sent(const QByteArray &method, const QString &path) const {
-        QList<marvik::sandbox::RecordedRequest> out;
-        for (const auto &r : server().requestsTo(path))
-            if (r.method == method)
-                out << r;
-        return out;
+        return probe::sent(*f, method, path);
     }
     qsizetype puts() const { return sent("PUT", QStringLiteral("/call/possible-setting")).size(); }
-    void save() {
-        const int before = int(server().requests().size());
-        tap(page->saveButton());
-        server().waitForRequests(before + 1, 1000);
-        QVERIFY(f->api.settle());
-    }
+    void save() { probe::tapAndSettle(*f, page->saveButton()); }
     AudioPlayerDouble *last() const { return pool.created.isEmpty() ? nullptr : pool.created.last().data(); }
-    static void deferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    static void tap(QWidget *area) { probe::tap(area); }
+    static void tapAgain(QWidget *area) { probe::tapAgain(area); }
+    static void deferredDeletes() { probe::deferredDeletes(); }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -196,11 +149,11 @@ private Q_SLOTS:
         QCOMPARE(page->startText()->text(), Util::formatTime(QStringLiteral("08:30")));
         QCOMPARE(page->endText()->text(), Util::formatTime(QStringLiteral("16:30")));
         QCOMPARE(c()->days(), (QList<bool>{true, true, true, true, true, false, false}));
-        QCOMPARE(marks(page->soundList()), (QStringList{"top", "middle", "bottom"}));
+        QCOMPARE(probe::marks(page->soundList()), (QStringList{"top", "middle", "bottom"}));
         QCOMPARE(page->soundList()->row(2)->view().title, QStringLiteral("직접 입력"));
-        QCOMPARE(selected(page->soundList()), 0);
-        QCOMPARE(marks(page->guideList()), (QStringList{"top", "middle", "bottom"}));
-        QCOMPARE(selected(page->guideList()), 0);
+        QCOMPARE(probe::selected(page->soundList()), 0);
+        QCOMPARE(probe::marks(page->guideList()), (QStringList{"top", "middle", "bottom"}));
+        QCOMPARE(probe::selected(page->guideList()), 0);
         QVERIFY(!page->guideList()->row(0)->previewButton()->isVisibleTo(page));
         QVERIFY(page->genderRow("F")->isChecked() && !page->genderRow("M")->isChecked());
         QVERIFY(page->holidayRow()->isOn() && page->noticeRow()->isOn() && !page->autoSendRow()->isOn());
@@ -213,8 +166,8 @@ private Q_SLOTS:
         tap(page->autoSendRow()->tapArea());
         QVERIFY(!page->noticeRow()->isOn());
         QCOMPARE(page->guideSection()->opacity(), 1.0);
-        focusIn(page->guideInput());
-        QCOMPARE(selected(page->guideList()), 2);
+        probe::focusIn(page->guideInput());
+        QCOMPARE(probe::selected(page->guideList()), 2);
         page->guideInput()->field()->setText(QStringLiteral("  수업 중입니다 \n"));
         c()->setEndTime(QStringLiteral("17:05"));
         QVERIFY(c()->guard().isChanged());
@@ -222,15 +175,28 @@ private Q_SLOTS:
 
         const auto put = sent("PUT", QStringLiteral("/call/possible-setting"));
         QCOMPARE(put.size(), 1);
-        QCOMPARE(QString::fromUtf8(put.first().body),
-                 QStringLiteral(
-                     R"({"call_possible_enabled":true,"call_possible_start":"08:30","call_possible_end":"17:05",)"
-                     R"("call_possible_sound_seq":2,"call_possible_sound_title":"수업 중 안내","call_possible_sun":true,)"
-                     R"("call_possible_mon":false,"call_possible_tue":true,"call_possible_wed":true,)"
-                     R"("call_possible_thu":true,"call_possible_fri":true,"call_possible_sat":false,)"
-                     R"("call_possible_holiday":true,"call_unpossible_message_receive_guide":false,)"
-                     R"("guide_message_auto_send":true,"guide_message_code":"B1409",)"
-                     R"("guide_message_direct_input_content":"수업 중입니다","call_possible_sound_gender":"M"})"));
+        // Compact, in this order, Hangul as it is.
+        const Json expected = {{"call_possible_enabled", true},
+                               {"call_possible_start", "08:30"},
+                               {"call_possible_end", "17:05"},
+                               {"call_possible_sound_seq", 2},
+                               {"call_possible_sound_title", "수업 중 안내"},
+                               {"call_possible_sun", true},
+                               {"call_possible_mon", false},
+                               {"call_possible_tue", true},
+                               {"call_possible_wed", true},
+                               {"call_possible_thu", true},
+                               {"call_possible_fri", true},
+                               {"call_possible_sat", false},
+                               {"call_possible_holiday", true},
+                               {"call_unpossible_message_receive_guide", false},
+                               {"guide_message_auto_send", true},
+                               {"guide_message_code", "B1409"},
+                               {"guide_message_direct_input_content", "수업 중입니다"},
+                               {"call_possible_sound_gender", "M"}};
+        QCOMPARE(put.first().body, QByteArray::fromStdString(expected.dump()));
+        QVERIFY(put.first().body.startsWith(
+            "{\"call_possible_enabled\":true,\"call_possible_start\":\"08:30\","));
         QCOMPARE(topMessage(), SettingEditController::savedMessage);
         const qsizetype reloads = sent("GET", QStringLiteral("/call/setting")).size();
         press("popupConfirm");
@@ -245,44 +211,51 @@ private Q_SLOTS:
     void load_data() {
         QTest::addColumn<Json>("data");
         QTest::addColumn<QStringList>("soundMarks");
-        QTest::addColumn<int>("sound");   // the selected row, -1 none
+        QTest::addColumn<int>("sound");    // the selected row, -1 none
         QTest::addColumn<QString>("text"); // the ARS field
         QTest::addColumn<QStringList>("guideMarks");
         QTest::addColumn<int>("guide");
         QTest::addColumn<QString>("guideText");
         QTest::addColumn<QString>("sentTitle"); // call_possible_sound_title of getData
         const QStringList three{"top", "middle", "bottom"};
-        QTest::newRow("no user") << Json{{"sound_list", twoSounds}, {"guide_list", threeGuides}} << three << 2 << ""
-                                 << three << -1 << "" << "";
-        QTest::newRow("empty sound_list")
-            << Json{{"sound_list", Json::array()}, {"user", user(0, "저장된 문구")}, {"guide_list", threeGuides}}
-            << QStringList{} << -1 << "" << three << 0 << "" << "";
-        QTest::newRow("one sound") << Json{{"sound_list", Json::array({sound(1, "기본 안내")})}, {"user", user(1)}}
+        QTest::newRow("no user") << Json{{"sound_list", twoSounds}, {"guide_list", threeGuides}} << three << 2
+                                 << "" << three << -1 << ""
+                                 << "";
+        QTest::newRow("empty sound_list") << Json{{"sound_list", Json::array()},
+                                                  {"user", user(0, "저장된 문구")},
+                                                  {"guide_list", threeGuides}}
+                                          << QStringList{} << -1 << "" << three << 0 << ""
+                                          << "";
+        QTest::newRow("one sound") << Json{{"sound_list", Json::array({sound(1, "기본 안내")})},
+                                           {"user", user(1)}}
                                    << QStringList{"top", "bottom"} << 0 << "" << QStringList{} << -1 << ""
                                    << "기본 안내";
         QTest::newRow("sequence 0 with a stored title")
-            << Json{{"sound_list", twoSounds}, {"user", user(0, " 저장된 문구")}} << three << 2 << " 저장된 문구"
-            << QStringList{} << -1 << "" << "저장된 문구";
+            << Json{{"sound_list", twoSounds}, {"user", user(0, " 저장된 문구")}} << three << 2
+            << " 저장된 문구" << QStringList{} << -1 << ""
+            << "저장된 문구";
         QTest::newRow("a sequence no row has")
-            << Json{{"sound_list", twoSounds}, {"user", user(9, "옛 안내")}} << three << -1 << "" << QStringList{}
-            << -1 << "" << "";
+            << Json{{"sound_list", twoSounds}, {"user", user(9, "옛 안내")}} << three << -1 << ""
+            << QStringList{} << -1 << ""
+            << "";
         QTest::newRow("B1409 first among the guides")
             << Json{{"sound_list", twoSounds},
                     {"user", user(1, {}, "B1409", "직접 쓴 안내")},
-                    {"guide_list",
-                     Json::array({guide("B1409", "직접 입력"), guide("B1401", "첫 안내"), guide("B1402", "둘째")})}}
-            << three << 0 << "" << QStringList{"bottom", "middle", "middle"} << 0 << "직접 쓴 안내" << "기본 안내";
+                    {"guide_list", Json::array({guide("B1409", "직접 입력"), guide("B1401", "첫 안내"),
+                                                guide("B1402", "둘째")})}}
+            << three << 0 << "" << QStringList{"bottom", "middle", "middle"} << 0 << "직접 쓴 안내"
+            << "기본 안내";
     }
     void load() {
         QFETCH(Json, data);
         QFETCH(QString, text);
         open(data);
-        QTEST(marks(page->soundList()), "soundMarks");
-        QTEST(selected(page->soundList()), "sound");
+        QTEST(probe::marks(page->soundList()), "soundMarks");
+        QTEST(probe::selected(page->soundList()), "sound");
         QCOMPARE(page->soundInput()->field()->text(), text);
         QCOMPARE(page->soundInput()->sideLabel()->text(), QStringLiteral("%1/100").arg(text.size()));
-        QTEST(marks(page->guideList()), "guideMarks");
-        QTEST(selected(page->guideList()), "guide");
+        QTEST(probe::marks(page->guideList()), "guideMarks");
+        QTEST(probe::selected(page->guideList()), "guide");
         QTEST(page->guideInput()->field()->text(), "guideText");
         const Json body = Json::parse(c()->getData().toStdString());
         QCOMPARE(QString::fromStdString(body["call_possible_sound_title"].get<std::string>()),
@@ -322,7 +295,8 @@ private Q_SLOTS:
         if (edit == QLatin1String("ars ends"))
             ars->setText(QStringLiteral("  ") + ars->text() + QStringLiteral(" \n"));
         else if (edit == QLatin1String("guide ends"))
-            c()->guideTextController.text.set(QStringLiteral("\t") + guideField->text() + QStringLiteral("  "));
+            c()->guideTextController.text.set(QStringLiteral("\t") + guideField->text() +
+                                              QStringLiteral("  "));
         else if (edit == QLatin1String("ars text"))
             ars->setText(QStringLiteral("다른 문구"));
         else if (edit == QLatin1String("guide text"))
@@ -347,20 +321,20 @@ private Q_SLOTS:
         auto *sounds = page->soundList();
         auto *guides = page->guideList();
         QCOMPARE(c()->soundSeq(), qint64(1));
-        focusIn(page->soundInput());
+        probe::focusIn(page->soundInput());
         QCOMPARE(c()->soundSeq(), qint64(0));
-        QCOMPARE(selected(sounds), 2);
+        QCOMPARE(probe::selected(sounds), 2);
         // A tap on another row takes the focus from the field.
         tap(sounds->row(1)->tapArea());
         QVERIFY(!c()->soundTextFocus());
         QCOMPARE(c()->soundSeq(), qint64(2));
-        QCOMPARE(selected(sounds), 1);
+        QCOMPARE(probe::selected(sounds), 1);
 
         tap(page->autoSendRow()->tapArea());
         QVERIFY(c()->guideEnabled());
-        focusIn(page->guideInput());
+        probe::focusIn(page->guideInput());
         QCOMPARE(c()->guideCode(), QStringLiteral("B1409"));
-        QCOMPARE(selected(guides), 2);
+        QCOMPARE(probe::selected(guides), 2);
         // With auto-send on, an empty guide text stops the save.
         save();
         QCOMPARE(topMessage(), PossibleController::guideTextMissing);
@@ -370,7 +344,7 @@ private Q_SLOTS:
         QVERIFY(!c()->guideTextFocus());
         QCOMPARE(c()->guideCode(), QStringLiteral("B1402"));
         // The direct row's own tap keeps the focus rule's choice.
-        focusIn(page->guideInput());
+        probe::focusIn(page->guideInput());
         tap(guides->row(2)->tapArea());
         QVERIFY(c()->guideTextFocus());
     }
@@ -426,10 +400,14 @@ private Q_SLOTS:
         QTest::newRow("ARS text of white space only") << true << " \n\t " << false << QString() << ars;
         QTest::newRow("ARS text checked before the guide") << true << "" << true << "" << ars;
         QTest::newRow("guide text empty") << true << "안내" << true << "" << guideMissing;
-        QTest::newRow("guide text of white space only") << true << QString() << true << "\n  " << guideMissing;
-        QTest::newRow("guide text empty, auto-send off") << true << QString() << false << "" << "";
-        QTest::newRow("master off: no checks") << false << "" << true << "" << "";
-        QTest::newRow("both filled") << true << " 안내 " << true << " 문자 " << "";
+        QTest::newRow("guide text of white space only")
+            << true << QString() << true << "\n  " << guideMissing;
+        QTest::newRow("guide text empty, auto-send off") << true << QString() << false << ""
+                                                         << "";
+        QTest::newRow("master off: no checks") << false << "" << true << ""
+                                               << "";
+        QTest::newRow("both filled") << true << " 안내 " << true << " 문자 "
+                                     << "";
     }
     void saveChecks() {
         QFETCH(QString, arsText);
@@ -437,13 +415,13 @@ private Q_SLOTS:
         QFETCH(QString, message);
         open();
         if (!arsText.isNull()) {
-            focusIn(page->soundInput());
+            probe::focusIn(page->soundInput());
             page->soundInput()->field()->setText(arsText);
         }
         if (fetched<bool>("autoSend"))
             tap(page->autoSendRow()->tapArea());
         if (!guideText.isNull()) {
-            focusIn(page->guideInput());
+            probe::focusIn(page->guideInput());
             c()->guideTextController.text.set(guideText);
         }
         if (!fetched<bool>("enabled"))
@@ -486,7 +464,8 @@ private Q_SLOTS:
         QVERIFY(page->genderRow("F")->isChecked());
         // Only the master switch changed.
         QString expected = before;
-        expected.replace(QStringLiteral(R"("call_possible_enabled":true)"), QStringLiteral(R"("call_possible_enabled":false)"));
+        expected.replace(QStringLiteral("\"call_possible_enabled\":true"),
+                         QStringLiteral("\"call_possible_enabled\":false"));
         QCOMPARE(c()->getData(), expected);
 
         // The info row informs either way.
@@ -502,7 +481,7 @@ private Q_SLOTS:
         save();
         const auto put = sent("PUT", QStringLiteral("/call/possible-setting"));
         QCOMPARE(put.size(), 1);
-        QVERIFY(put.first().body.contains(R"("call_possible_enabled":false)"));
+        QVERIFY(put.first().body.contains("\"call_possible_enabled\":false"));
         QCOMPARE(topMessage(), SettingEditController::savedMessage);
     }
 
@@ -510,9 +489,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("kind");
         QTest::newRow("45 syllables") << QString(45, QChar(0xAC00)) << "SMS";
-        QTest::newRow("45 syllables and a letter") << QString(45, QChar(0xAC00)) + "a" << "LMS";
+        QTest::newRow("45 syllables and a letter") << QString(45, QChar(0xAC00)) + "a"
+                                                   << "LMS";
         QTest::newRow("45 syllables and a syllable") << QString(46, QChar(0xD7A3)) << "LMS";
-        QTest::newRow("44 syllables and two letters") << QString(44, QChar(0xAC00)) + "ab" << "SMS";
+        QTest::newRow("44 syllables and two letters") << QString(44, QChar(0xAC00)) + "ab"
+                                                      << "SMS";
         QTest::newRow("90 ASCII") << QString(90, QChar('x')) << "SMS";
         QTest::newRow("91 ASCII") << QString(91, QChar('x')) << "LMS";
         QTest::newRow("45 compatibility letters") << QString(45, QChar(0x3131)) << "SMS";
@@ -523,12 +504,13 @@ private Q_SLOTS:
         QFETCH(QString, text);
         open();
         tap(page->autoSendRow()->tapArea());
-        focusIn(page->guideInput());
+        probe::focusIn(page->guideInput());
         page->guideInput()->field()->setText(text);
         QTEST(c()->guideMessageType(), "kind");
         QTEST(page->guideInput()->sideLabel()->text(), "kind");
         // The kind is not part of the setting.
-        QVERIFY(!c()->getData().contains(QStringLiteral("SMS")) && !c()->getData().contains(QStringLiteral("LMS")));
+        QVERIFY(!c()->getData().contains(QStringLiteral("SMS")) &&
+                !c()->getData().contains(QStringLiteral("LMS")));
     }
 
     void timePicker() {
@@ -560,7 +542,8 @@ private Q_SLOTS:
         save();
         const auto put = sent("PUT", QStringLiteral("/call/possible-setting"));
         QCOMPARE(put.size(), 1);
-        QVERIFY(put.first().body.contains(R"("call_possible_start":"08:30","call_possible_end":"07:05")"));
+        QVERIFY(
+            put.first().body.contains("\"call_possible_start\":\"08:30\",\"call_possible_end\":\"07:05\""));
     }
 
     void previewsByVoice() {
@@ -625,9 +608,9 @@ private Q_SLOTS:
         last()->playToEnd();
         deferredDeletes();
         page->soundInput()->field()->setText(QString());
-        server().scriptOnce("GET", QStringLiteral("/call/direct-input-preview"),
-                            Reply::envelope(QStringLiteral("000"), QString(),
-                                            R"({"url":"https://files.test/empty.wav"})"));
+        server().scriptOnce(
+            "GET", QStringLiteral("/call/direct-input-preview"),
+            Reply::envelope(QStringLiteral("000"), QString(), "{\"url\":\"https://files.test/empty.wav\"}"));
         tapAgain(direct->previewButton());
         QVERIFY(f->api.settle());
         asked = sent("GET", QStringLiteral("/call/direct-input-preview"));

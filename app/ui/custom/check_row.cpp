@@ -28,7 +28,7 @@ CheckRow::CheckRow(const QString &label, const QString &viewType, bool checked, 
     CustomTextStyle style;
     style.fontSize = 13;
     style.fontColor = QColor(0xFF141414);
-    row->addWidget(new CustomText(label, style), 1);
+    row->addWidget(new CustomText(label, style), 1, Qt::AlignVCenter);
     content->setFixedHeight(DesignUnits::h(55));
     m_tap = new CInkWell(content, std::move(onTap));
     auto *outer = new QHBoxLayout(this);
@@ -47,7 +47,8 @@ void CheckRow::setChecked(bool checked) {
     m_mark->setPixmap(assetImage(checkImage(checked)));
 }
 
-void paintCardRow(QPainter &painter, const QRect &rect, const QString &viewType, std::optional<int> dividerY) {
+void paintCardRow(QPainter &painter, const QRect &rect, const QString &viewType,
+                  std::optional<int> dividerY) {
     painter.fillRect(rect, Qt::white);
     const CardBorder border = getBorder(viewType);
     const int line = qMax(1, DesignUnits::r(cardBorderWidth));

@@ -33,7 +33,8 @@ TimePickerDialog::TimePickerDialog(const QTime &initial, std::function<void(cons
     column->setSpacing(16);
     m_spinner = new TimePickerSpinner(QDateTime(QDate::currentDate(), initial), {});
     column->addWidget(m_spinner);
-    m_buttons = new ButtonRow(std::move(onCancel), [this, onConfirm = std::move(onConfirm)] { onConfirm(time()); });
+    m_buttons =
+        new ButtonRow(std::move(onCancel), [this, onConfirm = std::move(onConfirm)] { onConfirm(time()); });
     column->addWidget(m_buttons);
 }
 
@@ -54,7 +55,8 @@ void TimePickerDialog::paintEvent(QPaintEvent *) {
 }
 
 std::optional<QTime> parseStoredTime(const QString &stored) {
-    static const QRegularExpression form(QRegularExpression::anchoredPattern(QStringLiteral("(\\d{1,2}):(\\d{1,2})")));
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(QStringLiteral("(\\d{1,2}):(\\d{1,2})")));
     const QRegularExpressionMatch match = form.match(stored);
     if (!match.hasMatch())
         return std::nullopt;
@@ -74,11 +76,13 @@ DialogHandle showTimePickerDialog(QWidget *context, const QString &stored,
     const QTime initial = parseStoredTime(stored).value_or(QTime(now.hour(), now.minute()));
     auto handle = std::make_shared<DialogHandle>();
     auto *picker = new TimePickerDialog(
-        initial, [handle](const QTime &time) { handle->close(storedTime(time)); }, [handle] { handle->close(); });
+        initial, [handle](const QTime &time) { handle->close(storedTime(time)); },
+        [handle] { handle->close(); });
     const QPointer<QWidget> caller(context);
-    *handle = navigator->showDialog(picker, {}, [caller, onPicked = std::move(onPicked)](const QVariant &result) {
-        if (caller && onPicked && result.typeId() == QMetaType::QString)
-            onPicked(result.toString());
-    });
+    *handle =
+        navigator->showDialog(picker, {}, [caller, onPicked = std::move(onPicked)](const QVariant &result) {
+            if (caller && onPicked && result.typeId() == QMetaType::QString)
+                onPicked(result.toString());
+        });
     return *handle;
 }

@@ -26,8 +26,8 @@ using marvik::data::PossibleGuideSoundData;
 using marvik::data::PossibleSoundData;
 namespace ViewType = marvik::data::ViewType;
 
-const QString CallPossible::infoMessage =
-    QStringLiteral("법인회선은 학교 관리자가 정한\n문자한도 금액을 먼저 소진 후\nMarvik 포인트가 차감됩니다.");
+const QString CallPossible::infoMessage = QStringLiteral(
+    "법인회선은 학교 관리자가 정한\n문자한도 금액을 먼저 소진 후\nMarvik 포인트가 차감됩니다.");
 
 namespace {
 
@@ -101,13 +101,14 @@ CallPossible::CallPossible(QWidget *parent) : Page(parent), m_controller(Get::pu
     m_save = screen.saveButton;
     QVBoxLayout *body = screen.body;
 
-    m_master = new SwitchRow(QStringLiteral("근무시간 사용"),
-                             QStringLiteral("근무시간에만 전화수신이 가능합니다.\n휴식시간에 걸려온 전화는 근무 "
-                                            "시작시간에\n푸시로 알려드립니다."),
-                             c->possibleEnabled(), [c](bool on) {
-                                 if (c)
-                                     c->setPossibleEnabled(on);
-                             });
+    m_master =
+        new SwitchRow(QStringLiteral("근무시간 사용"),
+                      QStringLiteral("근무시간에만 전화수신이 가능합니다.\n휴식시간에 걸려온 전화는 근무 "
+                                     "시작시간에\n푸시로 알려드립니다."),
+                      c->possibleEnabled(), [c](bool on) {
+                          if (c)
+                              c->setPossibleEnabled(on);
+                      });
     m_master->setObjectName(QStringLiteral("masterRow"));
     body->addWidget(new SettingBlock(m_master));
 
@@ -121,33 +122,36 @@ CallPossible::CallPossible(QWidget *parent) : Page(parent), m_controller(Get::pu
     section->addWidget(timeCard());
     section->addWidget(settingHeading(QStringLiteral("ARS음성 설정")));
     m_soundInput = new DirectInputField(c->soundTextController);
-    m_soundList = new SoundOptionList([c](int i) {
-                                          if (c)
-                                              c->chooseSound(i);
-                                      },
-                                      [c](int i) {
-                                          if (c)
-                                              c->previewSound(i);
-                                      },
-                                      m_soundInput);
+    m_soundList = new SoundOptionList(
+        [c](int i) {
+            if (c)
+                c->chooseSound(i);
+        },
+        [c](int i) {
+            if (c)
+                c->previewSound(i);
+        },
+        m_soundInput);
     section->addWidget(m_soundList);
     section->addWidget(settingHeading(QStringLiteral("목소리 선택")));
     section->addWidget(genderCard());
     section->addSpacing(DesignUnits::h(20));
-    section->addWidget(switchBlock(m_holiday, QStringLiteral("공휴일 적용"),
-                                   QStringLiteral("공휴일은 하루 종일 휴식시간을 적용합니다.\n대체 공휴일이나 임시 "
-                                                  "공휴일은 포함하지 않습니다."),
-                                   c->holidayEnabled, &PossibleController::setHolidayEnabled));
+    section->addWidget(
+        switchBlock(m_holiday, QStringLiteral("공휴일 적용"),
+                    QStringLiteral("공휴일은 하루 종일 휴식시간을 적용합니다.\n대체 공휴일이나 임시 "
+                                   "공휴일은 포함하지 않습니다."),
+                    c->holidayEnabled, &PossibleController::setHolidayEnabled));
     section->addSpacing(DesignUnits::h(10));
     section->addWidget(switchBlock(m_notice, QStringLiteral("휴식시간에 문자수신 알림"),
-                                   QStringLiteral("휴식시간에 수신된 문자 알림을 받습니다."), c->restMessageNotice,
-                                   &PossibleController::setRestMessageNotice));
+                                   QStringLiteral("휴식시간에 수신된 문자 알림을 받습니다."),
+                                   c->restMessageNotice, &PossibleController::setRestMessageNotice));
     section->addSpacing(DesignUnits::h(10));
-    section->addWidget(switchBlock(m_autoSend, QStringLiteral("휴식시간에 안내문자 자동발송"),
-                                   QStringLiteral("휴식시간에 통화 또는 문자를 보낸 상대방에게 안내문자를 자동으로 "
-                                                  "발송합니다.\n문자 1건당 sms 9원, lms 29원의 Marvik 포인트가 "
-                                                  "차감됩니다."),
-                                   c->guideAutoSend, &PossibleController::setGuideAutoSend));
+    section->addWidget(
+        switchBlock(m_autoSend, QStringLiteral("휴식시간에 안내문자 자동발송"),
+                    QStringLiteral("휴식시간에 통화 또는 문자를 보낸 상대방에게 안내문자를 자동으로 "
+                                   "발송합니다.\n문자 1건당 sms 9원, lms 29원의 Marvik 포인트가 "
+                                   "차감됩니다."),
+                    c->guideAutoSend, &PossibleController::setGuideAutoSend));
     section->addWidget(infoLine());
 
     m_guideSection = new SwitchedSection;
@@ -157,10 +161,12 @@ CallPossible::CallPossible(QWidget *parent) : Page(parent), m_controller(Get::pu
     guide->setSpacing(0);
     guide->addWidget(settingHeading(QStringLiteral("안내문자 설정")));
     m_guideInput = new DirectInputField(c->guideTextController);
-    m_guideList = new SoundOptionList([c](int i) {
+    m_guideList = new SoundOptionList(
+        [c](int i) {
             if (c)
                 c->chooseGuide(i);
-        }, {}, m_guideInput);
+        },
+        {}, m_guideInput);
     guide->addWidget(m_guideList);
     section->addWidget(m_guideSection);
     body->addWidget(m_section);
@@ -216,7 +222,8 @@ QWidget *CallPossible::daysRow() {
     return box;
 }
 
-QWidget *CallPossible::timeRow(const QString &label, const QString &viewType, CustomText *&value, bool start) {
+QWidget *CallPossible::timeRow(const QString &label, const QString &viewType, CustomText *&value,
+                               bool start) {
     auto *content = new QWidget;
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(DesignUnits::w(15), DesignUnits::h(12), DesignUnits::w(15), DesignUnits::h(12));
@@ -272,49 +279,25 @@ QWidget *CallPossible::timeCard() {
 }
 
 QWidget *CallPossible::genderCard() {
-    auto *card = new QWidget;
-    auto *column = new QVBoxLayout(card);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     const QPointer<PossibleController> c(m_controller);
-    const auto choose = [c](const QString &gender) {
-        return [c, gender] {
-            if (c)
-                c->chooseGender(gender);
-        };
-    };
-    m_male = new CheckRow(QStringLiteral("남자"), ViewType::top, false, choose(QStringLiteral("M")));
-    m_male->setObjectName(QStringLiteral("genderM"));
-    m_female = new CheckRow(QStringLiteral("여자"), ViewType::bottom, false, choose(QStringLiteral("F")));
-    m_female->setObjectName(QStringLiteral("genderF"));
-    column->addWidget(m_male);
-    column->addWidget(m_female);
-    const auto show = [this](const QString &gender) {
-        m_male->setChecked(gender == QLatin1String("M"));
-        m_female->setChecked(gender == QLatin1String("F"));
-    };
-    show(c->soundGender());
-    c->soundGender.listen(card, show);
-    return card;
+    m_gender = new GenderCard(m_controller->soundGender, [c](const QString &gender) {
+        if (c)
+            c->chooseGender(gender);
+    });
+    return m_gender;
 }
 
 CheckRow *CallPossible::genderRow(const QString &gender) const {
-    return gender == QLatin1String("M") ? m_male : m_female;
+    return m_gender->row(gender);
 }
 
-QWidget *CallPossible::switchBlock(SwitchRow *&row, const QString &title, const QString &note, Rx<bool> &value,
-                                   void (PossibleController::*set)(bool)) {
+QWidget *CallPossible::switchBlock(SwitchRow *&row, const QString &title, const QString &note,
+                                   Rx<bool> &value, void (PossibleController::*set)(bool)) {
     const QPointer<PossibleController> c(m_controller);
-    SwitchRow **made = &row;
-    row = new SwitchRow(title, note, value(), [c, set, made, &value](bool on) {
-        if (!c)
-            return;
-        (c->*set)(on);
-        // An ignored tap leaves the switch where the value is.
-        (*made)->setOn(value());
+    row = boundSwitchRow(title, note, value, [c, set](bool on) {
+        if (c)
+            (c->*set)(on);
     });
-    SwitchRow *shown = row;
-    value.listen(row, [shown](bool on) { shown->setOn(on); });
     return new SettingBlock(row);
 }
 

@@ -10,6 +10,7 @@ class CInkWell;
 class CheckRow;
 class CustomText;
 class DirectInputField;
+class GenderCard;
 class SoundOptionList;
 class SwitchRow;
 class SwitchedSection;
@@ -71,8 +72,7 @@ private:
     SoundOptionList *m_guideList = nullptr;
     DirectInputField *m_soundInput = nullptr;
     DirectInputField *m_guideInput = nullptr;
-    CheckRow *m_male = nullptr;
-    CheckRow *m_female = nullptr;
+    GenderCard *m_gender = nullptr;
     SwitchRow *m_holiday = nullptr;
     SwitchRow *m_notice = nullptr;
     SwitchRow *m_autoSend = nullptr;

@@ -6,7 +6,9 @@
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/home_appbar.h"
+#include "ui/setting/absense.h"
 #include "ui/setting/call_possible.h"
+#include "ui/setting/coloring.h"
 #include "ui/setting/page_setting_controller.h"
 #include "ui/setting/setting_row.h"
 #include "util/util.h"
@@ -151,9 +153,9 @@ QWidget *PageSetting::buildBody() {
 
     addSection(column, QStringLiteral("사용 환경"),
                {new SettingRow(QStringLiteral("rowPossible"), QStringLiteral("근무시간"), CallPossible::open),
-                new SettingRow(QStringLiteral("rowAbsence"), QStringLiteral("부재 중"), later),
+                new SettingRow(QStringLiteral("rowAbsence"), QStringLiteral("부재 중"), Absense::open),
                 hidden(new SettingRow(QStringLiteral("rowPhoneCharge"), QStringLiteral("통화연결 방식"), {})),
-                new SettingRow(QStringLiteral("rowColoring"), QStringLiteral("통화연결음"), later),
+                new SettingRow(QStringLiteral("rowColoring"), QStringLiteral("통화연결음"), Coloring::open),
                 hidden(new SettingRow(QStringLiteral("rowRingtone"), QStringLiteral("벨소리"), {})),
                 hidden(new SettingRow(QStringLiteral("rowVibration"), QStringLiteral("진동/LED"), {})),
                 new SettingRow(QStringLiteral("rowPc"), QStringLiteral("PC 설정"), later)});

@@ -45,7 +45,8 @@ void PossibleController::onInit() {
             }
         });
     });
-    soundTextController.text.listen(this, [this](const QString &text) { soundTextLength.set(int(text.size())); });
+    soundTextController.text.listen(this,
+                                    [this](const QString &text) { soundTextLength.set(int(text.size())); });
     guideTextController.text.listen(this,
                                     [this](const QString &text) { guideMessageType.set(messageType(text)); });
 }

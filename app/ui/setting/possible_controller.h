@@ -46,9 +46,9 @@ public:
     bool guideEnabled() const { return possibleEnabled() && guideAutoSend(); }
     void chooseGuide(int index);
 
-    static const QString guideDirectCode;    // "B1409": the typed guide text
-    static const QString soundTextMissing;   // "ARS음성 내용을 입력해주세요."
-    static const QString guideTextMissing;   // "안내문자 내용을 입력해주세요."
+    static const QString guideDirectCode;  // "B1409": the typed guide text
+    static const QString soundTextMissing; // "ARS음성 내용을 입력해주세요."
+    static const QString guideTextMissing; // "안내문자 내용을 입력해주세요."
     // "SMS" up to 90 bytes, else "LMS".
     static QString messageType(const QString &text);
 

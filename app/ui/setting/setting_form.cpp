@@ -4,8 +4,10 @@
 #include "core/page.h"
 #include "network/data/list_position.h"
 #include "ui/custom/c_ink_well.h"
+#include "ui/custom/check_row.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/marvik_appbar.h"
+#include "ui/custom/switch_row.h"
 #include "ui/setting/setting_edit_controller.h"
 #include "util/vc_color.h"
 #include "windows/stateful_window.h"
@@ -30,24 +32,56 @@ void SettingBlock::paintEvent(QPaintEvent *) {
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 }
 
-CustomText *settingHeading(const QString &title) {
+QWidget *settingHeading(const QString &title) {
     CustomTextStyle style;
     style.fontSize = 13;
     style.fontColor = QColor(0xFF888888);
-    auto *heading = new CustomText(title, style);
-    heading->setObjectName(QStringLiteral("settingHeading"));
-    heading->setContentsMargins(DesignUnits::w(5), DesignUnits::h(20), 0, DesignUnits::h(8));
-    return heading;
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("settingHeading"));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(DesignUnits::w(5), DesignUnits::h(20), 0, DesignUnits::h(8));
+    column->addWidget(new CustomText(title, style));
+    return box;
 }
 
-CustomText *settingNote(const QString &text) {
-    CustomTextStyle style;
-    style.fontSize = 12;
-    style.fontColor = QColor(0xFF888888);
-    style.fontFamily = QStringLiteral("Light");
-    auto *note = new CustomText(text, style);
-    note->setContentsMargins(DesignUnits::w(5), DesignUnits::h(8), 0, 0);
-    return note;
+GenderCard::GenderCard(Rx<QString> &gender, std::function<void(const QString &)> onChoose, QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("genderCard"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const auto choose = [onChoose](const QString &value) { return [onChoose, value] { onChoose(value); }; };
+    m_male =
+        new CheckRow(QStringLiteral("남자"), marvik::data::ViewType::top, false, choose(QStringLiteral("M")));
+    m_male->setObjectName(QStringLiteral("genderM"));
+    m_female = new CheckRow(QStringLiteral("여자"), marvik::data::ViewType::bottom, false,
+                            choose(QStringLiteral("F")));
+    m_female->setObjectName(QStringLiteral("genderF"));
+    column->addWidget(m_male);
+    column->addWidget(m_female);
+    const auto show = [this](const QString &value) {
+        m_male->setChecked(value == QLatin1String("M"));
+        m_female->setChecked(value == QLatin1String("F"));
+    };
+    show(gender());
+    gender.listen(this, show);
+}
+
+CheckRow *GenderCard::row(const QString &gender) const {
+    return gender == QLatin1String("M") ? m_male : m_female;
+}
+
+SwitchRow *boundSwitchRow(const QString &title, const QString &note, Rx<bool> &value,
+                          std::function<void(bool)> set) {
+    auto row = std::make_shared<QPointer<SwitchRow>>();
+    auto *made = new SwitchRow(title, note, value(), [row, &value, set = std::move(set)](bool on) {
+        set(on);
+        if (*row)
+            (*row)->setOn(value());
+    });
+    *row = made;
+    value.listen(made, [made](bool on) { made->setOn(on); });
+    return made;
 }
 
 SettingEditScreen settingEditScreen(Page *page, const QString &title, SettingEditController *controller) {
@@ -77,7 +111,8 @@ SettingEditScreen settingEditScreen(Page *page, const QString &title, SettingEdi
     content->setAutoFillBackground(true);
     content->setPalette(palette);
     built.body = new QVBoxLayout(content);
-    built.body->setContentsMargins(DesignUnits::w(15), DesignUnits::h(10), DesignUnits::w(15), DesignUnits::h(30));
+    built.body->setContentsMargins(DesignUnits::w(15), DesignUnits::h(10), DesignUnits::w(15),
+                                   DesignUnits::h(30));
     built.body->setSpacing(0);
     built.scroll = new QScrollArea;
     built.scroll->setObjectName(QStringLiteral("settingEditScroll"));

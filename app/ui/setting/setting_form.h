@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/rx.h"
+
 #include <QWidget>
 
 #include <functional>
 
 class CInkWell;
+class CheckRow;
+class SwitchRow;
 class CustomText;
 class Page;
 class QScrollArea;
@@ -24,9 +28,25 @@ protected:
 };
 
 // The grey heading above a card.
-CustomText *settingHeading(const QString &title);
-// A small grey note.
-CustomText *settingNote(const QString &text);
+QWidget *settingHeading(const QString &title);
+
+// The voice card: "남자" ("M") over "여자" ("F"), each checked while the voice has its value.
+class GenderCard : public QWidget {
+    Q_OBJECT
+public:
+    GenderCard(Rx<QString> &gender, std::function<void(const QString &gender)> onChoose,
+               QWidget *parent = nullptr);
+    CheckRow *row(const QString &gender) const;
+
+private:
+    CheckRow *m_male;
+    CheckRow *m_female;
+};
+
+// A switch row showing value; set decides (it may ignore the change, and the switch then goes
+// back to what value holds).
+SwitchRow *boundSwitchRow(const QString &title, const QString &note, Rx<bool> &value,
+                          std::function<void(bool on)> set);
 
 // What settingEditScreen builds: the scrolling body's column and the bottom button.
 struct SettingEditScreen {

@@ -38,7 +38,8 @@ DirectInputField::DirectInputField(TextInput &input, QWidget *parent) : QWidget(
     m_side->setObjectName(QStringLiteral("directInputSide"));
     row->addWidget(m_side, 0, Qt::AlignBottom);
 
-    connect(m_field, &CustomTextField::textChanged, this, [this](const QString &text) { m_input.text.set(text); });
+    connect(m_field, &CustomTextField::textChanged, this,
+            [this](const QString &text) { m_input.text.set(text); });
     input.text.listen(this, [this](const QString &text) {
         if (m_field->text() != text)
             m_field->setText(text);
@@ -93,7 +94,7 @@ SoundOptionRow::SoundOptionRow(const SoundOptionView &view, std::function<void()
     style.fontColor = QColor(0xFF141414);
     m_title = new CustomText(QString(), style);
     m_title->setObjectName(QStringLiteral("optionTitle"));
-    labelRow->addWidget(m_title, 1);
+    labelRow->addWidget(m_title, 1, Qt::AlignVCenter);
     label->setFixedHeight(DesignUnits::h(55));
     m_tap = new CInkWell(label, std::move(onTap));
     m_tap->setObjectName(QStringLiteral("optionTap"));
@@ -159,7 +160,8 @@ void SoundOptionRow::paintEvent(QPaintEvent *) {
 
 SoundOptionList::SoundOptionList(std::function<void(int)> onTap, std::function<void(int)> onPreview,
                                  QWidget *directInput, QWidget *parent)
-    : QWidget(parent), m_onTap(std::move(onTap)), m_onPreview(std::move(onPreview)), m_directInput(directInput) {
+    : QWidget(parent), m_onTap(std::move(onTap)), m_onPreview(std::move(onPreview)),
+      m_directInput(directInput) {
     setObjectName(QStringLiteral("soundOptionList"));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);

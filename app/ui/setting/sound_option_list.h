@@ -137,7 +137,8 @@ private:
 // stopAudioPlayer it passes on.
 class ScreenPreviews : public SoundPreviewOwner {
 public:
-    ScreenPreviews(std::function<void()> stop, const Rx<QString> &gender) : m_stop(std::move(stop)), m_gender(gender) {}
+    ScreenPreviews(std::function<void()> stop, const Rx<QString> &gender)
+        : m_stop(std::move(stop)), m_gender(gender) {}
     void stopAudioPlayer() override { m_stop(); }
     QString soundGender() const override { return m_gender(); }
 
