@@ -6,7 +6,6 @@
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_text.h"
-#include "ui/custom/custom_text_field.h"
 #include "ui/custom/switch_row.h"
 #include "ui/custom/switched_section.h"
 #include "ui/dialog/common_popup.h"
@@ -154,6 +153,7 @@ CallPossible::CallPossible(QWidget *parent) : Page(parent), m_controller(Get::pu
                     c->guideAutoSend, &PossibleController::setGuideAutoSend));
     section->addWidget(infoLine());
 
+    body->addWidget(m_section);
     m_guideSection = new SwitchedSection;
     m_guideSection->setObjectName(QStringLiteral("guideSection"));
     auto *guide = new QVBoxLayout(m_guideSection);
@@ -168,8 +168,7 @@ CallPossible::CallPossible(QWidget *parent) : Page(parent), m_controller(Get::pu
         },
         {}, m_guideInput);
     guide->addWidget(m_guideList);
-    section->addWidget(m_guideSection);
-    body->addWidget(m_section);
+    body->addWidget(m_guideSection);
     body->addStretch(1);
 
     bindLists();
@@ -188,9 +187,8 @@ CallPossible::~CallPossible() {
 void CallPossible::showActive() {
     const bool on = m_controller->possibleEnabled();
     m_section->setActive(on);
-    m_guideSection->setActive(m_controller->guideAutoSend());
-    // The inner section must not enable its field while the master switch is off.
-    m_guideInput->field()->editor()->setEnabled(m_controller->guideEnabled());
+    // A section of its own rather than one inside the other: nested opacity effects do not paint.
+    m_guideSection->setActive(m_controller->guideEnabled());
 }
 
 QWidget *CallPossible::daysRow() {
