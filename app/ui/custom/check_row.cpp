@@ -71,20 +71,26 @@ void CheckRow::setChecked(bool checked) {
     m_mark->setPixmap(assetImage(checkImage(checked)));
 }
 
-void CheckRow::paintEvent(QPaintEvent *) {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    const CardBorder border = getBorder(m_viewType);
+void paintCardRow(QPainter &painter, const QRect &rect, const QString &viewType,
+                  std::optional<int> dividerY) {
+    painter.fillRect(rect, Qt::white);
+    const CardBorder border = getBorder(viewType);
     const int line = qMax(1, DesignUnits::r(cardBorderWidth));
     const QColor color = QColor::fromRgba(cardBorderColor);
     if (border.top)
-        painter.fillRect(0, 0, width(), line, color);
+        painter.fillRect(rect.left(), rect.top(), rect.width(), line, color);
     if (border.bottom)
-        painter.fillRect(0, height() - line, width(), line, color);
+        painter.fillRect(rect.left(), rect.bottom() + 1 - line, rect.width(), line, color);
     if (border.left)
-        painter.fillRect(0, 0, line, height(), color);
+        painter.fillRect(rect.left(), rect.top(), line, rect.height(), color);
     if (border.right)
-        painter.fillRect(width() - line, 0, line, height(), color);
-    if (m_viewType == ViewType::top || m_viewType == ViewType::middle)
-        painter.fillRect(DesignUnits::w(15), height() - line, width() - DesignUnits::w(30), line, color);
+        painter.fillRect(rect.right() + 1 - line, rect.top(), line, rect.height(), color);
+    if (viewType == ViewType::top || viewType == ViewType::middle)
+        painter.fillRect(rect.left() + DesignUnits::w(15), dividerY.value_or(rect.bottom() + 1 - line),
+                         rect.width() - DesignUnits::w(30), line, color);
+}
+
+void CheckRow::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    paintCardRow(painter, rect(), m_viewType);
 }

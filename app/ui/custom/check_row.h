@@ -3,10 +3,17 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class CInkWell;
 class QHBoxLayout;
 class QLabel;
+class QPainter;
+
+// Paints a row of a grouped card: white, the sides getBorder gives for viewType, and for "top" and
+// "middle" rows the inset divider along dividerY (the row's bottom when absent).
+void paintCardRow(QPainter &painter, const QRect &rect, const QString &viewType,
+                  std::optional<int> dividerY = {});
 
 // A choice row of a card: check mark, label, the card's border for its place (getBorder) and a
 // divider under "top" and "middle" rows. The row is a tap area dropping taps within 300 ms.

@@ -7,6 +7,9 @@
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/home_appbar.h"
+#include "ui/setting/absense.h"
+#include "ui/setting/call_possible.h"
+#include "ui/setting/coloring.h"
 #include "ui/setting/my_info_pw_check.h"
 #include "ui/setting/page_setting_controller.h"
 #include "ui/setting/phone_charge.h"
@@ -162,8 +165,6 @@ QWidget *PageSetting::buildBody() {
                                DesignUnits::h(30));
     column->setSpacing(0);
 
-    // Rows whose screens come later are tap areas that open nothing yet.
-    const auto later = [] {};
     column->addWidget(card({new SettingRow(QStringLiteral("rowUsage"),
                                            QStringLiteral("이 달의 통화/문자 사용량"), opens<Usage>())}));
 
@@ -176,11 +177,11 @@ QWidget *PageSetting::buildBody() {
          m_sendNumber, points});
 
     addSection(column, QStringLiteral("사용 환경"),
-               {new SettingRow(QStringLiteral("rowPossible"), QStringLiteral("근무시간"), later),
-                new SettingRow(QStringLiteral("rowAbsence"), QStringLiteral("부재 중"), later),
+               {new SettingRow(QStringLiteral("rowPossible"), QStringLiteral("근무시간"), CallPossible::open),
+                new SettingRow(QStringLiteral("rowAbsence"), QStringLiteral("부재 중"), Absense::open),
                 hidden(new SettingRow(QStringLiteral("rowPhoneCharge"), QStringLiteral("통화연결 방식"),
                                       opens<PhoneCharge>())),
-                new SettingRow(QStringLiteral("rowColoring"), QStringLiteral("통화연결음"), later),
+                new SettingRow(QStringLiteral("rowColoring"), QStringLiteral("통화연결음"), Coloring::open),
                 hidden(new SettingRow(QStringLiteral("rowRingtone"), QStringLiteral("벨소리"),
                                       opens<SettingRingtone>())),
                 hidden(new SettingRow(QStringLiteral("rowVibration"), QStringLiteral("진동/LED"),

@@ -1,0 +1,111 @@
+#include "ui/setting/coloring.h"
+
+#include "core/design_units.h"
+#include "core/navigator.h"
+#include "ui/custom/custom_text.h"
+#include "ui/custom/switch_row.h"
+#include "ui/custom/switched_section.h"
+#include "ui/setting/setting_form.h"
+#include "ui/setting/sound_option_list.h"
+#include "util/navigation_service.h"
+
+#include <QVBoxLayout>
+
+using namespace marvik::data;
+
+void Coloring::open() {
+    Get::put<ColoringController>();
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new Coloring);
+}
+
+Coloring::Coloring(QWidget *parent) : Page(parent), m_controller(Get::put<ColoringController>()) {
+    setObjectName(QStringLiteral("coloring"));
+    const QPointer<ColoringController> c(m_controller);
+    const SettingEditScreen screen = settingEditScreen(this, QStringLiteral("통화연결음"), m_controller);
+    m_save = screen.saveButton;
+    QVBoxLayout *body = screen.body;
+    m_master = boundSwitchRow(QStringLiteral("통화연결음 사용"),
+                              QStringLiteral("상대방에게 전화연결시 까지 음악과\n안내멘트가 들립니다."),
+                              m_controller->coloringEnabled, [c](bool on) {
+                                  if (c)
+                                      c->setColoringEnabled(on);
+                              });
+    m_master->setObjectName(QStringLiteral("masterRow"));
+    body->addWidget(new SettingBlock(m_master));
+
+    m_section = new SwitchedSection;
+    auto *section = new QVBoxLayout(m_section);
+    section->setContentsMargins(0, 0, 0, 0);
+    section->setSpacing(0);
+    section->addWidget(settingHeading(QStringLiteral("통화연결음 설정")));
+    m_music = new SoundOptionList(
+        [c](int i) {
+            if (c)
+                c->chooseMusic(i);
+        },
+        [c](int i) {
+            if (c)
+                c->previewMusic(i);
+        });
+    m_music->setObjectName(QStringLiteral("musicList"));
+    section->addWidget(m_music);
+    section->addWidget(settingHeading(QStringLiteral("ARS음성 설정")));
+    m_soundInput = new DirectInputField(m_controller->soundTextController);
+    m_texts = new SoundOptionList(
+        [c](int i) {
+            if (c)
+                c->chooseText(i);
+        },
+        [c](int i) {
+            if (c)
+                c->previewText(i);
+        },
+        m_soundInput);
+    m_texts->setObjectName(QStringLiteral("textList"));
+    section->addWidget(m_texts);
+    section->addWidget(settingHeading(QStringLiteral("목소리 설정")));
+    m_gender = new GenderCard(m_controller->soundGender, [c](const QString &gender) {
+        if (c)
+            c->chooseGender(gender);
+    });
+    section->addWidget(m_gender);
+    body->addWidget(m_section);
+    body->addStretch(1);
+
+    bindLists();
+    const auto showEnabled = [this](bool on) { m_section->setActive(on); };
+    showEnabled(m_controller->coloringEnabled());
+    m_controller->coloringEnabled.listen(this, showEnabled);
+}
+
+Coloring::~Coloring() {
+    Get::removeInstance(typeid(ColoringController), m_controller);
+}
+
+void Coloring::bindLists() {
+    ColoringController *c = m_controller;
+    const auto showMusic = [this](const QList<ColoringSoundData> &rows) {
+        QList<SoundOptionView> views;
+        for (const ColoringSoundData &row : rows)
+            views << soundOptionView(row);
+        m_music->show(views);
+    };
+    showMusic(c->soundList());
+    c->soundList.listen(m_music, showMusic);
+    const auto showTexts = [this](const QList<ColoringTextData> &rows) {
+        QList<SoundOptionView> views;
+        for (const ColoringTextData &row : rows)
+            views << soundOptionView(row, row.viewType != ViewType::top);
+        m_texts->show(views);
+    };
+    showTexts(c->textList());
+    c->textList.listen(m_texts, showTexts);
+    const auto counter = [this](int length) { m_soundInput->setSide(sound_option::counter(length)); };
+    counter(c->soundTextLength());
+    c->soundTextLength.listen(m_soundInput, counter);
+}
+
+CheckRow *Coloring::genderRow(const QString &gender) const {
+    return m_gender->row(gender);
+}

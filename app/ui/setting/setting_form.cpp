@@ -1,0 +1,145 @@
+#include "ui/setting/setting_form.h"
+
+#include "core/design_units.h"
+#include "core/page.h"
+#include "network/data/list_position.h"
+#include "ui/custom/c_ink_well.h"
+#include "ui/custom/check_row.h"
+#include "ui/custom/custom_text.h"
+#include "ui/custom/marvik_appbar.h"
+#include "ui/custom/switch_row.h"
+#include "ui/setting/setting_edit_controller.h"
+#include "util/vc_color.h"
+#include "windows/stateful_window.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+SettingBlock::SettingBlock(QWidget *content, QWidget *parent) : QWidget(parent) {
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(content);
+}
+
+void SettingBlock::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double radius = DesignUnits::r(10);
+    painter.setPen(QPen(QColor::fromRgba(marvik::data::cardBorderColor), 1));
+    painter.setBrush(Qt::white);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+}
+
+QWidget *settingHeading(const QString &title) {
+    CustomTextStyle style;
+    style.fontSize = 13;
+    style.fontColor = QColor(0xFF888888);
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("settingHeading"));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(DesignUnits::w(5), DesignUnits::h(20), 0, DesignUnits::h(8));
+    column->addWidget(new CustomText(title, style));
+    return box;
+}
+
+GenderCard::GenderCard(Rx<QString> &gender, std::function<void(const QString &)> onChoose, QWidget *parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("genderCard"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const auto choose = [onChoose](const QString &value) { return [onChoose, value] { onChoose(value); }; };
+    m_male =
+        new CheckRow(QStringLiteral("남자"), marvik::data::ViewType::top, false, choose(QStringLiteral("M")));
+    m_male->setObjectName(QStringLiteral("genderM"));
+    m_female = new CheckRow(QStringLiteral("여자"), marvik::data::ViewType::bottom, false,
+                            choose(QStringLiteral("F")));
+    m_female->setObjectName(QStringLiteral("genderF"));
+    column->addWidget(m_male);
+    column->addWidget(m_female);
+    const auto show = [this](const QString &value) {
+        m_male->setChecked(value == QLatin1String("M"));
+        m_female->setChecked(value == QLatin1String("F"));
+    };
+    show(gender());
+    gender.listen(this, show);
+}
+
+CheckRow *GenderCard::row(const QString &gender) const {
+    return gender == QLatin1String("M") ? m_male : m_female;
+}
+
+SwitchRow *boundSwitchRow(const QString &title, const QString &note, Rx<bool> &value,
+                          std::function<void(bool)> set) {
+    auto row = std::make_shared<QPointer<SwitchRow>>();
+    auto *made = new SwitchRow(title, note, value(), [row, &value, set = std::move(set)](bool on) {
+        set(on);
+        if (*row)
+            (*row)->setOn(value());
+    });
+    *row = made;
+    value.listen(made, [made](bool on) { made->setOn(on); });
+    return made;
+}
+
+SettingEditScreen settingEditScreen(Page *page, const QString &title, SettingEditController *controller) {
+    SettingEditScreen built;
+    controller->guard().attach(page);
+    auto *screen = new QWidget;
+    screen->setObjectName(QStringLiteral("settingEditScreen"));
+    screen->setAutoFillBackground(true);
+    QPalette palette = screen->palette();
+    palette.setColor(QPalette::Window, VCColor::lightModeBg());
+    screen->setPalette(palette);
+    auto *column = new QVBoxLayout(screen);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const QPointer<SettingEditController> c(controller);
+    MarvikAppbarOptions bar;
+    bar.appbarTitle = title;
+    column->addWidget(new MarvikAppbar(
+        [c] {
+            if (c)
+                settingLeaveAction(c->checkData());
+        },
+        0, bar));
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("settingEditBody"));
+    content->setAutoFillBackground(true);
+    content->setPalette(palette);
+    built.body = new QVBoxLayout(content);
+    built.body->setContentsMargins(DesignUnits::w(15), DesignUnits::h(10), DesignUnits::w(15),
+                                   DesignUnits::h(30));
+    built.body->setSpacing(0);
+    built.scroll = new QScrollArea;
+    built.scroll->setObjectName(QStringLiteral("settingEditScroll"));
+    built.scroll->setFrameShape(QFrame::NoFrame);
+    built.scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    built.scroll->setWidgetResizable(true);
+    built.scroll->setWidget(content);
+    column->addWidget(built.scroll, 1);
+
+    CustomTextStyle style;
+    style.fontSize = 16;
+    style.fontColor = Qt::white;
+    style.align = Qt::AlignCenter;
+    auto *label = new CustomText(QStringLiteral("완료"), style);
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("saveButtonBox"));
+    box->setStyleSheet(QStringLiteral("QWidget#saveButtonBox{background:#0ECE8E}"));
+    box->setFixedHeight(DesignUnits::h(55));
+    auto *boxRow = new QVBoxLayout(box);
+    boxRow->setContentsMargins(0, 0, 0, 0);
+    boxRow->addWidget(label, 0, Qt::AlignCenter);
+    built.saveButton = new CInkWell(box, [c] {
+        if (c)
+            c->save();
+    });
+    built.saveButton->setObjectName(QStringLiteral("saveButton"));
+    column->addWidget(built.saveButton);
+    StatefulWindow::wrap(page, screen);
+    return built;
+}
