@@ -4,6 +4,7 @@
 #include "network/data/list_position.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
+#include "ui/custom/card_box.h"
 #include "ui/custom/custom_text.h"
 
 #include <QHBoxLayout>
@@ -50,17 +51,9 @@ void CheckRow::setChecked(bool checked) {
 void CheckRow::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    const CardBorder border = getBorder(m_viewType);
+    CardBox::paintBorder(painter, rect(), m_viewType);
     const int line = qMax(1, DesignUnits::r(cardBorderWidth));
     const QColor color = QColor::fromRgba(cardBorderColor);
-    if (border.top)
-        painter.fillRect(0, 0, width(), line, color);
-    if (border.bottom)
-        painter.fillRect(0, height() - line, width(), line, color);
-    if (border.left)
-        painter.fillRect(0, 0, line, height(), color);
-    if (border.right)
-        painter.fillRect(width() - line, 0, line, height(), color);
     if (m_viewType == ViewType::top || m_viewType == ViewType::middle)
         painter.fillRect(DesignUnits::w(15), height() - line, width() - DesignUnits::w(30), line, color);
 }
