@@ -13,6 +13,7 @@
 #include "ui/custom/marvik_appbar.h"
 #include "ui/custom/menu_panel.h"
 #include "ui/custom/popup_menu_controller.h"
+#include "ui/custom/row_parts.h"
 #include "ui/dialog/close_actions.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/mainpage/call_list_item.h"
@@ -43,29 +44,10 @@ constexpr int tapIntervalMs = 300;
 const QColor pageBackground(0xFFF6F6F8);
 const QColor textColor(0xFF141414);
 const QColor greyColor(0xFF888888);
-const QColor lineColor(0xFFEEEEEE);
 
 CustomText *text(const QString &value, double size, const QColor &color, const QString &name,
                  Qt::Alignment align = Qt::AlignLeft) {
-    CustomTextStyle style;
-    style.fontSize = size;
-    style.fontColor = color;
-    style.align = align;
-    auto *label = new CustomText(value, style);
-    label->setObjectName(name);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
-QWidget *line(const QString &name) {
-    auto *l = new QWidget;
-    l->setObjectName(name);
-    l->setFixedHeight(1);
-    l->setAutoFillBackground(true);
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::Window, lineColor);
-    l->setPalette(palette);
-    return l;
+    return rowText(value, size, color, name, QStringLiteral("Medium"), align);
 }
 
 QWidget *white(QWidget *w) {
@@ -135,6 +117,32 @@ private:
     int m_angle = 0;
 };
 
+// The transcript button: "STT" in a small circle, black when the transcript is ready, else grey.
+class SttBadge : public QWidget {
+public:
+    explicit SttBadge(bool ready) : m_ready(ready) {
+        setFixedSize(DesignUnits::w(29), DesignUnits::w(29));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_ready ? QColor(Qt::black) : QColor(0xFFBBBBBB));
+        p.drawEllipse(rect().adjusted(1, 1, -1, -1));
+        QFont font = p.font();
+        font.setPixelSize(DesignUnits::sp(10));
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(rect(), Qt::AlignCenter, QStringLiteral("STT"));
+    }
+
+private:
+    bool m_ready;
+};
+
 void pushPage(QWidget *page) {
     if (Navigator *navigator = NavigationService::instance().navigatorKey())
         navigator->push(page);
@@ -172,7 +180,7 @@ AddressDetailRenew::AddressDetailRenew(const QVariantMap &arguments, QWidget *pa
     m_list = new PagedListView([this](int index) { return itemAddressDetailRecent2(index); });
     m_list->setObjectName(QStringLiteral("recentList"));
     m_list->setBackgroundColor(pageBackground);
-    m_list->setRowMargins(20, 0, 20, 20);
+    m_list->setRowMargins(16, 0, 16, 20);
     m_list->setHeader(buildHeader());
     stack->addWidget(m_list, 0, 0);
 
@@ -233,7 +241,7 @@ QWidget *AddressDetailRenew::buildHeader() {
     column->addSpacing(DesignUnits::h(18));
     column->addWidget(
         text(QStringLiteral("최근기록"), 15, textColor, QStringLiteral("addressDetailRecentTitle")));
-    column->addWidget(line(QStringLiteral("addressDetailRecentLine")));
+    column->addWidget(dividerLine(QStringLiteral("addressDetailRecentLine")));
     m_emptyRecent =
         text(emptyRecentText, 14, greyColor, QStringLiteral("addressDetailRecentEmpty"), Qt::AlignHCenter);
     m_emptyRecent->setContentsMargins(0, DesignUnits::h(30), 0, 0);
@@ -258,14 +266,14 @@ QWidget *AddressDetailRenew::itemAddressDetailAddress2(const ContactMobile &numb
     auto *block = white(new QWidget);
     block->setObjectName(QStringLiteral("addressDetailNumber"));
     auto *row = new QHBoxLayout(block);
-    row->setContentsMargins(DesignUnits::w(16), DesignUnits::h(12), DesignUnits::w(12), DesignUnits::h(12));
-    row->setSpacing(DesignUnits::w(6));
+    row->setContentsMargins(DesignUnits::w(12), DesignUnits::h(12), DesignUnits::w(8), DesignUnits::h(12));
+    row->setSpacing(DesignUnits::w(3));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(DesignUnits::h(3));
     const QString label = number.getDisplayName();
     if (!label.isEmpty())
         texts->addWidget(text(label, 12, greyColor, QStringLiteral("addressDetailNumberLabel")));
-    texts->addWidget(text(Util::phonePretty(number.contactMobile.value_or(QString())), 15, textColor,
+    texts->addWidget(text(Util::phonePretty(number.contactMobile.value_or(QString())), 13, textColor,
                           QStringLiteral("addressDetailNumberText")));
     row->addLayout(texts, 1);
 
@@ -468,14 +476,7 @@ QWidget *AddressDetailRenew::itemAddressDetailRecent2(int index) {
     top->addWidget(tap, 1);
 
     if (hasRecord) {
-        auto *stt = new QLabel(QStringLiteral("STT"));
-        stt->setTextFormat(Qt::PlainText);
-        stt->setAlignment(Qt::AlignCenter);
-        stt->setFixedSize(DesignUnits::w(29), DesignUnits::w(29));
-        stt->setStyleSheet(QStringLiteral("color:white;border-radius:%1px;font-size:%2px;background:%3")
-                               .arg(DesignUnits::w(14.5))
-                               .arg(DesignUnits::sp(10))
-                               .arg(row.isRecordText ? QStringLiteral("black") : QStringLiteral("#BBBBBB")));
+        auto *stt = new SttBadge(row.isRecordText);
         if (row.isRecordText) {
             auto *button = new CInkWell(
                 stt,
@@ -556,7 +557,7 @@ QWidget *AddressDetailRenew::itemAddressDetailRecent2(int index) {
     if (row.viewType == ViewType::top || row.viewType == ViewType::middle) {
         auto *inset = new QHBoxLayout;
         inset->setContentsMargins(DesignUnits::w(16), 0, DesignUnits::w(16), 0);
-        inset->addWidget(line(QStringLiteral("recentDivider")));
+        inset->addWidget(dividerLine(QStringLiteral("recentDivider")));
         column->addLayout(inset);
     }
     return entry;

@@ -4,6 +4,7 @@
 #include "network/data/list_position.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
+#include "ui/custom/card_box.h"
 #include "ui/custom/custom_text.h"
 
 #include <QHBoxLayout>
@@ -74,17 +75,9 @@ void CheckRow::setChecked(bool checked) {
 void paintCardRow(QPainter &painter, const QRect &rect, const QString &viewType,
                   std::optional<int> dividerY) {
     painter.fillRect(rect, Qt::white);
-    const CardBorder border = getBorder(viewType);
+    CardBox::paintBorder(painter, rect, viewType);
     const int line = qMax(1, DesignUnits::r(cardBorderWidth));
     const QColor color = QColor::fromRgba(cardBorderColor);
-    if (border.top)
-        painter.fillRect(rect.left(), rect.top(), rect.width(), line, color);
-    if (border.bottom)
-        painter.fillRect(rect.left(), rect.bottom() + 1 - line, rect.width(), line, color);
-    if (border.left)
-        painter.fillRect(rect.left(), rect.top(), line, rect.height(), color);
-    if (border.right)
-        painter.fillRect(rect.right() + 1 - line, rect.top(), line, rect.height(), color);
     if (viewType == ViewType::top || viewType == ViewType::middle)
         painter.fillRect(rect.left() + DesignUnits::w(15), dividerY.value_or(rect.bottom() + 1 - line),
                          rect.width() - DesignUnits::w(30), line, color);

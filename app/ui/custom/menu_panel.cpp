@@ -4,24 +4,13 @@
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/popup_menu_controller.h"
+#include "ui/custom/row_parts.h"
 
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr double panelWidth = 140;
-const QColor lineColor(0xFFEEEEEE);
-
-QWidget *line() {
-    auto *l = new QWidget;
-    l->setFixedHeight(1);
-    l->setAutoFillBackground(true);
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::Window, lineColor);
-    l->setPalette(palette);
-    return l;
-}
-
 } // namespace
 
 QWidget *menuPanel(const std::vector<MenuPanelEntry> &entries, const QPointer<PopupMenuController> &menu) {
@@ -37,7 +26,7 @@ QWidget *menuPanel(const std::vector<MenuPanelEntry> &entries, const QPointer<Po
     column->setSpacing(0);
     for (size_t i = 0; i < entries.size(); ++i) {
         if (i > 0)
-            column->addWidget(line());
+            column->addWidget(dividerLine());
         CustomTextStyle style;
         style.fontSize = 14;
         auto *face = new QWidget;

@@ -4,16 +4,16 @@
 #include "core/design_units.h"
 #include "network/data/list_position.h"
 #include "ui/custom/c_ink_well.h"
+#include "ui/custom/card_box.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text.h"
+#include "ui/custom/row_parts.h"
 #include "util/util.h"
 
 #include <QHBoxLayout>
 #include <QHash>
 #include <QPainter>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 using marvik::data::CallData;
 using marvik::data::ContactMobile;
@@ -23,16 +23,9 @@ namespace {
 constexpr int tapIntervalMs = 300;
 const QColor textColor(0xFF141414);
 const QColor greyColor(0xFF888888);
-const QColor dividerColor(0xFFEEEEEE);
 
 CustomText *text(const QString &value, double size, const QColor &color, const QString &name) {
-    CustomTextStyle style;
-    style.fontSize = size;
-    style.fontColor = color;
-    auto *label = new CustomText(value, style);
-    label->setObjectName(name);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
+    return rowText(value, size, color, name);
 }
 
 // An image that lets taps through to its tap area.
@@ -44,17 +37,6 @@ QWidget *image(const QString &path, double size, const QString &name) {
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     picture->setFixedSize(DesignUnits::w(size), DesignUnits::w(size));
     return picture;
-}
-
-QWidget *divider() {
-    auto *line = new QWidget;
-    line->setObjectName(QStringLiteral("callListDivider"));
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, dividerColor);
-    line->setPalette(palette);
-    return line;
 }
 
 QVariant textOrNull(const std::optional<QString> &value) {
@@ -142,7 +124,7 @@ CallListItem::CallListItem(const CallData &row, const CallListItemActions &actio
     if (m_viewType == marvik::data::ViewType::top || m_viewType == marvik::data::ViewType::middle) {
         auto *inset = new QHBoxLayout;
         inset->setContentsMargins(DesignUnits::w(16), 0, DesignUnits::w(16), 0);
-        inset->addWidget(divider());
+        inset->addWidget(dividerLine(QStringLiteral("callListDivider")));
         column->addLayout(inset);
     }
 }
@@ -219,16 +201,5 @@ QWidget *CallListItem::buildStrip(const CallListItemActions &actions) {
 void CallListItem::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    const marvik::data::CardBorder border = marvik::data::getBorder(m_viewType);
-    const int side = std::max(1, DesignUnits::w(marvik::data::cardBorderWidth));
-    const QColor color = QColor::fromRgba(marvik::data::cardBorderColor);
-    const QRect r = rect();
-    if (border.top)
-        painter.fillRect(QRect(r.left(), r.top(), r.width(), side), color);
-    if (border.bottom)
-        painter.fillRect(QRect(r.left(), r.bottom() - side + 1, r.width(), side), color);
-    if (border.left)
-        painter.fillRect(QRect(r.left(), r.top(), side, r.height()), color);
-    if (border.right)
-        painter.fillRect(QRect(r.right() - side + 1, r.top(), side, r.height()), color);
+    CardBox::paintBorder(painter, rect(), m_viewType);
 }

@@ -10,6 +10,7 @@
 #include "ui/custom/home_appbar.h"
 #include "ui/custom/menu_panel.h"
 #include "ui/custom/popup_menu_controller.h"
+#include "ui/custom/row_parts.h"
 #include "ui/listitem/address/item_address_list.h"
 #include "ui/mainpage/home_services.h"
 #include "ui/mainpage/page_address_controller.h"
@@ -24,7 +25,6 @@ using marvik::data::GroupData;
 namespace {
 // Behind the white cards.
 const QColor listBackground(0xFFF6F6F8);
-const QColor dividerColor(0xFFEEEEEE);
 } // namespace
 
 PageAddress::PageAddress(QWidget *parent) : QWidget(parent), m_menu(new PopupMenuController(this)) {
@@ -96,13 +96,7 @@ QWidget *PageAddress::buildGroupRow() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(tap);
-    auto *line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, dividerColor);
-    line->setPalette(palette);
-    column->addWidget(line);
+    column->addWidget(dividerLine());
     return block;
 }
 

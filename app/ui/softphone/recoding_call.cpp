@@ -8,6 +8,7 @@
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
+#include "ui/custom/card_box.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/marvik_appbar.h"
 #include "ui/dialog/close_actions.h"
@@ -43,33 +44,6 @@ CustomText *text(const QString &value, double size, QColor color, QWidget *paren
     style.overflow = maxLine > 0 ? TextOverflow::Ellipsis : TextOverflow::None;
     return new CustomText(value, style, parent);
 }
-
-// The white card with the sides its marker draws.
-class RecordCard : public QWidget {
-public:
-    RecordCard(const QString &viewType, QWidget *parent)
-        : QWidget(parent), m_border(marvik::data::getBorder(viewType)) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.fillRect(rect(), Qt::white);
-        p.setPen(QPen(QColor::fromRgba(marvik::data::cardBorderColor),
-                      DesignUnits::w(marvik::data::cardBorderWidth)));
-        const QRect r = rect().adjusted(0, 0, -1, -1);
-        if (m_border.top)
-            p.drawLine(r.topLeft(), r.topRight());
-        if (m_border.right)
-            p.drawLine(r.topRight(), r.bottomRight());
-        if (m_border.bottom)
-            p.drawLine(r.bottomLeft(), r.bottomRight());
-        if (m_border.left)
-            p.drawLine(r.topLeft(), r.bottomLeft());
-    }
-
-private:
-    marvik::data::CardBorder m_border;
-};
 
 // The download button with its progress ring, shown only between 0 and 100 exclusive.
 class DownloadButton : public QWidget {
@@ -174,7 +148,7 @@ QWidget *RecodingCall::recodingItem(int index) {
         return header;
     }
     CommonRecodingController *controller = m_controller;
-    auto *card = new RecordCard(row.viewType, nullptr);
+    auto *card = new CardBox(row.viewType);
     card->setObjectName(QStringLiteral("recordRow"));
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(DesignUnits::w(14), DesignUnits::h(12), DesignUnits::w(14),

@@ -4,7 +4,7 @@
 #include "network/data/list_position.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/card_box.h"
-#include "ui/custom/custom_text.h"
+#include "ui/custom/row_parts.h"
 #include "ui/listitem/address/item_address_check_list.h"
 #include "ui/mainpage/home_services.h"
 #include "util/util.h"
@@ -19,18 +19,6 @@ namespace {
 
 constexpr int tapIntervalMs = 300;
 const QColor textColor(0xFF141414);
-const QColor dividerColor(0xFFEEEEEE);
-
-CustomText *text(const QString &value, double size, const QString &family, const QString &name) {
-    CustomTextStyle style;
-    style.fontSize = size;
-    style.fontColor = textColor;
-    style.fontFamily = family;
-    auto *label = new CustomText(value, style);
-    label->setObjectName(name);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
 
 } // namespace
 
@@ -71,13 +59,13 @@ QWidget *addressItem(const AddressData &card) {
     column->setContentsMargins(DesignUnits::w(15), DesignUnits::h(12), DesignUnits::w(15),
                                DesignUnits::h(12));
     column->setSpacing(DesignUnits::h(3));
-    column->addWidget(text(card.contactName.value_or(QString()), 13, QStringLiteral("Medium"),
-                           QStringLiteral("addressItemName")));
-    column->addWidget(text(ItemAddressList::numberLine(card), 13, QStringLiteral("Light"),
-                           QStringLiteral("addressItemNumber")));
+    column->addWidget(rowText(card.contactName.value_or(QString()), 13, textColor,
+                              QStringLiteral("addressItemName"), QStringLiteral("Medium")));
+    column->addWidget(rowText(ItemAddressList::numberLine(card), 13, textColor,
+                              QStringLiteral("addressItemNumber"), QStringLiteral("Light")));
     if (card.clazzName && !card.clazzName->isEmpty())
-        column->addWidget(
-            text(*card.clazzName, 12, QStringLiteral("Light"), QStringLiteral("addressItemClazz")));
+        column->addWidget(rowText(*card.clazzName, 12, textColor, QStringLiteral("addressItemClazz"),
+                                  QStringLiteral("Light")));
 
     const std::optional<QVariantMap> arguments = ItemAddressList::detailArguments(card);
     auto *well = new CInkWell(
@@ -93,13 +81,7 @@ QWidget *addressItem(const AddressData &card) {
     outer->addWidget(well);
 
     if (card.viewType == ViewType::top || card.viewType == ViewType::middle) {
-        auto *line = new QWidget;
-        line->setObjectName(QStringLiteral("addressItemDivider"));
-        line->setFixedHeight(1);
-        line->setAutoFillBackground(true);
-        QPalette palette = line->palette();
-        palette.setColor(QPalette::Window, dividerColor);
-        line->setPalette(palette);
+        QWidget *line = dividerLine(QStringLiteral("addressItemDivider"));
         auto *inset = new QHBoxLayout;
         inset->setContentsMargins(DesignUnits::w(15), 0, DesignUnits::w(15), 0);
         inset->addWidget(line);

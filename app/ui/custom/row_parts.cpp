@@ -1,0 +1,25 @@
+#include "ui/custom/row_parts.h"
+
+QWidget *dividerLine(const QString &objectName, const QColor &color) {
+    auto *line = new QWidget;
+    line->setObjectName(objectName);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, color);
+    line->setPalette(palette);
+    return line;
+}
+
+CustomText *rowText(const QString &text, double fontSize, const QColor &color, const QString &objectName,
+                    const QString &fontFamily, Qt::Alignment align) {
+    CustomTextStyle style;
+    style.fontSize = fontSize;
+    style.fontColor = color;
+    style.fontFamily = fontFamily;
+    style.align = align;
+    auto *label = new CustomText(text, style);
+    label->setObjectName(objectName);
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return label;
+}
