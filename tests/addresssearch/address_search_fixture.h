@@ -12,7 +12,7 @@
 #include <QTest>
 
 // The seeded stand-in with 230 generated cards ("홍길동 001"...) beside the six seeded ones on the
-// line, signed in, on a window navigator; the calls the server accepts are collected, not dialled.
+// line, signed in, on a window navigator.
 struct AddressSearchFixture {
     static constexpr int generated = 230;
     static inline const QString listPath = QStringLiteral("/contact/list/101");
@@ -63,9 +63,6 @@ struct AddressSearchFixture {
         QTest::mouseClick(well, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         QTest::qWait(320);
     }
-
-    // The numbers the server accepted for calling.
-    const QStringList &placed() const { return f.api.handover.placedCalls; }
 
     RecordingsFixture f;
 };

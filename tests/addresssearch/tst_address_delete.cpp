@@ -36,7 +36,7 @@ private:
     void searchFor(const QString &text) {
         const int before = int(f->searches().size());
         edit()->selectAll();
-        QTest::keyClicks(edit(), text);
+        edit()->insert(text);
         QTRY_COMPARE(f->searches().size(), before + 1);
         QVERIFY(f->settle());
     }
@@ -68,6 +68,8 @@ private Q_SLOTS:
         hooks = std::make_unique<ScopedAddressServices>(std::move(set));
         AddressServices::instance().openAddressDelete();
         QVERIFY(page());
+        // The first page goes out once the screen is shown.
+        QTRY_COMPARE(f->searches().size(), 1);
         QVERIFY(f->settle());
     }
     void cleanup() {
