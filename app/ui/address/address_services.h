@@ -1,5 +1,8 @@
 #pragma once
 
+#include "network/data/contact_mobile.h"
+
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
@@ -36,6 +39,11 @@ struct AddressServices {
     std::function<void()> refreshGroupDetail;
     std::function<void()> refreshGroupManage;
     std::function<void()> refreshMessageList;
+
+    // PageMessageController.toMessageDetailToGroup: the first numbers of a group's cards and the
+    // room type; it opens the group's conversation.
+    std::function<void(const QList<marvik::data::ContactMobile> &numbers, const QString &roomType)>
+        toMessageDetailToGroup;
 
     static AddressServices &instance();
 };

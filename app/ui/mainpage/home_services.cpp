@@ -9,6 +9,7 @@
 #include "ui/address/address_detail_renew.h"
 #include "ui/mainpage/page_address_controller.h"
 #include "ui/mainpage/page_call_controller.h"
+#include "ui/search/search.h"
 #include "ui/setting/page_setting.h"
 #include "ui/softphone/recoding_call.h"
 #include "util/navigation_service.h"
@@ -55,6 +56,10 @@ HomeServices defaults() {
     hooks.openAddressDetail = [](const QVariantMap &arguments) {
         if (Navigator *navigator = NavigationService::instance().navigatorKey())
             navigator->push(new AddressDetailRenew(arguments));
+    };
+    hooks.openSearch = [](const QVariantMap &arguments) {
+        if (Navigator *navigator = NavigationService::instance().navigatorKey())
+            navigator->push(new Search(arguments));
     };
     return hooks;
 }

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class AddressDeleteController;
+class CInkWell;
+class CustomText;
+class CustomTextField;
+class PagedListView;
+
+// "연락처 삭제": the cards matching the field as checkable rows and the bar that deletes the ticked
+// ones at once. Registers its controller when made and removes it when it goes.
+class AddressDelete : public QWidget {
+    Q_OBJECT
+public:
+    explicit AddressDelete(QWidget *parent = nullptr);
+    ~AddressDelete() override;
+
+    AddressDeleteController *controller() const { return m_controller; }
+    CustomTextField *field() const { return m_field; }
+    PagedListView *listView() const { return m_list; }
+    CustomText *buttonText() const { return m_buttonText; }
+
+    // "삭제", or "삭제(N개 선택)" with ticks.
+    static QString buttonTitle(qsizetype ticked);
+
+private:
+    AddressDeleteController *m_controller = nullptr;
+    CustomTextField *m_field = nullptr;
+    PagedListView *m_list = nullptr;
+    CustomText *m_buttonText = nullptr;
+};

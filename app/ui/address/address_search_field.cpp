@@ -1,0 +1,48 @@
+#include "ui/address/address_search_field.h"
+
+#include "core/design_units.h"
+#include "ui/custom/custom_text_field.h"
+
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace AddressSearchField {
+
+QWidget *build(CustomTextField *&field, std::function<void(const QString &text)> onChange) {
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("addressSearchField"));
+    box->setAutoFillBackground(true);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    box->setPalette(palette);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    CustomTextField::Options options;
+    options.textInputAction = TextInputAction::Done;
+    field = new CustomTextField(hint, QMarginsF(20, 12, 20, 12), 14, options);
+    field->setObjectName(QStringLiteral("searchField"));
+    column->addWidget(field);
+
+    auto *line = new QWidget;
+    line->setObjectName(QStringLiteral("searchFieldLine"));
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette linePalette = line->palette();
+    linePalette.setColor(QPalette::Window, QColor(0xFFEEEEEE));
+    line->setPalette(linePalette);
+    column->addWidget(line);
+
+    CustomTextField *target = field;
+    const auto changed = [target, onChange] { onChange(target->text()); };
+    QObject::connect(field, &CustomTextField::textChanged, box, changed);
+    // A cursor or selection move counts as a change too.
+    if (auto *edit = qobject_cast<QLineEdit *>(field->editor())) {
+        QObject::connect(edit, &QLineEdit::cursorPositionChanged, box, changed);
+        QObject::connect(edit, &QLineEdit::selectionChanged, box, changed);
+    }
+    return box;
+}
+
+} // namespace AddressSearchField

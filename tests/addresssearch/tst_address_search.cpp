@@ -1,0 +1,309 @@
+// The contact search on the real REST client against the seeded stand-in: the typing debounce,
+// counting and paging, late replies, the ways in from the dial pad, and a card's quick actions
+// with the number chooser.
+#include "address_search_fixture.h"
+#include "gallery.h"
+
+#include "controller/session_end.h"
+#include "core/design_units.h"
+#include "ui/address/dialog_address_detail_controller.h"
+#include "ui/common/paged_list_view.h"
+#include "ui/custom/custom_text_field.h"
+#include "ui/mainpage/keypad_controller.h"
+#include "ui/mainpage/page_keypad.h"
+#include "ui/search/search.h"
+#include "ui/search/search_controller.h"
+
+#include <QLineEdit>
+
+using namespace marvik::sandbox;
+using namespace marvik::data;
+using namespace std::chrono_literals;
+
+class TstAddressSearch : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TestCa> ca;
+    std::unique_ptr<AddressSearchFixture> f;
+    QList<QVariantMap> conversations;
+    std::unique_ptr<ScopedHomeServices> home;
+
+    Search *search() const { return qobject_cast<Search *>(f->navigator().topPage()); }
+    ISearchController *controller() const { return search()->controller(); }
+    QLineEdit *edit() const { return qobject_cast<QLineEdit *>(search()->field()->editor()); }
+    int shown() const { return int(controller()->list.rows().size()); }
+
+    void open(const QVariantMap &arguments = {}) {
+        HomeServices::instance().openSearch(arguments);
+        QVERIFY(search());
+        QVERIFY(f->settle());
+    }
+    // Searches text and waits for its reply.
+    void searchFor(const QString &text) {
+        const int before = int(f->searches().size());
+        edit()->selectAll();
+        edit()->insert(text);
+        QTRY_COMPARE(f->searches().size(), before + 1);
+        QVERIFY(f->settle());
+    }
+    QWidget *row(int index) const {
+        QWidget *built = search()->listView()->rowWidget(index);
+        return built ? built->findChild<CInkWell *>(QStringLiteral("searchItemTap")) : nullptr;
+    }
+    QWidget *dialogChild(const char *name) const {
+        QWidget *top = f->navigator().topDialog();
+        if (top && top->objectName() == QLatin1String(name))
+            return top;
+        return top ? top->findChild<QWidget *>(QString::fromLatin1(name)) : nullptr;
+    }
+    QString dialogText(const char *name) const {
+        auto *label = qobject_cast<CustomText *>(dialogChild(name));
+        return label ? label->text() : QStringLiteral("<none>");
+    }
+    QList<CInkWell *> chooserRows() const {
+        QWidget *top = f->navigator().topDialog();
+        return top ? top->findChildren<CInkWell *>(QStringLiteral("addressNumberItem")) : QList<CInkWell *>();
+    }
+    QList<bool> marks() const {
+        QList<bool> checked;
+        for (CInkWell *r : chooserRows())
+            checked << r->property("checked").toBool();
+        return checked;
+    }
+    QList<RecordedRequest> numberChecks() const {
+        return f->server().requestsTo(QStringLiteral("/call/phone-number-check"));
+    }
+    // Opens the quick actions of the only card matching name.
+    void openPopupOf(const QString &name) {
+        searchFor(name);
+        QCOMPARE(shown(), 1);
+        AddressSearchFixture::tap(row(0));
+        QTRY_VERIFY(dialogChild("addressDetailPopup"));
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        ca = TestCa::create();
+        QVERIFY(ca);
+        DesignUnits::update(QSize(324, 720));
+    }
+    void init() {
+        f = std::make_unique<AddressSearchFixture>(*ca);
+        conversations.clear();
+        HomeServices hooks = HomeServices::instance();
+        hooks.openMessageDetail = [this](const QVariantMap &arguments) { conversations << arguments; };
+        // The real settings tab is not part of these screens.
+        hooks.makeSettingPage = {};
+        home = std::make_unique<ScopedHomeServices>(std::move(hooks));
+    }
+    void cleanup() {
+        f->settle();
+        f.reset();
+        home.reset();
+    }
+
+    void typingBurstSendsOneSearchAfterTheLastKey() {
+        open();
+        QCOMPARE(f->searchedKeywords(), QStringList{QString()});
+        const RecordedRequest first = f->searches().first();
+        QCOMPARE(first.queryValue(QStringLiteral("page")), QStringLiteral("1"));
+        QVERIFY(!first.hasQuery(QStringLiteral("groupSeq")));
+        QCOMPARE(search()->countLine()->text(), QStringLiteral("연락처(236)"));
+
+        QTest::keyClick(edit(), Qt::Key_1);
+        QTest::qWait(200);
+        QTest::keyClick(edit(), Qt::Key_2);
+        QTest::qWait(200);
+        // A cursor move is a change too: it restarts the wait.
+        QTest::keyClick(edit(), Qt::Key_Left);
+        QTest::qWait(400);
+        QCOMPARE(f->searches().size(), 1);
+        QTRY_COMPARE(f->searches().size(), 2);
+        QCOMPARE(f->searchedKeywords().last(), QStringLiteral("12"));
+        QVERIFY(f->settle());
+        QTest::qWait(600);
+        QCOMPARE(f->searches().size(), 2);
+
+        edit()->clear();
+        QTRY_COMPARE(f->searches().size(), 3);
+        QCOMPARE(f->searchedKeywords().last(), QString());
+        QVERIFY(f->settle());
+        QCOMPARE(controller()->totalCount(), 236);
+        QCOMPARE(shown(), 100);
+    }
+
+    void noMatchShowsTheEmptyTextWithoutCount() {
+        open();
+        searchFor(QStringLiteral("없는이름"));
+        QCOMPARE(shown(), 0);
+        QVERIFY(search()->listView()->emptyText()->isVisible());
+        QCOMPARE(search()->listView()->emptyText()->text(),
+                 QStringLiteral("검색조건에 맞는 연락처가 없습니다."));
+        QVERIFY(!search()->countLine()->isVisible());
+    }
+
+    void manyMatchesCountAtOnceAndPageInHundreds() {
+        open();
+        searchFor(QStringLiteral("홍길동"));
+        QCOMPARE(search()->countLine()->text(), QStringLiteral("연락처(230)"));
+        QVERIFY(search()->countLine()->isVisible());
+        QCOMPARE(shown(), 100);
+        search()->listView()->scrollToEnd();
+        QTRY_COMPARE(shown(), 200);
+        search()->listView()->scrollToEnd();
+        QTRY_COMPARE(shown(), 230);
+        search()->listView()->scrollToEnd();
+        QVERIFY(f->settle());
+        QStringList pages;
+        for (const RecordedRequest &r : f->searches())
+            if (r.queryValue(QStringLiteral("keyword")) == QStringLiteral("홍길동"))
+                pages << r.queryValue(QStringLiteral("page"));
+        QCOMPARE(pages, (QStringList{"1", "2", "3"}));
+        const QList<AddressData> &rows = controller()->list.rows();
+        QCOMPARE(rows.first().viewType, ViewType::top);
+        QCOMPARE(rows[100].viewType, ViewType::middle);
+        QCOMPARE(rows.last().viewType, ViewType::bottom);
+        QCOMPARE(search()->countLine()->text(), QStringLiteral("연락처(230)"));
+    }
+
+    void lateReplyForAnEarlierKeywordIsDropped() {
+        open();
+        f->server().scriptHandler("GET", AddressSearchFixture::listPath, [this](const RecordedRequest &r) {
+            Reply reply = f->server().seededService()->handle(r);
+            if (r.queryValue(QStringLiteral("keyword")) == QStringLiteral("홍길동"))
+                reply.delay = 1500ms;
+            return reply;
+        });
+        edit()->insert(QStringLiteral("홍길동"));
+        QTRY_COMPARE(f->searchedKeywords().last(), QStringLiteral("홍길동"));
+        edit()->clear();
+        edit()->insert(QStringLiteral("박지훈"));
+        QTRY_COMPARE(f->searchedKeywords().last(), QStringLiteral("박지훈"));
+        QVERIFY(f->settle());
+        QCOMPARE(shown(), 1);
+        QCOMPARE(controller()->list.rows().first().contactName,
+                 std::optional<QString>(QStringLiteral("박지훈")));
+        QCOMPARE(search()->countLine()->text(), QStringLiteral("연락처(1)"));
+    }
+
+    void dialPadOpensTheSearchEmptyOrWithItsDigits() {
+        auto *host = new QWidget;
+        auto *pad = new PageKeypad(host);
+        f->navigator().push(host);
+        pad->resize(f->navigator().size());
+        pad->show();
+        AddressSearchFixture::tap(pad->findChild<QWidget *>(QStringLiteral("homeAppbarSearch")));
+        QTRY_VERIFY(search());
+        QVERIFY(f->settle());
+        QCOMPARE(search()->field()->text(), QString());
+        QCOMPARE(f->searchedKeywords(), QStringList{QString()});
+        f->navigator().pop();
+        QTRY_VERIFY(!Get::isRegistered<ISearchController>());
+
+        f->server().clearRequests();
+        for (const QChar digit : QStringLiteral("0107000")) {
+            AddressSearchFixture::tap(pad->key(QString(digit)));
+        }
+        QCOMPARE(Get::find<KeypadController>()->digits(), QStringLiteral("0107000"));
+        AddressSearchFixture::tap(pad->findChild<QWidget *>(QStringLiteral("keypadMoreLine")));
+        QTRY_VERIFY(search());
+        QCOMPARE(search()->field()->text(), QStringLiteral("0107000"));
+        QTRY_VERIFY(!f->searches().isEmpty());
+        QCOMPARE(f->searchedKeywords().first(), QStringLiteral("0107000"));
+        QVERIFY(f->settle());
+        QCOMPARE(controller()->totalCount(), AddressSearchFixture::generated);
+        // Typing another text searches that next.
+        searchFor(QStringLiteral("최수아"));
+        QCOMPARE(f->searchedKeywords().last(), QStringLiteral("최수아"));
+    }
+
+    void oneNumberCardCallsAndMessagesAtOnce() {
+        open();
+        openPopupOf(QStringLiteral("최수아"));
+        QVERIFY(!dialogChild("addressDetailPopupBadge"));
+        QCOMPARE(dialogText("addressDetailPopupNumber"), QStringLiteral("01034560002"));
+        AddressSearchFixture::tap(dialogChild("addressDetailPopupCall"));
+        QVERIFY(f->settle());
+        QCOMPARE(numberChecks().size(), 1);
+        QVERIFY(numberChecks().first().body.contains("01034560002"));
+        QVERIFY(!f->navigator().topDialog());
+
+        AddressSearchFixture::tap(row(0));
+        QTRY_VERIFY(dialogChild("addressDetailPopup"));
+        AddressSearchFixture::tap(dialogChild("addressDetailPopupMessage"));
+        QCOMPARE(conversations.size(), 1);
+        QCOMPARE(conversations.first().value("opponentNumber").toString(), QStringLiteral("01034560002"));
+        QCOMPARE(conversations.first().value("contactName").toString(), QStringLiteral("최수아"));
+        QVERIFY(!f->navigator().topDialog());
+    }
+
+    void severalNumbersAskWhichOneAndDialOnlyTheLastTapped() {
+        open();
+        openPopupOf(QStringLiteral("김민준"));
+        QCOMPARE(dialogText("addressDetailPopupBadgeText"), QStringLiteral("+2"));
+        QCOMPARE(dialogText("addressDetailPopupNumber"), QStringLiteral("01023450001"));
+        AddressSearchFixture::tap(dialogChild("addressDetailPopupCall"));
+        QTRY_VERIFY(dialogChild("addressNumberListPopup"));
+        QCOMPARE(marks(), (QList<bool>{false, false, false}));
+        auto *first = chooserRows().first()->findChild<CustomText *>(QStringLiteral("addressNumberItemText"));
+        QCOMPARE(first->text(), QStringLiteral("010-2345-0001"));
+        AddressSearchFixture::tap(dialogChild("chooserDone"));
+        QTRY_COMPARE(f->topPopupMessage().contains(QStringLiteral("번호를 선택해주세요.")), true);
+        QCOMPARE(numberChecks().size(), 0);
+        f->navigator().pop();
+
+        AddressSearchFixture::tap(row(0));
+        QTRY_VERIFY(dialogChild("addressDetailPopup"));
+        AddressSearchFixture::tap(dialogChild("addressDetailPopupCall"));
+        QTRY_VERIFY(dialogChild("addressNumberListPopup"));
+        // Opened again, nothing is marked.
+        QCOMPARE(marks(), (QList<bool>{false, false, false}));
+        AddressSearchFixture::tap(chooserRows()[1]);
+        QTRY_COMPARE(marks(), (QList<bool>{false, true, false}));
+        AddressSearchFixture::tap(chooserRows()[2]);
+        QTRY_COMPARE(marks(), (QList<bool>{false, false, true}));
+        AddressSearchFixture::tap(dialogChild("chooserDone"));
+        QVERIFY(f->settle());
+        QCOMPARE(numberChecks().size(), 1);
+        QVERIFY(numberChecks().first().body.contains("\"calleeNumber\":\"01023450003\""));
+
+        // Messaging the chosen number passes its label, nickname first.
+        AddressSearchFixture::tap(row(0));
+        QTRY_VERIFY(dialogChild("addressDetailPopup"));
+        AddressSearchFixture::tap(dialogChild("addressDetailPopupMessage"));
+        QTRY_VERIFY(dialogChild("addressNumberListPopup"));
+        AddressSearchFixture::tap(chooserRows()[1]);
+        QTRY_COMPARE(marks(), (QList<bool>{false, true, false}));
+        AddressSearchFixture::tap(dialogChild("chooserDone"));
+        QCOMPARE(conversations.size(), 1);
+        QCOMPARE(conversations.first().value("contactTypeDisplayName").toString(), QStringLiteral("어머니"));
+        QCOMPARE(conversations.first().value("opponentNumber").toString(), QStringLiteral("01023450002"));
+    }
+
+    void popupControllerLastsUntilTheSessionEnds() {
+        open();
+        openPopupOf(QStringLiteral("최수아"));
+        f->navigator().pop();
+        QVERIFY(Get::isRegistered<AddressDetailPopupController>());
+        SessionEnd::run();
+        QVERIFY(!Get::isRegistered<AddressDetailPopupController>());
+    }
+
+    void gallery() {
+        open();
+        searchFor(QStringLiteral("홍길동 01"));
+        QVERIFY(gallery::save(&f->navigator(), QStringLiteral("search_results")));
+        searchFor(QStringLiteral("없는이름"));
+        QVERIFY(gallery::save(&f->navigator(), QStringLiteral("search_empty")));
+        openPopupOf(QStringLiteral("김민준"));
+        QVERIFY(gallery::save(&f->navigator(), QStringLiteral("search_quick_actions")));
+        AddressSearchFixture::tap(dialogChild("addressDetailPopupCall"));
+        QTRY_VERIFY(dialogChild("addressNumberListPopup"));
+        AddressSearchFixture::tap(chooserRows()[1]);
+        QTRY_COMPARE(marks(), (QList<bool>{false, true, false}));
+        QVERIFY(gallery::save(&f->navigator(), QStringLiteral("search_number_chooser")));
+    }
+};
+
+QTEST_MAIN(TstAddressSearch)
+#include "tst_address_search.moc"
