@@ -1,6 +1,12 @@
 #include "ui/address/address_services.h"
 
+#include "ui/address/contact_form_hooks.h"
+
 AddressServices &AddressServices::instance() {
-    static AddressServices hooks;
+    static AddressServices hooks = [] {
+        AddressServices made;
+        setContactFormHooks(made);
+        return made;
+    }();
     return hooks;
 }
