@@ -421,9 +421,9 @@ void APIController::modifyPersonalGeneral(qint64 clazzSeq, qint64 contactSeq,
 
 void APIController::modifyPersonalStudent(qint64 clazzSeq, qint64 contactSeq,
                                           ApiCallback<ResultAddressModify> onSuccess,
-                                          const QueryParams &query) {
+                                          const QueryParams &query, ReplyCallback onFail) {
     cput(QStringLiteral("/contact/personal-student/%1/%2/%3").arg(line(), num(clazzSeq), num(contactSeq)),
-         QString(), reading(std::move(onSuccess)), options(false, {}, query));
+         QString(), reading(std::move(onSuccess)), options(false, std::move(onFail), query));
 }
 
 void APIController::deleteAddress(const QList<qint64> &clazzSeqs, ApiCallback<ResultCommon> onSuccess) {

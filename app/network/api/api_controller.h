@@ -111,9 +111,10 @@ public:
     void modifyPersonalGeneral(qint64 clazzSeq, qint64 contactSeq,
                                ApiCallback<marvik::data::ResultAddressModify> onSuccess,
                                const QueryParams &query);
+    // onFail (optional) hears of a refused or failed reply after the client's message.
     void modifyPersonalStudent(qint64 clazzSeq, qint64 contactSeq,
                                ApiCallback<marvik::data::ResultAddressModify> onSuccess,
-                               const QueryParams &query);
+                               const QueryParams &query, ReplyCallback onFail = {});
     void deleteAddress(const QList<qint64> &clazzSeqs, ApiCallback<marvik::data::ResultCommon> onSuccess);
     void groupList(ApiCallback<marvik::data::ResultGroupList> onSuccess);
     void groupAdd(const QString &groupName, ApiCallback<marvik::data::ResultCommon> onSuccess);

@@ -1,11 +1,13 @@
 #include "ui/address/address_services.h"
 
 #include "ui/address/address_search_hooks.h"
+#include "ui/address/contact_form_hooks.h"
 
 AddressServices &AddressServices::instance() {
     static AddressServices hooks = [] {
         AddressServices made;
         installDeleteAndGroupHooks(made);
+        setContactFormHooks(made);
         return made;
     }();
     return hooks;

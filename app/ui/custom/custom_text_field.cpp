@@ -102,6 +102,21 @@ QString CustomTextField::filterPassword(const QString &text) {
     return out;
 }
 
+QString CustomTextField::filterDigits(const QString &text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            out.append(c);
+    return out;
+}
+
+QString CustomTextField::filtered(const QString &text) const {
+    if (m_createdHidden)
+        return filterPassword(text);
+    return m_options.digitsOnly ? filterDigits(text) : text;
+}
+
 CustomTextField::CustomTextField(const QString &hintText, const QMarginsF &contentPadding, double fontSize,
                                  const Options &options, QWidget *parent)
     : QWidget(parent), m_createdHidden(options.obsecureText), m_hidden(options.obsecureText),
@@ -209,7 +224,7 @@ void CustomTextField::applyFilters() {
     if (m_filtering)
         return;
     const QString current = text();
-    QString wanted = m_createdHidden ? filterPassword(current) : current;
+    QString wanted = filtered(current);
     if (m_multi && m_options.maxLength > 0 && wanted.size() > m_options.maxLength)
         wanted.truncate(m_options.maxLength);
     if (wanted != current) {
@@ -218,7 +233,7 @@ void CustomTextField::applyFilters() {
             // Keep the cursor where it was, less the characters dropped before it.
             const int cursor = m_line->cursorPosition();
             const int removedBefore =
-                int(current.left(cursor).size() - filterPassword(current.left(cursor)).size());
+                int(current.left(cursor).size() - filtered(current.left(cursor)).size());
             m_line->setText(wanted);
             m_line->setCursorPosition(std::max(0, cursor - removedBefore));
         } else {

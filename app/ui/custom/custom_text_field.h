@@ -27,6 +27,8 @@ public:
         bool obsecureText = false;
         std::function<void(const QString &)> onSubmitted{};
         TextInputAction textInputAction = TextInputAction::Done;
+        // Phone-number inputs: every character other than 0-9, typed or pasted, is dropped.
+        bool digitsOnly = false;
     };
 
     CustomTextField(const QString &hintText, const QMarginsF &contentPadding, double fontSize,
@@ -43,6 +45,8 @@ public:
 
     // Korean consonants, vowels and syllables, and "|" (it stands inside the class).
     static QString filterPassword(const QString &text);
+    // Only the digits 0-9 of text.
+    static QString filterDigits(const QString &text);
 
 Q_SIGNALS:
     void textChanged(const QString &text);
@@ -52,6 +56,7 @@ protected:
 
 private:
     void applyFilters();
+    QString filtered(const QString &text) const;
     void fitLines();
 
     bool m_createdHidden;

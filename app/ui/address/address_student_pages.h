@@ -1,0 +1,54 @@
+#pragma once
+
+#include "core/page.h"
+#include "core/rx.h"
+
+#include <QVariantMap>
+
+class AddressAddStudentController;
+class AddressModifyStudentController;
+class CustomText;
+class CustomTextField;
+class StudentContactForm;
+
+// The fields of a student contact's form, bound to its controller.
+struct StudentFormFields {
+    CustomTextField *name = nullptr;
+    CustomTextField *student = nullptr;
+    CustomTextField *guardian1 = nullptr;
+    CustomTextField *guardian2 = nullptr;
+    QWidget *guardian1Row = nullptr; // opens the nickname dialog
+    QWidget *guardian2Row = nullptr;
+    CustomText *guardian1NickName = nullptr;
+    CustomText *guardian2NickName = nullptr;
+};
+
+// "학생 연락처 등록", also into the class with "clazzInfo"; the arrow leaves without asking.
+class AddressAddStudent : public Page {
+    Q_OBJECT
+public:
+    explicit AddressAddStudent(const QVariantMap &arguments = {}, QWidget *parent = nullptr);
+    AddressAddStudentController *controller() const { return m_controller; }
+    const StudentFormFields &fields() const { return m_fields; }
+
+private:
+    AddressAddStudentController *m_controller;
+    StudentFormFields m_fields;
+};
+
+// "학생 연락처 수정"; the arrow and the system Back ask before a changed form is dropped.
+class AddressModifyStudent : public Page {
+    Q_OBJECT
+public:
+    explicit AddressModifyStudent(const QVariantMap &arguments, QWidget *parent = nullptr);
+    AddressModifyStudentController *controller() const { return m_controller; }
+    const StudentFormFields &fields() const { return m_fields; }
+
+private:
+    AddressModifyStudentController *m_controller;
+    StudentFormFields m_fields;
+};
+
+// "별칭수정" around the lent field text: "확인" with a non-empty text sets nickname and closes;
+// with an empty one it says so and stays. The caller shows it.
+QWidget *dialogNicknameModify(Rx<QString> &text, Rx<QString> &nickname);
