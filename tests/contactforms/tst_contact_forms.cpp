@@ -2,6 +2,7 @@
 // forms, the order of the checks, the leave question of the modification forms, the nickname dialog,
 // and the gallery shots of the screens that need no server.
 #include "form_support.h"
+#include "typing.h"
 
 #include "../uikit/navigator_fixture.h"
 #include "core/design_units.h"
@@ -45,7 +46,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("pasted");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("typed") << "010-12a4 5" << false << "010124";
+        QTest::newRow("typed") << "010-12a4 5" << false << "0101245";
         QTest::newRow("pasted hyphenated") << "010-1234-5678" << true << "01012345678";
         QTest::newRow("pasted with blanks and plus") << "+82 10 1234" << true << "82101234";
     }
@@ -61,12 +62,12 @@ private Q_SLOTS:
             QApplication::clipboard()->setText(typed);
             edit->paste();
         } else {
-            QTest::keyClicks(edit, typed);
+            typeText(edit, typed);
         }
         QCOMPARE(field->text(), shown);
         QCOMPARE(page->controller()->mobile(), shown);
         // The name input takes any text.
-        QTest::keyClicks(page->fields().name->editor(), QStringLiteral("김-1"));
+        typeText(page->fields().name->editor(), QStringLiteral("김-1"));
         QCOMPARE(page->controller()->name(), QStringLiteral("김-1"));
     }
 
@@ -268,7 +269,7 @@ private Q_SLOTS:
             if (change == "nickname")
                 s->controller()->guardian1NickName.set(QStringLiteral("할머니"));
             // Typed and taken back again.
-            QTest::keyClicks(s->fields().guardian1->editor(), QStringLiteral("9"));
+            typeText(s->fields().guardian1->editor(), QStringLiteral("9"));
             QTest::keyClick(s->fields().guardian1->editor(), Qt::Key_Backspace);
             page = s;
         } else {
@@ -281,7 +282,7 @@ private Q_SLOTS:
             QLineEdit *mobile = qobject_cast<QLineEdit *>(n->fields().mobile->editor());
             if (change.startsWith("mobile")) {
                 mobile->setFocus();
-                QTest::keyClicks(mobile, QStringLiteral("7"));
+                typeText(mobile, QStringLiteral("7"));
                 if (change == "mobile back")
                     QTest::keyClick(mobile, Qt::Key_Backspace);
             } else if (change == "group") {

@@ -2,6 +2,7 @@
 // server receives them, the refresh after a save, the detail's reload, one change at a time, and
 // the group chooser with its new-group row.
 #include "form_support.h"
+#include "typing.h"
 
 #include "../recordings/recordings_fixture.h"
 #include "controller/address/address_detail_renew_controller.h"
@@ -117,8 +118,8 @@ private Q_SLOTS:
         }
         QVariant result;
         auto *page = open<AddressAddNormal>({}, [&](const QVariant &r) { result = r; });
-        QTest::keyClicks(page->fields().name->editor(), QStringLiteral("새 연락처"));
-        QTest::keyClicks(page->fields().etc->editor(), QStringLiteral("070-1234-5678"));
+        typeText(page->fields().name->editor(), QStringLiteral("새 연락처"));
+        typeText(page->fields().etc->editor(), QStringLiteral("070-1234-5678"));
         page->controller()->setGroup(GeneralContactForm::groupOf(groupSeq, "g", "GENERAL"));
         tap(page->findChild<QWidget *>(QStringLiteral("contactFormButton"))->findChild<CInkWell *>());
         confirmSaved(QStringLiteral("정상적으로 등록되었습니다."));
@@ -290,7 +291,7 @@ private Q_SLOTS:
         tap(chooserRows().last());
         auto *input = nav().topDialog()->findChild<CustomTextField *>(QStringLiteral("groupWithAddName"));
         QVERIFY(input);
-        QTest::keyClicks(input->editor(), typed);
+        typeText(input->editor(), typed);
         QCOMPARE(c->groupName(), typed);
         QWidget *dialog = nav().topDialog();
         tap(dialog->findChild<QWidget *>(QStringLiteral("groupListWithAddDone"))->findChild<CInkWell *>());

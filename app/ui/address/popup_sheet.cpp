@@ -28,7 +28,10 @@ QWidget *filled(QWidget *w, const QColor &color) {
 }
 } // namespace
 
-PopupSheet::PopupSheet(QWidget *parent) : QWidget(parent) {}
+PopupSheet::PopupSheet(QWidget *parent) : QWidget(parent) {
+    // As wide as the common popup; left to its content the sheet shrinks to its narrowest row.
+    DesignUnits::follow(this, [this] { setFixedWidth(DesignUnits::w(244)); });
+}
 
 void PopupSheet::paintEvent(QPaintEvent *) {
     QPainter painter(this);
