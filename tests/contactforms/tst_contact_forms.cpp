@@ -2,7 +2,7 @@
 // forms, the order of the checks, the leave question of the modification forms, the nickname dialog,
 // and the gallery shots of the screens that need no server.
 #include "form_support.h"
-#include "typing.h"
+#include "type_keys.h"
 
 #include "../uikit/navigator_fixture.h"
 #include "core/design_units.h"
@@ -62,12 +62,12 @@ private Q_SLOTS:
             QApplication::clipboard()->setText(typed);
             edit->paste();
         } else {
-            typeText(edit, typed);
+            typeKeys(edit, typed);
         }
         QCOMPARE(field->text(), shown);
         QCOMPARE(page->controller()->mobile(), shown);
         // The name input takes any text.
-        typeText(page->fields().name->editor(), QStringLiteral("김-1"));
+        typeKeys(page->fields().name->editor(), QStringLiteral("김-1"));
         QCOMPARE(page->controller()->name(), QStringLiteral("김-1"));
     }
 
@@ -269,7 +269,7 @@ private Q_SLOTS:
             if (change == "nickname")
                 s->controller()->guardian1NickName.set(QStringLiteral("할머니"));
             // Typed and taken back again.
-            typeText(s->fields().guardian1->editor(), QStringLiteral("9"));
+            typeKeys(s->fields().guardian1->editor(), QStringLiteral("9"));
             QTest::keyClick(s->fields().guardian1->editor(), Qt::Key_Backspace);
             page = s;
         } else {
@@ -282,7 +282,7 @@ private Q_SLOTS:
             QLineEdit *mobile = qobject_cast<QLineEdit *>(n->fields().mobile->editor());
             if (change.startsWith("mobile")) {
                 mobile->setFocus();
-                typeText(mobile, QStringLiteral("7"));
+                typeKeys(mobile, QStringLiteral("7"));
                 if (change == "mobile back")
                     QTest::keyClick(mobile, Qt::Key_Backspace);
             } else if (change == "group") {

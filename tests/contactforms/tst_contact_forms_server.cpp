@@ -2,7 +2,7 @@
 // server receives them, the refresh after a save, the detail's reload, one change at a time, and
 // the group chooser with its new-group row.
 #include "form_support.h"
-#include "typing.h"
+#include "type_keys.h"
 
 #include "../recordings/recordings_fixture.h"
 #include "controller/address/address_detail_renew_controller.h"
@@ -118,8 +118,8 @@ private Q_SLOTS:
         }
         QVariant result;
         auto *page = open<AddressAddNormal>({}, [&](const QVariant &r) { result = r; });
-        typeText(page->fields().name->editor(), QStringLiteral("새 연락처"));
-        typeText(page->fields().etc->editor(), QStringLiteral("070-1234-5678"));
+        typeKeys(page->fields().name->editor(), QStringLiteral("새 연락처"));
+        typeKeys(page->fields().etc->editor(), QStringLiteral("070-1234-5678"));
         page->controller()->setGroup(GeneralContactForm::groupOf(groupSeq, "g", "GENERAL"));
         tap(page->findChild<QWidget *>(QStringLiteral("contactFormButton"))->findChild<CInkWell *>());
         confirmSaved(QStringLiteral("정상적으로 등록되었습니다."));
@@ -291,7 +291,7 @@ private Q_SLOTS:
         tap(chooserRows().last());
         auto *input = nav().topDialog()->findChild<CustomTextField *>(QStringLiteral("groupWithAddName"));
         QVERIFY(input);
-        typeText(input->editor(), typed);
+        typeKeys(input->editor(), typed);
         QCOMPARE(c->groupName(), typed);
         QWidget *dialog = nav().topDialog();
         tap(dialog->findChild<QWidget *>(QStringLiteral("groupListWithAddDone"))->findChild<CInkWell *>());

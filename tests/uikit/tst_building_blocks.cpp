@@ -1,3 +1,5 @@
+#include "type_keys.h"
+
 #include "core/design_units.h"
 #include "core/manual_clock.h"
 #include "ui/custom/c_ink_well.h"
@@ -17,12 +19,6 @@
 #include <QTest>
 
 namespace {
-
-// Types text as key presses (any script; the test's key tables know only ASCII).
-void typeKeys(QWidget *w, const QString &text) {
-    for (const QChar c : text)
-        QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-}
 
 // Commits text the way a Korean input method does.
 void commitFromInputMethod(QWidget *w, const QString &text) {
