@@ -9,8 +9,8 @@
 #include "ui/custom/custom_switch.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/marvik_appbar.h"
-#include "ui/intro/sign_in_button.h"
 #include "ui/setting/setting_pc_controller.h"
+#include "ui/setting/setting_screen.h"
 #include "util/vc_color.h"
 #include "windows/stateful_window.h"
 
@@ -57,9 +57,8 @@ PCSetting::PCSetting(QWidget *parent) : Page(parent), m_controller(PCSettingCont
     scroll->setWidget(buildBody());
     column->addWidget(scroll, 1);
 
-    m_save = new CInkWell(new SignInButton(QStringLiteral("완료"), SignInButton::Look::Filled, 55),
-                          [c] { c->saveData(); });
-    m_save->setObjectName(QStringLiteral("saveButton"));
+    m_save =
+        settingBottomButton(QStringLiteral("saveButton"), QStringLiteral("완료"), [c] { c->saveData(); });
     column->addWidget(m_save);
     StatefulWindow::wrap(this, screen);
     bindValues();
