@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QVariantMap>
+
+#include <functional>
+
+// What the message screens open of one another. The screens are built apart, so each reaches the
+// others through these hooks; an unset hook does nothing. The screens that exist set their
+// defaults; tests set their own through ScopedMessageServices.
+struct MessageServices {
+    // SelectReceiver "받는 사람 선택", pushed with the native transition with the opener's map.
+    std::function<void(const QVariantMap &arguments)> openSelectReceiver;
+    // reserveReceiver: the recipients of a group or reserved message, as a dialog.
+    std::function<void(const QVariantMap &arguments)> showReserveReceiver;
+    // MessageReserve, the line's reserved messages, pushed without arguments.
+    std::function<void()> openMessageReserve;
+    // MessageReserveSend, a new reservation ("opponents", "messageRoomType", ...).
+    std::function<void(const QVariantMap &arguments)> openMessageReserveSend;
+    // PageMessageController found or created, page 1, loadData.
+    std::function<void()> messageListToFirstPage;
+    // PageMessageController.init, only when it is registered.
+    std::function<void()> initMessageList;
+
+    static MessageServices &instance();
+};
+
+// Replaces the hooks for the life of a scope (tests).
+class ScopedMessageServices {
+public:
+    explicit ScopedMessageServices(MessageServices hooks) : m_previous(MessageServices::instance()) {
+        MessageServices::instance() = std::move(hooks);
+    }
+    ~ScopedMessageServices() { MessageServices::instance() = std::move(m_previous); }
+    ScopedMessageServices(const ScopedMessageServices &) = delete;
+    ScopedMessageServices &operator=(const ScopedMessageServices &) = delete;
+
+private:
+    MessageServices m_previous;
+};
