@@ -40,9 +40,9 @@ DialogOverlay::DialogOverlay(Navigator *navigator, quint64 id, QWidget *content,
 
 void DialogOverlay::layoutContent() {
     setGeometry(m_navigator->rect());
-    // The inset of a modal dialog: 40 units left and right, 24 above and below.
-    const QRect area =
-        rect().adjusted(DesignUnits::w(40), DesignUnits::h(24), -DesignUnits::w(40), -DesignUnits::h(24));
+    // The inset of a modal dialog: its side inset left and right, 24 units above and below.
+    const int side = DesignUnits::w(m_options.sideInset);
+    const QRect area = rect().adjusted(side, DesignUnits::h(24), -side, -DesignUnits::h(24));
     const QSize hint = m_content->sizeHint().expandedTo(m_content->minimumSize());
     int width = m_content->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag
                     ? area.width()
@@ -83,6 +83,13 @@ void DialogOverlay::keyPressEvent(QKeyEvent *event) {
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+bool DialogOverlay::event(QEvent *event) {
+    // The content's updateGeometry() lands here, its parent: its size hint has changed.
+    if (event->type() == QEvent::LayoutRequest)
+        layoutContent();
+    return QWidget::event(event);
 }
 
 bool DialogOverlay::eventFilter(QObject *watched, QEvent *event) {

@@ -11,6 +11,8 @@ public:
     static QColor lightModeBg() { return QColor(0xFFF5F5FA); }
     static QColor white() { return QColor(Qt::white); }
     static QColor sigNormal() { return QColor(0xFF0ECE8E); }
+    // Primary buttons, the text cursor and the busy spinner.
+    static QColor accent() { return QColor(0xFF47B49E); }
     static QColor lightGrey_3() { return QColor(0xFFE4E4ED); }
     static QColor grey_1() { return QColor(0xFFBEBECF); }
     // Top left to bottom right of the area it fills (object-bounding coordinates).

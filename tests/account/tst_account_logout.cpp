@@ -1,10 +1,10 @@
 #include "loopback_service.h"
+#include "signed_in_app.h"
 
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
 #include "core/navigator.h"
 #include "main.h"
-#include "platform/window_control.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/dialog/common_popup.h"
@@ -52,14 +52,10 @@ private Q_SLOTS:
         auto &server = service.server;
         auto &kamailio = service.kamailio;
         {
-            QWidget window;
-            marvik::platform::QtWindowControl control(&window);
-            startApp(control, nullptr, {});
-            QTRY_VERIFY_WITH_TIMEOUT(
-                rootScreen() && qobject_cast<Home *>(rootScreen()->navigator()->topPage()), 15000);
-            auto *engine = Get::existing<SoftphoneController>();
-            QVERIFY(engine);
-            QTRY_VERIFY_WITH_TIMEOUT(engine->registered.value(), 15000);
+            SignedInApp app;
+            const QString started = app.start();
+            QVERIFY2(started.isEmpty(), qPrintable(started));
+            SoftphoneController *engine = app.engine;
             QTRY_VERIFY_WITH_TIMEOUT(!kamailio.contacts(service.seed.sipNumber).isEmpty(), 5000);
             // The tabs that hold her data are there, as after a look at them.
             Get::put<PageSettingController>();
@@ -91,7 +87,6 @@ private Q_SLOTS:
             QTest::qWait(3000);
             QCOMPARE(server.requestsTo(QStringLiteral("/authorize/pc-user")).size(), 1);
             QCOMPARE(navigator->depth(), 1);
-            Get::reset();
         }
     }
 };

@@ -1,10 +1,10 @@
 #include "loopback_service.h"
 #include "other_phone.h"
+#include "signed_in_app.h"
 
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
 #include "main.h"
-#include "platform/window_control.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/mainpage/home.h"
@@ -33,15 +33,10 @@ private Q_SLOTS:
         auto &server = service.server;
         auto &kamailio = service.kamailio;
         {
-            QWidget window;
-            marvik::platform::QtWindowControl control(&window);
-            startApp(control, nullptr, {});
-            QTRY_VERIFY_WITH_TIMEOUT(
-                rootScreen() && qobject_cast<Home *>(rootScreen()->navigator()->topPage()), 15000);
+            SignedInApp app;
+            const QString started = app.start();
+            QVERIFY2(started.isEmpty(), qPrintable(started));
             auto *home = qobject_cast<Home *>(rootScreen()->navigator()->topPage());
-            auto *engine = Get::existing<SoftphoneController>();
-            QVERIFY(engine);
-            QTRY_VERIFY_WITH_TIMEOUT(engine->registered.value(), 15000);
 
             OtherPhone phone;
             QVERIFY(phone.start(kamailio, other, QStringLiteral("other-pw")));
@@ -86,8 +81,6 @@ private Q_SLOTS:
             QCOMPARE(newest.opponentNumber, std::optional<QString>(other));
             QCOMPARE(newest.callType, std::optional<QString>(QStringLiteral("SEND")));
             phone.agent.stop();
-            engine->closeListen();
-            Get::reset();
         }
     }
 };

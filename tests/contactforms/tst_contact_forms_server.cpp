@@ -253,6 +253,14 @@ private Q_SLOTS:
         QVERIFY(c->groupList()[chosen].isSelected);
         QCOMPARE(c->groupList().last().groupName.value_or(QString()), QStringLiteral("새 그룹 추가"));
         QVERIFY(gallery::save(nav().window(), QStringLiteral("contact_group_chooser")));
+        // The dialog grew with the rows that came after it showed: 20 units from the window's
+        // sides, every row and the new group's name input in view.
+        QWidget *dialog = f->navigator.topDialog();
+        QTRY_COMPARE(dialog->width(), nav().width() - 2 * DesignUnits::w(20));
+        auto *input = dialog->findChild<QWidget *>(QStringLiteral("groupWithAddName"));
+        QVERIFY(input);
+        QTRY_VERIFY(dialog->rect().contains(input->mapTo(dialog, input->rect().bottomRight())));
+        QCOMPARE(chooserRows().size(), c->groupList().size());
         const qsizetype disabled = rowNamed("1학년 3반 학생");
         QVERIFY(c->groupList()[disabled].isDisabled);
         tap(chooserRows()[disabled]);

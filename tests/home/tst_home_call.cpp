@@ -1,11 +1,7 @@
 #include "loopback_service.h"
 #include "other_phone.h"
+#include "signed_in_app.h"
 
-#include "controller/softphone/softphone_controller.h"
-#include "core/get.h"
-#include "main.h"
-#include "platform/window_control.h"
-#include "ui/mainpage/home.h"
 #include "ui/mainpage/keypad_controller.h"
 
 #include <QTest>
@@ -28,17 +24,12 @@ private Q_SLOTS:
         auto &kamailio = service.kamailio;
 
         {
-            QWidget window;
-            marvik::platform::QtWindowControl control(&window);
-            startApp(control, nullptr, {});
-            QTRY_VERIFY_WITH_TIMEOUT(
-                rootScreen() && qobject_cast<Home *>(rootScreen()->navigator()->topPage()), 15000);
+            SignedInApp app;
+            const QString started = app.start();
+            QVERIFY2(started.isEmpty(), qPrintable(started));
             QCOMPARE(server.requestsTo(QStringLiteral("/authorize/pc-user")).size(), 1);
             QCOMPARE(server.requestsTo(QStringLiteral("/app/version/windows")).size(), 1);
-
-            auto *engine = Get::existing<SoftphoneController>();
-            QVERIFY(engine);
-            QTRY_VERIFY_WITH_TIMEOUT(engine->registered.value(), 15000);
+            SoftphoneController *engine = app.engine;
 
             // The other phone, registered under the callee's number.
             OtherPhone other;
@@ -65,8 +56,6 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!engine->currentCall(), 10000);
             QCOMPARE(keypad->keyNum.value(), QString());
             other.agent.stop();
-            engine->closeListen();
-            Get::reset();
         }
     }
 };

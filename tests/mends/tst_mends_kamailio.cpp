@@ -1,5 +1,6 @@
 #include "loopback_service.h"
 #include "other_phone.h"
+#include "signed_in_app.h"
 
 #include "controller/softphone/registration_backoff.h"
 #include "controller/softphone/sip_user_agent_adapter.h"
@@ -54,23 +55,6 @@ int popupsShown(QWidget *window) {
 // outgoing one, and the registration that comes back by itself once the server is mended.
 class TstMendsKamailio : public QObject {
     Q_OBJECT
-private:
-    // Starts the program and waits for the home screen and, when asked, the registration.
-    bool signIn(QWidget &window, marvik::platform::QtWindowControl &control, bool registered = true) {
-        startApp(control, nullptr, {});
-        if (!QTest::qWaitFor(
-                [] { return qobject_cast<Home *>(navigator() ? navigator()->topPage() : nullptr); }, 15000))
-            return false;
-        Q_UNUSED(window);
-        auto *engine = Get::existing<SoftphoneController>();
-        return engine &&
-               (!registered || QTest::qWaitFor([engine] { return engine->registered.value(); }, 15000));
-    }
-    void signOutOf(SoftphoneController *engine) {
-        engine->closeListen();
-        Get::reset();
-    }
-
 private Q_SLOTS:
     void init() {
         if (!KamailioFixture::available())
@@ -82,10 +66,10 @@ private Q_SLOTS:
         LoopbackService service;
         const QString error = service.start({{caller, QStringLiteral("caller-pw")}});
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QWidget window;
-        marvik::platform::QtWindowControl control(&window);
-        QVERIFY(signIn(window, control));
-        auto *engine = Get::existing<SoftphoneController>();
+        SignedInApp app;
+        const QString started = app.start();
+        QVERIFY2(started.isEmpty(), qPrintable(started));
+        SoftphoneController *engine = app.engine;
         const QPointer<QWidget> home = navigator()->topPage();
         QVERIFY(titleOf(home) && titleOf(home)->isVisible());
 
@@ -121,9 +105,8 @@ private Q_SLOTS:
         CreateWindowTitle::versionCheck();
         QWidget *icon = titleOf(home)->findChild<QWidget *>("titleUpdateIcon");
         QTRY_VERIFY_WITH_TIMEOUT(icon->isVisible(), 10000);
-        QCOMPARE(popupsShown(&window), 0);
+        QCOMPARE(popupsShown(&app.window), 0);
         phone.agent.stop();
-        signOutOf(engine);
     }
 
     void dialOutEndsTheHiddenCallWith480() {
@@ -132,10 +115,10 @@ private Q_SLOTS:
         const QString error = service.start({{QStringLiteral("anonymous"), QStringLiteral("anon-pw")},
                                              {callee, QStringLiteral("callee-pw")}});
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        QWidget window;
-        marvik::platform::QtWindowControl control(&window);
-        QVERIFY(signIn(window, control));
-        auto *engine = Get::existing<SoftphoneController>();
+        SignedInApp app;
+        const QString started = app.start();
+        QVERIFY2(started.isEmpty(), qPrintable(started));
+        SoftphoneController *engine = app.engine;
 
         OtherPhone anonymous;
         QVERIFY(anonymous.start(service.kamailio, QStringLiteral("anonymous"), QStringLiteral("anon-pw")));
@@ -156,7 +139,6 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<Home *>(navigator()->topPage()), 10000);
         anonymous.agent.stop();
         other.agent.stop();
-        signOutOf(engine);
     }
 
     void registrationComesBackAfterTheServerIsMended() {
@@ -165,12 +147,12 @@ private Q_SLOTS:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         // Kamailio knows another password than the one the sign-in hands out.
         QVERIFY(service.kamailio.addUser(service.seed.sipNumber, QStringLiteral("not-the-same")));
-        QWidget window;
-        marvik::platform::QtWindowControl control(&window);
-        QVERIFY(signIn(window, control, false));
+        SignedInApp app;
+        const QString started = app.start(false);
+        QVERIFY2(started.isEmpty(), qPrintable(started));
         // The long wait goes through the clock; the failure comes after the 200 ms start.
         ManualClockScope clock;
-        auto *engine = Get::existing<SoftphoneController>();
+        SoftphoneController *engine = app.engine;
         auto *adapter = dynamic_cast<SipUserAgentAdapter *>(engine->agent());
         QVERIFY(adapter);
         RegistrationBackoff *backoff = adapter->registrationBackoff();
@@ -190,8 +172,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(engine->registered(), 45000);
         QVERIFY(!service.kamailio.contacts(service.seed.sipNumber).isEmpty());
         QCOMPARE(backoff->nextDelayMs(), RegistrationBackoff::firstDelayMs);
-        QCOMPARE(popupsShown(&window), 0);
-        signOutOf(engine);
+        QCOMPARE(popupsShown(&app.window), 0);
     }
 };
 

@@ -1,10 +1,10 @@
 #include "loopback_service.h"
+#include "signed_in_app.h"
 
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
 #include "core/navigator.h"
 #include "main.h"
-#include "platform/window_control.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_text.h"
@@ -31,14 +31,10 @@ private Q_SLOTS:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         auto &server = service.server;
         {
-            QWidget window;
-            marvik::platform::QtWindowControl control(&window);
-            startApp(control, nullptr, {});
-            QTRY_VERIFY_WITH_TIMEOUT(
-                rootScreen() && qobject_cast<Home *>(rootScreen()->navigator()->topPage()), 15000);
-            auto *engine = Get::existing<SoftphoneController>();
-            QVERIFY(engine);
-            QTRY_VERIFY_WITH_TIMEOUT(engine->registered.value(), 15000);
+            SignedInApp app;
+            const QString started = app.start();
+            QVERIFY2(started.isEmpty(), qPrintable(started));
+            SoftphoneController *engine = app.engine;
             QTRY_VERIFY_WITH_TIMEOUT(Get::existing<PageSettingController>() &&
                                          Get::existing<PageSettingController>()->lineCount() == 6,
                                      10000);
@@ -76,9 +72,6 @@ private Q_SLOTS:
             QCOMPARE(navigator->topPage(), screen);
             QCOMPARE(navigator->depth(), depth);
             QCOMPARE(screen->lineController()->prefix(), QStringLiteral("070"));
-
-            engine->closeListen();
-            Get::reset();
         }
     }
 };

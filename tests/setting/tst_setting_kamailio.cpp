@@ -1,11 +1,11 @@
 #include "loopback_service.h"
+#include "signed_in_app.h"
 
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
 #include "core/navigator.h"
 #include "core/page.h"
 #include "main.h"
-#include "platform/window_control.h"
 #include "ui/mainpage/home.h"
 #include "ui/setting/page_setting_controller.h"
 
@@ -24,14 +24,10 @@ private Q_SLOTS:
         QVERIFY2(error.isEmpty(), qPrintable(error));
         auto &server = service.server;
         {
-            QWidget window;
-            marvik::platform::QtWindowControl control(&window);
-            startApp(control, nullptr, {});
-            QTRY_VERIFY_WITH_TIMEOUT(
-                rootScreen() && qobject_cast<Home *>(rootScreen()->navigator()->topPage()), 15000);
-            auto *engine = Get::existing<SoftphoneController>();
-            QVERIFY(engine);
-            QTRY_VERIFY_WITH_TIMEOUT(engine->registered.value(), 15000);
+            SignedInApp app;
+            const QString started = app.start();
+            QVERIFY2(started.isEmpty(), qPrintable(started));
+            SoftphoneController *engine = app.engine;
             auto *tab = Get::existing<PageSettingController>();
             QVERIFY(tab);
             QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo(QStringLiteral("/call/setting")).size(), 1, 10000);
@@ -47,9 +43,6 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(states, (QList<bool>{false, true}), 15000);
             QCOMPARE(navigator->topPage(), above);
             QCOMPARE(navigator->depth(), 2);
-
-            engine->closeListen();
-            Get::reset();
         }
     }
 };

@@ -1,10 +1,5 @@
 #include "loopback_service.h"
-
-#include "controller/softphone/softphone_controller.h"
-#include "core/get.h"
-#include "main.h"
-#include "platform/window_control.h"
-#include "ui/mainpage/home.h"
+#include "signed_in_app.h"
 
 #include <QTest>
 
@@ -24,20 +19,14 @@ private Q_SLOTS:
         auto &kamailio = service.kamailio;
 
         {
-            QWidget window;
-            marvik::platform::QtWindowControl control(&window);
-            startApp(control, nullptr, {});
-            QTRY_VERIFY_WITH_TIMEOUT(
-                rootScreen() && qobject_cast<Home *>(rootScreen()->navigator()->topPage()), 15000);
+            SignedInApp app;
+            const QString started = app.start();
+            QVERIFY2(started.isEmpty(), qPrintable(started));
             QCOMPARE(server.requestsTo(QStringLiteral("/authorize/pc-user")).size(), 1);
             QCOMPARE(server.requestsTo(QStringLiteral("/app/version/windows")).size(), 1);
-
-            auto *engine = Get::existing<SoftphoneController>();
-            QVERIFY(engine);
-            QTRY_VERIFY_WITH_TIMEOUT(engine->registered.value(), 15000);
+            SoftphoneController *engine = app.engine;
+            QVERIFY(engine->registered.value());
             QTRY_VERIFY_WITH_TIMEOUT(!kamailio.contacts(seed.sipNumber).isEmpty(), 5000);
-            engine->closeListen();
-            Get::reset();
         }
     }
 };

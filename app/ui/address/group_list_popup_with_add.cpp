@@ -12,10 +12,12 @@
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/dialog/common_popup.h"
+#include "util/navigation_service.h"
 #include "util/util.h"
 
 #include <QPainter>
 
+#include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -142,11 +144,16 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         auto *title = ContactFormView::text(QStringLiteral("그룹선택"), 23, QColor(0xFF141414),
                                             QStringLiteral("groupListWithAddTitle"));
-        title->setContentsMargins(DesignUnits::w(20), DesignUnits::h(22), DesignUnits::w(20),
-                                  DesignUnits::h(8));
-        column->addWidget(title);
+        // The text paints from its own edge, so the margins sit on a box around it.
+        m_title = new QWidget;
+        auto *titleRow = new QHBoxLayout(m_title);
+        titleRow->setContentsMargins(DesignUnits::w(20), DesignUnits::h(22), DesignUnits::w(20),
+                                     DesignUnits::h(8));
+        titleRow->addWidget(title);
+        column->addWidget(m_title);
         m_scroll = new QScrollArea;
         m_scroll->setObjectName(QStringLiteral("groupListWithAddScroll"));
         m_scroll->setFrameShape(QFrame::NoFrame);
@@ -169,13 +176,14 @@ public:
         controller->groupList.listen(this, [this](const QList<GroupData> &) { showRows(); });
     }
 
+    // As wide as the dialog's inset allows; as high as its rows, at most 600 units, the rows
+    // scrolling beyond. The height follows the rows as they arrive, not the width.
     QSize sizeHint() const override {
-        const QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
-        const int width = window ? window->width() - 2 * DesignUnits::w(20) : DesignUnits::w(284);
         const int rows = m_scroll->widget() ? m_scroll->widget()->sizeHint().height() : 0;
-        const int height = DesignUnits::h(70) + rows + DesignUnits::h(BottomButton::height);
-        return {width, std::min(height, DesignUnits::h(600))};
+        const int height = m_title->sizeHint().height() + rows + DesignUnits::h(BottomButton::height);
+        return {DesignUnits::w(284), std::min(height, DesignUnits::h(600))};
     }
+    bool hasHeightForWidth() const override { return false; }
 
 protected:
     void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::white); }
@@ -204,6 +212,7 @@ private:
     }
 
     QPointer<GroupListPopupWithAddController> m_controller;
+    QWidget *m_title;
     QScrollArea *m_scroll;
 };
 
@@ -250,5 +259,11 @@ QWidget *groupListPopupWithAdd() {
 }
 
 void showGroupListPopupWithAdd() {
-    showPopup(groupListPopupWithAdd());
+    Navigator *navigator = NavigationService::instance().navigatorKey();
+    if (!navigator)
+        return;
+    DialogOptions options;
+    options.transitionMs = 100;
+    options.sideInset = 20;
+    navigator->showDialog(groupListPopupWithAdd(), options);
 }

@@ -2,6 +2,7 @@
 
 #include "core/design_units.h"
 #include "core/navigator.h"
+#include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text.h"
@@ -15,7 +16,6 @@
 
 namespace {
 constexpr int tapIntervalMs = 300;
-const QColor accent(0xFF47B49E);
 const QColor textColor(0xFF141414);
 const QColor dividerColor(0xFFEEEEEE);
 
@@ -95,25 +95,12 @@ PopupSheet *chooser(const QString &title, double maxRowsHeight, QVBoxLayout *&ro
     filled(scroll->viewport(), Qt::white);
     column->addWidget(scroll);
 
-    CustomTextStyle doneStyle;
-    doneStyle.fontSize = 15;
-    doneStyle.fontColor = Qt::white;
-    doneStyle.align = Qt::AlignCenter;
-    auto *doneText = new CustomText(QStringLiteral("완료"), doneStyle);
-    doneText->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *bar = filled(new QWidget, accent);
-    bar->setFixedHeight(DesignUnits::h(55));
-    auto *barRow = new QHBoxLayout(bar);
-    barRow->addWidget(doneText);
     const QPointer<QWidget> self(sheet);
-    auto *done = new CInkWell(
-        bar,
-        [self, onDone] {
-            if (self && onDone)
-                onDone(self);
-        },
-        tapIntervalMs);
-    done->setObjectName(QStringLiteral("chooserDone"));
+    auto *done = new BottomButton(QStringLiteral("완료"), [self, onDone] {
+        if (self && onDone)
+            onDone(self);
+    });
+    done->tapArea()->setObjectName(QStringLiteral("chooserDone"));
     column->addWidget(done);
     return sheet;
 }

@@ -9,6 +9,10 @@
 #include <QPainter>
 
 BottomButton::BottomButton(const QString &label, std::function<void()> onTap, QWidget *parent)
+    : BottomButton(label, 15, std::move(onTap), parent) {}
+
+BottomButton::BottomButton(const QString &label, double fontSize, std::function<void()> onTap,
+                           QWidget *parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("bottomButton"));
     auto *face = new QWidget;
@@ -16,7 +20,7 @@ BottomButton::BottomButton(const QString &label, std::function<void()> onTap, QW
     auto *row = new QHBoxLayout(face);
     row->setContentsMargins(0, 0, 0, 0);
     CustomTextStyle style;
-    style.fontSize = 15;
+    style.fontSize = fontSize;
     style.fontColor = Qt::white;
     style.align = Qt::AlignHCenter;
     m_label = new CustomText(label, style);
@@ -34,5 +38,5 @@ QString BottomButton::label() const {
 
 void BottomButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    painter.fillRect(rect(), VCColor::sigNormal());
+    painter.fillRect(rect(), VCColor::accent());
 }

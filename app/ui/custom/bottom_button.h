@@ -8,11 +8,13 @@ class CInkWell;
 class CustomText;
 
 // The full-width button across the bottom of a screen: 55 units high, the accent colour, white
-// 15-unit text; a tap area dropping taps within 300 ms.
+// text (15 units unless given); a tap area dropping taps within 300 ms.
 class BottomButton : public QWidget {
     Q_OBJECT
 public:
     BottomButton(const QString &label, std::function<void()> onTap, QWidget *parent = nullptr);
+    BottomButton(const QString &label, double fontSize, std::function<void()> onTap,
+                 QWidget *parent = nullptr);
 
     QString label() const;
     CInkWell *tapArea() const { return m_tap; }

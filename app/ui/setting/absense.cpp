@@ -79,17 +79,9 @@ Absense::Absense(QWidget *parent) : Page(parent), m_controller(Get::put<AbsenseC
     body->addWidget(m_section);
     body->addStretch(1);
 
-    const auto showSounds = [this](const QList<AbsenceSoundData> &rows) {
-        QList<SoundOptionView> views;
-        for (const AbsenceSoundData &row : rows)
-            views << soundOptionView(row);
-        m_soundList->show(views);
-    };
-    showSounds(m_controller->soundList());
-    m_controller->soundList.listen(m_soundList, showSounds);
-    const auto counter = [this](int length) { m_soundInput->setSide(sound_option::counter(length)); };
-    counter(m_controller->soundTextLength());
-    m_controller->soundTextLength.listen(m_soundInput, counter);
+    m_soundList->follow(m_controller->soundList,
+                        [](const AbsenceSoundData &row) { return soundOptionView(row); });
+    m_soundInput->followLength(m_controller->soundTextLength);
 
     const auto showEnabled = [this](bool on) { m_section->setActive(on); };
     showEnabled(m_controller->absenceEnabled());

@@ -3,7 +3,7 @@
 #include "controller/session_end.h"
 #include "core/get.h"
 #include "network/api/api_controller.h"
-#include "network/api/api_reply_ui.h"
+#include "ui/setting/apply_loaded.h"
 
 using namespace marvik::data;
 
@@ -34,16 +34,7 @@ void AbsenseController::onClose() {
 }
 
 void AbsenseController::loadData() {
-    const QPointer<AbsenseController> self(this);
-    apiController->getAbsenceSetting([self](const ResultSettingAbsence &reply) {
-        if (!self)
-            return;
-        if (!reply.resultData) {
-            ApiReplyUi::instance().showInternalError();
-            return;
-        }
-        self->apply(*reply.resultData);
-    });
+    apiController->getAbsenceSetting(applyLoaded<ResultSettingAbsence>(this));
 }
 
 void AbsenseController::apply(const ResultAbsenceData &data) {

@@ -323,27 +323,10 @@ QWidget *CallPossible::infoLine() {
 
 void CallPossible::bindLists() {
     PossibleController *c = m_controller;
-    const auto showSounds = [this](const QList<PossibleSoundData> &rows) {
-        QList<SoundOptionView> views;
-        for (const PossibleSoundData &row : rows)
-            views << soundOptionView(row);
-        m_soundList->show(views);
-    };
-    showSounds(c->soundList());
-    c->soundList.listen(m_soundList, showSounds);
-    const auto showGuides = [this](const QList<PossibleGuideSoundData> &rows) {
-        QList<SoundOptionView> views;
-        for (const PossibleGuideSoundData &row : rows)
-            views << SoundOptionView{row.codeName.value_or(QString()), row.viewType, row.isSelect, false, {}};
-        m_guideList->show(views);
-    };
-    showGuides(c->guideList());
-    c->guideList.listen(m_guideList, showGuides);
-
-    const auto counter = [this](int length) { m_soundInput->setSide(sound_option::counter(length)); };
-    counter(c->soundTextLength());
-    c->soundTextLength.listen(m_soundInput, counter);
-    const auto kind = [this](const QString &type) { m_guideInput->setSide(type); };
-    kind(c->guideMessageType());
-    c->guideMessageType.listen(m_guideInput, kind);
+    m_soundList->follow(c->soundList, [](const PossibleSoundData &row) { return soundOptionView(row); });
+    m_guideList->follow(c->guideList, [](const PossibleGuideSoundData &row) {
+        return SoundOptionView{row.codeName.value_or(QString()), row.viewType, row.isSelect, false, {}};
+    });
+    m_soundInput->followLength(c->soundTextLength);
+    m_guideInput->followSide(c->guideMessageType);
 }

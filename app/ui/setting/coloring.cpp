@@ -85,25 +85,11 @@ Coloring::~Coloring() {
 
 void Coloring::bindLists() {
     ColoringController *c = m_controller;
-    const auto showMusic = [this](const QList<ColoringSoundData> &rows) {
-        QList<SoundOptionView> views;
-        for (const ColoringSoundData &row : rows)
-            views << soundOptionView(row);
-        m_music->show(views);
-    };
-    showMusic(c->soundList());
-    c->soundList.listen(m_music, showMusic);
-    const auto showTexts = [this](const QList<ColoringTextData> &rows) {
-        QList<SoundOptionView> views;
-        for (const ColoringTextData &row : rows)
-            views << soundOptionView(row, row.viewType != ViewType::top);
-        m_texts->show(views);
-    };
-    showTexts(c->textList());
-    c->textList.listen(m_texts, showTexts);
-    const auto counter = [this](int length) { m_soundInput->setSide(sound_option::counter(length)); };
-    counter(c->soundTextLength());
-    c->soundTextLength.listen(m_soundInput, counter);
+    m_music->follow(c->soundList, [](const ColoringSoundData &row) { return soundOptionView(row); });
+    m_texts->follow(c->textList, [](const ColoringTextData &row) {
+        return soundOptionView(row, row.viewType != ViewType::top);
+    });
+    m_soundInput->followLength(c->soundTextLength);
 }
 
 CheckRow *Coloring::genderRow(const QString &gender) const {

@@ -3,7 +3,7 @@
 #include "controller/session_end.h"
 #include "core/get.h"
 #include "network/api/api_controller.h"
-#include "network/api/api_reply_ui.h"
+#include "ui/setting/apply_loaded.h"
 
 using namespace marvik::data;
 
@@ -39,16 +39,7 @@ void ColoringController::onClose() {
 }
 
 void ColoringController::loadData() {
-    const QPointer<ColoringController> self(this);
-    apiController->getColoringSetting([self](const ResultSettingColoring &reply) {
-        if (!self)
-            return;
-        if (!reply.resultData) {
-            ApiReplyUi::instance().showInternalError();
-            return;
-        }
-        self->apply(*reply.resultData);
-    });
+    apiController->getColoringSetting(applyLoaded<ResultSettingColoring>(this));
 }
 
 void ColoringController::apply(const ResultColoringData &data) {

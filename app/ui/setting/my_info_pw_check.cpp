@@ -1,6 +1,7 @@
 #include "ui/setting/my_info_pw_check.h"
 
 #include "core/design_units.h"
+#include "ui/custom/bottom_button.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/setting/my_info_pw_check_controller.h"

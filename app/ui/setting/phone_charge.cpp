@@ -1,6 +1,7 @@
 #include "ui/setting/phone_charge.h"
 
 #include "core/design_units.h"
+#include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/setting/phone_charge_controller.h"

@@ -3,7 +3,7 @@
 #include "controller/session_end.h"
 #include "core/get.h"
 #include "network/api/api_controller.h"
-#include "network/api/api_reply_ui.h"
+#include "ui/setting/apply_loaded.h"
 #include "util/util.h"
 
 using namespace marvik::data;
@@ -58,16 +58,7 @@ void PossibleController::onClose() {
 }
 
 void PossibleController::loadData() {
-    const QPointer<PossibleController> self(this);
-    apiController->getPossibleSetting([self](const ResultSettingPossible &reply) {
-        if (!self)
-            return;
-        if (!reply.resultData) {
-            ApiReplyUi::instance().showInternalError();
-            return;
-        }
-        self->apply(*reply.resultData);
-    });
+    apiController->getPossibleSetting(applyLoaded<ResultSettingPossible>(this));
 }
 
 void PossibleController::apply(const ResultPossibleData &data) {

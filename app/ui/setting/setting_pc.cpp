@@ -4,15 +4,14 @@
 #include "core/design_units.h"
 #include "core/get.h"
 #include "network/data/list_position.h"
+#include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_switch.h"
 #include "ui/custom/custom_text.h"
-#include "ui/custom/marvik_appbar.h"
 #include "ui/setting/setting_pc_controller.h"
 #include "ui/setting/setting_screen.h"
 #include "util/vc_color.h"
-#include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -20,47 +19,22 @@
 
 using namespace marvik::data;
 
-namespace {
-
-void fillLightBackground(QWidget *widget) {
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, VCColor::lightModeBg());
-    widget->setPalette(palette);
-}
-
-} // namespace
-
 PCSetting::PCSetting(QWidget *parent) : Page(parent), m_controller(PCSettingController::shared()) {
     setObjectName(QStringLiteral("pcSetting"));
     Get::put<SoftphoneController>();
-    m_controller->guard().attach(this);
-
-    auto *screen = new QWidget;
-    screen->setObjectName(QStringLiteral("pcSettingScreen"));
-    fillLightBackground(screen);
-    auto *column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    MarvikAppbarOptions bar;
-    bar.appbarTitle = QStringLiteral("PC 설정");
     PCSettingController *c = m_controller;
-    column->addWidget(new MarvikAppbar([c] { settingLeaveAction(c->checkData()); }, 0, bar));
-
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("pcSettingScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The wheel still scrolls; a bar would only cover the cards' edge.
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(buildBody());
-    column->addWidget(scroll, 1);
-
-    m_save =
+    auto *save =
         settingBottomButton(QStringLiteral("saveButton"), QStringLiteral("완료"), [c] { c->saveData(); });
-    column->addWidget(m_save);
-    StatefulWindow::wrap(this, screen);
+    m_save = save->tapArea();
+    SettingScreen frame;
+    frame.objectName = QStringLiteral("pcSetting");
+    frame.title = QStringLiteral("PC 설정");
+    frame.edit = c;
+    frame.body = buildBody();
+    frame.bottom = save;
+    frame.background = VCColor::lightModeBg();
+    // The wheel still scrolls; a bar would only cover the cards' edge.
+    frame.build(this)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     bindValues();
 }
 
@@ -110,7 +84,6 @@ void PCSetting::addHeading(QVBoxLayout *column, const QString &title, const QStr
 QWidget *PCSetting::buildBody() {
     auto *body = new QWidget;
     body->setObjectName(QStringLiteral("pcSettingBody"));
-    fillLightBackground(body);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(DesignUnits::w(15), 0, DesignUnits::w(15), DesignUnits::h(30));
     column->setSpacing(0);

@@ -2,6 +2,7 @@
 
 #include "core/design_units.h"
 #include "ui/custom/asset_image.h"
+#include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/check_row.h"
 #include "ui/setting/setting_ringtone_controller.h"

@@ -1,18 +1,18 @@
 #include "ui/setting/setting_screen.h"
 
 #include "core/page.h"
+#include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/marvik_appbar.h"
 #include "ui/dialog/close_actions.h"
-#include "ui/intro/sign_in_button.h"
 #include "ui/setting/setting_edit_controller.h"
 #include "windows/stateful_window.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-void SettingScreen::build(Page *page) const {
+QScrollArea *SettingScreen::build(Page *page) const {
     auto *screen = new QWidget;
     screen->setObjectName(objectName + QStringLiteral("Screen"));
     screen->setAutoFillBackground(true);
@@ -35,8 +35,9 @@ void SettingScreen::build(Page *page) const {
         };
     }
     column->addWidget(new MarvikAppbar(onBack, 0, header));
+    QScrollArea *scroll = nullptr;
     if (scrolls) {
-        auto *scroll = new QScrollArea;
+        scroll = new QScrollArea;
         scroll->setObjectName(objectName + QStringLiteral("Scroll"));
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setWidgetResizable(true);
@@ -52,11 +53,13 @@ void SettingScreen::build(Page *page) const {
     if (bottom)
         column->addWidget(bottom);
     StatefulWindow::wrap(page, screen);
+    return scroll;
 }
 
-CInkWell *settingBottomButton(const QString &objectName, const QString &text, std::function<void()> onTap) {
-    auto *button = new CInkWell(new SignInButton(text, SignInButton::Look::Filled, 55), std::move(onTap));
-    button->setObjectName(objectName);
+BottomButton *settingBottomButton(const QString &objectName, const QString &text,
+                                  std::function<void()> onTap) {
+    auto *button = new BottomButton(text, 16, std::move(onTap));
+    button->tapArea()->setObjectName(objectName);
     return button;
 }
 

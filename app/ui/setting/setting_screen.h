@@ -1,12 +1,11 @@
 #pragma once
 
-#include "ui/custom/c_ink_well.h"
-
 #include <QColor>
 #include <QString>
 
 #include <functional>
 
+class BottomButton;
 class CustomText;
 class Page;
 class QScrollArea;
@@ -27,12 +26,13 @@ struct SettingScreen {
     bool scrolls = true;
     QColor background = Qt::white;
 
-    // Builds the frame into page.
-    void build(Page *page) const;
+    // Builds the frame into page; the scroll area around the body, when it scrolls.
+    QScrollArea *build(Page *page) const;
 };
 
-// The wide accent button across the bottom of a screen, 55 units high.
-CInkWell *settingBottomButton(const QString &objectName, const QString &text, std::function<void()> onTap);
+// The bottom button of the settings screens (16-unit text); objectName names its tap area.
+BottomButton *settingBottomButton(const QString &objectName, const QString &text,
+                                  std::function<void()> onTap);
 // A text of the settings screens.
 CustomText *settingText(const QString &text, double size, const QColor &color = QColor(0xFF141414),
                         const QString &family = QStringLiteral("Medium"));

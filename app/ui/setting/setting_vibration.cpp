@@ -1,6 +1,7 @@
 #include "ui/setting/setting_vibration.h"
 
 #include "core/design_units.h"
+#include "ui/custom/bottom_button.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/switch_row.h"
 #include "ui/custom/switched_section.h"

@@ -58,6 +58,16 @@ void DirectInputField::setSide(const QString &text) {
     m_side->setText(text);
 }
 
+void DirectInputField::followSide(Rx<QString> &side) {
+    setSide(side());
+    side.listen(this, [this](const QString &text) { setSide(text); });
+}
+
+void DirectInputField::followLength(Rx<int> &length) {
+    setSide(sound_option::counter(length()));
+    length.listen(this, [this](int value) { setSide(sound_option::counter(value)); });
+}
+
 bool DirectInputField::eventFilter(QObject *watched, QEvent *event) {
     if (watched == m_field->editor()) {
         if (event->type() == QEvent::FocusIn)

@@ -64,6 +64,10 @@ public:
     CustomTextField *field() const { return m_field; }
     CustomText *sideLabel() const { return m_side; }
     void setSide(const QString &text);
+    // The side text follows side's value.
+    void followSide(Rx<QString> &side);
+    // The side text is the counter of length's value.
+    void followLength(Rx<int> &length);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -121,6 +125,17 @@ public:
                     QWidget *directInput = nullptr, QWidget *parent = nullptr);
 
     void show(const QList<SoundOptionView> &views);
+    // Shows rows now and at every change, each row through view.
+    template <class Row, class View> void follow(Rx<QList<Row>> &rows, View view) {
+        const auto showRows = [this, view](const QList<Row> &shown) {
+            QList<SoundOptionView> views;
+            for (const Row &row : shown)
+                views << view(row);
+            show(views);
+        };
+        showRows(rows());
+        rows.listen(this, showRows);
+    }
     int count() const { return int(m_rows.size()); }
     SoundOptionRow *row(int index) const { return m_rows.value(index); }
     QWidget *directInput() const { return m_directInput; }

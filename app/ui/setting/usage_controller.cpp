@@ -2,9 +2,7 @@
 
 #include "core/get.h"
 #include "network/api/api_controller.h"
-#include "network/api/api_reply_ui.h"
-
-#include <QPointer>
+#include "ui/setting/apply_loaded.h"
 
 using namespace marvik::data;
 
@@ -21,17 +19,8 @@ UsageController::UsageController() {
 }
 
 void UsageController::load() {
-    const QPointer<UsageController> self(this);
-    Get::put<APIController>()->getMessageUsage([self](const ResultUsage &reply) {
-        if (!self || self->isClosed())
-            return;
-        // A reply without its record is as unreadable as a broken one.
-        if (!reply.resultData) {
-            ApiReplyUi::instance().showInternalError();
-            return;
-        }
-        self->apply(*reply.resultData);
-    });
+    // A reply without its record is as unreadable as a broken one.
+    Get::put<APIController>()->getMessageUsage(applyLoaded<ResultUsage>(this));
 }
 
 void UsageController::apply(const Usage &usage) {
