@@ -47,7 +47,9 @@ void DialogOverlay::layoutContent() {
     int width = m_content->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag
                     ? area.width()
                     : std::min(hint.width(), area.width());
-    width = std::max(width, 0);
+    // A content that sets a minimum width beyond the inset (a dialog closer to the edges) keeps it,
+    // up to the window's width.
+    width = std::max({width, std::min(m_content->minimumWidth(), rect().width()), 0});
     int height = m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : hint.height();
     if (m_content->sizePolicy().verticalPolicy() & QSizePolicy::ExpandFlag)
         height = area.height();
@@ -57,7 +59,7 @@ void DialogOverlay::layoutContent() {
         height = std::min(height, area.height());
     height = std::max(height, 0);
     const int top = std::max(area.top(), area.center().y() - height / 2);
-    m_content->setGeometry(area.center().x() - width / 2, top, width, height);
+    m_content->setGeometry(area.left() + (area.width() - width) / 2, top, width, height);
 }
 
 void DialogOverlay::paintEvent(QPaintEvent *) {

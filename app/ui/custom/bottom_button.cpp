@@ -32,7 +32,16 @@ QString BottomButton::label() const {
     return m_label->text();
 }
 
+void BottomButton::setLabel(const QString &label) {
+    m_label->setText(label);
+}
+
+void BottomButton::setFillColor(const QColor &color) {
+    m_fill = color;
+    update();
+}
+
 void BottomButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    painter.fillRect(rect(), VCColor::sigNormal());
+    painter.fillRect(rect(), m_fill.value_or(VCColor::sigNormal()));
 }

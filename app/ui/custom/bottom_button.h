@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class CInkWell;
 class CustomText;
@@ -15,7 +17,10 @@ public:
     BottomButton(const QString &label, std::function<void()> onTap, QWidget *parent = nullptr);
 
     QString label() const;
+    void setLabel(const QString &label);
     CInkWell *tapArea() const { return m_tap; }
+    // The fill instead of the accent colour (a dialog's button).
+    void setFillColor(const QColor &color);
 
     static constexpr double height = 55;
 
@@ -25,4 +30,5 @@ protected:
 private:
     CustomText *m_label;
     CInkWell *m_tap;
+    std::optional<QColor> m_fill;
 };
