@@ -2,6 +2,8 @@
 
 #include "../recordings/recordings_fixture.h"
 
+#include "core/design_units.h"
+
 #include "seeded_service.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"
@@ -95,4 +97,24 @@ struct ReceiversFixture {
     int firstPageReloads = 0;
     ScopedHomeServices home;
     ScopedMessageServices messages;
+};
+
+// The suites' life: one test CA, the window at the design size, a fresh fixture for every test.
+class ReceiversSuite : public QObject {
+    Q_OBJECT
+protected:
+    std::unique_ptr<TestCa> ca;
+    std::unique_ptr<ReceiversFixture> f;
+
+private Q_SLOTS:
+    void initTestCase() {
+        ca = TestCa::create();
+        QVERIFY(ca);
+        DesignUnits::update(QSize(324, 720));
+    }
+    void init() { f = std::make_unique<ReceiversFixture>(*ca); }
+    void cleanup() {
+        f->f.api.settle();
+        f.reset();
+    }
 };

@@ -11,24 +11,9 @@
 
 using namespace marvik::data;
 
-class TstReceiversGallery : public QObject {
+class TstReceiversGallery : public ReceiversSuite {
     Q_OBJECT
-private:
-    std::unique_ptr<TestCa> ca;
-    std::unique_ptr<ReceiversFixture> f;
-
 private Q_SLOTS:
-    void initTestCase() {
-        ca = TestCa::create();
-        QVERIFY(ca);
-        DesignUnits::update(QSize(324, 720));
-    }
-    void init() { f = std::make_unique<ReceiversFixture>(*ca); }
-    void cleanup() {
-        f->f.api.settle();
-        f.reset();
-    }
-
     void selectionWithChips() {
         SelectReceiver *page = f->open({{"contactSeq", 401}, {"opponentNumber", "01023450002"}});
         QVERIFY(page);

@@ -27,12 +27,9 @@ ContactMobile receiver(const QString &number, qint64 contactSeq, const QString &
 
 } // namespace
 
-class TstReserveControllers : public QObject {
+class TstReserveControllers : public ReceiversSuite {
     Q_OBJECT
 private:
-    std::unique_ptr<TestCa> ca;
-    std::unique_ptr<ReceiversFixture> f;
-
     QString storedRoom() const {
         QSettings stored(f->f.api.dir.filePath(QStringLiteral("Marvik.ini")), QSettings::IniFormat);
         return stored.value(QStringLiteral("current_room_id")).toString();
@@ -43,17 +40,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        ca = TestCa::create();
-        QVERIFY(ca);
-        DesignUnits::update(QSize(324, 720));
-    }
-    void init() { f = std::make_unique<ReceiversFixture>(*ca); }
-    void cleanup() {
-        f->f.api.settle();
-        f.reset();
-    }
-
     void initListsTheSeededReservations() {
         auto *controller = Get::put<MessageReserveController>();
         QVERIFY(f->f.api.settle());

@@ -39,12 +39,9 @@ QVariantMap given(const QList<ContactMobile> &receivers,
 
 } // namespace
 
-class TstReserveReceiver : public QObject {
+class TstReserveReceiver : public ReceiversSuite {
     Q_OBJECT
 private:
-    std::unique_ptr<TestCa> ca;
-    std::unique_ptr<ReceiversFixture> f;
-
     // The recipients dialog on show (under a busy indicator while it loads), or nullptr.
     QWidget *dialog() const {
         QWidget *found = nullptr;
@@ -85,17 +82,6 @@ private:
     QList<RecordedRequest> loads() const { return f->f.api.server->requestsTo(receiversPath); }
 
 private Q_SLOTS:
-    void initTestCase() {
-        ca = TestCa::create();
-        QVERIFY(ca);
-        DesignUnits::update(QSize(324, 720));
-    }
-    void init() { f = std::make_unique<ReceiversFixture>(*ca); }
-    void cleanup() {
-        f->f.api.settle();
-        f.reset();
-    }
-
     void aGivenListSendsNothingAndShowsEachOnceAgain() {
         const QList<ContactMobile> three{receiver("김민준", "어머니", "01023450002"),
                                          receiver("", "", "01099998888"), receiver("이서연", "학생", "")};

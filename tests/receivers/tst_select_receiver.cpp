@@ -56,12 +56,9 @@ QStringList markedNumbers(const QList<ContactMobile> &rows) {
 
 } // namespace
 
-class TstSelectReceiver : public QObject {
+class TstSelectReceiver : public ReceiversSuite {
     Q_OBJECT
 private:
-    std::unique_ptr<TestCa> ca;
-    std::unique_ptr<ReceiversFixture> f;
-
     static SeleceReceiverController *controllerOf(SelectReceiver *page) { return page->controller(); }
     static qsizetype rowOf(SelectReceiver *page, const QString &number) {
         const auto &rows = page->controller()->list.rows();
@@ -102,17 +99,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        ca = TestCa::create();
-        QVERIFY(ca);
-        DesignUnits::update(QSize(324, 720));
-    }
-    void init() { f = std::make_unique<ReceiversFixture>(*ca); }
-    void cleanup() {
-        f->f.api.settle();
-        f.reset();
-    }
-
     void firstPageListsEveryNumberOfEachCard() {
         SelectReceiver *page = f->open();
         QVERIFY(page);

@@ -23,14 +23,6 @@ constexpr double rowsHeight = 300;
 const QColor buttonColor(0xFF47B49E);
 const QColor labelColor(0xFF888888);
 
-QWidget *white(QWidget *w) {
-    w->setAutoFillBackground(true);
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::Window, Qt::white);
-    w->setPalette(palette);
-    return w;
-}
-
 void fillRows(QVBoxLayout *rows, const QList<AddressData> &receivers) {
     // The last item is the stretch under the rows.
     while (rows->count() > 1) {
@@ -49,7 +41,7 @@ QWidget *reserveReceiver(const QString &groupId, const std::optional<QList<Conta
     ReserveReceiverController *controller = ReserveReceiverController::find();
     controller->open(groupId, receivers, sendDate);
 
-    auto *dialog = white(new QWidget);
+    auto *dialog = withBackground(new QWidget, Qt::white);
     dialog->setObjectName(QStringLiteral("reserveReceiver"));
     // 20 units from the window's sides, closer than other dialogs.
     DesignUnits::follow(dialog,
@@ -72,14 +64,14 @@ QWidget *reserveReceiver(const QString &groupId, const std::optional<QList<Conta
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     DesignUnits::follow(scroll, [scroll] { scroll->setFixedHeight(DesignUnits::h(rowsHeight)); });
-    auto *content = white(new QWidget);
+    auto *content = withBackground(new QWidget, Qt::white);
     auto *rows = new QVBoxLayout(content);
     DesignUnits::follow(content,
                         [rows] { rows->setContentsMargins(DesignUnits::w(20), 0, DesignUnits::w(20), 0); });
     rows->setSpacing(0);
     rows->addStretch(1);
     scroll->setWidget(content);
-    white(scroll->viewport());
+    withBackground(scroll->viewport(), Qt::white);
     column->addWidget(scroll);
     DesignUnits::addGap(column, 20);
 

@@ -32,14 +32,6 @@ const QColor pageBackground(0xFFF6F6F8);
 const QColor textColor(0xFF141414);
 const QColor chipColor(0xFFE9F6F2);
 
-QWidget *filled(QWidget *w, const QColor &color) {
-    w->setAutoFillBackground(true);
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::Window, color);
-    w->setPalette(palette);
-    return w;
-}
-
 // The rounded ground of a chosen receiver.
 class ChipBox : public QWidget {
 public:
@@ -72,7 +64,7 @@ protected:
 SelectReceiver::SelectReceiver(const QVariantMap &arguments, QWidget *parent)
     : QWidget(parent), m_controller(std::make_unique<SeleceReceiverController>(arguments, this)) {
     setObjectName(QStringLiteral("selectReceiver"));
-    auto *screen = filled(new QWidget, pageBackground);
+    auto *screen = withBackground(new QWidget, pageBackground);
     screen->setObjectName(QStringLiteral("selectReceiverScreen"));
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
@@ -97,9 +89,9 @@ SelectReceiver::SelectReceiver(const QVariantMap &arguments, QWidget *parent)
     m_chips->setWidgetResizable(true);
     m_chips->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_chips->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_chipRow = filled(new QWidget, Qt::white);
+    m_chipRow = withBackground(new QWidget, Qt::white);
     m_chips->setWidget(m_chipRow);
-    filled(m_chips->viewport(), Qt::white);
+    withBackground(m_chips->viewport(), Qt::white);
     new QHBoxLayout(m_chipRow);
     DesignUnits::follow(m_chips, [this] {
         m_chips->setFixedHeight(DesignUnits::h(46));

@@ -59,14 +59,10 @@ SeleceReceiverController::SeleceReceiverController(const QVariantMap &arguments,
                   },
                   request.page, options);
           }),
-      m_arguments(arguments), m_page(page) {
-    m_debounce.setSingleShot(true);
-    m_debounce.setInterval(debounceMs);
-    connect(&m_debounce, &QTimer::timeout, this, [this] {
-        keyword = m_pending;
-        loadData();
-    });
-}
+      m_arguments(arguments), m_page(page), m_search(this, [this](const QString &text) {
+          keyword = text;
+          loadData();
+      }) {}
 
 void SeleceReceiverController::onInit() {
     from = m_arguments.value(QStringLiteral("from")).toString();
@@ -86,8 +82,7 @@ void SeleceReceiverController::loadData() {
 }
 
 void SeleceReceiverController::delaySearch(const QString &text) {
-    m_pending = text;
-    m_debounce.start();
+    m_search.restart(text);
 }
 
 void SeleceReceiverController::mergePage(QList<ContactMobile> &rows,

@@ -5,9 +5,9 @@
 #include "network/data/contact_mobile.h"
 #include "network/data/result_search_room_id_data.h"
 #include "ui/common/paged_list.h"
+#include "ui/common/search_debounce.h"
 
 #include <QPointer>
-#include <QTimer>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -20,7 +20,7 @@
 class SeleceReceiverController : public Controller {
     Q_OBJECT
 public:
-    static constexpr int debounceMs = 500;
+    static constexpr int debounceMs = SearchDebounce::intervalMs;
     // From a conversation: the wait between closing it and opening the new one.
     static constexpr int reopenDelayMs = 500;
     static inline const QString typedLabel = QStringLiteral("추가");
@@ -76,6 +76,5 @@ private:
 
     QVariantMap m_arguments;
     QPointer<QWidget> m_page;
-    QTimer m_debounce;
-    QString m_pending;
+    SearchDebounce m_search;
 };
