@@ -57,7 +57,7 @@ void DialogOverlay::layoutContent() {
         height = std::min(height, area.height());
     height = std::max(height, 0);
     const int top = std::max(area.top(), area.center().y() - height / 2);
-    m_content->setGeometry(area.center().x() - width / 2, top, width, height);
+    m_content->setGeometry(area.left() + (area.width() - width) / 2, top, width, height);
 }
 
 void DialogOverlay::paintEvent(QPaintEvent *) {

@@ -40,14 +40,11 @@ AddressDeleteController::AddressDeleteController()
                       apply(reply.resultData->content, 1);
                   },
                   1, options);
-          }) {
-    m_searchTimer.setSingleShot(true);
-    m_searchTimer.setInterval(debounceMs);
-    connect(&m_searchTimer, &QTimer::timeout, this, [this] {
-        keyword = m_pending;
-        loadData();
-    });
-}
+          }),
+      m_search(this, [this](const QString &text) {
+          keyword = text;
+          loadData();
+      }) {}
 
 void AddressDeleteController::onReady() {
     keyword.clear();
@@ -55,8 +52,7 @@ void AddressDeleteController::onReady() {
 }
 
 void AddressDeleteController::delaySearch(const QString &text) {
-    m_pending = text;
-    m_searchTimer.start();
+    m_search.restart(text);
 }
 
 void AddressDeleteController::loadData() {

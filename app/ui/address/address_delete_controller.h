@@ -4,8 +4,7 @@
 #include "core/rx.h"
 #include "network/data/address_data.h"
 #include "ui/common/paged_list.h"
-
-#include <QTimer>
+#include "ui/common/search_debounce.h"
 
 // The state of the contact delete screen: the first 100 cards matching the keyword and the ticked
 // cards' clazzSeq in ticking order, which outlive a search that hides them. Registered by the screen
@@ -13,7 +12,7 @@
 class AddressDeleteController : public Controller {
     Q_OBJECT
 public:
-    static constexpr int debounceMs = 500;
+    static constexpr int debounceMs = SearchDebounce::intervalMs;
 
     AddressDeleteController();
 
@@ -34,6 +33,5 @@ public:
     Rx<QList<qint64>> selectedList;
 
 private:
-    QTimer m_searchTimer;
-    QString m_pending;
+    SearchDebounce m_search;
 };

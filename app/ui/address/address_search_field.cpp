@@ -3,12 +3,14 @@
 #include "core/design_units.h"
 #include "ui/custom/custom_text_field.h"
 
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace AddressSearchField {
 
-QWidget *build(CustomTextField *&field, std::function<void(const QString &text)> onChange) {
+QWidget *build(CustomTextField *&field, std::function<void(const QString &text)> onChange,
+               QWidget *trailing) {
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("addressSearchField"));
     box->setAutoFillBackground(true);
@@ -23,7 +25,16 @@ QWidget *build(CustomTextField *&field, std::function<void(const QString &text)>
     options.textInputAction = TextInputAction::Done;
     field = new CustomTextField(hint, QMarginsF(20, 12, 20, 12), 14, options);
     field->setObjectName(QStringLiteral("searchField"));
-    column->addWidget(field);
+    if (trailing) {
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        row->addWidget(field, 1);
+        row->addWidget(trailing, 0, Qt::AlignVCenter);
+        column->addLayout(row);
+    } else {
+        column->addWidget(field);
+    }
 
     auto *line = new QWidget;
     line->setObjectName(QStringLiteral("searchFieldLine"));

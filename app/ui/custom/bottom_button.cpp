@@ -36,6 +36,10 @@ QString BottomButton::label() const {
     return m_label->text();
 }
 
+void BottomButton::setLabel(const QString &label) {
+    m_label->setText(label);
+}
+
 void BottomButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), VCColor::accent());

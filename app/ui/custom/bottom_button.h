@@ -17,6 +17,7 @@ public:
                  QWidget *parent = nullptr);
 
     QString label() const;
+    void setLabel(const QString &label);
     CInkWell *tapArea() const { return m_tap; }
 
     static constexpr double height = 55;

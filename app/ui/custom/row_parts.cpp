@@ -1,13 +1,17 @@
 #include "ui/custom/row_parts.h"
 
+QWidget *withBackground(QWidget *widget, const QColor &color) {
+    widget->setAutoFillBackground(true);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+    return widget;
+}
+
 QWidget *dividerLine(const QString &objectName, const QColor &color) {
-    auto *line = new QWidget;
+    auto *line = withBackground(new QWidget, color);
     line->setObjectName(objectName);
     line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::Window, color);
-    line->setPalette(palette);
     return line;
 }
 

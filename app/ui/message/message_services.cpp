@@ -1,6 +1,12 @@
 #include "ui/message/message_services.h"
 
+#include "ui/message/receiver_hooks.h"
+
 MessageServices &MessageServices::instance() {
-    static MessageServices hooks;
+    static MessageServices hooks = [] {
+        MessageServices made;
+        installReceiverHooks(made);
+        return made;
+    }();
     return hooks;
 }

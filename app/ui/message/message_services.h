@@ -10,7 +10,8 @@
 struct MessageServices {
     // SelectReceiver "받는 사람 선택", pushed with the native transition with the opener's map.
     std::function<void(const QVariantMap &arguments)> openSelectReceiver;
-    // reserveReceiver: the recipients of a group or reserved message, as a dialog.
+    // reserveReceiver: the recipients of a group or reserved message, as a dialog. Keys: "title",
+    // and either "receivers" (QList<ContactMobile>) or "groupId" and "sendDate" to ask the server.
     std::function<void(const QVariantMap &arguments)> showReserveReceiver;
     // MessageReserve, the line's reserved messages, pushed without arguments.
     std::function<void()> openMessageReserve;

@@ -28,14 +28,10 @@ ISearchController::ISearchController(const QVariantMap &arguments)
                    },
                    request.page, options);
            }),
-      m_arguments(arguments) {
-    m_debounce.setSingleShot(true);
-    m_debounce.setInterval(debounceMs);
-    connect(&m_debounce, &QTimer::timeout, this, [this] {
-        keyword = m_pending;
-        loadData();
-    });
-}
+      m_arguments(arguments), m_search(this, [this](const QString &text) {
+          keyword = text;
+          loadData();
+      }) {}
 
 void ISearchController::onInit() {
     if (m_arguments.contains(QStringLiteral("keyword")))
@@ -44,8 +40,7 @@ void ISearchController::onInit() {
 }
 
 void ISearchController::delaySearch(const QString &text) {
-    m_pending = text;
-    m_debounce.start();
+    m_search.restart(text);
 }
 
 void ISearchController::loadData() {

@@ -4,8 +4,8 @@
 #include "core/rx.h"
 #include "network/data/address_data.h"
 #include "ui/common/paged_list.h"
+#include "ui/common/search_debounce.h"
 
-#include <QTimer>
 #include <QVariantMap>
 
 // The contact search's state: the cards of the current line matching the keyword, 100 a page,
@@ -14,7 +14,7 @@
 class ISearchController : public Controller {
     Q_OBJECT
 public:
-    static constexpr int debounceMs = 500;
+    static constexpr int debounceMs = SearchDebounce::intervalMs;
 
     explicit ISearchController(const QVariantMap &arguments = {});
 
@@ -34,6 +34,5 @@ public:
 
 private:
     QVariantMap m_arguments;
-    QTimer m_debounce;
-    QString m_pending;
+    SearchDebounce m_search;
 };

@@ -1,0 +1,6 @@
+#pragma once
+
+struct MessageServices;
+
+// The receiver selection and the recipients dialog as the message screens open them.
+void installReceiverHooks(MessageServices &hooks);
