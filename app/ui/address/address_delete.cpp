@@ -10,6 +10,7 @@
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/marvik_appbar.h"
+#include "ui/custom/row_parts.h"
 #include "ui/dialog/close_actions.h"
 #include "windows/stateful_window.h"
 
@@ -23,20 +24,13 @@ constexpr int tapIntervalMs = 300;
 const QColor pageBackground(0xFFF6F6F8);
 const QColor accent(0xFF47B49E);
 
-QWidget *filled(QWidget *w, const QColor &color) {
-    w->setAutoFillBackground(true);
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::Window, color);
-    w->setPalette(palette);
-    return w;
-}
 } // namespace
 
 AddressDelete::AddressDelete(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("addressDelete"));
     m_controller = Get::put<AddressDeleteController>();
 
-    auto *screen = filled(new QWidget, pageBackground);
+    auto *screen = withBackground(new QWidget, pageBackground);
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -70,7 +64,7 @@ AddressDelete::AddressDelete(QWidget *parent) : QWidget(parent) {
     m_buttonText = new CustomText(buttonTitle(0), style);
     m_buttonText->setObjectName(QStringLiteral("addressDeleteButtonText"));
     m_buttonText->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *face = filled(new QWidget, accent);
+    auto *face = withBackground(new QWidget, accent);
     face->setFixedHeight(DesignUnits::h(55));
     auto *faceRow = new QHBoxLayout(face);
     faceRow->addWidget(m_buttonText);

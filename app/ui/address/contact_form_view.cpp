@@ -2,6 +2,7 @@
 
 #include "core/design_units.h"
 #include "ui/custom/bottom_button.h"
+#include "ui/custom/check_row.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
@@ -141,11 +142,6 @@ void buildFormPage(QWidget *page, const QString &title, std::function<void()> on
     StatefulWindow::wrap(page, screen);
 }
 
-QString checkImage(bool checked) {
-    return checked ? QStringLiteral("assets/images/img_check.png")
-                   : QStringLiteral("assets/images/img_check_default.png");
-}
-
 QWidget *checkFace(bool checked, const QString &label, double fontSize, const QColor &color,
                    const QString &objectName) {
     auto *face = new QWidget;
@@ -154,9 +150,9 @@ QWidget *checkFace(bool checked, const QString &label, double fontSize, const QC
     line->setSpacing(DesignUnits::w(10));
     CustomIconButton::Options options;
     options.iconSize = QSizeF(20, 20);
-    auto *check = new CustomIconButton(checkImage(checked), {}, options);
+    auto *check = new CustomIconButton(CheckRow::checkImage(checked), {}, options);
     check->setObjectName(objectName + QStringLiteral("Check"));
-    check->setProperty("imagePath", checkImage(checked));
+    check->setProperty("imagePath", CheckRow::checkImage(checked));
     check->setAttribute(Qt::WA_TransparentForMouseEvents);
     line->addWidget(check);
     line->addWidget(text(label, fontSize, color, objectName + QStringLiteral("Label")), 1);

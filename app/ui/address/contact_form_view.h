@@ -32,6 +32,5 @@ void buildFormPage(QWidget *page, const QString &title, std::function<void()> on
 // The check image and label of a chooser row (20-unit check).
 QWidget *checkFace(bool checked, const QString &label, double fontSize, const QColor &color,
                    const QString &objectName);
-QString checkImage(bool checked);
 
 } // namespace ContactFormView

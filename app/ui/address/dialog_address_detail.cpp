@@ -6,6 +6,7 @@
 #include "ui/address/popup_sheet.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
+#include "ui/custom/row_parts.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/listitem/address/item_address_list.h"
 #include "ui/mainpage/home_services.h"
@@ -23,26 +24,6 @@ namespace {
 
 constexpr int tapIntervalMs = 300;
 const QColor textColor(0xFF141414);
-
-CustomText *text(const QString &value, double size, const QString &family, const QColor &color,
-                 const QString &name) {
-    CustomTextStyle style;
-    style.fontSize = size;
-    style.fontFamily = family;
-    style.fontColor = color;
-    auto *label = new CustomText(value, style);
-    label->setObjectName(name);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
-QWidget *filled(QWidget *w, const QColor &color) {
-    w->setAutoFillBackground(true);
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::Window, color);
-    w->setPalette(palette);
-    return w;
-}
 
 void openConversation(const ContactMobile &number) {
     if (const auto &open = HomeServices::instance().openMessageDetail)
@@ -69,12 +50,12 @@ void withNumber(const QList<ContactMobile> &numbers, const AddressData &card,
 
 QWidget *actionButton(const QString &iconPath, const QString &label, const QString &name,
                       std::function<void()> onTap) {
-    auto *face = filled(new QWidget, Qt::black);
+    auto *face = withBackground(new QWidget, Qt::black);
     auto *column = new QVBoxLayout(face);
     column->setContentsMargins(0, DesignUnits::h(12), 0, DesignUnits::h(12));
     column->setSpacing(DesignUnits::h(4));
     column->addWidget(PopupSheets::image(iconPath, 24, name + QStringLiteral("Icon")), 0, Qt::AlignHCenter);
-    auto *caption = text(label, 13, QStringLiteral("Medium"), Qt::white, name + QStringLiteral("Label"));
+    auto *caption = rowText(label, 13, Qt::white, name + QStringLiteral("Label"), QStringLiteral("Medium"));
     column->addWidget(caption, 0, Qt::AlignHCenter);
     auto *well = new CInkWell(face, std::move(onTap), tapIntervalMs);
     well->setObjectName(name);
@@ -95,26 +76,26 @@ QWidget *addressDetailPopup(const AddressData &card) {
     auto *column = new QVBoxLayout(sheet);
     column->setContentsMargins(0, DesignUnits::h(24), 0, 0);
     column->setSpacing(DesignUnits::h(12));
-    auto *name = text(card.contactName.value_or(QString()), 23, QStringLiteral("Medium"), textColor,
-                      QStringLiteral("addressDetailPopupName"));
+    auto *name = rowText(card.contactName.value_or(QString()), 23, textColor,
+                         QStringLiteral("addressDetailPopupName"), QStringLiteral("Medium"));
     column->addWidget(name, 0, Qt::AlignHCenter);
 
     const ContactMobile first = numbers.isEmpty() ? ContactMobile() : numbers.first();
     auto *line = new QHBoxLayout;
     line->setSpacing(DesignUnits::w(6));
     line->addStretch(1);
-    line->addWidget(text(first.getDisplayName(), 14, QStringLiteral("Light"), textColor,
-                         QStringLiteral("addressDetailPopupLabel")));
-    line->addWidget(text(first.contactMobile.value_or(QString()), 14, QStringLiteral("Light"), textColor,
-                         QStringLiteral("addressDetailPopupNumber")));
+    line->addWidget(rowText(first.getDisplayName(), 14, textColor, QStringLiteral("addressDetailPopupLabel"),
+                            QStringLiteral("Light")));
+    line->addWidget(rowText(first.contactMobile.value_or(QString()), 14, textColor,
+                            QStringLiteral("addressDetailPopupNumber"), QStringLiteral("Light")));
     if (numbers.size() > 1) {
-        auto *badge = filled(new QWidget, Qt::black);
+        auto *badge = withBackground(new QWidget, Qt::black);
         badge->setObjectName(QStringLiteral("addressDetailPopupBadge"));
         auto *badgeRow = new QHBoxLayout(badge);
         badgeRow->setContentsMargins(DesignUnits::w(6), DesignUnits::h(2), DesignUnits::w(6),
                                      DesignUnits::h(2));
-        badgeRow->addWidget(text(QStringLiteral("+%1").arg(numbers.size() - 1), 12, QStringLiteral("Medium"),
-                                 Qt::white, QStringLiteral("addressDetailPopupBadgeText")));
+        badgeRow->addWidget(rowText(QStringLiteral("+%1").arg(numbers.size() - 1), 12, Qt::white,
+                                    QStringLiteral("addressDetailPopupBadgeText"), QStringLiteral("Medium")));
         line->addWidget(badge);
     }
     line->addStretch(1);

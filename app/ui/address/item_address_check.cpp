@@ -6,6 +6,7 @@
 #include "ui/address/popup_sheet.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/card_box.h"
+#include "ui/custom/check_row.h"
 #include "ui/custom/custom_text.h"
 #include "ui/listitem/address/item_address_check_list.h"
 #include "util/util.h"
@@ -50,7 +51,7 @@ QWidget *itemAddressCheck(const AddressData &card, qsizetype index) {
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(DesignUnits::w(15), DesignUnits::h(12), DesignUnits::w(15), DesignUnits::h(12));
     row->setSpacing(DesignUnits::w(12));
-    row->addWidget(PopupSheets::image(PopupSheets::checkImage(card.isChecked), 20,
+    row->addWidget(PopupSheets::image(CheckRow::checkImage(card.isChecked), 20,
                                       QStringLiteral("itemAddressCheckImage")));
     auto *column = new QVBoxLayout;
     column->setSpacing(DesignUnits::h(3));

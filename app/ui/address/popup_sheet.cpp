@@ -4,8 +4,10 @@
 #include "core/navigator.h"
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
+#include "ui/custom/check_row.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text.h"
+#include "ui/custom/row_parts.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -19,13 +21,6 @@ constexpr int tapIntervalMs = 300;
 const QColor textColor(0xFF141414);
 const QColor dividerColor(0xFFEEEEEE);
 
-QWidget *filled(QWidget *w, const QColor &color) {
-    w->setAutoFillBackground(true);
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::Window, color);
-    w->setPalette(palette);
-    return w;
-}
 } // namespace
 
 PopupSheet::PopupSheet(QWidget *parent) : QWidget(parent) {
@@ -47,11 +42,6 @@ namespace PopupSheets {
 void closeOwn(const QWidget *content) {
     if (Navigator *navigator = Navigator::showing(content))
         navigator->dialogOf(content).close();
-}
-
-QString checkImage(bool checked) {
-    return checked ? QStringLiteral("assets/images/img_check.png")
-                   : QStringLiteral("assets/images/img_check_default.png");
 }
 
 QWidget *image(const QString &path, double size, const QString &name) {
@@ -86,13 +76,13 @@ PopupSheet *chooser(const QString &title, double maxRowsHeight, QVBoxLayout *&ro
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setFixedHeight(DesignUnits::h(maxRowsHeight));
-    auto *rows = filled(new QWidget, Qt::white);
+    auto *rows = withBackground(new QWidget, Qt::white);
     rowsColumn = new QVBoxLayout(rows);
     rowsColumn->setContentsMargins(DesignUnits::w(20), 0, DesignUnits::w(20), 0);
     rowsColumn->setSpacing(0);
     rowsColumn->addStretch(1);
     scroll->setWidget(rows);
-    filled(scroll->viewport(), Qt::white);
+    withBackground(scroll->viewport(), Qt::white);
     column->addWidget(scroll);
 
     const QPointer<QWidget> self(sheet);
@@ -124,7 +114,7 @@ QWidget *checkRow(bool checked, const QString &text, const QString &name, std::f
     auto *row = new QHBoxLayout;
     row->setContentsMargins(0, DesignUnits::h(12), 0, DesignUnits::h(12));
     row->setSpacing(DesignUnits::w(10));
-    row->addWidget(image(checkImage(checked), 20, name + QStringLiteral("Check")));
+    row->addWidget(image(CheckRow::checkImage(checked), 20, name + QStringLiteral("Check")));
     CustomTextStyle style;
     style.fontSize = 13;
     style.fontColor = textColor;
@@ -133,7 +123,7 @@ QWidget *checkRow(bool checked, const QString &text, const QString &name, std::f
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(label, 1);
     column->addLayout(row);
-    auto *line = filled(new QWidget, dividerColor);
+    auto *line = withBackground(new QWidget, dividerColor);
     line->setFixedHeight(1);
     column->addWidget(line);
     auto *well = new CInkWell(face, std::move(onTap), tapIntervalMs);

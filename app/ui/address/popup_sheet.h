@@ -34,7 +34,5 @@ void refillRows(QVBoxLayout *rows, qsizetype count, const std::function<QWidget 
 // A chooser row: the check image (20 units) and the text (13 units), a divider under it; a tap
 // (300 ms) runs onTap.
 QWidget *checkRow(bool checked, const QString &text, const QString &name, std::function<void()> onTap);
-// The check images.
-QString checkImage(bool checked);
 
 } // namespace PopupSheets

@@ -4,6 +4,7 @@
 #include "core/get.h"
 #include "core/navigator.h"
 #include "ui/custom/c_ink_well.h"
+#include "ui/custom/check_row.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text.h"
 #include "ui/mainpage/page_call_controller.h"
@@ -17,11 +18,6 @@ namespace {
 
 constexpr double popupWidth = 260;
 const QColor dividerColor(0xFFEEEEEE);
-
-QString checkImage(bool chosen) {
-    return chosen ? QStringLiteral("assets/images/img_check.png")
-                  : QStringLiteral("assets/images/img_check_default.png");
-}
 
 QWidget *thinDivider() {
     auto *line = new QWidget;
@@ -68,7 +64,8 @@ CallFilterPopup::CallFilterPopup(PageCallController *controller, std::function<v
         line->setSpacing(DesignUnits::w(12));
         CustomIconButton::Options options;
         options.iconSize = QSizeF(20, 20);
-        auto *check = new CustomIconButton(checkImage(controller->callType() == choice.value), {}, options);
+        auto *check =
+            new CustomIconButton(CheckRow::checkImage(controller->callType() == choice.value), {}, options);
         check->setObjectName(QStringLiteral("callFilterCheck"));
         check->setAttribute(Qt::WA_TransparentForMouseEvents);
         line->addWidget(check);
@@ -79,7 +76,7 @@ CallFilterPopup::CallFilterPopup(PageCallController *controller, std::function<v
         line->addWidget(label, 1);
         // The ticks follow the filter while the dialog shows.
         controller->callType.listen(check, [check, value = choice.value](const QString &type) {
-            check->setImage(checkImage(type == value));
+            check->setImage(CheckRow::checkImage(type == value));
         });
         auto *row = new CInkWell(
             face, [this, value = choice.value] { choose(value); }, 300);

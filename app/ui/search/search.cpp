@@ -10,6 +10,7 @@
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/marvik_appbar.h"
+#include "ui/custom/row_parts.h"
 #include "ui/dialog/close_actions.h"
 #include "ui/listitem/address/item_address_check_list.h"
 #include "ui/listitem/address/item_address_list.h"
@@ -30,32 +31,13 @@ const QColor textColor(0xFF141414);
 const QColor pageBackground(0xFFF6F6F8);
 const QColor dividerColor(0xFFEEEEEE);
 
-CustomText *text(const QString &value, double size, const QString &family, const QString &name) {
-    CustomTextStyle style;
-    style.fontSize = size;
-    style.fontColor = textColor;
-    style.fontFamily = family;
-    auto *label = new CustomText(value, style);
-    label->setObjectName(name);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
-QWidget *filled(QWidget *w, const QColor &color) {
-    w->setAutoFillBackground(true);
-    QPalette palette = w->palette();
-    palette.setColor(QPalette::Window, color);
-    w->setPalette(palette);
-    return w;
-}
-
 } // namespace
 
 Search::Search(const QVariantMap &arguments, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("search"));
     m_controller = Get::put<ISearchController>(std::make_unique<ISearchController>(arguments));
 
-    auto *screen = filled(new QWidget, pageBackground);
+    auto *screen = withBackground(new QWidget, pageBackground);
     screen->setObjectName(QStringLiteral("searchScreen"));
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
@@ -135,13 +117,13 @@ QWidget *Search::itemAddress(const AddressData &card) {
     column->setContentsMargins(DesignUnits::w(20), DesignUnits::h(12), DesignUnits::w(15),
                                DesignUnits::h(12));
     column->setSpacing(DesignUnits::h(3));
-    column->addWidget(text(card.contactName.value_or(QString()), 14, QStringLiteral("Medium"),
-                           QStringLiteral("searchItemName")));
-    column->addWidget(text(getGroupName(card) + Util::phonePretty(getNumber(card)), 14,
-                           QStringLiteral("Light"), QStringLiteral("searchItemNumber")));
+    column->addWidget(rowText(card.contactName.value_or(QString()), 14, textColor,
+                              QStringLiteral("searchItemName"), QStringLiteral("Medium")));
+    column->addWidget(rowText(getGroupName(card) + Util::phonePretty(getNumber(card)), 14, textColor,
+                              QStringLiteral("searchItemNumber"), QStringLiteral("Light")));
     if (card.clazzName && !card.clazzName->isEmpty())
-        column->addWidget(
-            text(*card.clazzName, 10, QStringLiteral("Light"), QStringLiteral("searchItemClazz")));
+        column->addWidget(rowText(*card.clazzName, 10, textColor, QStringLiteral("searchItemClazz"),
+                                  QStringLiteral("Light")));
 
     auto *well = new CInkWell(
         content, [card] { AddressDetailPopup::show(card); }, tapIntervalMs);
@@ -149,7 +131,7 @@ QWidget *Search::itemAddress(const AddressData &card) {
     outer->addWidget(well);
 
     if (card.viewType == ViewType::top || card.viewType == ViewType::middle) {
-        auto *line = filled(new QWidget, dividerColor);
+        auto *line = withBackground(new QWidget, dividerColor);
         line->setFixedHeight(1);
         auto *inset = new QHBoxLayout;
         inset->setContentsMargins(DesignUnits::w(15), 0, DesignUnits::w(15), 0);
