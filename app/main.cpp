@@ -5,6 +5,7 @@
 #include "core/app_fonts.h"
 #include "core/design_units.h"
 #include "core/get.h"
+#include "core/scroll_bar_style.h"
 #include "platform/bridge_channel.h"
 #include "platform/window_control.h"
 #include "ui/common/common_search_controller.h"
@@ -58,6 +59,7 @@ void startRootScreen(QWidget *window) {
 Main::Main(QWidget *parent)
     : QWidget(parent), m_navigator(new Navigator(this)), m_state(new MainState(this)) {
     setObjectName(QStringLiteral("main"));
+    ScrollBarStyle::install();
     setPalette(rootPalette());
     setAutoFillBackground(true);
     DesignUnits::update(parent ? parent->size() : windowSize);

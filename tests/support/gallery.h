@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include "core/scroll_bar_style.h"
 #include "test_paths.h"
 
 namespace gallery {
@@ -19,6 +20,8 @@ inline QString directory() {
 
 // Lets pending layouts, paints and short transitions (up to settleMs) finish first.
 inline bool save(QWidget *widget, const QString &name, int settleMs = 400) {
+    // The screens as the program draws them.
+    ScrollBarStyle::install();
     if (!widget->isVisible())
         widget->show();
     QElapsedTimer timer;
