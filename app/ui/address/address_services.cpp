@@ -2,7 +2,7 @@
 
 #include "ui/address/address_search_hooks.h"
 #include "ui/address/contact_form_hooks.h"
-#include "ui/group/group_hooks.h"
+#include "ui/address/group/group_hooks.h"
 
 AddressServices &AddressServices::instance() {
     static AddressServices hooks = [] {

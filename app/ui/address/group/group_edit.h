@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/group/group_edit_controller.h"
-#include "ui/group/group_members.h"
+#include "ui/address/group/group_edit_controller.h"
+#include "ui/address/group/group_members.h"
 
 #include <QPointer>
 #include <QWidget>

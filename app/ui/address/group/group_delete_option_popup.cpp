@@ -1,11 +1,11 @@
-#include "ui/group/group_delete_option_popup.h"
+#include "ui/address/group/group_delete_option_popup.h"
 
 #include "core/design_units.h"
 #include "core/get.h"
 #include "core/navigator.h"
+#include "ui/address/group/group_parts.h"
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
-#include "ui/group/group_parts.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "ui/group/group_members.h"
+#include "ui/address/group/group_members.h"
 
 #include "core/get.h"
 #include "network/api/api_controller.h"
@@ -12,22 +12,19 @@ namespace GroupMembers {
 
 PagedList<AddressData>::Fetch fetch(SharedGroup group, std::function<void()> failed) {
     return [group, failed](const PageRequest &request, auto apply, auto listFailed) {
-        // The group's page of the contact list; this form of the request reports a failed page.
-        AddressListOptions options;
-        options.groupSeq = group->value().groupSeq;
-        options.size = request.size;
-        options.onFail = [listFailed, failed](const ResultAddress &) {
-            listFailed();
-            if (failed)
-                failed();
-        };
-        Get::put<APIController>()->getAddressList(
+        Get::put<APIController>()->getAddressGroup(
+            group->value().groupSeq,
             [apply](const ResultAddress &reply) {
                 if (!reply.resultData)
                     throw ReadError(QStringLiteral("resultData"), QStringLiteral("missing"));
                 apply(reply.resultData->content, reply.resultData->totalPages);
             },
-            request.page, options);
+            request.page,
+            [listFailed, failed] {
+                listFailed();
+                if (failed)
+                    failed();
+            });
     };
 }
 

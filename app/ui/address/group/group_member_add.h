@@ -1,17 +1,13 @@
 #pragma once
 
-#include "ui/group/group_member_add_controller.h"
-#include "ui/group/group_members.h"
+#include "ui/address/group/group_member_add_controller.h"
+#include "ui/address/group/group_members.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class CustomTextField;
 class PagedListView;
-
-// The row of a card on the add-members screen: tick, name and first number, grey when the card is
-// in a group already; a tap asks the registered GroupMemberAddController to flip row index.
-QWidget *groupAddAddressCheck(const marvik::data::AddressData &card, int index);
 
 // "그룹원 추가": the search field, the teacher's own cards and "완료". Registers its controller when
 // made and removes it when it goes.

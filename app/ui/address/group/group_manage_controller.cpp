@@ -1,8 +1,8 @@
-#include "ui/group/group_manage_controller.h"
+#include "ui/address/group/group_manage_controller.h"
 
 #include "core/get.h"
 #include "network/api/api_controller.h"
-#include "ui/group/group_parts.h"
+#include "ui/address/group/group_parts.h"
 
 #include <QPointer>
 

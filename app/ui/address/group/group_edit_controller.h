@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/controller.h"
-#include "ui/group/group_members.h"
+#include "ui/address/group/group_members.h"
 
 // "그룹 편집": the group's new name and the member cards taken out, saved together by "완료".
 class GroupEditController : public Controller {

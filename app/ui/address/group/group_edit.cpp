@@ -1,16 +1,16 @@
-#include "ui/group/group_edit.h"
+#include "ui/address/group/group_edit.h"
 
 #include "controller/session_end.h"
 #include "core/design_units.h"
 #include "core/get.h"
+#include "ui/address/group/group_edit_controller.h"
+#include "ui/address/group/group_parts.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/marvik_appbar.h"
 #include "ui/dialog/close_actions.h"
-#include "ui/group/group_edit_controller.h"
-#include "ui/group/group_parts.h"
 #include "windows/stateful_window.h"
 
 #include <QHBoxLayout>

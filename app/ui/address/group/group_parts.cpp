@@ -1,4 +1,4 @@
-#include "ui/group/group_parts.h"
+#include "ui/address/group/group_parts.h"
 
 #include "core/design_units.h"
 #include "core/navigator.h"

@@ -12,10 +12,8 @@ using SharedGroup = std::shared_ptr<Rx<marvik::data::GroupData>>;
 
 namespace GroupMembers {
 
-// The member cards of the group, 100 a page through the group filter of the contact list (the form
-// of the request that reports a failed page); a page without resultData is
-// unreadable (the client's internal-error message, nothing changes). failed hears of any page that
-// did not come.
+// The member cards of the group, 100 a page; a page without resultData is unreadable (the client's
+// internal-error message, nothing changes). failed hears of any page that did not come.
 PagedList<marvik::data::AddressData>::Fetch fetch(SharedGroup group, std::function<void()> failed = {});
 
 // Stores what the contacts tab's filter remembers of changed groups: a deleted filter group falls

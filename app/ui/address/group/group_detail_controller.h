@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/controller.h"
-#include "ui/group/group_members.h"
+#include "ui/address/group/group_members.h"
 
 #include <QVariantMap>
 

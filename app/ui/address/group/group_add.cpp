@@ -1,13 +1,13 @@
-#include "ui/group/group_add.h"
+#include "ui/address/group/group_add.h"
 
 #include "core/design_units.h"
 #include "core/get.h"
+#include "ui/address/group/group_add_controller.h"
+#include "ui/address/group/group_parts.h"
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/marvik_appbar.h"
 #include "ui/dialog/close_actions.h"
-#include "ui/group/group_add_controller.h"
-#include "ui/group/group_parts.h"
 #include "windows/stateful_window.h"
 
 #include <QVBoxLayout>

@@ -1,38 +1,23 @@
-#include "ui/group/group_manage.h"
+#include "ui/address/group/group_manage.h"
 
 #include "controller/session_end.h"
 #include "core/design_units.h"
 #include "core/get.h"
+#include "ui/address/group/group_add.h"
+#include "ui/address/group/group_delete.h"
+#include "ui/address/group/group_manage_controller.h"
+#include "ui/address/group/group_parts.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/marvik_appbar.h"
 #include "ui/dialog/close_actions.h"
-#include "ui/group/group_add.h"
-#include "ui/group/group_delete.h"
-#include "ui/group/group_detail.h"
-#include "ui/group/group_manage_controller.h"
-#include "ui/group/group_parts.h"
+#include "ui/listitem/group/item_group_list.h"
 #include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using marvik::data::GroupData;
-
-QWidget *itemGroupList(const GroupData &group) {
-    auto *face = new QWidget;
-    auto *row = new QHBoxLayout(face);
-    row->setContentsMargins(DesignUnits::w(15), DesignUnits::h(15), DesignUnits::w(15), DesignUnits::h(15));
-    row->addWidget(GroupParts::text(group.groupName.value_or(QString()), 13, GroupParts::textColor,
-                                    QStringLiteral("groupListName")),
-                   1);
-    row->addWidget(GroupParts::text(QString::number(group.groupContactCount), 13, GroupParts::greyColor,
-                                    QStringLiteral("groupListCount")));
-    auto *well = new CInkWell(
-        face, [group] { GroupParts::pushPage(new GroupDetail(group)); }, GroupParts::tapIntervalMs);
-    well->setObjectName(QStringLiteral("groupListTap"));
-    return GroupParts::cardRow(group.viewType, well, QStringLiteral("itemGroupList"));
-}
 
 GroupManage::GroupManage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("groupManage"));

@@ -1,4 +1,4 @@
-#include "ui/group/group_member_add_controller.h"
+#include "ui/address/group/group_member_add_controller.h"
 
 #include "core/get.h"
 #include "network/api/api_controller.h"

@@ -1,13 +1,13 @@
-#include "ui/group/group_delete_controller.h"
+#include "ui/address/group/group_delete_controller.h"
 
 #include "core/get.h"
 #include "network/api/api_controller.h"
 #include "ui/address/address_book_refresh.h"
+#include "ui/address/group/group_delete_option_popup.h"
+#include "ui/address/group/group_manage_controller.h"
+#include "ui/address/group/group_members.h"
+#include "ui/address/group/group_parts.h"
 #include "ui/dialog/common_popup.h"
-#include "ui/group/group_delete_option_popup.h"
-#include "ui/group/group_manage_controller.h"
-#include "ui/group/group_members.h"
-#include "ui/group/group_parts.h"
 #include "util/util.h"
 
 #include <QPointer>

@@ -1,10 +1,10 @@
-#include "ui/group/group_edit_controller.h"
+#include "ui/address/group/group_edit_controller.h"
 
 #include "core/get.h"
 #include "network/api/api_controller.h"
 #include "ui/address/address_book_refresh.h"
+#include "ui/address/group/group_parts.h"
 #include "ui/dialog/common_popup.h"
-#include "ui/group/group_parts.h"
 #include "util/util.h"
 
 #include <QPointer>

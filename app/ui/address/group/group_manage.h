@@ -1,15 +1,12 @@
 #pragma once
 
 #include "network/data/group_data.h"
-#include "ui/group/group_manage_controller.h"
+#include "ui/address/group/group_manage_controller.h"
 
 #include <QPointer>
 #include <QWidget>
 
 class PagedListView;
-
-// One row of the group list: name and member count; a tap opens the group's detail.
-QWidget *itemGroupList(const marvik::data::GroupData &group);
 
 // "그룹 관리": "새 그룹 추가" and the groups; "삭제" opens the delete screen. Registers its
 // controller when made and removes it when it goes.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/group/group_add_controller.h"
+#include "ui/address/group/group_add_controller.h"
 #include <QPointer>
 #include <QWidget>
 

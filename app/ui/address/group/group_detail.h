@@ -1,7 +1,7 @@
 #pragma once
 
 #include "network/data/group_data.h"
-#include "ui/group/group_detail_controller.h"
+#include "ui/address/group/group_detail_controller.h"
 
 #include <QPointer>
 #include <QWidget>

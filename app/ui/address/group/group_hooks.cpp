@@ -1,11 +1,11 @@
-#include "ui/group/group_hooks.h"
+#include "ui/address/group/group_hooks.h"
 
 #include "core/get.h"
 #include "ui/address/address_services.h"
-#include "ui/group/group_detail_controller.h"
-#include "ui/group/group_manage.h"
-#include "ui/group/group_manage_controller.h"
-#include "ui/group/group_parts.h"
+#include "ui/address/group/group_detail_controller.h"
+#include "ui/address/group/group_manage.h"
+#include "ui/address/group/group_manage_controller.h"
+#include "ui/address/group/group_parts.h"
 
 void installGroupHooks(AddressServices &hooks) {
     hooks.openGroupManage = [] { GroupParts::pushPage(new GroupManage); };
