@@ -10,4 +10,6 @@ struct DialogOptions {
     // Content taller than the window is cut to the window's inset area (and scrolls inside)
     // instead of overflowing downwards.
     bool fitHeight = false;
+    // Design units between the window's left and right sides and the dialog.
+    double sideInset = 40;
 };

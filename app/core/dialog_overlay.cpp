@@ -40,9 +40,10 @@ DialogOverlay::DialogOverlay(Navigator *navigator, quint64 id, QWidget *content,
 
 void DialogOverlay::layoutContent() {
     setGeometry(m_navigator->rect());
-    // The inset of a modal dialog: 40 units left and right, 24 above and below.
-    const QRect area =
-        rect().adjusted(DesignUnits::w(40), DesignUnits::h(24), -DesignUnits::w(40), -DesignUnits::h(24));
+    // The inset of a modal dialog: 40 units left and right unless the dialog asks otherwise, 24
+    // above and below.
+    const int side = DesignUnits::w(m_options.sideInset);
+    const QRect area = rect().adjusted(side, DesignUnits::h(24), -side, -DesignUnits::h(24));
     const QSize hint = m_content->sizeHint().expandedTo(m_content->minimumSize());
     int width = m_content->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag
                     ? area.width()

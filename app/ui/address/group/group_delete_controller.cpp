@@ -78,12 +78,12 @@ void GroupDeleteController::askDelete() {
         return;
     }
     const QPointer<GroupDeleteController> self(this);
-    showPopup(groupDeleteOptionPopup([self](const QString &flag) {
+    showGroupDeleteOptionPopup([self](const QString &flag) {
         if (!self)
             return;
         self->deleteFlag.set(flag);
         self->deleteGroup();
-    }));
+    });
 }
 
 void GroupDeleteController::deleteGroup() {

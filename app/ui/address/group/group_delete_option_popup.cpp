@@ -6,6 +6,7 @@
 #include "ui/address/group/group_parts.h"
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
+#include "util/navigation_service.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -13,14 +14,16 @@
 
 namespace {
 
-// The popup spans the window but for 20 units on each side.
+// The popup takes the whole width the dialog gives it, its height following from that width.
 class OptionPanel : public QWidget {
 public:
-    QSize sizeHint() const override {
-        const QWidget *window = parentWidget() ? parentWidget() : this;
-        const int width = std::max(DesignUnits::w(200), window->width() - 2 * DesignUnits::w(20));
-        return {width, layout()->totalHeightForWidth(width)};
+    OptionPanel() {
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
     }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return layout()->totalHeightForWidth(width); }
 };
 
 QWidget *optionRow(GroupDeleteOptionPopupController *holder, const QString &flag, const QString &label,
@@ -67,10 +70,11 @@ QWidget *groupDeleteOptionPopup(std::function<void(const QString &flag)> onChose
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, DesignUnits::h(20), 0, 0);
     column->setSpacing(0);
-    auto *title = GroupParts::text(QStringLiteral("그룹 삭제 확인"), 23, GroupParts::textColor,
-                                   QStringLiteral("groupDeleteOptionTitle"));
-    title->setContentsMargins(DesignUnits::w(20), 0, DesignUnits::w(20), DesignUnits::h(10));
-    column->addWidget(title);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setContentsMargins(DesignUnits::w(20), 0, DesignUnits::w(20), DesignUnits::h(10));
+    titleRow->addWidget(GroupParts::text(QStringLiteral("그룹 삭제 확인"), 23, GroupParts::textColor,
+                                         QStringLiteral("groupDeleteOptionTitle")));
+    column->addLayout(titleRow);
     column->addWidget(optionRow(holder, QStringLiteral("D"), QStringLiteral("그룹만 삭제"),
                                 QStringLiteral("groupDeleteOptionD")));
     column->addWidget(GroupParts::line(QStringLiteral("groupDeleteOptionLine")));
@@ -93,4 +97,14 @@ QWidget *groupDeleteOptionPopup(std::function<void(const QString &flag)> onChose
             Get::removeInstance(typeid(GroupDeleteOptionPopupController), h);
     });
     return panel;
+}
+
+DialogHandle showGroupDeleteOptionPopup(std::function<void(const QString &flag)> onChosen) {
+    Navigator *navigator = NavigationService::instance().navigatorKey();
+    if (!navigator)
+        return {};
+    DialogOptions options;
+    options.transitionMs = 100;
+    options.sideInset = 20;
+    return navigator->showDialog(groupDeleteOptionPopup(std::move(onChosen)), options);
 }

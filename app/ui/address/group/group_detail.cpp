@@ -13,7 +13,6 @@
 #include "ui/custom/menu_panel.h"
 #include "ui/custom/popup_menu_controller.h"
 #include "ui/dialog/close_actions.h"
-#include "ui/dialog/common_popup.h"
 #include "ui/listitem/address/item_address_list.h"
 #include "windows/stateful_window.h"
 
@@ -31,14 +30,15 @@ GroupDetail::GroupDetail(const GroupData &group, QWidget *parent) : QWidget(pare
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     m_menu = new PopupMenuController(this);
-    m_title = GroupParts::text(m_controller->groupData->value().groupName.value_or(QString()), 18,
-                               GroupParts::textColor, QStringLiteral("groupDetailTitle"));
     MarvikAppbarOptions bar;
-    bar.titleElement = m_title;
+    bar.appbarTitle = m_controller->groupData->value().groupName.value_or(QString());
     bar.popupMenuController = m_menu;
     bar.moreMenu = getMoreMenu();
     const QPointer<QWidget> self(this);
-    column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
+    auto *appbar = new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar);
+    column->addWidget(appbar);
+    // The header's own title, so that a rename shows in it.
+    m_title = appbar->findChild<CustomText *>(QStringLiteral("appbarTitle"));
     m_controller->groupData->listen(
         m_title, [this](const GroupData &held) { m_title->setText(held.groupName.value_or(QString())); });
 
@@ -87,10 +87,10 @@ QWidget *GroupDetail::getMoreMenu() {
 
 void GroupDetail::askDelete() {
     const QPointer<GroupDetailController> c = m_controller;
-    showPopup(groupDeleteOptionPopup([c](const QString &flag) {
+    showGroupDeleteOptionPopup([c](const QString &flag) {
         if (!c)
             return;
         c->deleteFlag = flag;
         c->deleteGroup();
-    }));
+    });
 }
