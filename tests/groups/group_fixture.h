@@ -2,7 +2,7 @@
 
 // The seeded stand-in signed in, with the group screens opened the way the teacher opens them:
 // the group list from the contacts tab's hook, a group's detail by a tap on its row.
-#include "../recordings/recordings_fixture.h"
+#include "../address/address_fixture.h"
 
 #include "core/get.h"
 #include "seeded_service.h"
@@ -17,7 +17,7 @@
 
 #include <QTest>
 
-struct GroupFixture : RecordingsFixture {
+struct GroupFixture : AddressFixture {
     // Line 101: the seeded cards, 200 generated personal cards ("홍길동 001" on) of which the first
     // 150 are the group "생성 그룹" (207), and 150 school cards sorting ahead of all.
     static marvik::sandbox::SeedOptions seed() {
@@ -28,7 +28,7 @@ struct GroupFixture : RecordingsFixture {
         return s;
     }
 
-    explicit GroupFixture(const TestCa &ca) : RecordingsFixture(ca, seed()) {}
+    explicit GroupFixture(const TestCa &ca) : AddressFixture(ca, seed()) {}
     ~GroupFixture() {
         while (QWidget *dialog = navigator.topDialog())
             navigator.dialogOf(dialog).close();
@@ -58,12 +58,6 @@ struct GroupFixture : RecordingsFixture {
         return true;
     }
 
-    // A tap, then past the tap areas' 300 ms.
-    static void tap(QWidget *well) {
-        QVERIFY(well);
-        QTest::mouseClick(well, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-        QTest::qWait(320);
-    }
     static void press(BottomButton *button) { tap(button ? button->tapArea() : nullptr); }
     template <class Page> static BottomButton *button(Page *page, const char *name) {
         return page ? page->template findChild<BottomButton *>(QString::fromLatin1(name)) : nullptr;

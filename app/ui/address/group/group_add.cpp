@@ -7,6 +7,7 @@
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/marvik_appbar.h"
+#include "ui/custom/row_parts.h"
 #include "ui/dialog/close_actions.h"
 #include "windows/stateful_window.h"
 
@@ -34,7 +35,7 @@ GroupAdd::GroupAdd(QWidget *parent) : QWidget(parent) {
             c->groupNameField.set(value);
     });
     column->addWidget(m_field);
-    column->addWidget(GroupParts::line(QStringLiteral("groupAddLine")));
+    column->addWidget(dividerLine(QStringLiteral("groupAddLine")));
     column->addStretch(1);
     auto *done = new BottomButton(QStringLiteral("완료"), [c] {
         if (c)

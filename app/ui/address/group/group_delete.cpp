@@ -9,6 +9,7 @@
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/marvik_appbar.h"
+#include "ui/custom/row_parts.h"
 #include "ui/dialog/close_actions.h"
 #include "ui/listitem/group/item_group_check_list.h"
 #include "windows/stateful_window.h"
@@ -53,8 +54,8 @@ GroupDelete::GroupDelete(QWidget *parent) : QWidget(parent) {
     showAll(m_controller->isAllSelected());
     m_controller->isAllSelected.listen(allMark, showAll);
     allRow->addWidget(allMark);
-    allRow->addWidget(GroupParts::text(QStringLiteral("전체 선택"), 13, GroupParts::textColor,
-                                       QStringLiteral("groupDeleteAllText")));
+    allRow->addWidget(rowText(QStringLiteral("전체 선택"), 13, GroupParts::textColor,
+                              QStringLiteral("groupDeleteAllText")));
     auto *allTap = new CInkWell(
         allFace,
         [c] {

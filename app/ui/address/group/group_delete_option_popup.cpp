@@ -6,6 +6,7 @@
 #include "ui/address/group/group_parts.h"
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
+#include "ui/custom/row_parts.h"
 #include "util/navigation_service.h"
 
 #include <QHBoxLayout>
@@ -46,7 +47,7 @@ QWidget *optionRow(GroupDeleteOptionPopupController *holder, const QString &flag
     showMark(holder->choice());
     holder->choice.listen(mark, showMark);
     row->addWidget(mark);
-    row->addWidget(GroupParts::text(label, 15, GroupParts::textColor, name + QStringLiteral("Text")), 1);
+    row->addWidget(rowText(label, 15, GroupParts::textColor, name + QStringLiteral("Text")), 1);
     const QPointer<GroupDeleteOptionPopupController> h(holder);
     auto *well = new CInkWell(
         face,
@@ -72,12 +73,12 @@ QWidget *groupDeleteOptionPopup(std::function<void(const QString &flag)> onChose
     column->setSpacing(0);
     auto *titleRow = new QHBoxLayout;
     titleRow->setContentsMargins(DesignUnits::w(20), 0, DesignUnits::w(20), DesignUnits::h(10));
-    titleRow->addWidget(GroupParts::text(QStringLiteral("그룹 삭제 확인"), 23, GroupParts::textColor,
-                                         QStringLiteral("groupDeleteOptionTitle")));
+    titleRow->addWidget(rowText(QStringLiteral("그룹 삭제 확인"), 23, GroupParts::textColor,
+                                QStringLiteral("groupDeleteOptionTitle")));
     column->addLayout(titleRow);
     column->addWidget(optionRow(holder, QStringLiteral("D"), QStringLiteral("그룹만 삭제"),
                                 QStringLiteral("groupDeleteOptionD")));
-    column->addWidget(GroupParts::line(QStringLiteral("groupDeleteOptionLine")));
+    column->addWidget(dividerLine(QStringLiteral("groupDeleteOptionLine")));
     column->addWidget(optionRow(holder, QStringLiteral("A"), QStringLiteral("그룹 및 그룹원 모두 삭제"),
                                 QStringLiteral("groupDeleteOptionA")));
     const QPointer<GroupDeleteOptionPopupController> h(holder);

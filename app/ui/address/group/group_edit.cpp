@@ -5,11 +5,13 @@
 #include "core/get.h"
 #include "ui/address/group/group_edit_controller.h"
 #include "ui/address/group/group_parts.h"
+#include "ui/address/popup_sheet.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/marvik_appbar.h"
+#include "ui/custom/row_parts.h"
 #include "ui/dialog/close_actions.h"
 #include "windows/stateful_window.h"
 
@@ -46,13 +48,13 @@ GroupEdit::GroupEdit(SharedGroup group, QWidget *parent) : QWidget(parent) {
     });
     row->addWidget(m_field, 1);
     auto *clear = new CInkWell(
-        GroupParts::image(QStringLiteral("assets/images/img_search_close.png"), 25,
-                          QStringLiteral("groupEditClearIcon")),
+        PopupSheets::image(QStringLiteral("assets/images/img_search_close.png"), 25,
+                           QStringLiteral("groupEditClearIcon")),
         [this] { m_field->setText(QString()); }, GroupParts::tapIntervalMs);
     clear->setObjectName(QStringLiteral("groupEditClear"));
     row->addWidget(clear);
     column->addWidget(nameRow);
-    column->addWidget(GroupParts::line(QStringLiteral("groupEditLine")));
+    column->addWidget(dividerLine(QStringLiteral("groupEditLine")));
 
     m_list = new PagedListView([this](int index) { return groupAddAddressDelete(index); });
     m_list->setObjectName(QStringLiteral("groupEditList"));
@@ -91,13 +93,13 @@ QWidget *GroupEdit::groupAddAddressDelete(int index) {
     auto *face = new QWidget;
     auto *row = new QHBoxLayout(face);
     row->setContentsMargins(DesignUnits::w(15), DesignUnits::h(12), DesignUnits::w(15), DesignUnits::h(12));
-    row->addWidget(GroupParts::text(card.contactName.value_or(QString()), 13, GroupParts::textColor,
-                                    QStringLiteral("groupEditMemberName")),
+    row->addWidget(rowText(card.contactName.value_or(QString()), 13, GroupParts::textColor,
+                           QStringLiteral("groupEditMemberName")),
                    1);
     const QPointer<GroupEditController> c = m_controller;
     auto *remove = new CInkWell(
-        GroupParts::image(QStringLiteral("assets/images/icon_delete.png"), 20,
-                          QStringLiteral("groupEditDeleteIcon")),
+        PopupSheets::image(QStringLiteral("assets/images/icon_delete.png"), 20,
+                           QStringLiteral("groupEditDeleteIcon")),
         [c, clazzSeq = card.clazzSeq] {
             if (!c)
                 return;

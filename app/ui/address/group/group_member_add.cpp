@@ -10,6 +10,7 @@
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/marvik_appbar.h"
+#include "ui/custom/row_parts.h"
 #include "ui/dialog/close_actions.h"
 #include "ui/listitem/group/item_group_add_address_check.h"
 #include "windows/stateful_window.h"
@@ -44,7 +45,7 @@ GroupMemberAdd::GroupMemberAdd(SharedGroup group, QWidget *parent) : QWidget(par
             c->delaySearch(value);
     });
     column->addWidget(m_field);
-    column->addWidget(GroupParts::line(QStringLiteral("groupMemberSearchLine")));
+    column->addWidget(dividerLine(QStringLiteral("groupMemberSearchLine")));
 
     m_list = new PagedListView([c](int index) -> QWidget * {
         return c ? groupAddAddressCheck(c->addressList.rows().at(index), index) : new QWidget;

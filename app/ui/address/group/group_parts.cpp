@@ -3,10 +3,10 @@
 #include "core/design_units.h"
 #include "core/navigator.h"
 #include "network/data/list_position.h"
+#include "ui/address/popup_sheet.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/card_box.h"
-#include "ui/custom/custom_icon_button.h"
-#include "ui/custom/custom_text.h"
+#include "ui/custom/row_parts.h"
 #include "util/navigation_service.h"
 
 #include <QHBoxLayout>
@@ -16,19 +16,6 @@ namespace ViewType = marvik::data::ViewType;
 
 namespace GroupParts {
 
-CustomText *text(const QString &value, double size, const QColor &color, const QString &name,
-                 const QString &family, Qt::Alignment align) {
-    CustomTextStyle style;
-    style.fontSize = size;
-    style.fontColor = color;
-    style.fontFamily = family;
-    style.align = align;
-    auto *label = new CustomText(value, style);
-    label->setObjectName(name);
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return label;
-}
-
 QWidget *painted(QWidget *widget, const QColor &color) {
     widget->setAutoFillBackground(true);
     QPalette palette = widget->palette();
@@ -37,28 +24,8 @@ QWidget *painted(QWidget *widget, const QColor &color) {
     return widget;
 }
 
-QWidget *line(const QString &name) {
-    auto *l = painted(new QWidget, QColor(marvik::data::cardBorderColor));
-    l->setObjectName(name);
-    l->setFixedHeight(1);
-    return l;
-}
-
-QWidget *image(const QString &path, double size, const QString &name) {
-    CustomIconButton::Options options;
-    options.iconSize = QSizeF(size, size);
-    auto *picture = new CustomIconButton(path, {}, options);
-    picture->setObjectName(name);
-    picture->setProperty("imagePath", path);
-    picture->setFixedSize(DesignUnits::w(size), DesignUnits::w(size));
-    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return picture;
-}
-
 QWidget *tick(bool checked, const QString &name) {
-    return image(checked ? QStringLiteral("assets/images/img_check.png")
-                         : QStringLiteral("assets/images/img_check_default.png"),
-                 20, name);
+    return PopupSheets::image(PopupSheets::checkImage(checked), 20, name);
 }
 
 QWidget *cardRow(const QString &viewType, QWidget *content, const QString &name) {
@@ -71,7 +38,7 @@ QWidget *cardRow(const QString &viewType, QWidget *content, const QString &name)
     if (viewType == ViewType::top || viewType == ViewType::middle) {
         auto *inset = new QHBoxLayout;
         inset->setContentsMargins(DesignUnits::w(10), 0, DesignUnits::w(10), 0);
-        inset->addWidget(line(name + QStringLiteral("Divider")));
+        inset->addWidget(dividerLine(name + QStringLiteral("Divider")));
         outer->addLayout(inset);
     }
     return box;
@@ -82,8 +49,9 @@ QWidget *addRow(const QString &label, const QString &name, std::function<void()>
     auto *row = new QHBoxLayout(face);
     row->setContentsMargins(DesignUnits::w(20), DesignUnits::h(14), DesignUnits::w(20), DesignUnits::h(14));
     row->setSpacing(DesignUnits::w(6));
-    row->addWidget(text(label, 20, textColor, name + QStringLiteral("Text")));
-    row->addWidget(image(QStringLiteral("assets/images/search_add.png"), 20, name + QStringLiteral("Icon")));
+    row->addWidget(rowText(label, 20, textColor, name + QStringLiteral("Text")));
+    row->addWidget(PopupSheets::image(QStringLiteral("assets/images/search_add.png"), 20,
+                                      name + QStringLiteral("Icon")));
     row->addStretch(1);
     auto *well = new CInkWell(face, std::move(onTap), tapIntervalMs);
     well->setObjectName(name);

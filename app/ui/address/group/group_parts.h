@@ -2,7 +2,6 @@
 
 #include "network/data/address_data.h"
 #include "network/data/group_data.h"
-#include "ui/custom/custom_text.h"
 
 #include <QColor>
 #include <QString>
@@ -10,7 +9,7 @@
 
 #include <functional>
 
-// Pieces the group screens share: texts, lines, the tick image, card rows and the add row.
+// Pieces the group screens share: colours, the tick image, card rows and the add row.
 namespace GroupParts {
 
 inline const QColor pageBackground{0xFFF6F6F8};
@@ -18,14 +17,8 @@ inline const QColor textColor{0xFF141414};
 inline const QColor greyColor{0xFF888888};
 inline constexpr int tapIntervalMs = 300;
 
-CustomText *text(const QString &value, double size, const QColor &color, const QString &name,
-                 const QString &family = QStringLiteral("Medium"), Qt::Alignment align = Qt::AlignLeft);
-// A 1-unit line in the card border colour.
-QWidget *line(const QString &name);
 // Fills the widget with a colour through its palette (a style sheet would darken a list below it).
 QWidget *painted(QWidget *widget, const QColor &color);
-// An image of size units; the path is kept in the "imagePath" property for tests.
-QWidget *image(const QString &path, double size, const QString &name);
 // The tick image or the empty box, 20 units.
 QWidget *tick(bool checked, const QString &name);
 // The white card segment of a row: the border of its marker, and an inset divider under "top" and

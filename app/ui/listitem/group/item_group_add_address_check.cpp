@@ -5,6 +5,7 @@
 #include "ui/address/group/group_member_add_controller.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/custom/c_ink_well.h"
+#include "ui/custom/row_parts.h"
 #include "ui/listitem/address/item_address_check_list.h"
 #include "util/util.h"
 
@@ -24,13 +25,12 @@ QWidget *groupAddAddressCheck(const AddressData &card, int index) {
     auto *texts = new QVBoxLayout;
     texts->setSpacing(DesignUnits::h(3));
     texts->addWidget(
-        GroupParts::text(card.contactName.value_or(QString()), 13, color, QStringLiteral("memberCheckName")));
+        rowText(card.contactName.value_or(QString()), 13, color, QStringLiteral("memberCheckName")));
     const bool hasNumber = card.contactMobileList && !card.contactMobileList->isEmpty();
-    texts->addWidget(GroupParts::text(hasNumber ? ItemAddressCheckList::getGroupName(card) +
-                                                      Util::phonePretty(ItemAddressCheckList::getNumber(card))
-                                                : QString(),
-                                      13, color, QStringLiteral("memberCheckNumber"),
-                                      QStringLiteral("Light")));
+    texts->addWidget(rowText(hasNumber ? ItemAddressCheckList::getGroupName(card) +
+                                             Util::phonePretty(ItemAddressCheckList::getNumber(card))
+                                       : QString(),
+                             13, color, QStringLiteral("memberCheckNumber"), QStringLiteral("Light")));
     row->addLayout(texts, 1);
     auto *well = new CInkWell(
         face,

@@ -5,6 +5,7 @@
 #include "ui/address/group/group_delete_controller.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/custom/c_ink_well.h"
+#include "ui/custom/row_parts.h"
 
 #include <QHBoxLayout>
 
@@ -17,13 +18,13 @@ QWidget *itemGroupCheckList(const GroupData &group, int index) {
     row->setContentsMargins(DesignUnits::w(15), DesignUnits::h(15), DesignUnits::w(15), DesignUnits::h(15));
     row->setSpacing(DesignUnits::w(10));
     row->addWidget(GroupParts::tick(group.isSelected, QStringLiteral("groupCheckTick")));
-    row->addWidget(GroupParts::text(group.groupName.value_or(QString()), 13,
-                                    enabled ? GroupParts::textColor : GroupParts::greyColor,
-                                    QStringLiteral("groupCheckName"),
-                                    enabled ? QStringLiteral("Medium") : QStringLiteral("Light")),
+    row->addWidget(rowText(group.groupName.value_or(QString()), 13,
+                           enabled ? GroupParts::textColor : GroupParts::greyColor,
+                           QStringLiteral("groupCheckName"),
+                           enabled ? QStringLiteral("Medium") : QStringLiteral("Light")),
                    1);
-    row->addWidget(GroupParts::text(QString::number(group.groupContactCount), 13, GroupParts::greyColor,
-                                    QStringLiteral("groupCheckCount")));
+    row->addWidget(rowText(QString::number(group.groupContactCount), 13, GroupParts::greyColor,
+                           QStringLiteral("groupCheckCount")));
     auto *well = new CInkWell(
         face,
         [index] {

@@ -4,6 +4,7 @@
 #include "ui/address/group/group_detail.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/custom/c_ink_well.h"
+#include "ui/custom/row_parts.h"
 
 #include <QHBoxLayout>
 
@@ -13,11 +14,11 @@ QWidget *itemGroupList(const GroupData &group) {
     auto *face = new QWidget;
     auto *row = new QHBoxLayout(face);
     row->setContentsMargins(DesignUnits::w(15), DesignUnits::h(15), DesignUnits::w(15), DesignUnits::h(15));
-    row->addWidget(GroupParts::text(group.groupName.value_or(QString()), 13, GroupParts::textColor,
-                                    QStringLiteral("groupListName")),
+    row->addWidget(rowText(group.groupName.value_or(QString()), 13, GroupParts::textColor,
+                           QStringLiteral("groupListName")),
                    1);
-    row->addWidget(GroupParts::text(QString::number(group.groupContactCount), 13, GroupParts::greyColor,
-                                    QStringLiteral("groupListCount")));
+    row->addWidget(rowText(QString::number(group.groupContactCount), 13, GroupParts::greyColor,
+                           QStringLiteral("groupListCount")));
     auto *well = new CInkWell(
         face, [group] { GroupParts::pushPage(new GroupDetail(group)); }, GroupParts::tapIntervalMs);
     well->setObjectName(QStringLiteral("groupListTap"));
