@@ -24,7 +24,7 @@ struct GroupFixture : AddressFixture {
         marvik::sandbox::SeedOptions s;
         s.generatedContacts = 200;
         s.generatedGroupSize = 150;
-        s.generatedSchoolContacts = 150;
+        s.generatedSchoolContacts = 250;
         return s;
     }
 

@@ -325,7 +325,7 @@ private Q_SLOTS:
         GroupMemberAddController *c = add->controller();
         QTRY_VERIFY(!c->addressList.rows().isEmpty());
         QVERIFY(api().settle());
-        QCOMPARE(c->addressList.page(), 2);
+        QCOMPARE(c->addressList.page(), 3);
         QStringList names;
         for (const AddressData &card : c->addressList.rows()) {
             QCOMPARE(card.contactSection.value_or(QString()), QStringLiteral("PERSONAL"));
@@ -378,6 +378,23 @@ private Q_SLOTS:
         QCOMPARE(body["groupSeq"].dump(), std::string("204"));
         QTRY_COMPARE(f->top<GroupDetail>(), detail);
         QTRY_COMPARE(detail->controller()->memberList.rows().size(), 5);
+    }
+
+    // A search still pending when the screen closes sends nothing.
+    void searchCancelledOnClose() {
+        GroupDetail *detail = f->openDetail(f->openManage(), 204);
+        QVERIFY(detail);
+        GroupFixture::tap(detail->findChild<CInkWell *>(QStringLiteral("groupDetailAddMember")));
+        auto *add = f->top<GroupMemberAdd>();
+        QVERIFY(add);
+        QTRY_VERIFY(!add->controller()->addressList.rows().isEmpty());
+        QVERIFY(api().settle());
+        f->server().clearRequests();
+        setName(add->searchField(), QStringLiteral("홍길동"));
+        GroupFixture::tap(add->findChild<QWidget *>(QStringLiteral("appbarBack")));
+        QTRY_COMPARE(f->top<GroupDetail>(), detail);
+        QTest::qWait(GroupMemberAddController::searchDelayMs + 200);
+        QVERIFY(f->to(listPath, "GET").isEmpty());
     }
 
     // The delete screen: a row that cannot be deleted answers so, "A" goes out with the ticked
