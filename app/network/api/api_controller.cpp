@@ -369,11 +369,12 @@ void APIController::getAddressList(ApiCallback<ResultAddress> onSuccess, qint64 
          options(false, failingWith(list.onFail), query));
 }
 
-void APIController::getAddressGroup(qint64 groupSeq, ApiCallback<ResultAddress> onSuccess, qint64 page) {
+void APIController::getAddressGroup(qint64 groupSeq, ApiCallback<ResultAddress> onSuccess, qint64 page,
+                                    std::function<void()> onFail) {
     QueryParams query{{QStringLiteral("page"), num(page)}, {QStringLiteral("size"), QStringLiteral("100")}};
     addGroupFilter(query, groupSeq);
     cget(QStringLiteral("/contact/list/") + line(), true, readingAddresses(std::move(onSuccess)),
-         options(false, {}, query));
+         options(false, failingBare(std::move(onFail)), query));
 }
 
 void APIController::getAddressDetail(qint64 contactSeq, std::function<void()> onFail,

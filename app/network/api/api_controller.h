@@ -102,7 +102,9 @@ public:
                          ApiCallback<marvik::data::ResultClassGroupInfo> onSuccess);
     void getAddressList(ApiCallback<marvik::data::ResultAddress> onSuccess, qint64 page,
                         const AddressListOptions &options = {});
-    void getAddressGroup(qint64 groupSeq, ApiCallback<marvik::data::ResultAddress> onSuccess, qint64 page);
+    // onFail (optional) hears of a refused, failed or unreadable page after the client's message.
+    void getAddressGroup(qint64 groupSeq, ApiCallback<marvik::data::ResultAddress> onSuccess, qint64 page,
+                         std::function<void()> onFail = {});
     void getAddressDetail(qint64 contactSeq, std::function<void()> onFail,
                           ApiCallback<marvik::data::ResultAddressDetail> onSuccess, qint64 page, qint64 size,
                           const QString &phoneNumber = {});

@@ -34,6 +34,9 @@ struct SeedOptions {
     // automatic text: 103 "070" without ARS, 104 an ARS "070" school line, 105 a "111" line and
     // 106 a "031" line.
     bool lineKinds = false;
+    // Line 101: this many more SCHOOL student cards of the class group 201, named "가학생 001" on, so
+    // they sort ahead of every other card (whole pages without a personal card).
+    int generatedSchoolContacts = 0;
 };
 
 } // namespace marvik::sandbox

@@ -327,6 +327,27 @@ void SeededService::addGeneratedRecords() {
     m_calls["transcripts"]["501"] = lines;
 }
 
+void SeededService::addGeneratedSchoolCards() {
+    for (int i = 0; i < m_options.generatedSchoolContacts; ++i)
+        m_contacts["contacts"].push_back(
+            {{"_line", 101},
+             {"_groups", Json::array({201})},
+             {"clazzSeq", 8000 + i},
+             {"contactSeq", 7000 + i},
+             {"contactName", QStringLiteral("가학생 %1").arg(i + 1, 3, 10, QLatin1Char('0')).toStdString()},
+             {"contactSection", "SCHOOL"},
+             {"contactType", "STUDENT"},
+             {"clazzName", "1학년 3반"},
+             {"clazzGrade", "1"},
+             {"clazzBan", "3"},
+             {"isModify", false},
+             {"numbers",
+              Json::array({{{"contactMobile",
+                             QStringLiteral("0108000%1").arg(i, 4, 10, QLatin1Char('0')).toStdString()},
+                            {"groupType", "STUDENT"},
+                            {"contactNickname", ""}}})}});
+}
+
 void SeededService::addGeneratedAddressBook() {
     const auto number = [](int i) {
         return QStringLiteral("0107000%1").arg(i, 4, 10, QLatin1Char('0')).toStdString();
@@ -346,6 +367,7 @@ void SeededService::addGeneratedAddressBook() {
              {"isModify", true},
              {"numbers", Json::array({{{"contactMobile", number(i)}, {"contactMobileType", "MOBILE"}}})}});
     }
+    addGeneratedSchoolCards();
     if (m_options.generatedGroupSize > 0)
         m_contacts["groups"].push_back({{"_line", 101},
                                         {"groupSeq", 207},
@@ -1282,6 +1304,9 @@ Reply SeededService::groupEdit(Call &c) {
         return fail(QStringLiteral("403"), QStringLiteral("수정할 수 없는 그룹입니다."));
     if (name.isEmpty())
         return fail(QStringLiteral("400"), QStringLiteral("그룹명을 입력하세요."));
+    for (const auto &other : m_contacts["groups"])
+        if (&other != g && num(other, "_line") == c.line && q(other["groupName"]) == name)
+            return fail(QStringLiteral("409"), QStringLiteral("이미 있는 그룹명입니다."));
     (*g)["groupName"] = s(name);
     return ok();
 }

@@ -1,0 +1,60 @@
+#include "ui/address/group/group_add.h"
+
+#include "core/design_units.h"
+#include "core/get.h"
+#include "ui/address/group/group_add_controller.h"
+#include "ui/address/group/group_parts.h"
+#include "ui/custom/bottom_button.h"
+#include "ui/custom/custom_text_field.h"
+#include "ui/custom/marvik_appbar.h"
+#include "ui/custom/row_parts.h"
+#include "ui/dialog/close_actions.h"
+#include "windows/stateful_window.h"
+
+#include <QVBoxLayout>
+
+GroupAdd::GroupAdd(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("groupAdd"));
+    m_controller = Get::put<GroupAddController>();
+
+    auto *screen = GroupParts::painted(new QWidget, Qt::white);
+    auto *column = new QVBoxLayout(screen);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    MarvikAppbarOptions bar;
+    bar.appbarTitle = QStringLiteral("새 그룹 추가");
+    const QPointer<QWidget> self(this);
+    column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
+
+    m_field = new CustomTextField(QStringLiteral("추가할 그룹명을 입력해주세요."), QMarginsF(20, 15, 20, 15),
+                                  13, CustomTextField::Options{});
+    m_field->setObjectName(QStringLiteral("groupAddName"));
+    const QPointer<GroupAddController> c = m_controller;
+    connect(m_field, &CustomTextField::textChanged, this, [c](const QString &value) {
+        if (c)
+            c->groupNameField.set(value);
+    });
+    column->addWidget(m_field);
+    column->addWidget(dividerLine(QStringLiteral("groupAddLine")));
+    column->addStretch(1);
+    auto *done = new BottomButton(QStringLiteral("완료"), [c] {
+        if (c)
+            c->groupAdd();
+    });
+    done->setObjectName(QStringLiteral("groupAddDone"));
+    column->addWidget(done);
+
+    StatefulWindow::wrap(this, screen);
+    QMetaObject::invokeMethod(
+        m_field,
+        [field = QPointer<CustomTextField>(m_field)] {
+            if (field && field->editor())
+                field->editor()->setFocus();
+        },
+        Qt::QueuedConnection);
+}
+
+GroupAdd::~GroupAdd() {
+    if (m_controller)
+        Get::removeInstance(typeid(GroupAddController), m_controller);
+}

@@ -1,0 +1,20 @@
+#include "ui/address/group/group_hooks.h"
+
+#include "core/get.h"
+#include "ui/address/address_services.h"
+#include "ui/address/group/group_detail_controller.h"
+#include "ui/address/group/group_manage.h"
+#include "ui/address/group/group_manage_controller.h"
+#include "ui/address/group/group_parts.h"
+
+void installGroupHooks(AddressServices &hooks) {
+    hooks.openGroupManage = [] { GroupParts::pushPage(new GroupManage); };
+    hooks.refreshGroupDetail = [] {
+        if (auto *detail = Get::existing<GroupDetailController>())
+            detail->init();
+    };
+    hooks.refreshGroupManage = [] {
+        if (auto *manage = Get::existing<GroupManageController>())
+            manage->loadData();
+    };
+}

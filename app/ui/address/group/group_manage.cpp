@@ -1,0 +1,57 @@
+#include "ui/address/group/group_manage.h"
+
+#include "controller/session_end.h"
+#include "core/design_units.h"
+#include "core/get.h"
+#include "ui/address/group/group_add.h"
+#include "ui/address/group/group_delete.h"
+#include "ui/address/group/group_manage_controller.h"
+#include "ui/address/group/group_parts.h"
+#include "ui/common/paged_list_view.h"
+#include "ui/custom/c_ink_well.h"
+#include "ui/custom/marvik_appbar.h"
+#include "ui/dialog/close_actions.h"
+#include "ui/listitem/group/item_group_list.h"
+#include "windows/stateful_window.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+using marvik::data::GroupData;
+
+GroupManage::GroupManage(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("groupManage"));
+    SessionEnd::holdsTeacherData<GroupManageController>();
+    m_controller = Get::put<GroupManageController>();
+
+    auto *screen = GroupParts::painted(new QWidget, GroupParts::pageBackground);
+    auto *column = new QVBoxLayout(screen);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    MarvikAppbarOptions bar;
+    bar.appbarTitle = QStringLiteral("그룹 관리");
+    bar.deleteCallback = [] { GroupParts::pushPage(new GroupDelete); };
+    const QPointer<QWidget> self(this);
+    column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
+    column->addWidget(GroupParts::addRow(QStringLiteral("새 그룹 추가"), QStringLiteral("groupManageAdd"),
+                                         [] { GroupParts::pushPage(new GroupAdd); }));
+
+    const QPointer<GroupManageController> c = m_controller;
+    m_list = new PagedListView([c](int index) -> QWidget * {
+        return c ? itemGroupList(c->groupDataList().at(index)) : new QWidget;
+    });
+    m_list->setObjectName(QStringLiteral("groupManageList"));
+    m_list->setBackgroundColor(GroupParts::pageBackground);
+    m_list->setRowMargins(10, 0, 10, 20);
+    column->addWidget(m_list, 1);
+    m_list->resetRows(int(m_controller->groupDataList().size()));
+    m_controller->groupDataList.listen(
+        m_list, [this](const QList<GroupData> &groups) { m_list->resetRows(int(groups.size())); });
+
+    StatefulWindow::wrap(this, screen);
+}
+
+GroupManage::~GroupManage() {
+    if (m_controller)
+        Get::removeInstance(typeid(GroupManageController), m_controller);
+}
