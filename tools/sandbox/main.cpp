@@ -80,6 +80,7 @@ int main(int argc, char **argv) {
         {"generated-group-size", "A personal group of this many of the generated cards.", "count"},
         {"busy-contact-rows", "The first generated card has this many recent calls and messages.", "count"},
         {"line-kinds", "Four more lines, one of each other sender-number kind (103 to 106)."},
+        {"long-room-messages", "A personal room of this many messages over several days.", "count"},
     });
     p.process(app);
 
@@ -96,7 +97,8 @@ int main(int argc, char **argv) {
     const std::pair<const char *, int *> counts[] = {{"generated-calls", &seed.generatedCalls},
                                                      {"generated-contacts", &seed.generatedContacts},
                                                      {"generated-group-size", &seed.generatedGroupSize},
-                                                     {"busy-contact-rows", &seed.busyContactRows}};
+                                                     {"busy-contact-rows", &seed.busyContactRows},
+                                                     {"long-room-messages", &seed.longRoomMessages}};
     for (const auto &[option, target] : counts) {
         if (!p.isSet(option))
             continue;

@@ -34,6 +34,9 @@ struct SeedOptions {
     // automatic text: 103 "070" without ARS, 104 an ARS "070" school line, 105 a "111" line and
     // 106 a "031" line.
     bool lineKinds = false;
+    // When above 0, line 101 has one more personal room "R-101-LONG" with 01099990001 of this many
+    // messages, sent and received by turns, eight a day from today back (paging of a conversation).
+    int longRoomMessages = 0;
 };
 
 } // namespace marvik::sandbox

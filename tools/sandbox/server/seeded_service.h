@@ -110,6 +110,7 @@ private:
 
     void addGeneratedRecords();
     void addGeneratedAddressBook();
+    void addLongRoom();
     SeedOptions m_options;
     QString m_base;
     QString m_lastToken;
