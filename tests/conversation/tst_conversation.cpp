@@ -368,7 +368,7 @@ private Q_SLOTS:
         const QPointer<MessageDetailController> first = c;
         MessageDetail *second =
             openScreen({{"type2", "CONTACT"}, {"opponents", QVariant::fromValue(one + one)}});
-        QVERIFY(!first);
+        QTRY_VERIFY(!first);
         QCOMPARE(second->controller()->messageRoomType(), QStringLiteral("CONTACT"));
         QVERIFY(second->controller()->isGroup());
         QVERIFY(!second->controller()->showAddContact());
@@ -684,10 +684,9 @@ private Q_SLOTS:
                 QCOMPARE(QGuiApplication::clipboard()->text(), content);
                 QTRY_COMPARE(navigator->dialogCount(), dialogs + 1);
                 auto *popup = navigator->topDialog();
-                bool said = false;
-                for (auto *text : popup->findChildren<CustomText *>())
-                    said |= text->text() == QLatin1String("클립보드에 복사하였습니다.");
-                QVERIFY(said);
+                auto *said = popup->findChild<CustomText *>(QStringLiteral("popupMessage"));
+                QVERIFY2(said, qPrintable(popup->metaObject()->className()));
+                QCOMPARE(said->text(), QStringLiteral("클립보드에 복사하였습니다."));
                 navigator->pop();
             }
             delete item;

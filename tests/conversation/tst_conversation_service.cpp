@@ -113,8 +113,13 @@ private Q_SLOTS:
                      .toString(),
                  personalRoom);
         QCOMPARE(f->api.ui.busyShown, busyBefore + 1);
-        // Every row is built: the room fits on the screen.
-        QTRY_COMPARE(screen->bubbleList()->builtRowCount(), int(c->messageList.rows().size()));
+        // Drawn from the bottom: the newest lowest, the rows above it as far as the screen reaches.
+        PagedListView *view = screen->bubbleList();
+        QTRY_VERIFY(view->builtRowCount() >= 3);
+        QVERIFY(view->builtRowCount() < view->rowCount());
+        QVERIFY(view->rowWidget(0)->geometry().top() > view->rowWidget(1)->geometry().top());
+        QVERIFY(view->rowWidget(1)->geometry().top() > view->rowWidget(2)->geometry().top());
+        QCOMPARE(view->rowWidget(3)->objectName(), QStringLiteral("messageDetailRead"));
     }
 
     void emptyRoomSendsNothing() {

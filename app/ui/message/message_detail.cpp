@@ -73,6 +73,8 @@ MessageDetail::MessageDetail(const QVariantMap &arguments, QWidget *parent) : QW
     column->addWidget(m_appbar);
 
     m_list = new PagedListView([this](int index) -> QWidget * {
+        if (!m_controller)
+            return new QWidget;
         const QList<MessageData> &rows = m_controller->messageList.rows();
         if (index < 0 || index >= rows.size())
             return new QWidget;
@@ -128,6 +130,10 @@ MessageDetail::~MessageDetail() {
     // Once shown, the menu lives in the window between showings.
     delete m_menuHolder;
     Get::removeInstance(typeid(MessageDetailController), m_controller);
+}
+
+MessageDetailController *MessageDetail::controller() const {
+    return m_controller;
 }
 
 void MessageDetail::open(const QVariantMap &arguments) {
@@ -223,11 +229,15 @@ void MessageDetail::rebuildMenu() {
 }
 
 void MessageDetail::back() {
+    if (!m_controller)
+        return closePageIfTop(this);
     runHook(HomeServices::instance().getUnreadCount);
     closePageIfTop(this);
 }
 
 void MessageDetail::openSearch() {
+    if (!m_controller)
+        return;
     const auto &record = m_controller->messageData;
     cprint(QStringLiteral("detailController.data === ") + m_controller->roomId);
     runHook(MessageServices::instance().openSearchMessageDetail,
@@ -253,6 +263,8 @@ void MessageDetail::pointersLifted() {
 
 bool MessageDetail::eventFilter(QObject *watched, QEvent *event) {
     const QEvent::Type type = event->type();
+    if (!m_controller)
+        return false;
     if (type != QEvent::Gesture && type != QEvent::NativeGesture && type != QEvent::TouchBegin &&
         type != QEvent::TouchUpdate && type != QEvent::TouchEnd && type != QEvent::MouseButtonRelease)
         return false;

@@ -25,7 +25,7 @@ public:
     // What every opener does: removes a left-over controller, then pushes the screen.
     static void open(const QVariantMap &arguments);
 
-    MessageDetailController *controller() const { return m_controller; }
+    MessageDetailController *controller() const;
     PagedListView *bubbleList() const { return m_list; }
     CaptureAppbar *appbar() const { return m_appbar; }
     PopupMenuController *menuController() const { return m_menu; }
@@ -52,7 +52,8 @@ private:
     void pinchTo(double gestureScale);
     void pointersLifted();
 
-    MessageDetailController *m_controller;
+    // A later opening removes it while this page may still lie underneath.
+    QPointer<MessageDetailController> m_controller;
     CaptureAppbar *m_appbar = nullptr;
     PagedListView *m_list = nullptr;
     PopupMenuController *m_menu = nullptr;
