@@ -58,7 +58,11 @@ private Q_SLOTS:
         bar->setValue(bar->maximum() / 2);
         QVERIFY(gallery::save(&f->navigator, QStringLiteral("conversation_personal_middle")));
         // The whole room at once.
-        QVERIFY(gallery::save(view->scrollArea()->widget(), QStringLiteral("conversation_personal_full")));
+        QWidget *content = view->scrollArea()->widget();
+        QPixmap whole(content->size());
+        whole.fill(QColor(0xFFF6F6F8));
+        content->render(&whole);
+        QVERIFY(whole.save(gallery::directory() + QStringLiteral("/conversation_personal_full.png")));
     }
 
     void groupConversationMenuOpen() {
