@@ -34,6 +34,7 @@ private Q_SLOTS:
     void refusesWhatTheServiceRefuses();
     void unknownLineAndPath();
     void sentMessageJoinsItsConversation();
+    void addressBookGroupSendStaysContact();
     void reservationCancelRemovesIt();
     void deleteRejectionCarriesKoreanMessage();
 
@@ -377,6 +378,26 @@ void TestSandboxSeeded::sentMessageJoinsItsConversation() {
     QVERIFY(attachment.startsWith(m_server->baseUrl().toString() + "/files/"));
     const Exchange file = m_client->send(m_client->request(QUrl(attachment)), "GET");
     QCOMPARE(file.body, QByteArray("\x89PNG"));
+}
+
+void TestSandboxSeeded::addressBookGroupSendStaysContact() {
+    QVERIFY(!signIn().isEmpty());
+    const Answer sent = multipart("/message/send", {{"callback", "05071234567"},
+                                                    {"msg", "학부모 총회 안내"},
+                                                    {"recvInfoLst", "01023450002,01023450012"},
+                                                    {"fileIdLst", ""},
+                                                    {"messageRoomType", "CONTACT"}});
+    QCOMPARE(t(sent.body["resultCode"]), QStringLiteral("000"));
+    const QString room = t(sent.body["resultData"][0]["data"][0]["roomId"]);
+    const Answer detail = call("GET", "/message/detail/101?phoneNumber=&page=1&size=100&roomId=" + room +
+                                          "&messageRoomType=CONTACT&groupId=");
+    const Json &newest = detail.body["resultData"]["content"][0];
+    QCOMPARE(t(newest["messageRoomType"]), QStringLiteral("CONTACT"));
+    // Who received a sent group message, as for a reserved one.
+    const Answer receivers =
+        call("GET", "/message/receivers/101?groupId=" + t(newest["groupId"]) + "&sendDate=");
+    QCOMPARE(receivers.body["resultData"].size(), size_t(2));
+    QCOMPARE(t(receivers.body["resultData"][1]["contactMobile"]), QStringLiteral("01023450012"));
 }
 
 void TestSandboxSeeded::reservationCancelRemovesIt() {

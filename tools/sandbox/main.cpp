@@ -81,6 +81,7 @@ int main(int argc, char **argv) {
         {"busy-contact-rows", "The first generated card has this many recent calls and messages.", "count"},
         {"line-kinds", "Four more lines, one of each other sender-number kind (103 to 106)."},
         {"generated-school-contacts", "Line 101 holds this many more school cards, sorted first.", "count"},
+        {"long-room-messages", "A personal room of this many messages over several days.", "count"},
     });
     p.process(app);
 
@@ -99,7 +100,8 @@ int main(int argc, char **argv) {
         {"generated-contacts", &seed.generatedContacts},
         {"generated-group-size", &seed.generatedGroupSize},
         {"busy-contact-rows", &seed.busyContactRows},
-        {"generated-school-contacts", &seed.generatedSchoolContacts}};
+        {"generated-school-contacts", &seed.generatedSchoolContacts},
+        {"long-room-messages", &seed.longRoomMessages}};
     for (const auto &[option, target] : counts) {
         if (!p.isSet(option))
             continue;

@@ -510,13 +510,13 @@ void APIController::getMessageList(ApiCallback<ResultMessage> onSuccess, qint64 
 
 void APIController::getMessageData(const QString &groupId, bool isLoadingShow, const QString &messageRoomType,
                                    ApiCallback<ResultMessageDetail> onSuccess, const QString &phoneNumber,
-                                   qint64 page, const QString &roomId) {
+                                   qint64 page, const QString &roomId, std::function<void()> onFail) {
     const QueryParams query{
         {QStringLiteral("phoneNumber"), phoneNumber},         {QStringLiteral("page"), num(page)},
         {QStringLiteral("size"), QStringLiteral("100")},      {QStringLiteral("roomId"), roomId},
         {QStringLiteral("messageRoomType"), messageRoomType}, {QStringLiteral("groupId"), groupId}};
     cget(QStringLiteral("/message/detail/") + line(), true, reading(std::move(onSuccess)),
-         options(isLoadingShow, {}, query));
+         options(isLoadingShow, failingBare(std::move(onFail)), query));
 }
 
 void APIController::searchRoomId(ApiCallback<ResultSearchRoomId> onSuccess, const QString &phoneNumber) {

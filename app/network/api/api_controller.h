@@ -134,9 +134,10 @@ public:
     void getUnreadCount();
     void getMessageList(ApiCallback<marvik::data::ResultMessage> onSuccess, qint64 page,
                         const QString &readType, qint64 size);
+    // onFail (optional) learns that the page did not come, whatever the reason, after the client's message.
     void getMessageData(const QString &groupId, bool isLoadingShow, const QString &messageRoomType,
                         ApiCallback<marvik::data::ResultMessageDetail> onSuccess, const QString &phoneNumber,
-                        qint64 page, const QString &roomId);
+                        qint64 page, const QString &roomId, std::function<void()> onFail = {});
     void searchRoomId(ApiCallback<marvik::data::ResultSearchRoomId> onSuccess, const QString &phoneNumber);
     void sendMessage(ApiCallback<marvik::data::ResultSendMessage> onSuccess, const MultipartForm &form);
     void reserveCancel(ApiCallback<marvik::data::ResultCommon> onSuccess, const MultipartForm &form);

@@ -45,6 +45,13 @@ struct AddressServices {
     std::function<void(const QList<marvik::data::ContactMobile> &numbers, const QString &roomType)>
         toMessageDetailToGroup;
 
+    // The add forms for an opener that waits for them (the conversation's "연락처에 추가"), with the
+    // arguments above; onClosed gets the value the form closed with: "success" after a saved
+    // contact, nothing after Back.
+    using FormClosed = std::function<void(const QVariant &result)>;
+    std::function<void(const QVariantMap &arguments, FormClosed onClosed)> openAddressAddNormalForResult;
+    std::function<void(const QVariantMap &arguments, FormClosed onClosed)> openAddressAddStudentForResult;
+
     static AddressServices &instance();
 };
 

@@ -15,6 +15,12 @@ template <class P> void pushForm(const QVariantMap &arguments) {
         navigator->push(new P(arguments));
 }
 
+template <class P>
+void pushFormForResult(const QVariantMap &arguments, AddressServices::FormClosed onClosed) {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new P(arguments), std::move(onClosed));
+}
+
 } // namespace
 
 void setContactFormHooks(AddressServices &hooks) {
@@ -25,4 +31,6 @@ void setContactFormHooks(AddressServices &hooks) {
     hooks.openAddressAddStudent = pushForm<AddressAddStudent>;
     hooks.openAddressModifyNormal = pushForm<AddressModifyNormal>;
     hooks.openAddressModifyStudent = pushForm<AddressModifyStudent>;
+    hooks.openAddressAddNormalForResult = pushFormForResult<AddressAddNormal>;
+    hooks.openAddressAddStudentForResult = pushFormForResult<AddressAddStudent>;
 }

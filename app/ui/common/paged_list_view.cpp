@@ -87,7 +87,12 @@ PagedListView::PagedListView(RowFactory factory, QWidget *parent)
     m_scroll->setWidget(m_content);
     stack->addWidget(m_scroll, 0, 0);
 
-    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { fill(); });
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (m_fromBottom && !m_filling)
+            m_bottomDistance =
+                m_scroll->verticalScrollBar()->maximum() - m_scroll->verticalScrollBar()->value();
+        fill();
+    });
     qApp->installEventFilter(this);
 }
 
@@ -107,6 +112,32 @@ void PagedListView::paintEvent(QPaintEvent *) {
 
 void PagedListView::setEmptyText(const QString &text) {
     m_empty->setText(text);
+}
+
+void PagedListView::setFromBottom(bool enabled) {
+    if (enabled == m_fromBottom || !m_rows.empty())
+        return;
+    m_fromBottom = enabled;
+    // The stretch moves above the rows, so a short list sits at the bottom.
+    const int stretchAt = enabled ? m_column->count() - 1 : 1 + (m_header ? 1 : 0);
+    delete m_column->takeAt(stretchAt);
+    if (enabled)
+        m_column->insertStretch(1 + (m_header ? 1 : 0), 1);
+    else
+        m_column->addStretch(1);
+    m_bottomDistance = 0;
+    fill();
+}
+
+int PagedListView::layoutPosition(int index) const {
+    return m_fromBottom ? leadItems() + builtRowCount() - 1 - index : leadItems() + index;
+}
+
+void PagedListView::keepBottomDistance() {
+    if (!m_fromBottom)
+        return;
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    bar->setValue(std::max(bar->minimum(), bar->maximum() - m_bottomDistance));
 }
 
 void PagedListView::setRowMargins(double left, double top, double right, double bottom) {
@@ -142,10 +173,11 @@ void PagedListView::clearRows() {
 }
 
 void PagedListView::resetRows(int count) {
-    const int value = m_scroll->verticalScrollBar()->value();
+    const int value = m_fromBottom ? 0 : m_scroll->verticalScrollBar()->value();
     clearRows();
     m_count = std::max(0, count);
     m_empty->setVisible(m_count == 0 && !m_header);
+    m_bottomDistance = 0;
     fill();
     // Rows as far as the old place are built, so it is kept where the new list reaches it.
     if (value > 0) {
@@ -168,7 +200,7 @@ void PagedListView::refreshRows(const QList<qsizetype> &indexes) {
             continue;
         QWidget *old = m_rows[size_t(index)];
         QWidget *row = m_factory(int(index));
-        m_column->insertWidget(int(index) + leadItems(), row);
+        m_column->insertWidget(layoutPosition(int(index)), row);
         row->show();
         m_rows[size_t(index)] = row;
         m_column->removeWidget(old);
@@ -193,25 +225,35 @@ void PagedListView::fill() {
     };
     const int builtBefore = builtRowCount();
     relayout();
+    keepBottomDistance();
     const QMargins margins = m_column->contentsMargins();
     const int rowWidth = std::max(1, width - margins.left() - margins.right());
-    // Heights are estimated while building and checked after each layout.
+    // Heights are estimated while building and checked after each layout. From the bottom, the
+    // extent and the wanted reach are measured up from the content's bottom.
     for (int round = 0; round < 100 && builtRowCount() < m_count; ++round) {
-        const int want = bar->value() + m_scroll->viewport()->height() + DesignUnits::h(buildAhead);
-        int extent = !m_rows.empty() ? m_rows.back()->geometry().bottom()
+        const int reach = m_scroll->viewport()->height() + DesignUnits::h(buildAhead);
+        const int want = m_fromBottom ? m_content->height() - bar->value() + DesignUnits::h(buildAhead)
+                                      : bar->value() + reach;
+        int extent = 0;
+        if (m_fromBottom)
+            extent =
+                !m_rows.empty() ? m_content->height() - m_rows.back()->geometry().top() : margins.bottom();
+        else
+            extent = !m_rows.empty() ? m_rows.back()->geometry().bottom()
                      : m_header      ? m_header->geometry().bottom()
                                      : margins.top();
         if (extent >= want)
             break;
         while (builtRowCount() < m_count && extent < want) {
             QWidget *row = m_factory(builtRowCount());
-            m_column->insertWidget(builtRowCount() + leadItems(), row);
+            m_column->insertWidget(m_fromBottom ? leadItems() : builtRowCount() + leadItems(), row);
             // Shown now rather than on the next turn, so the layout counts it at once.
             row->show();
             m_rows.push_back(row);
             extent += rowHeight(row, rowWidth);
         }
         relayout();
+        keepBottomDistance();
     }
     m_filling = false;
     const bool lastJustBuilt = m_count > 0 && builtRowCount() == m_count && builtBefore < m_count;
@@ -222,15 +264,17 @@ void PagedListView::fill() {
 bool PagedListView::lastRowInView() const {
     if (m_count == 0 || builtRowCount() < m_count)
         return false;
-    const int viewBottom = m_scroll->verticalScrollBar()->value() + m_scroll->viewport()->height();
-    return m_rows.back()->geometry().top() <= viewBottom;
+    const int viewTop = m_scroll->verticalScrollBar()->value();
+    if (m_fromBottom)
+        return m_rows.back()->geometry().bottom() >= viewTop;
+    return m_rows.back()->geometry().top() <= viewTop + m_scroll->viewport()->height();
 }
 
 void PagedListView::scrollToRow(int index) {
     QScrollBar *bar = m_scroll->verticalScrollBar();
     for (int guard = 0; guard < 1000 && builtRowCount() <= index && builtRowCount() < m_count; ++guard) {
         const int before = builtRowCount();
-        bar->setValue(bar->maximum());
+        bar->setValue(m_fromBottom ? bar->minimum() : bar->maximum());
         fill();
         if (builtRowCount() == before)
             break;
@@ -241,7 +285,8 @@ void PagedListView::scrollToRow(int index) {
 
 void PagedListView::scrollToEnd() {
     scrollToRow(m_count - 1);
-    m_scroll->verticalScrollBar()->setValue(m_scroll->verticalScrollBar()->maximum());
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    bar->setValue(m_fromBottom ? bar->minimum() : bar->maximum());
     // Already there, the list is reached for again all the same.
     fill();
 }
@@ -284,8 +329,8 @@ void PagedListView::endDrag() {
 bool PagedListView::eventFilter(QObject *watched, QEvent *event) {
     const QEvent::Type type = event->type();
     // With a header, what grows inside the content (the header filled in, a row's seek bar) grows
-    // the content too.
-    if (type == QEvent::LayoutRequest && m_header && watched == m_content) {
+    // the content too; from the bottom, so does a row that grows (a picture arrived).
+    if (type == QEvent::LayoutRequest && (m_header || m_fromBottom) && watched == m_content) {
         QTimer::singleShot(0, this, [this] { fill(); });
         return false;
     }
@@ -294,6 +339,8 @@ bool PagedListView::eventFilter(QObject *watched, QEvent *event) {
         return false;
     if (m_cancelling || !isVisible() || !isInList(watched))
         return false;
+    if (!m_scrollEnabled && (type == QEvent::Wheel || (type == QEvent::MouseMove && m_pressed)))
+        return true;
     if (type == QEvent::Wheel) {
         // At the end a wheel turn moves nothing, yet it still reaches for the next page.
         QTimer::singleShot(0, this, [this] { fill(); });

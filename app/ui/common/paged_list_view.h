@@ -32,6 +32,15 @@ public:
     ~PagedListView() override;
 
     void setPullToRefresh(bool enabled) { m_pullToRefresh = enabled; }
+    // Row 0 at the bottom and the later rows above it (a conversation, newest last): rows are built
+    // from the bottom up, the "last row" is the top one, and the place is kept as the distance from
+    // the bottom, so rows built or added above never move what is on screen. A first page starts at
+    // the bottom. Set before any rows; no pull-to-refresh in this mode.
+    void setFromBottom(bool enabled);
+    bool isFromBottom() const { return m_fromBottom; }
+    // While off, neither the wheel nor a drag moves the list (two fingers are down for a pinch).
+    void setScrollEnabled(bool enabled) { m_scrollEnabled = enabled; }
+    bool isScrollEnabled() const { return m_scrollEnabled; }
     // Painted behind the rows (white unless set); the window's palette never shows through.
     void setBackgroundColor(const QColor &color);
     void setEmptyText(const QString &text);
@@ -77,8 +86,12 @@ private:
     void clearRows();
     void startDrag(QWidget *pressed);
     void endDrag();
-    // Layout items above the first row: the pull mark and the header.
-    int leadItems() const { return m_header ? 2 : 1; }
+    // Layout items above the rows: the pull mark, the header, and the stretch of a list from the bottom.
+    int leadItems() const { return 1 + (m_header ? 1 : 0) + (m_fromBottom ? 1 : 0); }
+    // Where row index sits among the layout's items.
+    int layoutPosition(int index) const;
+    // From the bottom: puts the view back at its distance from the bottom after a relayout.
+    void keepBottomDistance();
 
     RowFactory m_factory;
     QScrollArea *m_scroll;
@@ -92,6 +105,9 @@ private:
     int m_count = 0;
     bool m_pullToRefresh = false;
     bool m_filling = false;
+    bool m_fromBottom = false;
+    bool m_scrollEnabled = true;
+    int m_bottomDistance = 0; // pixels between the view's bottom and the content's bottom
 
     // Drag state.
     bool m_pressed = false;

@@ -6,17 +6,21 @@
 #include "ui/custom/popup_menu_controller.h"
 #include "ui/custom/row_parts.h"
 
+#include <QGraphicsDropShadowEffect>
 #include <QVBoxLayout>
 
-namespace {
-
-constexpr double panelWidth = 140;
-} // namespace
-
-QWidget *menuPanel(const std::vector<MenuPanelEntry> &entries, const QPointer<PopupMenuController> &menu) {
+QWidget *menuPanel(const std::vector<MenuPanelEntry> &entries, const QPointer<PopupMenuController> &menu,
+                   const MenuPanelStyle &panelStyle) {
     auto *panel = new QWidget;
     panel->setObjectName(QStringLiteral("menuPanel"));
-    panel->setFixedWidth(DesignUnits::w(panelWidth));
+    panel->setFixedWidth(DesignUnits::w(panelStyle.width));
+    if (panelStyle.shadow) {
+        auto *shadow = new QGraphicsDropShadowEffect(panel);
+        shadow->setBlurRadius(DesignUnits::w(12));
+        shadow->setOffset(0, DesignUnits::h(2));
+        shadow->setColor(QColor(0, 0, 0, 60));
+        panel->setGraphicsEffect(shadow);
+    }
     panel->setAutoFillBackground(true);
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, Qt::white);
@@ -28,7 +32,7 @@ QWidget *menuPanel(const std::vector<MenuPanelEntry> &entries, const QPointer<Po
         if (i > 0)
             column->addWidget(dividerLine());
         CustomTextStyle style;
-        style.fontSize = 14;
+        style.fontSize = panelStyle.fontSize;
         auto *face = new QWidget;
         auto *padding = new QVBoxLayout(face);
         padding->setContentsMargins(DesignUnits::w(16), DesignUnits::h(12), DesignUnits::w(16),

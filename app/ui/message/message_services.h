@@ -21,6 +21,9 @@ struct MessageServices {
     std::function<void()> messageListToFirstPage;
     // PageMessageController.init, only when it is registered.
     std::function<void()> initMessageList;
+    // SearchMessageDetail, the search inside a conversation: {"messageData", "roomId",
+    // "opponentNumber", "searchWord"}, pushed with the native transition.
+    std::function<void(const QVariantMap &arguments)> openSearchMessageDetail;
 
     static MessageServices &instance();
 };

@@ -37,6 +37,9 @@ struct SeedOptions {
     // Line 101: this many more SCHOOL student cards of the class group 201, named "가학생 001" on, so
     // they sort ahead of every other card (whole pages without a personal card).
     int generatedSchoolContacts = 0;
+    // When above 0, line 101 has one more personal room "R-101-LONG" with 01099990001 of this many
+    // messages, sent and received by turns, eight a day from today back (paging of a conversation).
+    int longRoomMessages = 0;
 };
 
 } // namespace marvik::sandbox

@@ -294,7 +294,25 @@ SeededService::SeededService(const SeedOptions &options) : m_options(options) {
     m_settings = loadSeed("settings.json");
     addGeneratedRecords();
     addGeneratedAddressBook();
+    addLongRoom();
     buildRoutes();
+}
+
+void SeededService::addLongRoom() {
+    const QDate today = QDate::currentDate();
+    for (int i = 0; i < m_options.longRoomMessages; ++i) {
+        const QDateTime at(today.addDays(-(i / 8)), QTime(20 - (i % 8), 15, 0));
+        m_messages["messages"].push_back({{"_line", 101},
+                                          {"_unread", false},
+                                          {"messageSeq", 60000 + i},
+                                          {"roomId", "R-101-LONG"},
+                                          {"opponentNumber", "01099990001"},
+                                          {"sendType", i % 2 == 0 ? "RECV" : "SEND"},
+                                          {"sendDate", s(at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))},
+                                          {"messageType", "SMS"},
+                                          {"messageRoomType", "PERSONAL"},
+                                          {"messageContent", "긴 대화 " + std::to_string(i)}});
+    }
 }
 
 void SeededService::addGeneratedRecords() {
@@ -1505,7 +1523,10 @@ Reply SeededService::sendMessage(Call &c) {
         bytes += ch.unicode() < 0x80 ? 1 : 2;
     const char *type = !images.empty() ? "MMS" : bytes > 90 ? "LMS" : "SMS";
     const QString roomType = field("messageRoomType");
-    const bool group = roomType == QLatin1String("GROUP") || receivers.size() > 1;
+    const bool contactGroup = roomType == QLatin1String("CONTACT");
+    const bool group = contactGroup || roomType == QLatin1String("GROUP") || receivers.size() > 1;
+    // An address-book group's room stays "CONTACT"; typed numbers make a "GROUP".
+    const char *storedType = contactGroup ? "CONTACT" : group ? "GROUP" : "PERSONAL";
     const std::string groupId = group || reserved ? "G-" + std::to_string(nextSeq()) : std::string();
 
     Json recvList = Json::array();
@@ -1525,7 +1546,7 @@ Reply SeededService::sendMessage(Call &c) {
                                               {"sendType", "SEND"},
                                               {"sendDate", s(when)},
                                               {"messageType", type},
-                                              {"messageRoomType", group ? "GROUP" : "PERSONAL"},
+                                              {"messageRoomType", storedType},
                                               {"messageContent", s(text)},
                                               {"messageImageList", images},
                                               {"groupId", groupId},
@@ -1555,7 +1576,7 @@ Reply SeededService::sendMessage(Call &c) {
                     {"sendType", "SEND"},
                     {"sendDate", now},
                     {"messageType", type},
-                    {"messageRoomType", group ? "GROUP" : "PERSONAL"},
+                    {"messageRoomType", storedType},
                     {"messageContent", s(text)},
                     {"messageImageList", images}};
         if (group) {
@@ -1602,8 +1623,13 @@ Reply SeededService::receivers(Call &c) {
     const std::string groupId = s(c.request.queryValue(QStringLiteral("groupId")));
     const std::string sendDate = s(c.request.queryValue(QStringLiteral("sendDate")));
     Json rows = Json::array();
-    for (const auto &m : m_messages["reservations"]) {
-        if (num(m, "_line") != c.line || str(m, "groupId") != groupId)
+    // Reserved messages and sent group messages alike.
+    Json stored = m_messages["reservations"];
+    for (const auto &m : m_messages["messages"])
+        if (m.contains("recvInfoLst"))
+            stored.push_back(m);
+    for (const auto &m : stored) {
+        if (num(m, "_line") != c.line || groupId.empty() || str(m, "groupId") != groupId)
             continue;
         if (!sendDate.empty() && str(m, "sendDate").rfind(sendDate.substr(0, 16), 0) != 0)
             continue;

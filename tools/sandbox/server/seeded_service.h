@@ -111,6 +111,7 @@ private:
     void addGeneratedRecords();
     void addGeneratedAddressBook();
     void addGeneratedSchoolCards();
+    void addLongRoom();
     SeedOptions m_options;
     QString m_base;
     QString m_lastToken;

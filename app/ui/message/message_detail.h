@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QPointer>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <memory>
+
+class CaptureAppbar;
+class CustomText;
+class MessageDetailController;
+class PagedListView;
+class PinchFontScale;
+class PopupMenuController;
+
+// The conversation: its header with the title block and the more menu, the bubbles from the
+// bottom up (next page at the top row, pinch zoom of the text size), and below them the place of
+// the composing bar. Registers its controller when made and removes it when it goes.
+class MessageDetail : public QWidget {
+    Q_OBJECT
+public:
+    explicit MessageDetail(const QVariantMap &arguments, QWidget *parent = nullptr);
+    ~MessageDetail() override;
+
+    // What every opener does: removes a left-over controller, then pushes the screen.
+    static void open(const QVariantMap &arguments);
+
+    MessageDetailController *controller() const;
+    PagedListView *bubbleList() const { return m_list; }
+    CaptureAppbar *appbar() const { return m_appbar; }
+    PopupMenuController *menuController() const { return m_menu; }
+    // The bottom of the screen, under the bubbles: the composing bar's place.
+    QWidget *composerArea() const { return m_composer; }
+
+    // The header's back: the unread count, then the page closes.
+    void back();
+
+Q_SIGNALS:
+    // The more menu's "대화 캡쳐" (the capture mode hooks on here).
+    void captureRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget *buildTitle();
+    void showTitle();
+    // The more menu's body for the current room type and showAddContact.
+    QWidget *getMoreMenu();
+    void rebuildMenu();
+    void openSearch();
+    void pinchTo(double gestureScale);
+    void pointersLifted();
+
+    // A later opening removes it while this page may still lie underneath.
+    QPointer<MessageDetailController> m_controller;
+    CaptureAppbar *m_appbar = nullptr;
+    PagedListView *m_list = nullptr;
+    PopupMenuController *m_menu = nullptr;
+    QPointer<QWidget> m_menuHolder;
+    QWidget *m_composer = nullptr;
+    CustomText *m_title = nullptr;
+    CustomText *m_subTitle = nullptr;
+    std::unique_ptr<PinchFontScale> m_pinch;
+    double m_nativeScale = 1;
+    bool m_pinching = false;
+};

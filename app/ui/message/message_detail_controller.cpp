@@ -1,0 +1,281 @@
+#include "ui/message/message_detail_controller.h"
+
+#include "core/design_units.h"
+#include "core/get.h"
+#include "network/api/api_controller.h"
+#include "network/parser/day_grouping.h"
+#include "ui/address/address_openers.h"
+#include "ui/address/address_services.h"
+#include "ui/mainpage/home_services.h"
+#include "ui/message/message_services.h"
+#include "util/preference.h"
+#include "util/util.h"
+
+#include <QPointer>
+
+using marvik::data::ContactMobile;
+using marvik::data::DayRows;
+using marvik::data::MessageData;
+using marvik::data::ReadError;
+using marvik::data::ResultMessageDetail;
+namespace ViewType = marvik::data::ViewType;
+
+namespace {
+
+const QString personal = QStringLiteral("PERSONAL");
+const QString group = QStringLiteral("GROUP");
+const QString contact = QStringLiteral("CONTACT");
+
+QString textOf(const QVariantMap &arguments, const QString &key) {
+    return arguments.value(key).toString();
+}
+
+QString dayOf(const MessageData &row) {
+    return marvik::data::dayKey(row.sendDate.value_or(QString()));
+}
+
+bool isMessage(const MessageData &row) {
+    return row.viewType != ViewType::date && row.viewType != ViewType::read;
+}
+
+} // namespace
+
+MessageDetailController::MessageDetailController()
+    : messageList(
+          this,
+          [this](QList<MessageData> &rows, const std::optional<QList<MessageData>> &content, bool firstPage) {
+              mergePage(rows, content, firstPage);
+          },
+          [this](const PageRequest &request, auto apply, auto failed) {
+              const bool busy = request.page == 1 ? m_firstPageBusy : true;
+              m_firstPageBusy = true;
+              // The opener's record goes with every page; the controller's own room type does not.
+              const QString summaryType =
+                  messageData ? messageData->messageRoomType.value_or(QString()) : QString();
+              const QString groupId = messageData ? messageData->groupId.value_or(QString()) : QString();
+              Get::put<APIController>()->getMessageData(
+                  groupId, busy, summaryType,
+                  [apply](const ResultMessageDetail &reply) {
+                      // A success without its page is as unreadable as a broken one.
+                      if (!reply.resultData)
+                          throw ReadError(QStringLiteral("resultData"), QStringLiteral("missing"));
+                      const auto &data = *reply.resultData;
+                      std::optional<QList<MessageData>> rows;
+                      if (data.content && !data.content->isEmpty())
+                          rows = pageRows(*data.content, data.unReadMessageSeq);
+                      apply(rows, data.totalPages.value_or(1));
+                  },
+                  opponentNumber, request.page, roomId, failed);
+          }),
+      textSize(Preference::kDefaultFontSizeUnits * DesignUnits::widthFactor()), fontSize(textSize) {}
+
+void MessageDetailController::onInit() {
+    scrollEnabled.set(true);
+    Preference::instance().setPushData(QString());
+    setInitFontSize();
+    const QVariantMap &a = m_arguments;
+    messageRoomType.set(textOf(a, QStringLiteral("type2")));
+    const QVariant summaryArgument = a.value(QStringLiteral("messageData"));
+    if (summaryArgument.canConvert<MessageData>())
+        messageData = summaryArgument.value<MessageData>();
+    roomId = textOf(a, QStringLiteral("roomId"));
+    const QVariant opponentsArgument = a.value(QStringLiteral("opponents"));
+    if (opponentsArgument.canConvert<QList<ContactMobile>>()) {
+        opponents = opponentsArgument.value<QList<ContactMobile>>();
+        const bool several = opponents->size() >= 2;
+        isGroup.set(several);
+        if (messageRoomType().isEmpty())
+            messageRoomType.set(several ? group : personal);
+    }
+    contactSeq.set(a.value(QStringLiteral("contactSeq")).toLongLong());
+    contactName.set(textOf(a, QStringLiteral("contactName")));
+    contactTypeDisplayName.set(textOf(a, QStringLiteral("contactTypeDisplayName")));
+    opponentNumber = textOf(a, QStringLiteral("opponentNumber"));
+    if (messageData) {
+        contactName.set(messageData->contactName.value_or(QString()));
+        contactTypeDisplayName.set(messageData->contactTypeDisplayName.value_or(QString()));
+        contactSeq.set(messageData->contactSeq);
+    }
+    subTitle.set(getSubTitle());
+    checkShowAddAddress();
+    Preference::instance().setCurrentRoomId(roomId);
+    init();
+}
+
+void MessageDetailController::init() {
+    messageList.size.set(100);
+    getMessageDetail();
+}
+
+void MessageDetailController::getMessageDetail(bool isLoadingShow) {
+    if (roomId.isEmpty())
+        return;
+    m_firstPageBusy = isLoadingShow;
+    messageList.reload();
+}
+
+void MessageDetailController::mergePage(QList<MessageData> &rows,
+                                        const std::optional<QList<MessageData>> &content, bool firstPage) {
+    if (content && !content->isEmpty()) {
+        const MessageData &newest = content->first();
+        contactSeq.set(newest.contactSeq);
+        subTitle.set(getSubTitle());
+        messageRoomType.set(newest.messageRoomType.value_or(QString()));
+        checkShowAddAddress();
+        Preference::instance().setCurrentRoomId(newest.roomId.value_or(QString()));
+        if (firstPage)
+            rows = *content;
+        else
+            rows.append(*content);
+    } else if (firstPage) {
+        rows.clear();
+        subTitle.set(getSubTitle());
+        checkShowAddAddress();
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        rows[i].rowIndex = i;
+}
+
+qsizetype MessageDetailController::recipientCount() const {
+    if (messageData)
+        return messageData->recvInfoLst ? messageData->recvInfoLst->size() : 0;
+    if (const auto newest = summary())
+        return newest->recvInfoLst ? newest->recvInfoLst->size() : 0;
+    return opponents ? opponents->size() : 1;
+}
+
+QString MessageDetailController::groupTitle(const QString &roomType, qsizetype count) {
+    if (roomType == contact)
+        return QStringLiteral("그룹문자(%1)").arg(count);
+    if (roomType == group)
+        return QStringLiteral("단체문자(%1)").arg(count);
+    return {};
+}
+
+QString MessageDetailController::getTitle() const {
+    if (!opponents || opponents->isEmpty())
+        return unknownTitle;
+    const QString type = messageRoomType();
+    if (opponents->size() >= 2)
+        return type == contact ? groupTitle(contact, opponents->size())
+                               : groupTitle(group, opponents->size());
+    if (type == contact || type == group)
+        return groupTitle(type, recipientCount());
+    const ContactMobile &opponent = opponents->first();
+    if (opponent.contactSeq != 0)
+        return opponent.contactName.value_or(QString());
+    return Util::phonePretty(opponent.contactMobile.value_or(QString()));
+}
+
+QString MessageDetailController::getSubTitle() const {
+    if (!opponents || opponents->size() != 1 || opponents->first().contactSeq == 0)
+        return {};
+    const ContactMobile &opponent = opponents->first();
+    const QString label = opponent.contactTypeDisplayName.value_or(QString());
+    return (label.isEmpty() ? QString() : label + u' ') +
+           Util::phonePretty(opponent.contactMobile.value_or(QString()));
+}
+
+void MessageDetailController::checkShowAddAddress() {
+    showAddContact.set(!opponents && contactSeq() == 0);
+}
+
+void MessageDetailController::setInitFontSize() {
+    textSize = Preference::instance().getFontSize();
+    fontSize.set(textSize);
+}
+
+void MessageDetailController::storeFontSize() const {
+    Preference::instance().setFontSize(fontSize());
+}
+
+std::optional<MessageData> MessageDetailController::summary() const {
+    if (messageData)
+        return messageData;
+    for (const MessageData &row : messageList.rows())
+        if (isMessage(row))
+            return row;
+    return std::nullopt;
+}
+
+void MessageDetailController::makeCall(const QString &number) const {
+    runHook(HomeServices::instance().makeCall, number);
+}
+
+void MessageDetailController::openSelectReceiver() const {
+    QVariantMap arguments{{QStringLiteral("contactSeq"), contactSeq()},
+                          {QStringLiteral("opponentNumber"), opponentNumber}};
+    if (opponents)
+        arguments.insert(QStringLiteral("selectedList"), QVariant::fromValue(*opponents));
+    runHook(MessageServices::instance().openSelectReceiver, arguments);
+}
+
+void MessageDetailController::showReserveReceiver() const {
+    const QString type = messageRoomType();
+    QVariantMap arguments{{QStringLiteral("groupId"), QString()}, {QStringLiteral("sendDate"), QString()}};
+    const auto withList = [&](const QList<ContactMobile> &receivers) {
+        arguments.insert(QStringLiteral("receivers"), QVariant::fromValue(receivers));
+        arguments.insert(QStringLiteral("title"), groupTitle(type, receivers.size()));
+    };
+    const std::optional<MessageData> record = summary();
+    if (opponents && opponents->size() >= 2) {
+        withList(*opponents);
+    } else if (record) {
+        // One number, or none given: the group message on the server tells who received it.
+        arguments.insert(QStringLiteral("groupId"), record->groupId.value_or(QString()));
+        arguments.insert(QStringLiteral("sendDate"), record->sendDate.value_or(QString()));
+        arguments.insert(QStringLiteral("title"), groupTitle(type, recipientCount()));
+    } else if (opponents) {
+        withList(*opponents);
+    } else {
+        ContactMobile number;
+        number.contactMobile = opponentNumber;
+        withList({number});
+    }
+    runHook(MessageServices::instance().showReserveReceiver, arguments);
+}
+
+void MessageDetailController::addContact() {
+    const QString clazzInfo = Preference::instance().getClassInfo();
+    const QPointer<MessageDetailController> self(this);
+    runHook(AddressServices::instance().openKindChooser, clazzInfo, [self, clazzInfo](const QString &kind) {
+        if (!self)
+            return;
+        const AddressServices &hooks = AddressServices::instance();
+        const QVariantMap arguments = AddressOpeners::addArguments(kind, self->opponentNumber, clazzInfo);
+        const AddressServices::FormClosed closed = [self](const QVariant &result) {
+            if (!self || result.toString() != QLatin1String("success"))
+                return;
+            self->getMessageDetail();
+            runHook(MessageServices::instance().messageListToFirstPage);
+        };
+        if (kind == QLatin1String("NORMAL"))
+            runHook(hooks.openAddressAddNormalForResult, arguments, closed);
+        else if (kind == QLatin1String("STUDENT") || kind == QLatin1String("SCHOOL"))
+            runHook(hooks.openAddressAddStudentForResult, arguments, closed);
+    });
+}
+
+QList<MessageData> MessageDetailController::pageRows(const QList<MessageData> &content,
+                                                     qint64 unReadMessageSeq) {
+    QList<MessageData> rows = content;
+    if (rows.isEmpty())
+        return rows;
+    for (qsizetype i = 0; i < rows.size() - 1; ++i) {
+        if (dayOf(rows[i]) != dayOf(rows[i + 1])) {
+            rows.insert(i + 1, DayRows<MessageData>::header(rows[i]));
+            ++i;
+        }
+    }
+    if (unReadMessageSeq > 0) {
+        for (qsizetype p = 0; p < rows.size(); ++p) {
+            if (rows[p].messageSeq != unReadMessageSeq)
+                continue;
+            if (p > 0)
+                rows.insert(p + 1, MessageData{.messageContent = readMarkerText, .viewType = ViewType::read});
+            break;
+        }
+    }
+    rows.append(DayRows<MessageData>::header(content.last()));
+    return rows;
+}
