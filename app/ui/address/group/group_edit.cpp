@@ -71,7 +71,7 @@ GroupEdit::GroupEdit(SharedGroup group, QWidget *parent) : QWidget(parent) {
             c->memberList.loadNext();
     });
 
-    auto *done = new BottomButton(QStringLiteral("완료"), [c] {
+    auto *done = new BottomButton(QStringLiteral("완료"), 17, [c] {
         if (c)
             c->groupEdit();
     });

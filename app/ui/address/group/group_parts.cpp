@@ -6,6 +6,7 @@
 #include "ui/address/popup_sheet.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/card_box.h"
+#include "ui/custom/check_row.h"
 #include "ui/custom/row_parts.h"
 #include "util/navigation_service.h"
 
@@ -25,7 +26,7 @@ QWidget *painted(QWidget *widget, const QColor &color) {
 }
 
 QWidget *tick(bool checked, const QString &name) {
-    return PopupSheets::image(PopupSheets::checkImage(checked), 20, name);
+    return PopupSheets::image(CheckRow::checkImage(checked), 20, name);
 }
 
 QWidget *cardRow(const QString &viewType, QWidget *content, const QString &name) {
