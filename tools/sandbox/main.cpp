@@ -80,6 +80,8 @@ int main(int argc, char **argv) {
         {"generated-group-size", "A personal group of this many of the generated cards.", "count"},
         {"busy-contact-rows", "The first generated card has this many recent calls and messages.", "count"},
         {"line-kinds", "Four more lines, one of each other sender-number kind (103 to 106)."},
+        {"generated-conversations",
+         "Line 101 holds this many generated conversations instead of the recorded ones.", "count"},
     });
     p.process(app);
 
@@ -93,10 +95,12 @@ int main(int argc, char **argv) {
     seed.sipPassword = setting(p, "sip-password", "MARVIK_SANDBOX_SIP_PASSWORD", defaults.sipPassword);
 
     seed.lineKinds = p.isSet("line-kinds");
-    const std::pair<const char *, int *> counts[] = {{"generated-calls", &seed.generatedCalls},
-                                                     {"generated-contacts", &seed.generatedContacts},
-                                                     {"generated-group-size", &seed.generatedGroupSize},
-                                                     {"busy-contact-rows", &seed.busyContactRows}};
+    const std::pair<const char *, int *> counts[] = {
+        {"generated-calls", &seed.generatedCalls},
+        {"generated-contacts", &seed.generatedContacts},
+        {"generated-group-size", &seed.generatedGroupSize},
+        {"busy-contact-rows", &seed.busyContactRows},
+        {"generated-conversations", &seed.generatedConversations}};
     for (const auto &[option, target] : counts) {
         if (!p.isSet(option))
             continue;

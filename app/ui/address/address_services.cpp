@@ -2,12 +2,14 @@
 
 #include "ui/address/address_search_hooks.h"
 #include "ui/address/contact_form_hooks.h"
+#include "ui/mainpage/page_message_controller.h"
 
 AddressServices &AddressServices::instance() {
     static AddressServices hooks = [] {
         AddressServices made;
         installDeleteAndGroupHooks(made);
         setContactFormHooks(made);
+        installPageMessageHooks(made);
         return made;
     }();
     return hooks;

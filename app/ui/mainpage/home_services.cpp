@@ -9,6 +9,7 @@
 #include "ui/address/address_detail_renew.h"
 #include "ui/mainpage/page_address_controller.h"
 #include "ui/mainpage/page_call_controller.h"
+#include "ui/mainpage/page_message_controller.h"
 #include "ui/search/search.h"
 #include "ui/setting/page_setting.h"
 #include "ui/softphone/recoding_call.h"
@@ -61,6 +62,7 @@ HomeServices defaults() {
         if (Navigator *navigator = NavigationService::instance().navigatorKey())
             navigator->push(new Search(arguments));
     };
+    hooks.tabArrival[1] = [] { PageMessageController::arrive(); };
     return hooks;
 }
 

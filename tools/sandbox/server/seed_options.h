@@ -34,6 +34,12 @@ struct SeedOptions {
     // automatic text: 103 "070" without ARS, 104 an ARS "070" school line, 105 a "111" line and
     // 106 a "031" line.
     bool lineKinds = false;
+    // 0: the recorded conversations. Otherwise line 101 holds this many generated conversations
+    // instead, one message each, seven a day from today back (so a day runs across the seams of the
+    // 100-row pages), roomId "R-101-C-<i>" and messageSeq 50000 + i: personal ones with the seeded
+    // contacts (i = 0, 10, 20, 30) or unknown numbers, every fifth a "GROUP" of 3 numbers, every
+    // seventh a "CONTACT" group of 5; every third conversation is unread.
+    int generatedConversations = 0;
 };
 
 } // namespace marvik::sandbox
