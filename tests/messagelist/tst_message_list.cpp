@@ -438,7 +438,8 @@ private Q_SLOTS:
             QCOMPARE(opacityOf(int(labels.size() - 1)), 0.0);
             QVERIFY(!button->isVisible());
             // Out of reach: a tap there meets the main button.
-            QCOMPARE(navigator->childAt(menu()->mapTo(navigator.get(), circle.center())), menu()->mainButton());
+            QCOMPARE(navigator->childAt(menu()->mapTo(navigator.get(), circle.center())),
+                     menu()->mainButton());
         }
         QCOMPARE(labels, (QStringList{"1:1/단체문자", "그룹문자", "예약문자"}));
         // Beside the main button the list takes the taps.

@@ -339,8 +339,11 @@ private Q_SLOTS:
         arriveAndSettle();
         const qsizetype before = controller()->list.rows().size();
         f->ui.clear();
-        replaced.insert(1,
-                        Reply::envelope("000", "성공", R"({"content":[{"messageSeq":1,"sendDate":"2024-03-02 10:00:00"},{"messageSeq":2}],"totalPages":1})"));
+        replaced.insert(
+            1,
+            Reply::envelope(
+                "000", "성공",
+                R"({"content":[{"messageSeq":1,"sendDate":"2024-03-02 10:00:00"},{"messageSeq":2}],"totalPages":1})"));
         controller()->loadData();
         QVERIFY(f->settle());
         QCOMPARE(f->ui.log(), QStringList{QStringLiteral("internal")});

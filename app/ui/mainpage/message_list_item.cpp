@@ -102,7 +102,7 @@ QWidget *MessageListItem::buildContent(const MessageData &row) {
                              QStringLiteral("messageListTime"), light),
                      0, Qt::AlignVCenter);
     first->addWidget(PopupSheets::image(QStringLiteral("assets/images/img_message_list_arrow.png"), 15,
-                           QStringLiteral("messageListArrow")),
+                                        QStringLiteral("messageListArrow")),
                      0, Qt::AlignVCenter);
     column->addLayout(first);
 
@@ -120,7 +120,8 @@ QWidget *MessageListItem::buildContent(const MessageData &row) {
     previewStyle.lineHeight = 1.3;
     preview->setStyle(previewStyle);
     last->addWidget(preview, 1);
-    m_dot = PopupSheets::image(QStringLiteral("assets/images/main_new.png"), 13, QStringLiteral("messageListDot"));
+    m_dot = PopupSheets::image(QStringLiteral("assets/images/main_new.png"), 13,
+                               QStringLiteral("messageListDot"));
     // Its place stays when hidden, so the preview does not reflow as the dot comes and goes.
     QSizePolicy keep = m_dot->sizePolicy();
     keep.setRetainSizeWhenHidden(true);

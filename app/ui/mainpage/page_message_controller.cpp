@@ -38,11 +38,11 @@ PageMessageController::PageMessageController()
                        if (!reply.resultData)
                            throw ReadError(QStringLiteral("resultData"), QStringLiteral("missing"));
                        std::optional<QList<MessageData>> content = reply.resultData->content;
-                  // The red dot of a row follows the unread count it came with.
-                  if (content)
-                      for (MessageData &row : *content)
-                          row.unreadBadge.set(row.unreadCount);
-                  apply(content, reply.resultData->totalPages);
+                       // The red dot of a row follows the unread count it came with.
+                       if (content)
+                           for (MessageData &row : *content)
+                               row.unreadBadge.set(row.unreadCount);
+                       apply(content, reply.resultData->totalPages);
                    },
                    request.page, readType(), request.size, failed);
            }) {}
