@@ -11,6 +11,7 @@
 #include "ui/common/common_search_controller.h"
 #include "ui/intro/intro.h"
 #include "ui/mainpage/home.h"
+#include "ui/mainpage/page_message_controller.h"
 #include "ui/softphone/app_route.h"
 #include "util/logger.h"
 #include "util/navigation_service.h"
@@ -97,6 +98,7 @@ void InitBinding::connectSubsystems() {
     CreateWindowTitle::setHomeRebuild([] { return Home::dialPadHomeIsFirstPage(); },
                                       [] { return static_cast<QWidget *>(new Home); });
     Home::bindUnreadDot();
+    PageMessageController::bindHandover();
     MSWindowController::setCloseListen([] {
         if (auto *engine = Get::existing<SoftphoneController>())
             engine->closeListen();

@@ -82,6 +82,8 @@ int main(int argc, char **argv) {
         {"line-kinds", "Four more lines, one of each other sender-number kind (103 to 106)."},
         {"generated-school-contacts", "Line 101 holds this many more school cards, sorted first.", "count"},
         {"long-room-messages", "A personal room of this many messages over several days.", "count"},
+        {"generated-conversations",
+         "Line 101 holds this many generated conversations instead of the recorded ones.", "count"},
     });
     p.process(app);
 
@@ -101,7 +103,8 @@ int main(int argc, char **argv) {
         {"generated-group-size", &seed.generatedGroupSize},
         {"busy-contact-rows", &seed.busyContactRows},
         {"generated-school-contacts", &seed.generatedSchoolContacts},
-        {"long-room-messages", &seed.longRoomMessages}};
+        {"long-room-messages", &seed.longRoomMessages},
+        {"generated-conversations", &seed.generatedConversations}};
     for (const auto &[option, target] : counts) {
         if (!p.isSet(option))
             continue;

@@ -500,12 +500,12 @@ void APIController::getUnreadCount() {
 }
 
 void APIController::getMessageList(ApiCallback<ResultMessage> onSuccess, qint64 page, const QString &readType,
-                                   qint64 size) {
+                                   qint64 size, std::function<void()> onFail) {
     const QueryParams query{{QStringLiteral("page"), num(page)},
                             {QStringLiteral("size"), num(size)},
                             {QStringLiteral("readType"), readType}};
     cget(QStringLiteral("/message/list/") + line(), true, reading(std::move(onSuccess)),
-         options(false, {}, query));
+         options(false, failingBare(std::move(onFail)), query));
 }
 
 void APIController::getMessageData(const QString &groupId, bool isLoadingShow, const QString &messageRoomType,

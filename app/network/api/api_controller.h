@@ -132,8 +132,9 @@ public:
     // Messages and search.
     // Sets the new-message dot; above 0 also reloads the message list's first page 500 ms later.
     void getUnreadCount();
+    // onFail (optional) learns that the page did not come, whatever the reason; it shows nothing.
     void getMessageList(ApiCallback<marvik::data::ResultMessage> onSuccess, qint64 page,
-                        const QString &readType, qint64 size);
+                        const QString &readType, qint64 size, std::function<void()> onFail = {});
     // onFail (optional) learns that the page did not come, whatever the reason, after the client's message.
     void getMessageData(const QString &groupId, bool isLoadingShow, const QString &messageRoomType,
                         ApiCallback<marvik::data::ResultMessageDetail> onSuccess, const QString &phoneNumber,

@@ -3,6 +3,7 @@
 #include "ui/address/address_search_hooks.h"
 #include "ui/address/contact_form_hooks.h"
 #include "ui/address/group/group_hooks.h"
+#include "ui/mainpage/page_message_controller.h"
 
 AddressServices &AddressServices::instance() {
     static AddressServices hooks = [] {
@@ -10,6 +11,7 @@ AddressServices &AddressServices::instance() {
         installDeleteAndGroupHooks(made);
         setContactFormHooks(made);
         installGroupHooks(made);
+        installPageMessageHooks(made);
         return made;
     }();
     return hooks;

@@ -84,8 +84,12 @@ int CustomText::lineCountFor(int width) const {
     return int(layoutLines(width).size());
 }
 
+int CustomText::linePixels() const {
+    return int(std::lround(textFont().pixelSize() * m_style.lineHeight));
+}
+
 int CustomText::heightForWidth(int width) const {
-    return int(layoutLines(width).size()) * textFont().pixelSize();
+    return int(layoutLines(width).size()) * linePixels();
 }
 
 QSize CustomText::sizeHint() const {
@@ -93,11 +97,11 @@ QSize CustomText::sizeHint() const {
     double widest = 0;
     for (const Line &line : lines)
         widest = std::max(widest, line.width);
-    return {int(std::ceil(widest)), int(lines.size()) * textFont().pixelSize()};
+    return {int(std::ceil(widest)), int(lines.size()) * linePixels()};
 }
 
 QSize CustomText::minimumSizeHint() const {
-    return {0, textFont().pixelSize()};
+    return {0, linePixels()};
 }
 
 void CustomText::paintEvent(QPaintEvent *) {
@@ -106,9 +110,9 @@ void CustomText::paintEvent(QPaintEvent *) {
     painter.setPen(m_style.fontColor);
     if (m_style.overflow != TextOverflow::None)
         painter.setClipRect(rect());
-    const int lineHeight = textFont().pixelSize();
+    const int lineHeight = linePixels();
     const QFontMetricsF metrics(textFont());
-    // The glyphs sit centred in a line box exactly as tall as the font size.
+    // The glyphs sit centred in their line box.
     const double baselineOffset =
         (lineHeight - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent();
     const auto lines = layoutLines(width());

@@ -13,9 +13,10 @@ struct CustomTextStyle {
     int maxLine = -1; // no limit
     TextOverflow overflow = TextOverflow::None;
     bool underline = false;
+    double lineHeight = 1.0; // times the font size
 };
 
-// The shared text: plain text, line height 1.0 times the font size, wrapped at word boundaries.
+// The shared text: plain text, lines lineHeight times the font size apart, wrapped at word boundaries.
 class CustomText : public QWidget {
     Q_OBJECT
 public:
@@ -43,6 +44,7 @@ private:
         double width;
     };
     std::vector<Line> layoutLines(int width) const;
+    int linePixels() const;
 
     QString m_text;
     CustomTextStyle m_style;

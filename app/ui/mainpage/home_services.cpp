@@ -9,6 +9,7 @@
 #include "ui/address/address_detail_renew.h"
 #include "ui/mainpage/page_address_controller.h"
 #include "ui/mainpage/page_call_controller.h"
+#include "ui/mainpage/page_message_controller.h"
 #include "ui/message/message_detail.h"
 #include "ui/search/search.h"
 #include "ui/setting/page_setting.h"
@@ -63,6 +64,7 @@ HomeServices defaults() {
             navigator->push(new Search(arguments));
     };
     hooks.openMessageDetail = MessageDetail::open;
+    hooks.tabArrival[1] = [] { PageMessageController::arrive(); };
     return hooks;
 }
 

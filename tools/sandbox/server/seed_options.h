@@ -40,6 +40,12 @@ struct SeedOptions {
     // When above 0, line 101 has one more personal room "R-101-LONG" with 01099990001 of this many
     // messages, sent and received by turns, eight a day from today back (paging of a conversation).
     int longRoomMessages = 0;
+    // 0: the recorded conversations. Otherwise line 101 holds this many generated conversations
+    // instead, one message each, seven a day from today back (so a day runs across the seams of the
+    // 100-row pages), roomId "R-101-C-<i>" and messageSeq 50000 + i: personal ones with the seeded
+    // contacts (i = 0, 10, 20, 30) or unknown numbers, every fifth a "GROUP" of 3 numbers, every
+    // seventh a "CONTACT" group of 5; every third conversation is unread.
+    int generatedConversations = 0;
 };
 
 } // namespace marvik::sandbox

@@ -241,6 +241,38 @@ Json generatedCalls(int count) {
     return calls;
 }
 
+Json generatedConversations(int count) {
+    static const char *contacts[] = {"01023450002", "01034560001", "01023450012", "01034560002"};
+    const QDate today = QDate::currentDate();
+    Json messages = Json::array();
+    for (int i = 0; i < count; ++i) {
+        const QDateTime at(today.addDays(-(i / 7)), QTime(21 - (i % 7) * 2, 10, 0));
+        const bool group = i % 5 == 4, contactGroup = !group && i % 7 == 6;
+        const std::string number =
+            i % 10 == 0 && i / 10 < 4
+                ? std::string(contacts[i / 10])
+                : QStringLiteral("0108000%1").arg(i, 4, 10, QLatin1Char('0')).toStdString();
+        Json m{{"_line", 101},
+               {"_unread", i % 3 == 0},
+               {"messageSeq", 50000 + i},
+               {"roomId", "R-101-C-" + std::to_string(i)},
+               {"opponentNumber", number},
+               {"sendType", i % 2 ? "SEND" : "RECV"},
+               {"sendDate", at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString()},
+               {"messageType", "SMS"},
+               {"messageRoomType", group          ? "GROUP"
+                                   : contactGroup ? "CONTACT"
+                                                  : "PERSONAL"},
+               {"messageContent", "생성 문자 " + std::to_string(i)}};
+        if (group || contactGroup) {
+            m["groupId"] = "GEN-" + std::to_string(i);
+            m["groupCnt"] = group ? 3 : 5;
+        }
+        messages.push_back(m);
+    }
+    return messages;
+}
+
 QByteArray picturePng() {
     QImage img(96, 96, QImage::Format_RGB32);
     img.fill(QColor(0x4a, 0x90, 0xd9));
@@ -291,6 +323,15 @@ SeededService::SeededService(const SeedOptions &options) : m_options(options) {
         m_calls["calls"] = kept;
     }
     m_messages = loadSeed("messages.json");
+    if (options.generatedConversations > 0) {
+        Json kept = Json::array();
+        for (const auto &message : m_messages["messages"])
+            if (num(message, "_line") != 101)
+                kept.push_back(message);
+        for (const auto &message : generatedConversations(options.generatedConversations))
+            kept.push_back(message);
+        m_messages["messages"] = kept;
+    }
     m_settings = loadSeed("settings.json");
     addGeneratedRecords();
     addGeneratedAddressBook();

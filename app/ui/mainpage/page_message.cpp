@@ -1,0 +1,102 @@
+#include "ui/mainpage/page_message.h"
+
+#include "core/get.h"
+#include "ui/common/paged_list_view.h"
+#include "ui/custom/custom_animated_floating_action_button.h"
+#include "ui/custom/custom_floating_button.h"
+#include "ui/custom/home_appbar.h"
+#include "ui/custom/popup_menu_controller.h"
+#include "ui/dialog/common_popup.h"
+#include "ui/dialog/dialog_message_filter.h"
+#include "ui/mainpage/home_services.h"
+#include "ui/mainpage/message_list_item.h"
+#include "ui/mainpage/page_message_controller.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+using marvik::data::MessageData;
+
+namespace {
+// Behind the white cards.
+const QColor listBackground(0xFFF7F7F7);
+} // namespace
+
+PageMessage::PageMessage(QWidget *parent) : QWidget(parent), m_popupMenu(new PopupMenuController(this)) {
+    setObjectName(QStringLiteral("pageMessage"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    HomeAppbarOptions header;
+    header.filterClick = [this] { showFilter(); };
+    header.searchClick = [] {
+        if (const auto &open = HomeServices::instance().openSearch)
+            open({});
+    };
+    header.popupMenuController = m_popupMenu;
+    column->addWidget(new HomeAppbar(QStringLiteral("문자"), 0, header, this));
+
+    m_list = new PagedListView([this](int index) { return buildRow(index); }, this);
+    m_list->setObjectName(QStringLiteral("messageList"));
+    m_list->setPullToRefresh(true);
+    m_list->setBackgroundColor(listBackground);
+    m_list->setEmptyText(emptyText);
+    // The floating menu may cover the last card; room below lets it scroll clear.
+    m_list->setRowMargins(20, 0, 20, 90);
+    column->addWidget(m_list, 1);
+
+    m_menu = CustomFloatingButton::build(this);
+    m_menu->raise();
+    placeMenu();
+
+    connect(&PageMessageController::announcer(), &RxNotifier::changed, this, &PageMessage::bind);
+    bind();
+}
+
+PageMessageController *PageMessage::controller() const {
+    return m_controller;
+}
+
+void PageMessage::bind() {
+    PageMessageController *controller = Get::existing<PageMessageController>();
+    if (!controller || controller == m_controller)
+        return;
+    m_controller = controller;
+    bindPagedList(m_list, controller->list);
+}
+
+QWidget *PageMessage::buildRow(int index) {
+    if (!m_controller)
+        return new QWidget;
+    const MessageData row = m_controller->list.rows().value(index);
+    return messageListItem(row, [arguments = messageRowArguments(row)] {
+        if (const auto &open = HomeServices::instance().openMessageDetail)
+            open(arguments);
+    });
+}
+
+void PageMessage::showFilter() {
+    const QPointer<PageMessageController> c = m_controller;
+    QWidget *popup = messageFilterPopup([c] {
+        if (c)
+            c->loadData();
+    });
+    if (popup)
+        showPopup(popup);
+}
+
+void PageMessage::placeMenu() {
+    const QSize size = m_menu->sizeHint();
+    m_menu->setGeometry(width() - menuMargin - size.width(), height() - menuMargin - size.height(),
+                        size.width(), size.height());
+}
+
+void PageMessage::resizeEvent(QResizeEvent *) {
+    placeMenu();
+}
+
+void PageMessage::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+}

@@ -1,0 +1,131 @@
+#include "../home/home_double.h"
+#include "gallery.h"
+
+#include "core/app_fonts.h"
+#include "core/clock.h"
+#include "core/design_units.h"
+#include "core/get.h"
+#include "core/navigator.h"
+#include "network/api/recording_api_reply_ui.h"
+#include "network/parser/day_grouping.h"
+#include "ui/common/paged_list_view.h"
+#include "ui/custom/circular_bottom_navigation.h"
+#include "ui/custom/custom_animated_floating_action_button.h"
+#include "ui/mainpage/home.h"
+#include "ui/mainpage/home_page_view.h"
+#include "ui/mainpage/page_message.h"
+#include "ui/mainpage/page_message_controller.h"
+#include "util/app_settings.h"
+#include "util/navigation_service.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QTest>
+#include <QVariantAnimation>
+
+using namespace marvik::data;
+
+// The messages tab with day cards and unread dots, its read filter, and the floating menu open,
+// into build/gallery/.
+class TstMessageListGallery : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<ScopedHomeDouble> d;
+    RecordingApiReplyUi ui;
+    std::unique_ptr<ScopedApiReplyUi> uiScope;
+    std::unique_ptr<Navigator> navigator;
+    QPointer<Home> home;
+
+    void check(const QString &name) {
+        QVERIFY(gallery::save(navigator.get(), name));
+        QVERIFY(QFileInfo(gallery::directory() + "/" + name + ".png").size() > 0);
+    }
+    PageMessage *page() const { return home->findChild<PageMessage *>(); }
+    static MessageData row(const QString &type, qint64 contact, const QString &name, const QString &number,
+                           int daysAgo, const QString &time, const QString &text, qint64 unread = 0,
+                           qint64 groupCnt = 0, const QString &nickname = {}) {
+        MessageData r;
+        r.messageRoomType = type;
+        r.contactSeq = contact;
+        if (contact)
+            r.contactName = name;
+        r.opponentNumber = number;
+        r.contactNickname = nickname;
+        r.groupCnt = groupCnt;
+        r.messageContent = text;
+        r.unreadBadge.set(unread);
+        r.sendDate = Clock::current().now().date().addDays(-daysAgo).toString("yyyy-MM-dd ") + time;
+        return r;
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        AppFonts::load();
+        QApplication::setFont(DesignUnits::font(AppFonts::medium, 15));
+        AppSettings settings;
+        // Nothing listens there: the controller's own requests fail at once; the rows come from here.
+        settings.apiBaseUrl = QStringLiteral("https://127.0.0.1:9");
+        AppSettings::setCurrent(settings);
+        uiScope = std::make_unique<ScopedApiReplyUi>(&ui);
+        d = std::make_unique<ScopedHomeDouble>();
+        HomeServices::instance().tabArrival[1] = [] { PageMessageController::arrive(); };
+        navigator = std::make_unique<Navigator>();
+        navigator->resize(324, 631);
+        NavigationService::instance().setNavigator(navigator.get());
+        home = new Home;
+        navigator->push(home);
+        navigator->show();
+        QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
+        home->selectionController()->set(1);
+        home->pageView()->jumpToPage(1);
+        QTRY_VERIFY(!home->bottomNavigation()->isAnimating());
+        QVERIFY(Get::existing<PageMessageController>());
+        QTest::qWait(300);
+    }
+    void cleanupTestCase() {
+        NavigationService::instance().setNavigator(nullptr);
+        navigator.reset();
+        Get::reset();
+        uiScope.reset();
+    }
+
+    void emptyTab() { check("message_list_empty"); }
+
+    void dayCardsWithDots() {
+        const QList<MessageData> conversations{
+            row("PERSONAL", 401, "김민준", "01023450002", 0, "09:12:30",
+                "확인 부탁드려요. https://example.org/form", 2, 0, "어머니"),
+            row("PERSONAL", 0, {}, "01099998888", 0, "08:40:05",
+                "안녕하세요. 내일 현장체험학습 준비물과 집합 시간을 다시 한 번 알려주실 수 있을까요? "
+                "감사합니다."),
+            row("GROUP", 0, {}, "01023450002", 0, "07:55:00", "12월 18일은 방학식입니다.", 0, 3),
+            row("PERSONAL", 402, "이서연", "01034560001", 1, "17:20:00", "상담 일정 안내드립니다.", 1),
+            row("CONTACT", 0, {}, {}, 3, "11:00:00", "학부모 총회 안내", 0, 28),
+            row("PERSONAL", 0, {}, "0212345678", 3, "10:05:00", "네 알겠습니다."),
+        };
+        QList<MessageData> rows;
+        groupByDay(rows, std::optional<QList<MessageData>>(conversations), true);
+        Get::existing<PageMessageController>()->list.rows.update(
+            [&rows](QList<MessageData> &l) { l = rows; });
+        check("message_list_days");
+    }
+
+    void filterDialog() {
+        page()->showFilter();
+        QTRY_VERIFY(navigator->topDialog());
+        check("message_list_filter");
+        navigator->dialogOf(navigator->topDialog()).close();
+        QTRY_COMPARE(navigator->dialogCount(), 0);
+    }
+
+    void menuOpen() {
+        AnimatedFloatingActionButton *menu = page()->floatingMenu();
+        menu->animateFABs();
+        menu->animation()->pause();
+        menu->animation()->setCurrentTime(AnimatedFloatingActionButton::durationMs);
+        check("message_list_menu");
+    }
+};
+
+QTEST_MAIN(TstMessageListGallery)
+#include "tst_message_list_gallery.moc"

@@ -1,0 +1,442 @@
+// The messages tab on the real REST client against the seeded stand-in with 250 generated
+// conversations on the line: a real home screen offscreen, and pages scripted where a case needs them.
+#include "../network/api_fixture.h"
+
+#include "seeded_service.h"
+
+#include "core/design_units.h"
+#include "core/manual_clock.h"
+#include "core/navigator.h"
+#include "network/parser/day_grouping.h"
+#include "ui/common/paged_list_view.h"
+#include "ui/custom/c_ink_well.h"
+#include "ui/custom/custom_icon_button.h"
+#include "ui/custom/custom_text.h"
+#include "ui/dialog/dialog_message_filter.h"
+#include "ui/mainpage/home.h"
+#include "ui/mainpage/home_page_view.h"
+#include "ui/mainpage/home_services.h"
+#include "ui/mainpage/message_list_item.h"
+#include "ui/mainpage/page_message.h"
+#include "ui/mainpage/page_message_controller.h"
+#include "util/navigation_service.h"
+
+#include <QApplication>
+#include <QTest>
+
+using namespace marvik::sandbox;
+using namespace marvik::data;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int totalConversations = 250;
+const QString listPath = QStringLiteral("/message/list/101");
+
+// A page of conversations, one a row, on the given days back from 2024-03-10.
+QByteArray pageOf(const QList<int> &daysBack, qint64 totalPages, int firstSeq = 1) {
+    QStringList rows;
+    for (int i = 0; i < daysBack.size(); ++i) {
+        const QString date = QDate(2024, 3, 10).addDays(-daysBack[i]).toString(QStringLiteral("yyyy-MM-dd"));
+        rows << QStringLiteral(
+                    R"({"roomId":"R-%1","messageSeq":%1,"sendDate":"%2 %3:00:00",)"
+                    R"("messageRoomType":"PERSONAL","opponentNumber":"0109999%1","unreadCount":0})")
+                    .arg(firstSeq + i)
+                    .arg(date)
+                    .arg(20 - i % 10, 2, 10, QLatin1Char('0'));
+    }
+    return QStringLiteral(R"({"content":[%1],"totalPages":%2})")
+        .arg(rows.join(u','))
+        .arg(totalPages)
+        .toUtf8();
+}
+
+} // namespace
+
+class TstMessageListService : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TestCa> ca;
+    std::unique_ptr<ManualClockScope> clock;
+    std::unique_ptr<ApiFixture> f;
+    std::unique_ptr<Navigator> navigator;
+    std::unique_ptr<ScopedHomeServices> hooks;
+    QPointer<Home> home;
+    QList<QVariantMap> conversations;
+    int currentTab = 2;
+    // Replies to these pages of the list wait before they come, once each.
+    QList<qint64> delayedPages;
+    std::chrono::milliseconds delay{1500};
+    // Replies given instead of the seeded service's, once each, by page.
+    QHash<qint64, Reply> replaced;
+
+    PageMessageController *controller() const { return Get::existing<PageMessageController>(); }
+    PageMessage *page() const { return home->findChild<PageMessage *>(); }
+    PagedListView *view() const { return page()->listView(); }
+
+    // (page, readType) of every list request so far.
+    QList<QPair<qint64, QString>> asked() const {
+        QList<QPair<qint64, QString>> pages;
+        for (const RecordedRequest &r : f->server->requestsTo(listPath))
+            pages.append({r.queryValue(QStringLiteral("page")).toLongLong(),
+                          r.queryValue(QStringLiteral("readType"))});
+        return pages;
+    }
+    QList<qint64> askedPages() const {
+        QList<qint64> pages;
+        for (const auto &[p, type] : asked())
+            pages << p;
+        return pages;
+    }
+    static QList<MessageData> conversationsOf(const QList<MessageData> &rows) {
+        QList<MessageData> list;
+        for (const MessageData &row : rows)
+            if (row.viewType != ViewType::date)
+                list << row;
+        return list;
+    }
+    int shown() const { return int(conversationsOf(controller()->list.rows()).size()); }
+    QStringList markers() const {
+        QStringList list;
+        for (const MessageData &row : controller()->list.rows())
+            list << row.viewType;
+        return list;
+    }
+    void reachTab() { home->pageView()->jumpToPage(Home::TabMessage); }
+    void leaveTab() { home->pageView()->jumpToPage(Home::TabKeypad); }
+    void tap(QWidget *well) {
+        QVERIFY(well);
+        QTest::mouseClick(well, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+        clock->clock.advance(400);
+    }
+    void chooseFilter(int row) {
+        tap(page()->findChild<QWidget *>(QStringLiteral("homeAppbarFilter")));
+        QTRY_VERIFY(qobject_cast<MessageFilterPopup *>(navigator->topDialog()));
+        tap(navigator->topDialog()->findChild<CInkWell *>(QStringLiteral("messageFilterRow%1").arg(row)));
+        QTRY_COMPARE(navigator->dialogCount(), 0);
+    }
+    void signIn() {
+        const SeedOptions seed;
+        std::optional<ResultUser> user;
+        f->preference->setAuthToken(QString());
+        f->api->login(
+            seed.userId, [&](const ResultUser &r) { user = r; }, seed.password);
+        QTRY_VERIFY(user && user->resultData);
+        f->preference->setAuthToken(QStringLiteral("Bearer ") + user->resultData->token);
+        f->preference->setCurrentUserSeq(101);
+        f->server->clearRequests();
+    }
+    void buildHome() {
+        home = new Home;
+        navigator->push(home);
+        QCoreApplication::processEvents();
+    }
+    void arriveAndSettle(qint64 totalPages = 3) {
+        reachTab();
+        QTRY_VERIFY(controller() && controller()->list.totalPages() == totalPages);
+        QVERIFY(f->settle());
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        ca = TestCa::create();
+        QVERIFY(ca);
+        DesignUnits::update(QSize(324, 720));
+    }
+
+    void init() {
+        clock = std::make_unique<ManualClockScope>();
+        clock->clock.advance(100000);
+        f = std::make_unique<ApiFixture>(*ca);
+        SeedOptions seed;
+        seed.generatedConversations = totalConversations;
+        f->server->enableSeededData(seed);
+        delayedPages.clear();
+        replaced.clear();
+        delay = 1500ms;
+        conversations.clear();
+        f->server->scriptHandler("GET", listPath, [this](const RecordedRequest &r) {
+            const qint64 p = r.queryValue(QStringLiteral("page")).toLongLong();
+            Reply reply = replaced.contains(p) ? replaced.take(p) : f->server->seededService()->handle(r);
+            if (delayedPages.removeOne(p))
+                reply.delay = delay;
+            return reply;
+        });
+        signIn();
+
+        // The real arrival and unread count; no engine and no settings tab.
+        HomeServices h = HomeServices::instance();
+        h.makeSettingPage = nullptr;
+        h.setCurrentTab = [this](int tab) { currentTab = tab; };
+        h.currentTab = [this] { return currentTab; };
+        h.openMessageDetail = [this](const QVariantMap &a) { conversations << a; };
+        hooks = std::make_unique<ScopedHomeServices>(std::move(h));
+
+        navigator = std::make_unique<Navigator>();
+        navigator->resize(324, 631);
+        NavigationService::instance().setNavigator(navigator.get());
+        navigator->show();
+        QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
+        buildHome();
+    }
+    void cleanup() {
+        f->settle();
+        NavigationService::instance().setNavigator(nullptr);
+        navigator.reset();
+        hooks.reset();
+        f.reset();
+        clock.reset();
+    }
+
+    void cardsAndSeams_data() {
+        QTest::addColumn<QList<int>>("first");
+        QTest::addColumn<QList<int>>("second"); // absent: a single page
+        QTest::addColumn<QStringList>("markers");
+        using L = QList<int>;
+        QTest::newRow("one row") << L{0} << L{} << QStringList{"date", "one"};
+        QTest::newRow("several days")
+            << L{0, 0, 0, 1, 2, 2} << L{}
+            << QStringList{"date", "top", "middle", "bottom", "date", "one", "date", "top", "bottom"};
+        QTest::newRow("day continues at the seam")
+            << L{0, 0} << L{0, 0, 1}
+            << QStringList{"date", "top", "middle", "middle", "bottom", "date", "one"};
+        QTest::newRow("new day at the seam")
+            << L{0, 0} << L{1, 1} << QStringList{"date", "top", "bottom", "date", "top", "bottom"};
+        QTest::newRow("two-row later page of the same day")
+            << L{1, 0} << L{0, 0} << QStringList{"date", "one", "date", "top", "middle", "bottom"};
+        QTest::newRow("one-row later page of the same day")
+            << L{0} << L{0} << QStringList{"date", "top", "bottom"};
+        QTest::newRow("empty first page") << L{} << L{} << QStringList{};
+        QTest::newRow("empty later page") << L{0, 0} << L{-1} << QStringList{"date", "top", "bottom"};
+    }
+    void cardsAndSeams() {
+        QFETCH(QList<int>, first);
+        QFETCH(QList<int>, second);
+        QFETCH(QStringList, markers);
+        const bool twoPages = !second.isEmpty();
+        if (second == QList<int>{-1})
+            second.clear();
+        replaced.insert(1, Reply::envelope("000", "성공", pageOf(first, twoPages ? 2 : 1)));
+        if (twoPages)
+            replaced.insert(2, Reply::envelope("000", "성공", pageOf(second, 2, 100)));
+        arriveAndSettle(twoPages ? 2 : 1);
+        if (twoPages) {
+            view()->scrollToEnd();
+            QTRY_COMPARE(askedPages(), (QList<qint64>{1, 2}));
+            QVERIFY(f->settle());
+            QCOMPARE(controller()->list.page(), 2);
+        }
+        QCOMPARE(this->markers(), markers);
+        // The cards on screen draw those markers, after a refresh of the rows the seam changed.
+        for (int i = 0; i < view()->builtRowCount(); ++i)
+            if (auto *card = qobject_cast<MessageListItem *>(view()->rowWidget(i)))
+                QCOMPARE(card->viewType(), markers[i]);
+        QCOMPARE(view()->emptyText()->isVisibleTo(view()), markers.isEmpty());
+    }
+
+    void seededListAndUnreadFilter() {
+        arriveAndSettle();
+        QCOMPARE(asked(), (QList<QPair<qint64, QString>>{{1, QString()}}));
+        QCOMPARE(f->server->requestsTo(listPath).first().queryValue(QStringLiteral("size")),
+                 QStringLiteral("100"));
+        QCOMPARE(shown(), 100);
+        const QList<MessageData> rows = conversationsOf(controller()->list.rows());
+        // Newest first: conversation i is the i-th; every third is unread, and its row has the dot.
+        for (int i = 0; i < 100; ++i) {
+            QCOMPARE(rows[i].messageSeq, 50000 + i);
+            QCOMPARE(rows[i].unreadBadge.value(), i % 3 == 0 ? 1 : 0);
+        }
+        QCOMPARE(getContactName(rows[0]), QStringLiteral("김민준"));
+        QCOMPARE(getContactName(rows[1]), QStringLiteral("010-8000-0001"));
+        QCOMPARE(getContactName(rows[4]), QStringLiteral("단체문자(3)"));
+        QCOMPARE(getContactName(rows[6]), QStringLiteral("그룹문자(5)"));
+        QCOMPARE(textOf(view()->rowWidget(0)),
+                 QDate::currentDate().toString(QStringLiteral("yyyy년 MM월 dd일")));
+        int dots = 0;
+        for (int i = 0; i < view()->builtRowCount(); ++i)
+            if (auto *card = qobject_cast<MessageListItem *>(view()->rowWidget(i)))
+                dots += !card->unreadDot()->isHidden();
+        QVERIFY(dots > 0);
+
+        chooseFilter(1);
+        QVERIFY(f->settle());
+        QCOMPARE(asked().last(), qMakePair(qint64(1), QStringLiteral("N")));
+        const QList<MessageData> unread = conversationsOf(controller()->list.rows());
+        QCOMPARE(unread.size(), 84);
+        for (const MessageData &row : unread)
+            QVERIFY(row.unreadCount > 0 && row.unreadBadge.value() > 0);
+        QCOMPARE(controller()->list.totalPages(), 1);
+
+        // The filter survives a tab switch: the arrival reloads page 1 still filtered.
+        leaveTab();
+        reachTab();
+        QVERIFY(f->settle());
+        QCOMPARE(asked().last(), qMakePair(qint64(1), QStringLiteral("N")));
+        QCOMPARE(controller()->readType(), QStringLiteral("N"));
+        QCOMPARE(shown(), 84);
+        tap(page()->findChild<QWidget *>(QStringLiteral("homeAppbarFilter")));
+        QTRY_VERIFY(navigator->topDialog());
+        const auto checks =
+            navigator->topDialog()->findChildren<CustomIconButton *>(QStringLiteral("messageFilterCheck"));
+        QCOMPARE(checks.size(), 2);
+        QCOMPARE(checks[1]->imagePath(), QStringLiteral("assets/images/img_check.png"));
+        navigator->dialogOf(navigator->topDialog()).close();
+        QTRY_COMPARE(navigator->dialogCount(), 0);
+
+        // A tap opens that conversation.
+        tap(view()->rowWidget(1)->findChild<CInkWell *>(QStringLiteral("messageListTap")));
+        QCOMPARE(conversations.size(), 1);
+        QCOMPARE(conversations[0].value("roomId").toString(), QStringLiteral("R-101-C-0"));
+    }
+
+    void pagingTheLongList() {
+        arriveAndSettle();
+        QVERIFY(view()->builtRowCount() < view()->rowCount());
+        view()->scrollToEnd();
+        QTRY_COMPARE(shown(), 200);
+        view()->scrollToEnd();
+        QTRY_COMPARE(shown(), totalConversations);
+        for (int i = 0; i < 3; ++i)
+            view()->scrollToEnd();
+        QVERIFY(f->settle());
+        QCOMPARE(askedPages(), (QList<qint64>{1, 2, 3}));
+        const QList<MessageData> rows = conversationsOf(controller()->list.rows());
+        for (int i = 0; i < totalConversations; ++i)
+            QCOMPARE(rows[i].messageSeq, 50000 + i);
+        // Conversations 98..104 are one day across the first seam: one header, one card.
+        const QString seamDay = dayKey(*rows[98].sendDate);
+        QStringList seam;
+        int headers = 0;
+        for (const MessageData &row : controller()->list.rows()) {
+            if (dayKey(*row.sendDate) != seamDay)
+                continue;
+            if (row.viewType == ViewType::date)
+                ++headers;
+            else
+                seam << row.viewType;
+        }
+        QCOMPARE(headers, 1);
+        QCOMPARE(seam, (QStringList{"top", "middle", "middle", "middle", "middle", "middle", "bottom"}));
+    }
+
+    void refusedPageIsAskedAgain() {
+        arriveAndSettle();
+        const qsizetype before = controller()->list.rows().size();
+        replaced.insert(2,
+                        Reply::envelope(QStringLiteral("9999"), QStringLiteral("잠시 후 다시 시도하세요.")));
+        view()->scrollToEnd();
+        QVERIFY(f->settle());
+        QCOMPARE(askedPages(), (QList<qint64>{1, 2}));
+        QVERIFY(f->ui.log().contains(QStringLiteral("error:잠시 후 다시 시도하세요.")));
+        QCOMPARE(controller()->list.page(), 1);
+        QCOMPARE(controller()->list.rows().size(), before);
+        view()->scrollToEnd();
+        QTRY_COMPARE(shown(), 200);
+        QCOMPARE(askedPages(), (QList<qint64>{1, 2, 2}));
+    }
+
+    void unreadableReplyChangesNothing() {
+        arriveAndSettle();
+        const qsizetype before = controller()->list.rows().size();
+        f->ui.clear();
+        replaced.insert(
+            1,
+            Reply::envelope(
+                "000", "성공",
+                R"({"content":[{"messageSeq":1,"sendDate":"2024-03-02 10:00:00"},{"messageSeq":2}],"totalPages":1})"));
+        controller()->loadData();
+        QVERIFY(f->settle());
+        QCOMPARE(f->ui.log(), QStringList{QStringLiteral("internal")});
+        QCOMPARE(controller()->list.rows().size(), before);
+        QCOMPARE(controller()->list.totalPages(), 3);
+    }
+
+    void latePageOneIsDropped() {
+        arriveAndSettle();
+        replaced.insert(1, Reply::envelope("000", "성공", pageOf({0}, 1, 99999)));
+        delayedPages = {1};
+        controller()->init();
+        QTRY_COMPARE(askedPages().size(), 2);
+        // A newer page 1 comes first; the late one changes nothing.
+        controller()->loadData();
+        QTRY_COMPARE(askedPages().size(), 3);
+        QTest::qWait(int(delay.count()) + 300);
+        QVERIFY(f->settle());
+        QCOMPARE(controller()->list.totalPages(), 3);
+        QCOMPARE(shown(), 100);
+        for (const MessageData &row : controller()->list.rows())
+            QVERIFY(row.messageSeq != 99999);
+    }
+
+    void unreadCountReloadsThroughTheStartUpHook() {
+        // The start-up's hand-over, in place of the fixture's double.
+        PageMessageController::bindHandover();
+        QVERIFY(!controller());
+        f->api->getUnreadCount();
+        // The count is above 0: the controller is made (its own page 1), and 500 ms later page 1 again.
+        QTRY_VERIFY(controller());
+        QTRY_VERIFY(askedPages().size() >= 2);
+        QVERIFY(f->settle());
+        for (const qint64 p : askedPages())
+            QCOMPARE(p, 1);
+        QVERIFY(f->handover.dots.contains(true));
+        QCOMPARE(shown(), 100);
+        // A controller that is gone by then is not reached.
+        const auto reload = ApiHandover::instance().messageListToFirstPage();
+        Get::remove<PageMessageController>();
+        reload();
+        QVERIFY(!controller());
+    }
+
+    void sessionEndRemovesTheController() {
+        arriveAndSettle();
+        chooseFilter(1);
+        QVERIFY(f->settle());
+        // A page of this session still under way when it ends.
+        replaced.insert(1, Reply::envelope("000", "성공", pageOf({0}, 1, 99999)));
+        delayedPages = {1};
+        controller()->init();
+        QTRY_COMPARE(askedPages().size(), 3);
+        f->server->scriptHandler(
+            "GET", QStringLiteral("/message/unReadCount/101"), [](const RecordedRequest &) {
+                return Reply::envelope(QStringLiteral("700"),
+                                       QStringLiteral("다른 기기에서 로그인되었습니다."));
+            });
+        HomeServices::instance().getUnreadCount();
+        QTRY_VERIFY(f->ui.log().contains(QStringLiteral("restart:다른 기기에서 로그인되었습니다.")));
+        for (const auto &shown : f->ui.shown)
+            if (shown.kind == RecordingApiReplyUi::Kind::RestartDialog)
+                shown.onConfirm();
+        QCOMPARE(f->handover.toIntro, 1);
+        QVERIFY(!controller());
+        QTRY_VERIFY(!page()->controller());
+
+        // The next sign-in starts empty and unfiltered; the old reply never shows.
+        f->server->scriptHandler(
+            "GET", QStringLiteral("/message/unReadCount/101"),
+            [this](const RecordedRequest &r) { return f->server->seededService()->handle(r); });
+        signIn();
+        home = new Home;
+        navigator->replaceAll(home);
+        QCoreApplication::processEvents();
+        reachTab();
+        QVERIFY(controller());
+        QVERIFY(controller()->list.rows().isEmpty());
+        QCOMPARE(controller()->readType(), QString());
+        QTRY_COMPARE(controller()->list.totalPages(), 3);
+        QTest::qWait(int(delay.count()) + 300);
+        QVERIFY(f->settle());
+        QCOMPARE(shown(), 100);
+        for (const MessageData &row : controller()->list.rows())
+            QVERIFY(row.messageSeq != 99999);
+    }
+
+private:
+    static QString textOf(QWidget *row) {
+        auto *text = row->findChild<CustomText *>(QStringLiteral("messageListHeader"));
+        return text ? text->text() : QString();
+    }
+};
+
+QTEST_MAIN(TstMessageListService)
+#include "tst_message_list_service.moc"
