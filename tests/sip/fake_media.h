@@ -28,6 +28,16 @@ public:
         ready(kAnswer);
         QTimer::singleShot(0, this, [this] { addRemote(); });
     }
+    void prepareAnswer(const QString &remoteOffer) override {
+        remote = remoteOffer;
+        prepared = true;
+        ready(kAnswer);
+    }
+    void sendPreparedAnswer(marvik::media::MediaStreamPtr stream) override {
+        microphone = stream;
+        sent = true;
+        QTimer::singleShot(0, this, [this] { addRemote(); });
+    }
     void setRemoteAnswer(const QString &remoteAnswer) override {
         remote = remoteAnswer;
         QTimer::singleShot(0, this, [this] {
@@ -48,6 +58,8 @@ public:
     QString remote;
     bool muted = false;
     bool closed = false;
+    bool prepared = false; // the answer was prepared while ringing
+    bool sent = false;     // and then sent with the microphone
     marvik::media::MediaStreamPtr microphone;
     marvik::media::MediaStreamPtr remoteStreamPtr;
 

@@ -3,6 +3,7 @@
 #include "controller/softphone/api_softphone_server.h"
 #include "controller/softphone/sip_user_agent_adapter.h"
 #include "main.h"
+#include "platform/audio_player_lazy.h"
 #include "platform/audio_player_qt.h"
 #include "platform/desktop_notifier_qt.h"
 #include "platform/process_launcher_qt.h"
@@ -15,7 +16,8 @@ SoftphoneServices SoftphoneServices::standard() {
     SoftphoneServices services;
     services.agent = std::make_unique<SipUserAgentAdapter>(SipUserAgentAdapter::standardMedia());
     services.server = std::make_unique<ApiSoftphoneServer>();
-    services.players = marvik::platform::QtAudioPlayer::factory();
+    // Ring and message sounds load the sound system only when they first play.
+    services.players = marvik::platform::LazyAudioPlayer::factory(marvik::platform::QtAudioPlayer::factory());
     services.notifier = std::make_unique<marvik::platform::QtDesktopNotifier>(noticeAppId(), nullptr);
     services.launcher = std::make_unique<marvik::platform::QtProcessLauncher>();
     services.neighbours = std::make_unique<SoftphoneNeighbours>();
