@@ -314,18 +314,26 @@ GstMediaSession::GstMediaSession(std::shared_ptr<AudioStream> microphone, MediaC
             break;
         }
     }
-    if (!m_config.localAddresses.isEmpty()) {
-        GstWebRTCICE *ice = nullptr;
-        g_object_get(m_webrtc, "ice-agent", &ice, nullptr);
-        for (const QString &address : m_config.localAddresses) {
-            gboolean added = FALSE;
-            g_signal_emit_by_name(ice, "add-local-ip-address", address.trimmed().toUtf8().constData(),
-                                  &added);
-            if (!added)
-                qWarning("media: %s is not a local address ICE can use", qPrintable(address));
-        }
-        gst_object_unref(ice);
+    GstWebRTCICE *ice = nullptr;
+    g_object_get(m_webrtc, "ice-agent", &ice, nullptr);
+    // No UPnP port mappings on the school's router: the call's addresses come from the host and
+    // STUN, and gathering does not wait for UPnP discovery (200 ms on every call).
+    if (ice && g_object_class_find_property(G_OBJECT_GET_CLASS(ice), "agent")) {
+        GObject *agent = nullptr;
+        g_object_get(ice, "agent", &agent, nullptr);
+        if (agent && g_object_class_find_property(G_OBJECT_GET_CLASS(agent), "upnp"))
+            g_object_set(agent, "upnp", FALSE, nullptr);
+        if (agent)
+            g_object_unref(agent);
     }
+    for (const QString &address : m_config.localAddresses) {
+        gboolean added = FALSE;
+        g_signal_emit_by_name(ice, "add-local-ip-address", address.trimmed().toUtf8().constData(), &added);
+        if (!added)
+            qWarning("media: %s is not a local address ICE can use", qPrintable(address));
+    }
+    if (ice)
+        gst_object_unref(ice);
 
     if (devices.echoCancellation && devices::hasElement("webrtcdsp") &&
         devices::hasElement("webrtcechoprobe")) {

@@ -12,12 +12,16 @@ QString SoftphoneServices::noticeAppId() {
     return QStringLiteral("{D65231B0-B2F1-4857-A4CE-A8E7C6EA7D27}\\WindowsPowerShell\\v1.0\\powershell.exe");
 }
 
+marvik::platform::AudioPlayerFactory SoftphoneServices::standardPlayers() {
+    // Ring and message sounds load the sound system only when they first play.
+    return marvik::platform::LazyAudioPlayer::factory(marvik::platform::QtAudioPlayer::factory());
+}
+
 SoftphoneServices SoftphoneServices::standard() {
     SoftphoneServices services;
     services.agent = std::make_unique<SipUserAgentAdapter>(SipUserAgentAdapter::standardMedia());
     services.server = std::make_unique<ApiSoftphoneServer>();
-    // Ring and message sounds load the sound system only when they first play.
-    services.players = marvik::platform::LazyAudioPlayer::factory(marvik::platform::QtAudioPlayer::factory());
+    services.players = standardPlayers();
     services.notifier = std::make_unique<marvik::platform::QtDesktopNotifier>(noticeAppId(), nullptr);
     services.launcher = std::make_unique<marvik::platform::QtProcessLauncher>();
     services.neighbours = std::make_unique<SoftphoneNeighbours>();
