@@ -545,6 +545,23 @@ private Q_SLOTS:
         QVERIFY(!session || !session->sent);
     }
 
+    void failedPreparationLeavesTheCallRingingAndAnswersAfresh() {
+        m_media->failPreparing = true;
+        m_peer->sendRaw(PeerRequest().build(viaHost()));
+        QTRY_VERIFY(kinds().contains(QStringLiteral("progress:180")));
+        Call *call = lastCall();
+        QVERIFY(call->prepareAnswer());
+        const QPointer<FakeMediaSession> prepared = m_media->sessions.first();
+        QTRY_VERIFY(!prepared || prepared->closed);
+        QCOMPARE(kinds(), QStringList({"initiated", "progress:180"})); // still ringing
+        m_media->failPreparing = false;
+        QVERIFY(call->answer(std::make_shared<FakeStream>()));
+        QCOMPARE(m_media->sessions.size(), 2);
+        QCOMPARE(m_media->sessions.last()->remote, QString::fromUtf8(PeerRequest().body));
+        QTRY_COMPARE(responseCodes(QStringLiteral("INVITE")), QList<int>({100, 180, 200}));
+        QCOMPARE(lastResponse().body(), FakeMediaSession::kAnswer.toUtf8());
+    }
+
     void secondInviteIsBusy() {
         incomingConfirmed();
         PeerRequest second;
