@@ -18,11 +18,12 @@ GstMediaEngine::Devices GstMediaEngine::devicesFromSetting(const QString &value)
 
 GstMediaEngine::GstMediaEngine() : GstMediaEngine(Options{}) {}
 
-GstMediaEngine::GstMediaEngine(Options options) : m_options(std::move(options)) {
-    gst_init(nullptr, nullptr);
-}
+// GStreamer starts with the first call rather than with the engine: its registry and plugins
+// would otherwise be held all day by a program waiting for calls.
+GstMediaEngine::GstMediaEngine(Options options) : m_options(std::move(options)) {}
 
 void GstMediaEngine::openMicrophone(QObject *context, MicrophoneResult done) {
+    gst_init(nullptr, nullptr);
     AudioStream::SourceFactory factory;
     if (!m_options.sourceDescription.isEmpty())
         factory = [d = m_options.sourceDescription] { return devices::describedSource(d); };

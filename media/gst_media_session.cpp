@@ -314,18 +314,26 @@ GstMediaSession::GstMediaSession(std::shared_ptr<AudioStream> microphone, MediaC
             break;
         }
     }
-    if (!m_config.localAddresses.isEmpty()) {
-        GstWebRTCICE *ice = nullptr;
-        g_object_get(m_webrtc, "ice-agent", &ice, nullptr);
-        for (const QString &address : m_config.localAddresses) {
-            gboolean added = FALSE;
-            g_signal_emit_by_name(ice, "add-local-ip-address", address.trimmed().toUtf8().constData(),
-                                  &added);
-            if (!added)
-                qWarning("media: %s is not a local address ICE can use", qPrintable(address));
-        }
-        gst_object_unref(ice);
+    GstWebRTCICE *ice = nullptr;
+    g_object_get(m_webrtc, "ice-agent", &ice, nullptr);
+    // No UPnP port mappings on the school's router: the call's addresses come from the host and
+    // STUN, and gathering does not wait for UPnP discovery (200 ms on every call).
+    if (ice && g_object_class_find_property(G_OBJECT_GET_CLASS(ice), "agent")) {
+        GObject *agent = nullptr;
+        g_object_get(ice, "agent", &agent, nullptr);
+        if (agent && g_object_class_find_property(G_OBJECT_GET_CLASS(agent), "upnp"))
+            g_object_set(agent, "upnp", FALSE, nullptr);
+        if (agent)
+            g_object_unref(agent);
     }
+    for (const QString &address : m_config.localAddresses) {
+        gboolean added = FALSE;
+        g_signal_emit_by_name(ice, "add-local-ip-address", address.trimmed().toUtf8().constData(), &added);
+        if (!added)
+            qWarning("media: %s is not a local address ICE can use", qPrintable(address));
+    }
+    if (ice)
+        gst_object_unref(ice);
 
     if (devices.echoCancellation && devices::hasElement("webrtcdsp") &&
         devices::hasElement("webrtcechoprobe")) {
@@ -366,20 +374,63 @@ void GstMediaSession::createOffer() {
     g_signal_emit_by_name(m_webrtc, "create-offer", nullptr, promise);
 }
 
-void GstMediaSession::createAnswer(const QString &remoteOffer) {
+QString GstMediaSession::beginAnswer(const QString &remoteOffer) {
     if (!startNegotiation(Role::Answerer))
-        return;
+        return {};
     const sdp::Prepared prepared = sdp::prepareRemote(remoteOffer);
-    if (!prepared.error.isEmpty())
-        return fail(prepared.error);
+    if (!prepared.error.isEmpty()) {
+        fail(prepared.error);
+        return {};
+    }
     m_codec = sdp::chooseCodec(prepared.sdp);
-    if (!m_codec)
-        return fail(QStringLiteral("the peer offers no audio codec we speak"));
+    if (!m_codec) {
+        fail(QStringLiteral("the peer offers no audio codec we speak"));
+        return {};
+    }
     // The transceiver must exist, sending, before the offer is applied: webrtcbin would
     // otherwise make a receive-only one for it.
-    if (!addTransceiver(sdp::answerCaps(*m_codec)) || !linkSender(*m_codec))
+    if (!addTransceiver(sdp::answerCaps(*m_codec)))
+        return {};
+    return prepared.sdp;
+}
+
+void GstMediaSession::createAnswer(const QString &remoteOffer) {
+    const QString offer = beginAnswer(remoteOffer);
+    if (!offer.isEmpty() && linkSender(*m_codec))
+        applyRemote(offer);
+}
+
+void GstMediaSession::prepareAnswer(const QString &remoteOffer) {
+    const QString offer = beginAnswer(remoteOffer);
+    if (offer.isEmpty())
         return;
-    applyRemote(prepared.sdp);
+    // Without the peer's candidates ICE has nowhere to go, and without our answer the peer
+    // cannot reach us: nothing flows either way until the call is answered.
+    sdp::HeldCandidates held = sdp::holdCandidates(offer);
+    m_heldCandidates = std::move(held.candidates);
+    m_prepared = true;
+    applyRemote(held.sdp);
+}
+
+void GstMediaSession::sendPreparedAnswer(MediaStreamPtr microphone) {
+    if (m_closed)
+        return;
+    if (!m_prepared || m_step == Step::Failed) {
+        fail(QStringLiteral("no prepared answer waits for the microphone"));
+        return;
+    }
+    m_prepared = false;
+    if (auto stream = std::dynamic_pointer_cast<AudioStream>(microphone)) {
+        m_microphone = std::move(stream);
+        m_microphone->setEnabled(!m_muted);
+    }
+    if (!linkSender(*m_codec))
+        return;
+    // webrtcbin runs these after the offer, in the order they were asked for.
+    for (const sdp::Candidate &c : std::as_const(m_heldCandidates))
+        g_signal_emit_by_name(m_webrtc, "add-ice-candidate", guint(c.mline),
+                              c.attribute.toUtf8().constData());
+    m_heldCandidates.clear();
 }
 
 void GstMediaSession::setRemoteAnswer(const QString &remoteAnswer) {

@@ -30,6 +30,8 @@ public:
 
     void createOffer() override;
     void createAnswer(const QString &remoteOffer) override;
+    void prepareAnswer(const QString &remoteOffer) override;
+    void sendPreparedAnswer(MediaStreamPtr microphone) override;
     void setRemoteAnswer(const QString &remoteAnswer) override;
     QString localDescription() const override;
 
@@ -55,6 +57,8 @@ private:
 
     void fail(const QString &reason);
     bool startNegotiation(Role role);
+    // The peer's offer made ready and the sending transceiver for its codec; empty on failure.
+    QString beginAnswer(const QString &remoteOffer);
     bool addTransceiver(const QString &codecCaps);
     bool linkSender(const sdp::AudioCodec &codec);
     bool applyRemote(const QString &sdpText);
@@ -79,6 +83,9 @@ private:
     Step m_step = Step::Idle;
     std::optional<sdp::AudioCodec> m_codec;
     QList<sdp::Candidate> m_candidates;
+    // A prepared answer: the peer's candidates, added once the call is answered.
+    QList<sdp::Candidate> m_heldCandidates;
+    bool m_prepared = false;
     QString m_localSdp;
     MediaStreamPtr m_remoteStream;
     bool m_muted = false;

@@ -222,6 +222,24 @@ std::optional<AudioCodec> chooseCodec(const QString &remote) {
     return std::nullopt;
 }
 
+HeldCandidates holdCandidates(const QString &remote) {
+    Sections s = split(remote);
+    HeldCandidates held;
+    for (int i = 0; i < s.media.size(); ++i) {
+        QStringList kept;
+        for (const QString &line : std::as_const(s.media[i])) {
+            const QString name = attributeName(line);
+            if (name == QLatin1String("candidate"))
+                held.candidates.append({i, line.mid(2)});
+            else if (name != QLatin1String("end-of-candidates"))
+                kept.append(line);
+        }
+        s.media[i] = kept;
+    }
+    held.sdp = join(s);
+    return held;
+}
+
 QString completeLocal(const QString &local, const QList<Candidate> &candidates) {
     Sections s = split(local);
     const auto cleaned = [](const QStringList &lines) {

@@ -35,6 +35,15 @@ struct Prepared {
 // An SDP without a usable audio section is an error.
 Prepared prepareRemote(const QString &remote, const QString &ourOffer = {});
 
+// The peer's SDP without its ICE candidates (and end-of-candidates), and the candidates taken
+// out, each with its media section's index: an answer prepared while the call rings reaches
+// the peer only once they are added.
+struct HeldCandidates {
+    QString sdp;
+    QList<Candidate> candidates; // attribute values, "candidate:..."
+};
+HeldCandidates holdCandidates(const QString &remote);
+
 // The first codec of the peer's audio format list that we can send, with the
 // peer's payload numbers; nullopt when none.
 std::optional<AudioCodec> chooseCodec(const QString &remote);

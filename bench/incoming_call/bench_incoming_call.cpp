@@ -4,9 +4,11 @@
 //   INVITE-to-screen  the INVITE handed over by the socket -> the incoming screen's first paint
 //   click-to-200      the click on answer -> the 200 OK written to the socket
 // Both ends are read from the agent's SIP trace (console sink), so each includes one trace
-// step of the agent, a few tens of microseconds. The ring plays on the real QMediaPlayer, so the
-// first call also shows what the first ring and the first answer load. Resident memory before
-// and after the calls.
+// step of the agent, a few tens of microseconds. The ring plays on the program's own players
+// (QMediaPlayer, made at the first ring), so the first call also shows what the first ring and
+// the first answer load; the answer's media is made while the call rings, after the screen's
+// first paint, and the click comes 100 ms after that paint. Resident memory before and after
+// the calls.
 //   bench_incoming_call [calls]
 
 #include "engine_world.h"

@@ -374,18 +374,20 @@ void Call::startIncoming(ServerTransaction *t) {
     emitEvent(CallEvent::Kind::Progress, CallEvent::Originator::Local, 180, QStringLiteral("Ringing"));
 }
 
-bool Call::answer(media::MediaStreamPtr microphone) {
-    if (m_direction != Direction::Incoming || m_state != State::Ringing || !m_stack->media())
-        return false;
+bool Call::makeAnswerMedia(media::MediaStreamPtr microphone) {
     m_media = m_stack->media()->createSession(std::move(microphone), mediaConfig());
     if (!m_media)
         return false;
-    m_state = State::Answering;
     connect(m_media.get(), &media::MediaSession::localDescriptionReady, this, [this](const QString &sdp) {
         if (m_state == State::Answering)
             sendAnswer(sdp);
     });
     connect(m_media.get(), &media::MediaSession::failed, this, [this](const QString &reason) {
+        if (m_state == State::Ringing) {
+            // Only the preparation failed: the teacher may still answer, as if nothing was prepared.
+            dropPreparedMedia();
+            return;
+        }
         if (m_state == State::Answering && m_serverTx)
             m_serverTx->respond(488, reasonPhrase(488), m_localTag);
         else if (m_state == State::Accepted || m_state == State::Confirmed)
@@ -397,6 +399,44 @@ bool Call::answer(media::MediaStreamPtr microphone) {
         if (m_state != State::Ended)
             emitEvent(CallEvent::Kind::Stream, CallEvent::Originator::Remote, 0, {}, m_media->remoteStream());
     });
+    return true;
+}
+
+void Call::dropPreparedMedia() {
+    m_mediaPrepared = false;
+    if (!m_media)
+        return;
+    m_media->close();
+    // It may be the sender of the signal being handled.
+    m_media.release()->deleteLater();
+}
+
+bool Call::prepareAnswer() {
+    if (m_direction != Direction::Incoming || m_state != State::Ringing || !m_stack->media() || m_media ||
+        m_invite.body().isEmpty())
+        return false;
+    if (!makeAnswerMedia(nullptr))
+        return false;
+    m_mediaPrepared = true;
+    m_media->prepareAnswer(QString::fromUtf8(m_invite.body()));
+    return m_media != nullptr;
+}
+
+bool Call::answer(media::MediaStreamPtr microphone) {
+    if (m_direction != Direction::Incoming || m_state != State::Ringing || !m_stack->media())
+        return false;
+    if (m_mediaPrepared) {
+        m_mediaPrepared = false;
+        m_state = State::Answering;
+        m_media->sendPreparedAnswer(std::move(microphone));
+        // Gathered while ringing: the 200 goes at once; otherwise localDescriptionReady sends it.
+        if (m_state == State::Answering && !m_media->localDescription().isEmpty())
+            sendAnswer(m_media->localDescription());
+        return true;
+    }
+    if (!makeAnswerMedia(std::move(microphone)))
+        return false;
+    m_state = State::Answering;
     if (m_invite.body().isEmpty())
         m_media->createOffer(); // offer in our 2xx, answer in the ACK
     else
@@ -494,14 +534,14 @@ void Call::hangup(std::optional<int> statusCode) {
 }
 
 void Call::mute() {
-    if (!m_media || m_state == State::Ended || m_media->isMuted())
+    if (!m_media || m_mediaPrepared || m_state == State::Ended || m_media->isMuted())
         return;
     m_media->setMuted(true);
     emitEvent(CallEvent::Kind::Muted, CallEvent::Originator::Local);
 }
 
 void Call::unmute() {
-    if (!m_media || m_state == State::Ended || !m_media->isMuted())
+    if (!m_media || m_mediaPrepared || m_state == State::Ended || !m_media->isMuted())
         return;
     m_media->setMuted(false);
     emitEvent(CallEvent::Kind::Unmuted, CallEvent::Originator::Local);
@@ -579,7 +619,7 @@ void Call::handleInDialog(ServerTransaction *t) {
         ok.addHeader(QStringLiteral("Supported"), QStringLiteral("timer"));
         addSessionTimerHeaders(ok);
         // The current SDP answers a re-offer; an UPDATE without a body gets none.
-        if (m_media && (method == u"INVITE" || !req.body().isEmpty()))
+        if (m_media && !m_mediaPrepared && (method == u"INVITE" || !req.body().isEmpty()))
             ok.setBody(m_media->localDescription().toUtf8(), QStringLiteral("application/sdp"));
         t->respond(ok);
         if (m_state == State::Confirmed)

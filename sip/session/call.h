@@ -42,6 +42,11 @@ public:
 
     // Answers a ringing incoming call with the microphone; false when there is nothing to answer.
     bool answer(media::MediaStreamPtr microphone);
+    // While an incoming call rings: its answer's media made ready without the microphone and
+    // without reaching the peer, so that answer() only has to send the 200. Ended with the call;
+    // a preparation that fails is dropped and answer() starts afresh. False when there is
+    // nothing to prepare (not ringing, no offer in the INVITE, already prepared).
+    bool prepareAnswer();
     // Unanswered outgoing: CANCEL (with "Reason: SIP ;cause=<code>" when a code is given), sent
     // once a provisional response has arrived. Unanswered incoming: that final status (480
     // without one). Established: BYE, whatever the code.
@@ -69,6 +74,8 @@ private:
     void startIncoming(ServerTransaction *invite);
     void onCancelled();
     void sendAnswer(const QString &sdp);
+    bool makeAnswerMedia(media::MediaStreamPtr microphone);
+    void dropPreparedMedia();
     // both
     void handleInDialog(ServerTransaction *t);
     void onAck(const SipMessage &ack);
@@ -88,6 +95,7 @@ private:
     Direction m_direction;
     State m_state = State::Preparing;
     std::unique_ptr<media::MediaSession> m_media;
+    bool m_mediaPrepared = false; // incoming: m_media holds an answer made while ringing
     QString m_remoteUri;
     QString m_remoteDisplay;
     QString m_remoteUser;

@@ -27,9 +27,9 @@ public:
 using MediaStreamPtr = std::shared_ptr<MediaStream>;
 
 struct MediaConfig {
-    QStringList iceServers;      // "stun:host:19302", in order
-    int gatherTimeoutMs = 3000;  // non-trickle: the SDP waits for gathering, at most this long
-    QStringList localAddresses;  // ICE host candidates only from these; empty means every interface
+    QStringList iceServers;     // "stun:host:19302", in order
+    int gatherTimeoutMs = 3000; // non-trickle: the SDP waits for gathering, at most this long
+    QStringList localAddresses; // ICE host candidates only from these; empty means every interface
 };
 
 // One call's WebRTC audio.
@@ -42,6 +42,14 @@ public:
     virtual void createOffer() = 0;
     // Applies the peer's offer and builds our answer; ends in localDescriptionReady or failed.
     virtual void createAnswer(const QString &remoteOffer) = 0;
+    // Answers the peer's offer while the call still rings: the answer is made and gathered
+    // (localDescriptionReady or failed), but nothing is sent and the peer's candidates wait, so
+    // the peer cannot reach us yet. A session made without a microphone; sendPreparedAnswer
+    // brings it.
+    virtual void prepareAnswer(const QString &remoteOffer) = 0;
+    // The prepared answer goes ahead with this microphone: our audio is sent and ICE starts
+    // towards the peer's candidates. A failure ends in failed.
+    virtual void sendPreparedAnswer(MediaStreamPtr microphone) = 0;
     // Applies the peer's answer to our offer; an unusable answer ends in failed.
     virtual void setRemoteAnswer(const QString &remoteAnswer) = 0;
     // The SDP we last gave (re-INVITE and UPDATE are answered with it); empty before.
@@ -74,7 +82,8 @@ public:
     virtual void openMicrophone(QObject *context, MicrophoneResult done) = 0;
 
     // A session sending the given microphone stream.
-    virtual std::unique_ptr<MediaSession> createSession(MediaStreamPtr microphone, const MediaConfig &config) = 0;
+    virtual std::unique_ptr<MediaSession> createSession(MediaStreamPtr microphone,
+                                                        const MediaConfig &config) = 0;
 };
 
 } // namespace marvik::media

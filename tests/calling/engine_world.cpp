@@ -2,7 +2,6 @@
 
 #include "core/get.h"
 #include "core/page.h"
-#include "platform/audio_player_qt.h"
 #include "platform/desktop_notifier_double.h"
 #include "platform/process_launcher_double.h"
 #include "ui/custom/custom_text.h"
@@ -51,7 +50,7 @@ void EngineWorld::build(const QString &caPath, bool sipTrace, bool qtPlayers) {
     adapter = agent.get();
     services.agent = std::move(agent);
     services.server = std::make_unique<NoServer>();
-    services.players = qtPlayers ? marvik::platform::QtAudioPlayer::factory() : players.factory();
+    services.players = qtPlayers ? SoftphoneServices::standardPlayers() : players.factory();
     services.notifier =
         std::make_unique<marvik::platform::DesktopNotifierDouble>(SoftphoneServices::noticeAppId());
     services.launcher = std::make_unique<marvik::platform::ProcessLauncherDouble>();

@@ -22,7 +22,8 @@ struct EngineWorld {
     marvik::platform::AudioPlayerDoublePool players;
 
     // sipTrace: the agent prints every SIP message to the console sink. qtPlayers: ring and
-    // message sounds on the real QMediaPlayer instead of the doubles in players.
+    // message sounds on the program's own players (QMediaPlayer, made at first use) instead of
+    // the doubles in players.
     void build(const QString &caPath, bool sipTrace = false, bool qtPlayers = false);
     void signIn(const QString &number, const QString &password, const QUrl &wss, const QString &domain);
     QString topPage() const;

@@ -74,6 +74,7 @@ public:
         log << QStringLiteral("answer ") + call->remoteUser();
         lastStream = stream;
     }
+    void prepareAnswer(SoftphoneCall *call) override { prepared << call->remoteUser(); }
     // The SIP outcome follows the library's rule: a confirmed call always ends with BYE.
     void hangup(SoftphoneCall *call, std::optional<int> status) override {
         auto *scripted = static_cast<ScriptedCall *>(call);
@@ -112,6 +113,7 @@ public:
     void emitMessage(const SoftphoneNewMessage &message) { notifyNewMessage(message); }
 
     QStringList log;
+    QStringList prepared; // the callers of the calls whose answers were prepared, in order
     std::optional<SoftphoneAgentSettings> settings;
     QList<bool> callAnswers; // successive answers of call(); true when none are left
     bool connected = true;

@@ -261,6 +261,47 @@ private Q_SLOTS:
         QCOMPARE(f.engine()->callerGroupSectionName(), QStringLiteral("3학년 2반"));
     }
 
+    void ringAndPreparedAnswerFollowTheScreensFirstPaint_data() {
+        QTest::addColumn<bool>("windowShown");
+        QTest::newRow("window shown: after the first paint") << true;
+        QTest::newRow("window hidden: at the latest") << false;
+    }
+    void ringAndPreparedAnswerFollowTheScreensFirstPaint() {
+        QFETCH(bool, windowShown);
+        if (!windowShown)
+            f.navigator->hide();
+        f.listen();
+        ScriptedCall *call = f.agent()->newCall(QStringLiteral("01099998888"));
+        f.agent()->emitState(call, Kind::Initiated);
+        // The screen is there at once; its ring and the answer's media wait for it to be drawn.
+        QCOMPARE(topPageName(), QStringLiteral("softphoneCallInputPage"));
+        QVERIFY(f.ring()->calls.isEmpty());
+        QVERIFY(f.agent()->prepared.isEmpty());
+        if (windowShown)
+            f.processEvents();
+        QTRY_COMPARE(f.ring()->calls.value(2), QStringLiteral("play"));
+        QCOMPARE(f.agent()->prepared, QStringList{"01099998888"});
+        QCOMPARE(f.ring()->calls.count(QStringLiteral("play")), 1);
+    }
+
+    void callGoneBeforeItsScreenIsDrawnNeverRings_data() {
+        QTest::addColumn<int>("event");
+        QTest::newRow("the caller gives up") << int(Kind::Failed);
+        QTest::newRow("answered elsewhere") << int(Kind::Accepted);
+    }
+    void callGoneBeforeItsScreenIsDrawnNeverRings() {
+        QFETCH(int, event);
+        f.navigator->hide(); // nothing paints: only the latest start is left
+        f.listen();
+        ScriptedCall *call = f.agent()->newCall(QStringLiteral("01099998888"));
+        f.agent()->emitState(call, Kind::Initiated);
+        f.agent()->emitState(call, Kind(event));
+        QTest::qWait(SoftphoneController::ringLatestMs + 100);
+        f.processEvents();
+        QCOMPARE(f.ring()->calls.count(QStringLiteral("play")), 0);
+        QVERIFY(f.agent()->prepared.isEmpty());
+    }
+
     void anonymousCallerOpensNothing() {
         f.listen();
         ScriptedCall *call = incoming(QStringLiteral("anonymous"));

@@ -58,6 +58,7 @@ private Q_SLOTS:
     void echoCancellerKeepsAudioFlowing();
     void answersForeignOffer_data();
     void answersForeignOffer();
+    void preparedAnswerWaitsForTheMicrophone();
     void refusesUnusableRemoteSdp_data();
     void refusesUnusableRemoteSdp();
     void refusesNegotiationOutOfTurn();
@@ -222,6 +223,46 @@ void TestMediaSession::answersForeignOffer() {
     QVERIFY(answer.contains(QLatin1String("a=setup:active")));
     QVERIFY(answer.contains(QLatin1String("a=candidate:")));
     QCOMPARE(failed.count(), 0);
+}
+
+void TestMediaSession::preparedAnswerWaitsForTheMicrophone() {
+    MediaTestPeer caller(440.0), callee(880.0);
+    QVERIFY(caller.start(loopbackConfig()));
+    QVERIFY(callee.start(loopbackConfig())); // for its microphone
+    std::unique_ptr<MediaSession> made = callee.engine.createSession(nullptr, loopbackConfig());
+    auto *ringing = static_cast<GstMediaSession *>(made.get());
+    QSignalSpy offered(caller.session(), &MediaSession::localDescriptionReady);
+    QSignalSpy answered(ringing, &MediaSession::localDescriptionReady);
+    QSignalSpy failed(ringing, &MediaSession::failed);
+    caller.session()->createOffer();
+    QVERIFY(offered.wait(10000));
+    const QString offer = offered.first().first().toString();
+    QVERIFY(offer.contains(QLatin1String("a=candidate:")));
+
+    ringing->prepareAnswer(offer);
+    QVERIFY2(answered.wait(10000), qPrintable(failed.value(0).value(0).toString()));
+    const QString answer = answered.first().first().toString();
+    QCOMPARE(sdp::audioDirection(answer), QStringLiteral("sendrecv"));
+    QVERIFY(answer.contains(QLatin1String("a=candidate:")));
+    // Ringing, with the caller's candidates held back: nothing flows either way.
+    QTest::qWait(500);
+    QCOMPARE(ringing->receivedBuffers(), 0);
+    QCOMPARE(caller.session()->receivedBuffers(), 0);
+
+    // Answered: the microphone goes out and the caller gets the answer, as with the 200.
+    ringing->sendPreparedAnswer(callee.microphone);
+    QCOMPARE(ringing->localStream(), callee.microphone);
+    caller.session()->setRemoteAnswer(answer);
+    QTRY_VERIFY_WITH_TIMEOUT(hearsTone(ringing) && hearsTone(caller.session()), 20000);
+    QCOMPARE(failed.count(), 0);
+
+    // Once only.
+    ringing->sendPreparedAnswer(callee.microphone);
+    QCOMPARE(failed.count(), 1);
+    ringing->close();
+    caller.close();
+    callee.close();
+    QTRY_COMPARE_WITH_TIMEOUT(livePipelines(), 0, 10000);
 }
 
 void TestMediaSession::refusesUnusableRemoteSdp_data() {

@@ -31,6 +31,7 @@ private Q_SLOTS:
     void completeLocal();
     void completeLocalKeepsCandidatesOnce();
     void answerGetsTelephoneEvent();
+    void heldCandidatesLeaveTheOfferAndKeepTheirSection();
 };
 
 void TestSdpText::prepareRemoteGivesMidsAndInheritedAttributes() {
@@ -176,6 +177,27 @@ void TestSdpText::answerGetsTelephoneEvent() {
                          "a=sendrecv"}));
     QCOMPARE(sdp::withTelephoneEvent(out, {QStringLiteral("OPUS"), 107, 48000, 2, 97}), out);
     QCOMPARE(sdp::withTelephoneEvent(answer, {QStringLiteral("OPUS"), 107, 48000, 2, -1}), answer);
+}
+
+void TestSdpText::heldCandidatesLeaveTheOfferAndKeepTheirSection() {
+    const QString remote =
+        lines({"v=0", "o=x 1 1 IN IP4 10.0.0.1", "s=-", "t=0 0", "m=audio 4000 RTP/SAVPF 0", "a=mid:0",
+               "a=candidate:1 1 UDP 2122 10.0.0.1 4000 typ host",
+               "a=candidate:2 1 UDP 1686 203.0.113.9 4100 typ srflx raddr 10.0.0.1 rport 4000",
+               "a=end-of-candidates", "a=sendrecv", "m=video 0 RTP/SAVPF 96", "a=mid:1",
+               "a=candidate:3 1 UDP 2122 10.0.0.1 4002 typ host"});
+    const sdp::HeldCandidates held = sdp::holdCandidates(remote);
+    QCOMPARE(held.sdp, lines({"v=0", "o=x 1 1 IN IP4 10.0.0.1", "s=-", "t=0 0", "m=audio 4000 RTP/SAVPF 0",
+                              "a=mid:0", "a=sendrecv", "m=video 0 RTP/SAVPF 96", "a=mid:1"}));
+    QCOMPARE(held.candidates.size(), 3);
+    QCOMPARE(held.candidates[0].mline, 0);
+    QCOMPARE(held.candidates[0].attribute, QStringLiteral("candidate:1 1 UDP 2122 10.0.0.1 4000 typ host"));
+    QCOMPARE(held.candidates[1].mline, 0);
+    QVERIFY(held.candidates[1].attribute.endsWith(QLatin1String("rport 4000")));
+    QCOMPARE(held.candidates[2].mline, 1);
+    // An offer without candidates comes back as it was.
+    QCOMPARE(sdp::holdCandidates(held.sdp).sdp, held.sdp);
+    QVERIFY(sdp::holdCandidates(held.sdp).candidates.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestSdpText)

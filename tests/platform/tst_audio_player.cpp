@@ -1,4 +1,5 @@
 #include "platform/audio_player_double.h"
+#include "platform/audio_player_lazy.h"
 #include "platform/audio_player_qt.h"
 
 #include <QFile>
@@ -53,6 +54,8 @@ private Q_SLOTS:
     void realPlayerReportsABrokenFile();
     void realPlayerSignalsDieWithThePlayer();
     void doubleFollowsThePlayerContract();
+    void lazyPlayerIsMadeAtFirstLoadOrPlay_data();
+    void lazyPlayerIsMadeAtFirstLoadOrPlay();
 
 private:
     QTemporaryDir m_dir;
@@ -204,6 +207,59 @@ void TestAudioPlayer::doubleFollowsThePlayerContract() {
     QCOMPARE(d.calls,
              (QStringList{"setSource http://x.invalid/a.wav", "play", "setSource https://x.invalid/rec.mp3",
                           "play", "seek 60000", "loop on", "play"}));
+}
+
+void TestAudioPlayer::lazyPlayerIsMadeAtFirstLoadOrPlay_data() {
+    QTest::addColumn<bool>("loadFirst");
+    QTest::newRow("ring: load, loop, play") << true;
+    QTest::newRow("play before any source") << false;
+}
+
+void TestAudioPlayer::lazyPlayerIsMadeAtFirstLoadOrPlay() {
+    QFETCH(bool, loadFirst);
+    AudioPlayerDoublePool pool;
+    QObject owner;
+    auto *lazy = qobject_cast<LazyAudioPlayer *>(LazyAudioPlayer::factory(pool.factory())(&owner));
+    QVERIFY(lazy);
+    QCOMPARE(lazy->parent(), &owner);
+    QSignalSpy states(lazy, &AudioPlayer::stateChanged);
+    QSignalSpy loaded(lazy, &AudioPlayer::loaded);
+
+    // Stopping, pausing, seeking and asking make nothing, and the looping asked for is kept.
+    lazy->stop();
+    lazy->pause();
+    lazy->seek(100);
+    lazy->setLooping(true);
+    QCOMPARE(lazy->state(), AudioPlayer::State::Stopped);
+    QCOMPARE(lazy->source(), QUrl());
+    QCOMPARE(lazy->duration(), 0);
+    QVERIFY(lazy->isLooping());
+    QVERIFY(pool.created.isEmpty());
+    QVERIFY(!lazy->made());
+
+    const QUrl ring("https://web.example.test/web/pc/wav/face_talk_wait_0.wav");
+    if (loadFirst)
+        QVERIFY(lazy->setSource(ring));
+    else
+        lazy->play();
+    QCOMPARE(pool.created.size(), 1);
+    AudioPlayerDouble *made = pool.created.first();
+    QCOMPARE(lazy->made(), made);
+    QCOMPARE(made->parent(), lazy);
+    QVERIFY(made->isLooping());
+    if (loadFirst) {
+        QCOMPARE(lazy->source(), ring);
+        made->finishLoading(4000);
+        lazy->play();
+        QCOMPARE(loaded.size(), 1);
+        QCOMPARE(lazy->duration(), 4000);
+        QCOMPARE(lazy->state(), AudioPlayer::State::Playing);
+        QCOMPARE(states.size(), 1);
+    }
+    lazy->stop();
+    QCOMPARE(made->calls.last(), QStringLiteral("stop"));
+    QVERIFY(!lazy->setSource(QUrl("http://x.invalid/a.wav"))); // the real player's refusal
+    QCOMPARE(pool.created.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestAudioPlayer)

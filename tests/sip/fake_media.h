@@ -28,6 +28,19 @@ public:
         ready(kAnswer);
         QTimer::singleShot(0, this, [this] { addRemote(); });
     }
+    void prepareAnswer(const QString &remoteOffer) override {
+        remote = remoteOffer;
+        prepared = true;
+        if (failPreparing)
+            QTimer::singleShot(0, this, [this] { Q_EMIT failed(QStringLiteral("no ICE agent")); });
+        else
+            ready(kAnswer);
+    }
+    void sendPreparedAnswer(marvik::media::MediaStreamPtr stream) override {
+        microphone = stream;
+        sent = true;
+        QTimer::singleShot(0, this, [this] { addRemote(); });
+    }
     void setRemoteAnswer(const QString &remoteAnswer) override {
         remote = remoteAnswer;
         QTimer::singleShot(0, this, [this] {
@@ -48,6 +61,9 @@ public:
     QString remote;
     bool muted = false;
     bool closed = false;
+    bool prepared = false; // the answer was prepared while ringing
+    bool sent = false;     // and then sent with the microphone
+    bool failPreparing = false;
     marvik::media::MediaStreamPtr microphone;
     marvik::media::MediaStreamPtr remoteStreamPtr;
 
@@ -76,10 +92,12 @@ public:
                   const marvik::media::MediaConfig &config) override {
         auto s = std::make_unique<FakeMediaSession>();
         s->microphone = microphone;
+        s->failPreparing = failPreparing;
         lastConfig = config;
         sessions << s.get();
         return s;
     }
     QList<QPointer<FakeMediaSession>> sessions;
     marvik::media::MediaConfig lastConfig;
+    bool failPreparing = false; // the sessions made fail to prepare an answer
 };

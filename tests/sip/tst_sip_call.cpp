@@ -490,6 +490,78 @@ private Q_SLOTS:
         QVERIFY(!ended || !ended->answer(std::make_shared<FakeStream>()));
     }
 
+    void preparedAnswer_data() {
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("answered: the 200 leaves at the click") << "answer";
+        QTest::newRow("the caller cancels") << "cancel";
+        QTest::newRow("the teacher declines") << "decline";
+    }
+    void preparedAnswer() {
+        QFETCH(QString, outcome);
+        const QByteArray invite = PeerRequest().build(viaHost());
+        m_peer->sendRaw(invite);
+        QTRY_VERIFY(kinds().contains(QStringLiteral("progress:180")));
+        Call *call = lastCall();
+        QVERIFY(call->prepareAnswer());
+        QVERIFY(!call->prepareAnswer()); // once per call
+        QCOMPARE(m_media->sessions.size(), 1);
+        const QPointer<FakeMediaSession> session = m_media->sessions.first();
+        QVERIFY(session->prepared);
+        QCOMPARE(session->remote, QString::fromUtf8(PeerRequest().body));
+        QTRY_COMPARE(session->local, FakeMediaSession::kAnswer);
+        // Ringing: no microphone, nothing to mute, nothing sent beyond the 180.
+        QVERIFY(!session->microphone);
+        call->mute();
+        QVERIFY(!session->muted);
+        QTest::qWait(20);
+        QCOMPARE(responseCodes(QStringLiteral("INVITE")), QList<int>({100, 180}));
+        QCOMPARE(kinds(), QStringList({"initiated", "progress:180"}));
+
+        if (outcome == u"answer") {
+            const auto microphone = std::make_shared<FakeStream>();
+            QVERIFY(call->answer(microphone));
+            // Sent within the click itself: the answer was ready.
+            QCOMPARE(kinds().mid(2, 2), QStringList({"accepted", "stream:local"}));
+            QVERIFY(session->sent);
+            QCOMPARE(session->microphone, microphone);
+            QTRY_COMPARE(responseCodes(QStringLiteral("INVITE")), QList<int>({100, 180, 200}));
+            QCOMPARE(lastResponse().body(), FakeMediaSession::kAnswer.toUtf8());
+            QCOMPARE(m_media->sessions.size(), 1); // no second session
+            QVERIFY(!session->closed);
+            return;
+        }
+        if (outcome == u"cancel") {
+            QByteArray cancel = invite.left(invite.indexOf("Content-Type")) + "Content-Length: 0\r\n\r\n";
+            cancel.replace("INVITE sip:", "CANCEL sip:");
+            cancel.replace("CSeq: 10 INVITE", "CSeq: 10 CANCEL");
+            m_peer->sendRaw(cancel);
+            QTRY_COMPARE(kinds().last(), QStringLiteral("failed:487"));
+        } else {
+            call->hangup(486);
+            QTRY_COMPARE(responseCodes(QStringLiteral("INVITE")).last(), 486);
+        }
+        // The prepared media goes with the call, never sent.
+        QVERIFY(!session || session->closed);
+        QVERIFY(!session || !session->sent);
+    }
+
+    void failedPreparationLeavesTheCallRingingAndAnswersAfresh() {
+        m_media->failPreparing = true;
+        m_peer->sendRaw(PeerRequest().build(viaHost()));
+        QTRY_VERIFY(kinds().contains(QStringLiteral("progress:180")));
+        Call *call = lastCall();
+        QVERIFY(call->prepareAnswer());
+        const QPointer<FakeMediaSession> prepared = m_media->sessions.first();
+        QTRY_VERIFY(!prepared || prepared->closed);
+        QCOMPARE(kinds(), QStringList({"initiated", "progress:180"})); // still ringing
+        m_media->failPreparing = false;
+        QVERIFY(call->answer(std::make_shared<FakeStream>()));
+        QCOMPARE(m_media->sessions.size(), 2);
+        QCOMPARE(m_media->sessions.last()->remote, QString::fromUtf8(PeerRequest().body));
+        QTRY_COMPARE(responseCodes(QStringLiteral("INVITE")), QList<int>({100, 180, 200}));
+        QCOMPARE(lastResponse().body(), FakeMediaSession::kAnswer.toUtf8());
+    }
+
     void secondInviteIsBusy() {
         incomingConfirmed();
         PeerRequest second;

@@ -232,6 +232,11 @@ void SipUserAgentAdapter::answer(SoftphoneCall *call, marvik::media::MediaStream
         sip->answer(std::move(stream));
 }
 
+void SipUserAgentAdapter::prepareAnswer(SoftphoneCall *call) {
+    if (marvik::sip::Call *sip = sipCallOf(call))
+        sip->prepareAnswer();
+}
+
 void SipUserAgentAdapter::hangup(SoftphoneCall *call, std::optional<int> statusCode) {
     if (marvik::sip::Call *sip = sipCallOf(call))
         sip->hangup(statusCode);

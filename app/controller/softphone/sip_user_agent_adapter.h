@@ -32,6 +32,7 @@ public:
     bool isConnected() const override;
     bool call(const QString &target, marvik::media::MediaStreamPtr stream) override;
     void answer(SoftphoneCall *call, marvik::media::MediaStreamPtr stream) override;
+    void prepareAnswer(SoftphoneCall *call) override;
     void hangup(SoftphoneCall *call, std::optional<int> statusCode) override;
     void mute(SoftphoneCall *call) override;
     void unmute(SoftphoneCall *call) override;

@@ -1,6 +1,7 @@
 #include "controller/softphone/softphone_controller.h"
 
 #include "controller/session_end.h"
+#include "controller/softphone/after_first_paint.h"
 #include "controller/softphone/dial_controller.h"
 #include "controller/softphone/standby_timeout.h"
 #include "core/get.h"
@@ -312,6 +313,7 @@ void SoftphoneController::handleClear(bool isPopup) {
         callDirection.set(std::nullopt);
         elapsed.set(QStringLiteral("00:00"));
         m_currentCall = nullptr;
+        m_ringPending = nullptr;
         // A lookup still under way belongs to the call that just ended.
         ++m_lookupGeneration;
         callerContactSeq.set(0);
@@ -375,9 +377,11 @@ void SoftphoneController::callStateChanged(SoftphoneCall *call, const SoftphoneC
         if (!callDirection().has_value()) {
             getAddressList(user);
             if (call->control() != SoftphoneControl::SoftphoneNoRing) {
-                pushPage(new SoftphoneCallInputPage);
+                auto *page = new SoftphoneCallInputPage;
+                const QPointer<QWidget> shown(page);
+                pushPage(page);
                 windowPopUPNoti();
-                playRing();
+                ringWhenShown(shown, call);
             }
         } else {
             pushPage(new SoftphoneCallingPage);
@@ -389,6 +393,7 @@ void SoftphoneController::callStateChanged(SoftphoneCall *call, const SoftphoneC
             m_services.agent->hangup(call, std::nullopt);
         return;
     case SoftphoneCallEventKind::Accepted:
+        m_ringPending = nullptr;
         if (m_ringPlayer)
             m_ringPlayer->stop();
         if (!callDirection().has_value())
@@ -453,6 +458,23 @@ void SoftphoneController::playRing() {
     m_ringPlayer->setSource(QUrl(ringSoundUrl()));
     m_ringPlayer->setLooping(true);
     m_ringPlayer->play();
+}
+
+void SoftphoneController::ringWhenShown(QWidget *page, SoftphoneCall *call) {
+    m_ringPending = call;
+    const auto start = [this, call = QPointer<SoftphoneCall>(call)] {
+        if (!call || m_ringPending != call)
+            return; // answered or ended meanwhile
+        m_ringPending = nullptr;
+        playRing();
+        // The answer's media is made while the teacher decides: the click then only sends the 200.
+        if (m_services.agent)
+            m_services.agent->prepareAnswer(call);
+    };
+    if (page)
+        AfterFirstPaint::run(page, ringLatestMs, this, start);
+    else
+        start();
 }
 
 void SoftphoneController::pushPage(QWidget *page) {

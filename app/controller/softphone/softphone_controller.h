@@ -52,6 +52,9 @@ public:
     void showWithSmallImage();
     static marvik::platform::DesktopNotice newMessageNotice();
     static constexpr qint64 noticeClickDelayMs = 1000;
+    // The incoming screen's ring (and the answer's media) start after its first paint, or this
+    // long after the screen was opened when the window does not paint (hidden).
+    static constexpr int ringLatestMs = 100;
 
     // Calls.
     void call(const QString &number);
@@ -128,6 +131,7 @@ private:
     void showPopup(const QString &message);
     void placeCall(const QString &number, const marvik::media::MediaStreamPtr &stream);
     void playRing();
+    void ringWhenShown(QWidget *page, SoftphoneCall *call);
     void pushPage(QWidget *page);
     void afterMs(qint64 ms, std::function<void()> fire);
     void stopAgent();
@@ -154,4 +158,6 @@ private:
     marvik::platform::AudioPlayer *m_ringPlayer = nullptr;
     marvik::platform::AudioPlayer *m_messagePlayer = nullptr;
     QPointer<ClockTimer> m_standbyCheck;
+    // The incoming call whose ring waits for its screen's first paint.
+    QPointer<SoftphoneCall> m_ringPending;
 };

@@ -3,6 +3,7 @@
 #include "controller/softphone/api_softphone_server.h"
 #include "controller/softphone/sip_user_agent_adapter.h"
 #include "main.h"
+#include "platform/audio_player_lazy.h"
 #include "platform/audio_player_qt.h"
 #include "platform/desktop_notifier_qt.h"
 #include "platform/process_launcher_qt.h"
@@ -11,11 +12,16 @@ QString SoftphoneServices::noticeAppId() {
     return QStringLiteral("{D65231B0-B2F1-4857-A4CE-A8E7C6EA7D27}\\WindowsPowerShell\\v1.0\\powershell.exe");
 }
 
+marvik::platform::AudioPlayerFactory SoftphoneServices::standardPlayers() {
+    // Ring and message sounds load the sound system only when they first play.
+    return marvik::platform::LazyAudioPlayer::factory(marvik::platform::QtAudioPlayer::factory());
+}
+
 SoftphoneServices SoftphoneServices::standard() {
     SoftphoneServices services;
     services.agent = std::make_unique<SipUserAgentAdapter>(SipUserAgentAdapter::standardMedia());
     services.server = std::make_unique<ApiSoftphoneServer>();
-    services.players = marvik::platform::QtAudioPlayer::factory();
+    services.players = standardPlayers();
     services.notifier = std::make_unique<marvik::platform::QtDesktopNotifier>(noticeAppId(), nullptr);
     services.launcher = std::make_unique<marvik::platform::QtProcessLauncher>();
     services.neighbours = std::make_unique<SoftphoneNeighbours>();

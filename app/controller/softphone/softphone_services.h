@@ -30,4 +30,6 @@ struct SoftphoneServices {
     // The application id the desktop files the new-message notices under.
     static QString noticeAppId();
     static SoftphoneServices standard();
+    // The ring and message players of standard(): Qt Multimedia, made at first use.
+    static marvik::platform::AudioPlayerFactory standardPlayers();
 };

@@ -63,6 +63,9 @@ public:
     // Places a voice-only call; false (no call) when the agent is not connected.
     virtual bool call(const QString &target, marvik::media::MediaStreamPtr stream) = 0;
     virtual void answer(SoftphoneCall *call, marvik::media::MediaStreamPtr stream) = 0;
+    // While an incoming call rings: its answer's media made ready without the microphone and
+    // without reaching the caller, so that answer() only sends. Ends with the call.
+    virtual void prepareAnswer(SoftphoneCall *call) = 0;
     // Unanswered outgoing: CANCEL with the status as cause; unanswered incoming: that final status
     // (480 without one); confirmed: BYE whatever the status.
     virtual void hangup(SoftphoneCall *call, std::optional<int> statusCode) = 0;
