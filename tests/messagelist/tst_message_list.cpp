@@ -385,6 +385,8 @@ private Q_SLOTS:
         };
         openFilter();
         QCOMPARE(textOf(navigator->topDialog(), "messageFilterTitle"), QStringLiteral("문자필터"));
+        // 20 units from the window's sides.
+        QTRY_COMPARE(navigator->topDialog()->width(), navigator->width() - 2 * DesignUnits::w(20));
         QStringList labels;
         for (auto *label :
              navigator->topDialog()->findChildren<CustomText *>(QStringLiteral("messageFilterLabel")))

@@ -19,9 +19,11 @@
 #include "ui/mainpage/message_list_item.h"
 #include "ui/mainpage/page_message.h"
 #include "ui/mainpage/page_message_controller.h"
+#include "ui/message/message_reserve_send_controller.h"
 #include "util/navigation_service.h"
 
 #include <QApplication>
+#include <QSet>
 #include <QTest>
 
 using namespace marvik::sandbox;
@@ -317,6 +319,32 @@ private Q_SLOTS:
         }
         QCOMPARE(headers, 1);
         QCOMPARE(seam, (QStringList{"top", "middle", "middle", "middle", "middle", "middle", "bottom"}));
+    }
+
+    // A new reservation's close: page 1 again without repeats after three pages; with no list
+    // controller yet, one is made and loads page 1.
+    void closingANewReservationBringsPageOneBack() {
+        arriveAndSettle();
+        view()->scrollToEnd();
+        QTRY_COMPARE(shown(), 200);
+        view()->scrollToEnd();
+        QTRY_COMPARE(shown(), totalConversations);
+        QVERIFY(f->settle());
+        Get::put<MessageReserveSendController>(std::make_unique<MessageReserveSendController>());
+        QVERIFY(Get::remove<MessageReserveSendController>());
+        QTRY_COMPARE(askedPages(), (QList<qint64>{1, 2, 3, 1}));
+        QTRY_COMPARE(shown(), 100);
+        const QList<MessageData> rows = conversationsOf(controller()->list.rows());
+        QSet<qint64> seqs;
+        for (const MessageData &row : rows)
+            seqs.insert(row.messageSeq);
+        QCOMPARE(seqs.size(), 100);
+
+        Get::remove<PageMessageController>();
+        Get::put<MessageReserveSendController>(std::make_unique<MessageReserveSendController>());
+        QVERIFY(Get::remove<MessageReserveSendController>());
+        QTRY_VERIFY(controller() && shown() == 100);
+        QCOMPARE(askedPages().last(), qint64(1));
     }
 
     void refusedPageIsAskedAgain() {

@@ -12,7 +12,6 @@
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/dialog/common_popup.h"
-#include "util/navigation_service.h"
 #include "util/util.h"
 
 #include <QPainter>
@@ -259,11 +258,5 @@ QWidget *groupListPopupWithAdd() {
 }
 
 void showGroupListPopupWithAdd() {
-    Navigator *navigator = NavigationService::instance().navigatorKey();
-    if (!navigator)
-        return;
-    DialogOptions options;
-    options.transitionMs = 100;
-    options.sideInset = 20;
-    navigator->showDialog(groupListPopupWithAdd(), options);
+    showSidePopup(groupListPopupWithAdd());
 }

@@ -160,3 +160,15 @@ DialogHandle showPopup(QWidget *content, bool barrierDismissible) {
     options.transitionMs = 100;
     return navigator->showDialog(content, options);
 }
+
+DialogHandle showSidePopup(QWidget *content) {
+    Navigator *navigator = NavigationService::instance().navigatorKey();
+    if (!navigator) {
+        delete content;
+        return {};
+    }
+    DialogOptions options;
+    options.transitionMs = 100;
+    options.sideInset = 20;
+    return navigator->showDialog(content, options);
+}

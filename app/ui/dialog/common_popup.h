@@ -51,3 +51,5 @@ CommonPopup *commonPopup(const QString &message, const CommonPopupOptions &optio
 
 // Shows a message dialog modally on the window's navigator with the 100 ms transition.
 DialogHandle showPopup(QWidget *content, bool barrierDismissible = true);
+// The same for the wide dialogs kept 20 units from the window's sides.
+DialogHandle showSidePopup(QWidget *content);

@@ -2,7 +2,9 @@
 
 #include "core/design_units.h"
 #include "core/get.h"
+#include "ui/address/popup_sheet.h"
 #include "ui/custom/c_ink_well.h"
+#include "ui/custom/check_row.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/row_parts.h"
@@ -24,8 +26,11 @@ const QList<MessageFilterPopup::Choice> &MessageFilterPopup::choices() {
 
 MessageFilterPopup::MessageFilterPopup(PageMessageController *controller, std::function<void()> onChosen,
                                        QWidget *parent)
-    : PopupSheet(parent), m_controller(controller), m_onChosen(std::move(onChosen)) {
+    : QWidget(parent), m_controller(controller), m_onChosen(std::move(onChosen)) {
     setObjectName(QStringLiteral("messageFilterPopup"));
+    // Square corners, as wide as its inset allows (showSidePopup).
+    withBackground(this, Qt::white);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, DesignUnits::h(24), 0, DesignUnits::h(10));
     column->setSpacing(0);
@@ -53,13 +58,13 @@ MessageFilterPopup::MessageFilterPopup(PageMessageController *controller, std::f
                                  DesignUnits::h(15));
         line->setSpacing(DesignUnits::w(17));
         auto *check = static_cast<CustomIconButton *>(
-            PopupSheets::image(PopupSheets::checkImage(controller->readType() == choice.value), 20,
+            PopupSheets::image(CheckRow::checkImage(controller->readType() == choice.value), 20,
                                QStringLiteral("messageFilterCheck")));
         line->addWidget(check);
         line->addWidget(rowText(choice.label, 13, textColor, QStringLiteral("messageFilterLabel")), 1);
         // The ticks follow the filter while the dialog shows.
         controller->readType.listen(check, [check, value = choice.value](const QString &type) {
-            check->setImage(PopupSheets::checkImage(type == value));
+            check->setImage(CheckRow::checkImage(type == value));
         });
         auto *row = new CInkWell(
             face, [this, value = choice.value] { choose(value); }, tapIntervalMs);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ui/address/popup_sheet.h"
-
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -12,7 +10,7 @@ class PageMessageController;
 
 // The read filter "문자필터" of the message list: "모든문자" and "미확인 문자", the chosen one ticked.
 // A tap sets the controller's readType, runs onChosen and closes the dialog; a dismiss changes nothing.
-class MessageFilterPopup : public PopupSheet {
+class MessageFilterPopup : public QWidget {
     Q_OBJECT
 public:
     struct Choice {

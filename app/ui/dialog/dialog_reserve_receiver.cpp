@@ -1,12 +1,11 @@
 #include "ui/dialog/dialog_reserve_receiver.h"
 
 #include "core/design_units.h"
-#include "core/navigator.h"
 #include "ui/address/popup_sheet.h"
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/row_parts.h"
+#include "ui/dialog/common_popup.h"
 #include "ui/dialog/reserve_receiver_controller.h"
-#include "util/navigation_service.h"
 #include "util/util.h"
 
 #include <QHBoxLayout>
@@ -117,11 +116,5 @@ QWidget *itemReserveReceiver(const AddressData &row, qsizetype index, qsizetype 
 
 void showReserveReceiver(const QString &groupId, const std::optional<QList<ContactMobile>> &receivers,
                          const QString &sendDate, const QString &title) {
-    Navigator *navigator = NavigationService::instance().navigatorKey();
-    if (!navigator)
-        return;
-    DialogOptions options;
-    options.transitionMs = 100;
-    options.sideInset = 20;
-    navigator->showDialog(reserveReceiver(groupId, receivers, sendDate, title), options);
+    showSidePopup(reserveReceiver(groupId, receivers, sendDate, title));
 }

@@ -18,6 +18,7 @@
 #include "util/vc_color.h"
 #include "windows/stateful_window.h"
 
+#include <QImage>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -34,7 +35,10 @@ constexpr double buttonsBottom = 30;
 
 Intro::Intro(QWidget *parent)
     : Page(parent), m_controller(Get::put<IntroController>()),
-      m_background(assetImage(QStringLiteral("assets/images/intro_bg0.png"))) {
+      // Kept out of the shared pixmap cache: the picture is large and nothing shows it once the
+      // intro has gone.
+      m_background(
+          QPixmap::fromImage(QImage(assetResourcePath(QStringLiteral("assets/images/intro_bg0.png"))))) {
     setObjectName(QStringLiteral("intro"));
     setFocusPolicy(Qt::StrongFocus);
     // The picture is painted by the page itself, under the title bar and the screen.

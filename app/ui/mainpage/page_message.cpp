@@ -83,7 +83,7 @@ void PageMessage::showFilter() {
             c->loadData();
     });
     if (popup)
-        showPopup(popup);
+        showSidePopup(popup);
 }
 
 void PageMessage::placeMenu() {

@@ -7,7 +7,7 @@
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/row_parts.h"
-#include "util/navigation_service.h"
+#include "ui/dialog/common_popup.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -101,11 +101,5 @@ QWidget *groupDeleteOptionPopup(std::function<void(const QString &flag)> onChose
 }
 
 DialogHandle showGroupDeleteOptionPopup(std::function<void(const QString &flag)> onChosen) {
-    Navigator *navigator = NavigationService::instance().navigatorKey();
-    if (!navigator)
-        return {};
-    DialogOptions options;
-    options.transitionMs = 100;
-    options.sideInset = 20;
-    return navigator->showDialog(groupDeleteOptionPopup(std::move(onChosen)), options);
+    return showSidePopup(groupDeleteOptionPopup(std::move(onChosen)));
 }
