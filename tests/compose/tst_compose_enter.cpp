@@ -87,11 +87,12 @@ private Q_SLOTS:
     // Enter on the page itself, with the input not focused, sends too.
     void enterAnywhereOnThePage() {
         ComposeFixture f;
-        marvik::platform::ModifierKeysDouble keys;
+        auto keys = std::make_shared<marvik::platform::ModifierKeysDouble>();
+        EnterToSend::setModifierKeys(keys);
         auto *page = new QWidget;
         auto *input = new QPlainTextEdit(page);
         int sent = 0;
-        new EnterToSend(page, input, keys, [&sent] { ++sent; });
+        new EnterToSend(page, input, [&sent] { ++sent; });
         f.navigator.push(page);
         QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QApplication::sendEvent(page, &press);
@@ -100,6 +101,11 @@ private Q_SLOTS:
         f.navigator.push(new QWidget);
         QApplication::sendEvent(page, &press);
         QCOMPARE(sent, 1);
+        f.navigator.pop();
+        keys->state.leftCtrl = true;
+        QApplication::sendEvent(page, &press);
+        QCOMPARE(sent, 1);
+        EnterToSend::setModifierKeys(nullptr);
     }
 };
 

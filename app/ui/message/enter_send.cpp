@@ -1,6 +1,7 @@
 #include "ui/message/enter_send.h"
 
 #include "core/navigator.h"
+#include "platform/modifier_keys_qt.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -22,6 +23,27 @@ EnterToSend::EnterToSend(QWidget *page, QPlainTextEdit *input, marvik::platform:
                          std::function<void()> onSend)
     : QObject(page), m_page(page), m_input(input), m_keys(keys), m_onSend(std::move(onSend)) {
     QCoreApplication::instance()->installEventFilter(this);
+}
+
+EnterToSend::EnterToSend(QWidget *page, QPlainTextEdit *input, std::function<void()> onSend)
+    : EnterToSend(page, input, modifierKeys(), std::move(onSend)) {}
+
+namespace {
+std::shared_ptr<marvik::platform::ModifierKeys> &keysSlot() {
+    static std::shared_ptr<marvik::platform::ModifierKeys> slot;
+    return slot;
+}
+} // namespace
+
+marvik::platform::ModifierKeys &EnterToSend::modifierKeys() {
+    auto &slot = keysSlot();
+    if (!slot)
+        slot = std::make_shared<marvik::platform::QtModifierKeys>();
+    return *slot;
+}
+
+void EnterToSend::setModifierKeys(std::shared_ptr<marvik::platform::ModifierKeys> keys) {
+    keysSlot() = std::move(keys);
 }
 
 EnterToSend::~EnterToSend() {

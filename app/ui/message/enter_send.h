@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QKeyEvent;
 class QPlainTextEdit;
@@ -31,7 +32,13 @@ class EnterToSend : public QObject {
 public:
     EnterToSend(QWidget *page, QPlainTextEdit *input, marvik::platform::ModifierKeys &keys,
                 std::function<void()> onSend);
+    // With the process-wide modifier keys.
+    EnterToSend(QWidget *page, QPlainTextEdit *input, std::function<void()> onSend);
     ~EnterToSend() override;
+
+    // The keys every page follows; the desktop's until replaced (tests).
+    static marvik::platform::ModifierKeys &modifierKeys();
+    static void setModifierKeys(std::shared_ptr<marvik::platform::ModifierKeys> keys);
 
     // The page is the top page of its navigator with no dialog over it (nor any modal window).
     bool pageInFront() const;
