@@ -1,0 +1,164 @@
+#include "ui/message/message_attachments.h"
+
+#include "core/app_fonts.h"
+#include "core/design_units.h"
+#include "network/api/multipart_form.h"
+#include "platform/attachment_picker_qt.h"
+#include "ui/dialog/common_popup.h"
+
+#include <QPainter>
+#include <QSet>
+#include <QTimer>
+
+namespace {
+
+std::shared_ptr<marvik::platform::AttachmentPicker> &pickerSlot() {
+    static std::shared_ptr<marvik::platform::AttachmentPicker> slot;
+    return slot;
+}
+
+// ".zip" for "a/b.ZIP"; empty when the name has no dot.
+QString finalExtension(const QString &path) {
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : name.mid(dot).toLower();
+}
+
+} // namespace
+
+MessageAttachments::MessageAttachments(QObject *parent) : QObject(parent) {}
+
+marvik::platform::AttachmentPicker &MessageAttachments::picker() {
+    auto &slot = pickerSlot();
+    if (!slot)
+        slot = std::make_shared<marvik::platform::QtAttachmentPicker>();
+    return *slot;
+}
+
+void MessageAttachments::setPicker(std::shared_ptr<marvik::platform::AttachmentPicker> picker) {
+    pickerSlot() = std::move(picker);
+}
+
+void MessageAttachments::getImage() {
+    picker().pickImages(this, [this](const QStringList &paths) {
+        QStringList pictures = paths;
+        pictures.removeAll(QString());
+        attachments.set(limited(pictures, QStringLiteral("사진은 3개까지 선택 가능합니다.")));
+    });
+}
+
+void MessageAttachments::getCamera() {
+    picker().takePicture(this, [this](const QString &path) {
+        attachments.set(path.isEmpty() ? QStringList() : QStringList{path});
+    });
+}
+
+void MessageAttachments::getFiles() {
+    picker().pickFiles(this, [this](const std::optional<QStringList> &paths) {
+        if (!paths)
+            return;
+        QStringList accepted;
+        for (const QString &path : *paths)
+            if (!path.isEmpty() && isPossibleExtension(path))
+                accepted << path;
+        attachments.set(limited(accepted, QStringLiteral("파일은 3개까지 선택 가능합니다.")));
+    });
+}
+
+QStringList MessageAttachments::limited(QStringList paths, const QString &tooMany) {
+    if (paths.size() <= maxCount)
+        return paths;
+    // Only our own popup: whatever dialog is open stays.
+    QTimer::singleShot(500, this, [tooMany] {
+        CommonPopupOptions options;
+        options.isPositive = false;
+        options.buttonNum = 1;
+        showPopup(commonPopup(tooMany, options));
+    });
+    paths.resize(maxCount);
+    return paths;
+}
+
+void MessageAttachments::remove(int index) {
+    if (index < 0 || index >= attachments().size())
+        return;
+    attachments.update([index](QStringList &list) { list.removeAt(index); });
+}
+
+void MessageAttachments::addUploadParts(MultipartForm &form) const {
+    for (const QString &path : attachments())
+        form.addFile(QStringLiteral("uploadFile"), path, "image");
+}
+
+bool MessageAttachments::isPossibleExtension(const QString &path) {
+    static const QSet<QString> refused = {
+        QStringLiteral(".ade"),     QStringLiteral(".adp"),        QStringLiteral(".apk"),
+        QStringLiteral(".appx"),    QStringLiteral(".appxbundle"), QStringLiteral(".bat"),
+        QStringLiteral(".cab"),     QStringLiteral(".chm"),        QStringLiteral(".cmd"),
+        QStringLiteral(".com"),     QStringLiteral(".cpl"),        QStringLiteral(".diagcab"),
+        QStringLiteral(".diagcfg"), QStringLiteral(".diagpack"),   QStringLiteral(".dll"),
+        QStringLiteral(".dmg"),     QStringLiteral(".ex"),         QStringLiteral(".ex_"),
+        QStringLiteral(".exe"),     QStringLiteral(".hta"),        QStringLiteral(".img"),
+        QStringLiteral(".ins"),     QStringLiteral(".ios"),        QStringLiteral(".jsp"),
+        QStringLiteral(".jar"),     QStringLiteral(".jnlp"),       QStringLiteral(".js"),
+        QStringLiteral(".jse"),     QStringLiteral(".lib"),        QStringLiteral(".lnk"),
+        QStringLiteral(".mde"),     QStringLiteral(".msc"),        QStringLiteral(".msi"),
+        QStringLiteral(".msix"),    QStringLiteral(".msixbundle"), QStringLiteral(".msp"),
+        QStringLiteral(".mst"),     QStringLiteral(".nsh"),        QStringLiteral(".pif"),
+        QStringLiteral(".ps1"),     QStringLiteral(".scr"),        QStringLiteral(".sct"),
+        QStringLiteral(".shb"),     QStringLiteral(".sys"),        QStringLiteral(".vb"),
+        QStringLiteral(".vbe"),     QStringLiteral(".vbs"),        QStringLiteral(".vhd"),
+        QStringLiteral(".vxd"),     QStringLiteral(".wsc"),        QStringLiteral(".wsf"),
+        QStringLiteral(".wsh"),     QStringLiteral(".xll"),        QStringLiteral(".zip"),
+        QStringLiteral(".tgz"),     QStringLiteral(".gz"),         QStringLiteral(".bz2"),
+    };
+    return !refused.contains(finalExtension(path));
+}
+
+bool MessageAttachments::isImageFile(const QString &path) {
+    const QString extension = finalExtension(path);
+    return extension == QLatin1String(".gif") || extension == QLatin1String(".png") ||
+           extension == QLatin1String(".jpg");
+}
+
+QString MessageAttachments::checkFileName(const QString &path) {
+    const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    if (name.size() <= 8)
+        return name;
+    // The extension of the name itself, so a dot in a folder never reaches the chip.
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return name.left(4) + QStringLiteral("..") + (dot < 0 ? QString() : name.mid(dot));
+}
+
+QWidget *MessageAttachments::getFilePreview(const QString &path, QWidget *parent) {
+    return new FilePreview(path, parent);
+}
+
+FilePreview::FilePreview(const QString &path, QWidget *parent) : QWidget(parent) {
+    if (MessageAttachments::isImageFile(path))
+        m_picture = QPixmap(path);
+    if (m_picture.isNull())
+        m_name = MessageAttachments::checkFileName(path);
+    DesignUnits::follow(this, [this] { setFixedSize(DesignUnits::w(50), DesignUnits::w(50)); });
+}
+
+void FilePreview::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!m_picture.isNull()) {
+        const QPixmap fitted = m_picture.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        painter.drawPixmap((width() - fitted.width()) / 2, (height() - fitted.height()) / 2, fitted);
+        return;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0xFF9E9E9E));
+    const int radius = DesignUnits::r(8);
+    painter.drawRoundedRect(rect(), radius, radius);
+    painter.setPen(Qt::white);
+    painter.setFont(DesignUnits::font(AppFonts::medium, 10));
+    // One line when the name fits, else broken wherever it must be.
+    const QRect box = rect().adjusted(1, 1, -1, -1);
+    const bool fits = painter.fontMetrics().horizontalAdvance(m_name) <= box.width();
+    painter.drawText(box, Qt::AlignCenter | (fits ? 0 : Qt::TextWrapAnywhere), m_name);
+}

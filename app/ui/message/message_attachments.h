@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/rx.h"
+
+#include <QObject>
+#include <QPixmap>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class MultipartForm;
+
+namespace marvik::platform {
+class AttachmentPicker;
+}
+
+// The attachments of the next send, shared by the conversation and the new reservation: up to
+// three paths from the album, the camera or the file chooser. Every pick replaces the list;
+// a send that fails keeps it.
+class MessageAttachments : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int maxCount = 3;
+
+    explicit MessageAttachments(QObject *parent = nullptr);
+
+    Rx<QStringList> attachments;
+
+    // Album: a cancel empties the list.
+    void getImage();
+    // Camera: the list is emptied, then holds the picture when one was taken.
+    void getCamera();
+    // Files: a cancel keeps the list; refused files are dropped without a word.
+    void getFiles();
+    void remove(int index);
+    void clear() { attachments.set({}); }
+    bool isEmpty() const { return attachments().isEmpty(); }
+
+    // One "uploadFile" part of type "image" per attachment, in order, under its base name.
+    void addUploadParts(MultipartForm &form) const;
+
+    // False when the lower-cased final extension is one we never send (programs, scripts, archives).
+    static bool isPossibleExtension(const QString &path);
+    // gif, png and jpg by the lower-cased final extension.
+    static bool isImageFile(const QString &path);
+    // The name after the last "/"; over 8 characters, its first 4, "..", and its extension.
+    static QString checkFileName(const QString &path);
+    // The 50-unit preview: the picture itself, or a grey chip with the shortened name.
+    static QWidget *getFilePreview(const QString &path, QWidget *parent = nullptr);
+
+    // Where every attachment list picks from; the desktop picker until replaced (tests).
+    static marvik::platform::AttachmentPicker &picker();
+    static void setPicker(std::shared_ptr<marvik::platform::AttachmentPicker> picker);
+
+private:
+    // Keeps the first three; over three, the popup of what was picked half a second later.
+    QStringList limited(QStringList paths, const QString &tooMany);
+};
+
+// A picture fitted into the tile, or (no picture, or one that cannot be read) the name chip.
+class FilePreview : public QWidget {
+    Q_OBJECT
+public:
+    explicit FilePreview(const QString &path, QWidget *parent = nullptr);
+
+    bool showsPicture() const { return !m_picture.isNull(); }
+    const QString &name() const { return m_name; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QPixmap m_picture;
+    QString m_name;
+};

@@ -1,0 +1,87 @@
+#include "ui/message/message_input_row.h"
+
+#include "core/app_fonts.h"
+#include "core/design_units.h"
+#include "ui/custom/custom_icon_button.h"
+#include "ui/custom/custom_text_field.h"
+#include "ui/message/message_attachments.h"
+#include "util/util.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+
+MessageInputRow::MessageInputRow(MessageAttachments &attachments, Rx<QString> &messageKind,
+                                 Rx<bool> &showOptions, std::function<void()> onSend, QWidget *parent)
+    : QWidget(parent), m_attachments(attachments), m_messageKind(messageKind), m_showOptions(showOptions) {
+    CustomIconButton::Options icon;
+    icon.width = 25;
+    icon.height = 25;
+    icon.iconSize = QSizeF(25, 25);
+    m_option = new CustomIconButton(
+        QStringLiteral("assets/images/search_add.png"),
+        [this] {
+            m_showOptions.set(!m_showOptions());
+            editor()->clearFocus();
+        },
+        icon, this);
+
+    CustomTextField::Options field;
+    field.maxLength = 1000;
+    field.maxLines = 5;
+    field.textInputAction = TextInputAction::Newline;
+    m_input = new CustomTextField(QStringLiteral("메시지 입력"), QMarginsF(10, 8, 10, 8), 13, field, this);
+    m_input->setObjectName(QStringLiteral("messageInput"));
+
+    m_kind = new QLabel(this);
+    m_kind->setObjectName(QStringLiteral("messageKind"));
+    m_kind->setTextFormat(Qt::PlainText);
+    QPalette palette = m_kind->palette();
+    palette.setColor(QPalette::WindowText, QColor(0xFF9E9E9E));
+    m_kind->setPalette(palette);
+
+    m_send = new CustomIconButton(QStringLiteral("assets/images/send.png"), std::move(onSend), icon, this);
+    m_send->setObjectName(QStringLiteral("sendButton"));
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addWidget(m_option, 0, Qt::AlignBottom);
+    layout->addWidget(m_input, 1);
+    layout->addWidget(m_kind, 0, Qt::AlignBottom);
+    layout->addWidget(m_send, 0, Qt::AlignBottom);
+    DesignUnits::follow(this, [this, layout] {
+        layout->setContentsMargins(DesignUnits::w(10), DesignUnits::h(5), DesignUnits::w(10),
+                                   DesignUnits::h(5));
+        layout->setSpacing(DesignUnits::w(8));
+        m_kind->setFont(DesignUnits::font(AppFonts::medium, 10));
+    });
+
+    connect(m_input, &CustomTextField::textChanged, this,
+            [this](const QString &text) { m_messageKind.set(kindOf(text)); });
+    editor()->installEventFilter(this);
+    m_messageKind.listen(this, [this](const QString &) { showKind(); });
+    m_attachments.attachments.listen(this, [this](const QStringList &) { showKind(); });
+    showKind();
+}
+
+QString MessageInputRow::kindOf(const QString &text) {
+    return Util::countStringBytes(text) <= 90 ? QStringLiteral("SMS") : QStringLiteral("LMS");
+}
+
+QString MessageInputRow::labelText(const QString &kind, bool hasAttachments) {
+    return hasAttachments ? QStringLiteral("MMS") : kind;
+}
+
+QPlainTextEdit *MessageInputRow::editor() const {
+    return qobject_cast<QPlainTextEdit *>(m_input->editor());
+}
+
+bool MessageInputRow::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == editor() && event->type() == QEvent::FocusIn)
+        m_showOptions.set(false);
+    return QWidget::eventFilter(watched, event);
+}
+
+void MessageInputRow::showKind() {
+    m_kind->setText(labelText(m_messageKind(), !m_attachments.isEmpty()));
+}

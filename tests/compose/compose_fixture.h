@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/design_units.h"
+#include "core/navigator.h"
+#include "platform/attachment_picker_double.h"
+#include "ui/custom/custom_text.h"
+#include "ui/dialog/common_popup.h"
+#include "ui/message/message_attachments.h"
+#include "util/navigation_service.h"
+
+#include <QTest>
+
+#include <memory>
+
+// A window navigator with a home page under the screens, and the scripted picker in place of the
+// desktop one.
+struct ComposeFixture {
+    ComposeFixture() : picker(std::make_shared<marvik::platform::AttachmentPickerDouble>()) {
+        DesignUnits::update(QSize(324, 720));
+        MessageAttachments::setPicker(picker);
+        navigator.setAsRoot();
+        NavigationService::instance().setNavigator(&navigator);
+        navigator.push(new QWidget);
+        navigator.resize(324, 720);
+        navigator.show();
+    }
+    ~ComposeFixture() {
+        navigator.popUntilFirst();
+        NavigationService::instance().setNavigator(nullptr);
+        MessageAttachments::setPicker(nullptr);
+    }
+
+    // The message of the message dialog on top ("" when there is none).
+    QString topPopupMessage() const {
+        auto *popup = qobject_cast<CommonPopup *>(navigator.topDialog());
+        if (!popup)
+            return {};
+        const auto texts = popup->findChildren<CustomText *>();
+        return texts.isEmpty() ? QString() : texts.first()->text();
+    }
+
+    std::shared_ptr<marvik::platform::AttachmentPickerDouble> picker;
+    Navigator navigator;
+};
