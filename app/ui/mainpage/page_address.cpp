@@ -12,6 +12,7 @@
 #include "ui/custom/popup_menu_controller.h"
 #include "ui/custom/row_parts.h"
 #include "ui/listitem/address/item_address_list.h"
+#include "ui/mainpage/follow_tab_controller.h"
 #include "ui/mainpage/home_services.h"
 #include "ui/mainpage/page_address_controller.h"
 
@@ -60,8 +61,14 @@ PageAddress::PageAddress(QWidget *parent) : QWidget(parent), m_menu(new PopupMen
     m_list->setRowMargins(20, 12, 20, 20);
     column->addWidget(m_list, 1);
 
-    connect(&PageAddressController::announcer(), &RxNotifier::changed, this, &PageAddress::bind);
-    bind();
+    followTabController<PageAddressController>(this, m_controller, [this](PageAddressController *controller) {
+        bindPagedList(m_list, controller->list);
+        const auto showGroup = [this](const GroupData &group) {
+            m_groupName->setText(group.groupName.value_or(QString()));
+        };
+        showGroup(controller->filterGroup());
+        controller->filterGroup.listen(m_groupName, showGroup);
+    });
 }
 
 QWidget *PageAddress::buildGroupRow() {
@@ -102,19 +109,6 @@ QWidget *PageAddress::buildGroupRow() {
 
 PageAddressController *PageAddress::controller() const {
     return m_controller;
-}
-
-void PageAddress::bind() {
-    PageAddressController *controller = Get::existing<PageAddressController>();
-    if (!controller || controller == m_controller)
-        return;
-    m_controller = controller;
-    bindPagedList(m_list, controller->list);
-    const auto showGroup = [this](const GroupData &group) {
-        m_groupName->setText(group.groupName.value_or(QString()));
-    };
-    showGroup(controller->filterGroup());
-    controller->filterGroup.listen(m_groupName, showGroup);
 }
 
 void PageAddress::paintEvent(QPaintEvent *) {

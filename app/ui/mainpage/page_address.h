@@ -27,7 +27,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void bind();
     QWidget *buildGroupRow();
 
     QPointer<PageAddressController> m_controller;

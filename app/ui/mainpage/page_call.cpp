@@ -6,6 +6,7 @@
 #include "ui/custom/home_appbar.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/mainpage/call_list_item.h"
+#include "ui/mainpage/follow_tab_controller.h"
 #include "ui/mainpage/home_services.h"
 #include "ui/mainpage/page_call_controller.h"
 
@@ -45,20 +46,13 @@ PageCall::PageCall(QWidget *parent) : QWidget(parent) {
     m_list->setRowMargins(20, 0, 20, 20);
     column->addWidget(m_list, 1);
 
-    connect(&PageCallController::announcer(), &RxNotifier::changed, this, &PageCall::bind);
-    bind();
+    followTabController<PageCallController>(this, m_controller, [this](PageCallController *controller) {
+        bindPagedList(m_list, controller->list);
+    });
 }
 
 PageCallController *PageCall::controller() const {
     return m_controller;
-}
-
-void PageCall::bind() {
-    PageCallController *controller = Get::existing<PageCallController>();
-    if (!controller || controller == m_controller)
-        return;
-    m_controller = controller;
-    bindPagedList(m_list, controller->list);
 }
 
 QWidget *PageCall::buildRow(int index) {

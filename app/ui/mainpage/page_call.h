@@ -26,7 +26,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void bind();
     QWidget *buildRow(int index);
 
     QPointer<PageCallController> m_controller;

@@ -8,6 +8,7 @@
 #include "ui/custom/popup_menu_controller.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/dialog/dialog_message_filter.h"
+#include "ui/mainpage/follow_tab_controller.h"
 #include "ui/mainpage/home_services.h"
 #include "ui/mainpage/message_list_item.h"
 #include "ui/mainpage/page_message_controller.h"
@@ -50,20 +51,13 @@ PageMessage::PageMessage(QWidget *parent) : QWidget(parent), m_popupMenu(new Pop
     m_menu->raise();
     placeMenu();
 
-    connect(&PageMessageController::announcer(), &RxNotifier::changed, this, &PageMessage::bind);
-    bind();
+    followTabController<PageMessageController>(this, m_controller, [this](PageMessageController *controller) {
+        bindPagedList(m_list, controller->list);
+    });
 }
 
 PageMessageController *PageMessage::controller() const {
     return m_controller;
-}
-
-void PageMessage::bind() {
-    PageMessageController *controller = Get::existing<PageMessageController>();
-    if (!controller || controller == m_controller)
-        return;
-    m_controller = controller;
-    bindPagedList(m_list, controller->list);
 }
 
 QWidget *PageMessage::buildRow(int index) {

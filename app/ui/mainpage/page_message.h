@@ -36,7 +36,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void bind();
     QWidget *buildRow(int index);
     void placeMenu();
 
