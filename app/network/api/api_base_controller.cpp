@@ -170,9 +170,16 @@ void APIBaseController::cpost(const QString &path, const RequestBody &body, bool
         text = std::get<QString>(body);
     }
     Request request{"POST", path, options.query, options.headers, text, true, options.isLoadingShow};
-    send(request, multipart, [this, isErrorShow, onFail = options.onFail, onSuccess](const ApiReply &reply) {
-        resultSetting(reply, isErrorShow, onFail, onSuccess);
-    });
+    send(request, multipart,
+         [this, isErrorShow, onFail = options.onFail, onSuccess,
+          failUnreadable = options.failUnreadable](const ApiReply &reply) {
+             if (failUnreadable && reply.unreadableReason.isEmpty() && reply.statusCode == 200 &&
+                 !bodyObject(reply)) {
+                 failed(isErrorShow, onFail);
+                 return;
+             }
+             resultSetting(reply, isErrorShow, onFail, onSuccess);
+         });
 }
 
 void APIBaseController::cput(const QString &path, const QString &body, ReplyCallback onSuccess,

@@ -33,6 +33,8 @@ struct RequestOptions {
     bool isLoadingShow = true;
     ReplyCallback onFail;
     QueryParams query;
+    // A 200 reply whose body is no JSON object also goes to onFail (otherwise it is dropped).
+    bool failUnreadable = false;
 };
 
 // The client mechanics every operation of APIController uses: one QNetworkAccessManager on the

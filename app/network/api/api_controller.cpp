@@ -526,8 +526,11 @@ void APIController::searchRoomId(ApiCallback<ResultSearchRoomId> onSuccess, cons
           options(true));
 }
 
-void APIController::sendMessage(ApiCallback<ResultSendMessage> onSuccess, const MultipartForm &form) {
-    cpost(QStringLiteral("/message/send"), form, true, reading(std::move(onSuccess)), options(true));
+void APIController::sendMessage(ApiCallback<ResultSendMessage> onSuccess, const MultipartForm &form,
+                                std::function<void()> onFail) {
+    RequestOptions sending = options(true, failingBare(std::move(onFail)));
+    sending.failUnreadable = true;
+    cpost(QStringLiteral("/message/send"), form, true, reading(std::move(onSuccess)), sending);
 }
 
 void APIController::reserveCancel(ApiCallback<ResultCommon> onSuccess, const MultipartForm &form) {

@@ -140,7 +140,10 @@ public:
                         ApiCallback<marvik::data::ResultMessageDetail> onSuccess, const QString &phoneNumber,
                         qint64 page, const QString &roomId, std::function<void()> onFail = {});
     void searchRoomId(ApiCallback<marvik::data::ResultSearchRoomId> onSuccess, const QString &phoneNumber);
-    void sendMessage(ApiCallback<marvik::data::ResultSendMessage> onSuccess, const MultipartForm &form);
+    // onFail runs for every send that does not succeed (refused, failed, unreadable reply, a file
+    // that cannot be read), so a caller always learns that its send ended.
+    void sendMessage(ApiCallback<marvik::data::ResultSendMessage> onSuccess, const MultipartForm &form,
+                     std::function<void()> onFail = {});
     void reserveCancel(ApiCallback<marvik::data::ResultCommon> onSuccess, const MultipartForm &form);
     void getReserveMessageList(ApiCallback<marvik::data::ResultReserveMessage> onSuccess);
     void getReserveReceiver(const QString &groupId,

@@ -7,14 +7,19 @@
 #include "ui/address/address_services.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/custom_text.h"
+#include "ui/custom/custom_text_field.h"
 #include "ui/custom/menu_panel.h"
 #include "ui/custom/popup_menu_controller.h"
 #include "ui/dialog/close_actions.h"
 #include "ui/mainpage/home_services.h"
+#include "ui/message/attachment_strip.h"
 #include "ui/message/capture_appbar.h"
+#include "ui/message/enter_send.h"
 #include "ui/message/message_detail_controller.h"
 #include "ui/message/message_detail_list_item.h"
 #include "ui/message/message_detail_pinch.h"
+#include "ui/message/message_input_row.h"
+#include "ui/message/message_option_grid.h"
 #include "ui/message/message_services.h"
 #include "util/cprint.h"
 #include "util/navigation_service.h"
@@ -95,6 +100,7 @@ MessageDetail::MessageDetail(const QVariantMap &arguments, QWidget *parent) : QW
     composer->setContentsMargins(0, 0, 0, 0);
     composer->setSpacing(0);
     column->addWidget(m_composer);
+    buildComposer();
 
     MessageDetailController *c = m_controller;
     bindPagedList(m_list, c->messageList);
@@ -122,6 +128,53 @@ MessageDetail::MessageDetail(const QVariantMap &arguments, QWidget *parent) : QW
     });
     qApp->installEventFilter(this);
     StatefulWindow::wrap(this, screen);
+}
+
+void MessageDetail::buildComposer() {
+    MessageDetailController *c = m_controller;
+    const QPointer<MessageDetailController> controller(c);
+    const auto send = [controller] {
+        if (controller)
+            controller->sendMessage();
+    };
+    auto *composer = static_cast<QVBoxLayout *>(m_composer->layout());
+    composer->addWidget(new AttachmentStrip(c->attachments));
+    m_inputRow = new MessageInputRow(c->attachments, c->messageKind, c->showOptions, send);
+    composer->addWidget(m_inputRow);
+    MessageOptionActions actions;
+    actions.getImage = [controller] {
+        if (controller)
+            controller->attachments.getImage();
+    };
+    actions.getCamera = [controller] {
+        if (controller)
+            controller->attachments.getCamera();
+    };
+    actions.getFiles = [controller] {
+        if (controller)
+            controller->attachments.getFiles();
+    };
+    actions.infoForCallNumber = [controller] {
+        if (controller)
+            controller->infoForCallNumber();
+    };
+    actions.reserveMessage = [controller] {
+        if (controller)
+            controller->reserveMessage();
+    };
+    m_options = getOptionView(actions);
+    m_options->setObjectName(QStringLiteral("messageOptions"));
+    composer->addWidget(m_options);
+    m_options->setVisible(c->showOptions());
+    c->showOptions.listen(m_options, [this](bool on) { m_options->setVisible(on); });
+
+    CustomTextField *input = m_inputRow->input();
+    connect(input, &CustomTextField::textChanged, c, [c](const QString &text) { c->inputText.set(text); });
+    c->inputText.listen(input, [input](const QString &text) {
+        if (input->text() != text)
+            input->setText(text);
+    });
+    m_enter = new EnterToSend(this, m_inputRow->editor(), send);
 }
 
 MessageDetail::~MessageDetail() {

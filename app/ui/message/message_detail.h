@@ -8,6 +8,8 @@
 
 class CaptureAppbar;
 class CustomText;
+class EnterToSend;
+class MessageInputRow;
 class MessageDetailController;
 class PagedListView;
 class PinchFontScale;
@@ -31,6 +33,8 @@ public:
     PopupMenuController *menuController() const { return m_menu; }
     // The bottom of the screen, under the bubbles: the composing bar's place.
     QWidget *composerArea() const { return m_composer; }
+    MessageInputRow *inputRow() const { return m_inputRow; }
+    QWidget *optionView() const { return m_options; }
 
     // The header's back: the unread count, then the page closes.
     void back();
@@ -51,6 +55,7 @@ private:
     void openSearch();
     void pinchTo(double gestureScale);
     void pointersLifted();
+    void buildComposer();
 
     // A later opening removes it while this page may still lie underneath.
     QPointer<MessageDetailController> m_controller;
@@ -59,6 +64,9 @@ private:
     PopupMenuController *m_menu = nullptr;
     QPointer<QWidget> m_menuHolder;
     QWidget *m_composer = nullptr;
+    MessageInputRow *m_inputRow = nullptr;
+    QWidget *m_options = nullptr;
+    EnterToSend *m_enter = nullptr;
     CustomText *m_title = nullptr;
     CustomText *m_subTitle = nullptr;
     std::unique_ptr<PinchFontScale> m_pinch;

@@ -3,21 +3,28 @@
 #include "core/design_units.h"
 #include "core/get.h"
 #include "network/api/api_controller.h"
+#include "network/api/multipart_form.h"
 #include "network/parser/day_grouping.h"
 #include "ui/address/address_openers.h"
 #include "ui/address/address_services.h"
+#include "ui/dialog/common_popup.h"
 #include "ui/mainpage/home_services.h"
 #include "ui/message/message_services.h"
+#include "util/navigation_service.h"
 #include "util/preference.h"
 #include "util/util.h"
 
+#include "core/navigator.h"
+
 #include <QPointer>
+#include <QTimer>
 
 using marvik::data::ContactMobile;
 using marvik::data::DayRows;
 using marvik::data::MessageData;
 using marvik::data::ReadError;
 using marvik::data::ResultMessageDetail;
+using marvik::data::ResultSendMessage;
 namespace ViewType = marvik::data::ViewType;
 
 namespace {
@@ -67,7 +74,8 @@ MessageDetailController::MessageDetailController()
                   },
                   opponentNumber, request.page, roomId, failed);
           }),
-      textSize(Preference::kDefaultFontSizeUnits * DesignUnits::widthFactor()), fontSize(textSize) {}
+      textSize(Preference::kDefaultFontSizeUnits * DesignUnits::widthFactor()), fontSize(textSize),
+      attachments(this) {}
 
 void MessageDetailController::onInit() {
     scrollEnabled.set(true);
@@ -278,4 +286,98 @@ QList<MessageData> MessageDetailController::pageRows(const QList<MessageData> &c
     }
     rows.append(DayRows<MessageData>::header(content.last()));
     return rows;
+}
+
+QStringList MessageDetailController::recipientNumbers() const {
+    QStringList numbers;
+    if (!opponents)
+        numbers << opponentNumber;
+    else
+        for (const ContactMobile &opponent : *opponents)
+            numbers << opponent.contactMobile.value_or(QString());
+    // An empty entry would only make the server refuse the whole send.
+    numbers.removeIf([](const QString &number) { return number.trimmed().isEmpty(); });
+    return numbers;
+}
+
+QString MessageDetailController::sendRoomType(qsizetype recipients) const {
+    if (!messageRoomType().isEmpty())
+        return messageRoomType();
+    return recipients <= 1 ? personal : group;
+}
+
+void MessageDetailController::sendMessage() {
+    if (sending())
+        return;
+    const QString text = inputText().trimmed();
+    if (text.isEmpty()) {
+        Util::showToast(QStringLiteral("보낼 메세지를 입력해주세요."));
+        return;
+    }
+    const QStringList numbers = recipientNumbers();
+    if (numbers.isEmpty()) {
+        Util::showToast(QStringLiteral("번호를 선택해주세요."));
+        return;
+    }
+    MultipartForm form;
+    form.addField(QStringLiteral("callback"), Preference::instance().getCurrentUserLine());
+    form.addField(QStringLiteral("msg"), text);
+    form.addField(QStringLiteral("recvInfoLst"), numbers.join(u','));
+    form.addField(QStringLiteral("fileIdLst"), QString());
+    attachments.addUploadParts(form);
+    form.addField(QStringLiteral("messageRoomType"), sendRoomType(numbers.size()));
+    sending.set(true);
+    Get::put<APIController>()->sendMessage(
+        whileAlive(this, [this](const ResultSendMessage &reply) { sent(reply); }), form,
+        whileAlive(this, [this] { sending.set(false); }));
+}
+
+void MessageDetailController::sent(const ResultSendMessage &reply) {
+    sending.set(false);
+    attachments.clear();
+    inputText.set(QString());
+    if (opponents && !opponents->isEmpty()) {
+        CommonPopupOptions options;
+        options.buttonNum = 1;
+        options.onConfirmClick = [] {
+            // The conversation, then the page it was opened from; the first page always stays.
+            if (Navigator *navigator = NavigationService::instance().navigatorKey()) {
+                navigator->maybePop();
+                navigator->maybePop();
+            }
+        };
+        showPopup(commonPopup(QStringLiteral("문자를 발송하였습니다."), options));
+        return;
+    }
+    if (roomId.isEmpty()) {
+        const auto &batches = reply.resultData;
+        if (batches && !batches->isEmpty() && batches->first().data && !batches->first().data->isEmpty()) {
+            roomId = batches->first().data->first().roomId.value_or(QString());
+            Preference::instance().setCurrentRoomId(roomId);
+        }
+    }
+    QTimer::singleShot(300, this, [this] {
+        getMessageDetail(false);
+        runHook(MessageServices::instance().initMessageList);
+    });
+}
+
+void MessageDetailController::infoForCallNumber() {
+    const Preference &preference = Preference::instance();
+    inputText.set(preference.getClassInfo() + QStringLiteral(" 선생님의 전화번호는 ") +
+                  preference.getSendNumber() + QStringLiteral(" 입니다."));
+}
+
+void MessageDetailController::reserveMessage() const {
+    QList<ContactMobile> receivers;
+    if (opponents && !opponents->isEmpty()) {
+        receivers = *opponents;
+    } else {
+        ContactMobile number;
+        number.contactMobile = opponentNumber;
+        receivers << number;
+    }
+    const QVariantMap arguments{{QStringLiteral("opponents"), QVariant::fromValue(receivers)},
+                                {QStringLiteral("messageRoomType"), sendRoomType(recipientNumbers().size())}};
+    runHook(MessageServices::instance().openMessageReserveSend, arguments);
 }

@@ -4,7 +4,9 @@
 #include "core/rx.h"
 #include "network/data/contact_mobile.h"
 #include "network/data/message_data.h"
+#include "network/data/result_send_message.h"
 #include "ui/common/paged_list.h"
+#include "ui/message/message_attachments.h"
 
 #include <QVariantMap>
 
@@ -52,6 +54,18 @@ public:
     // message list from page 1.
     void addContact();
 
+    // The trimmed input with the attachments to every recipient; one send at a time. The input and
+    // the attachments stay until the server has taken the message.
+    void sendMessage();
+    // Where the message goes: opponents' numbers (or opponentNumber), empty ones left out.
+    QStringList recipientNumbers() const;
+    // messageRoomType, else "PERSONAL" for one recipient and "GROUP" for more.
+    QString sendRoomType(qsizetype recipients) const;
+    // The number notice in place of whatever was typed.
+    void infoForCallNumber();
+    // The new reservation with this conversation's recipients.
+    void reserveMessage() const;
+
     // The message that speaks for the conversation where the record of the opener is wanted:
     // messageData, else the newest loaded message, else none.
     std::optional<MessageData> summary() const;
@@ -81,10 +95,19 @@ public:
     Rx<double> fontSize;
     QString roomId;
     QString opponentNumber;
+
+    // The message being written and its kind ("SMS"/"LMS", empty before the first change).
+    Rx<QString> inputText;
+    Rx<QString> messageKind;
+    Rx<bool> showOptions{false};
+    Rx<bool> sending{false};
+    MessageAttachments attachments;
     std::optional<QList<ContactMobile>> opponents;
     std::optional<MessageData> messageData;
 
 private:
+    void sent(const marvik::data::ResultSendMessage &reply);
+
     // The recipient count of a one-opponent group title and of its recipients view.
     qsizetype recipientCount() const;
 
