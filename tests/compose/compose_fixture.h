@@ -12,6 +12,15 @@
 
 #include <memory>
 
+// The message of the message dialog on top of navigator ("" when there is none).
+inline QString topPopupMessage(const Navigator &navigator) {
+    auto *popup = qobject_cast<CommonPopup *>(navigator.topDialog());
+    if (!popup)
+        return {};
+    const auto texts = popup->findChildren<CustomText *>();
+    return texts.isEmpty() ? QString() : texts.first()->text();
+}
+
 // A window navigator with a home page under the screens, and the scripted picker in place of the
 // desktop one.
 struct ComposeFixture {
@@ -30,14 +39,7 @@ struct ComposeFixture {
         MessageAttachments::setPicker(nullptr);
     }
 
-    // The message of the message dialog on top ("" when there is none).
-    QString topPopupMessage() const {
-        auto *popup = qobject_cast<CommonPopup *>(navigator.topDialog());
-        if (!popup)
-            return {};
-        const auto texts = popup->findChildren<CustomText *>();
-        return texts.isEmpty() ? QString() : texts.first()->text();
-    }
+    QString topPopupMessage() const { return ::topPopupMessage(navigator); }
 
     std::shared_ptr<marvik::platform::AttachmentPickerDouble> picker;
     Navigator navigator;

@@ -1,8 +1,12 @@
+// Pictures of the compose pieces for review, alone and under a seeded conversation.
+#include "../conversation/conversation_fixture.h"
 #include "compose_fixture.h"
 
 #include "gallery.h"
+#include "ui/common/paged_list_view.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/message/attachment_strip.h"
+#include "ui/message/message_detail_controller.h"
 #include "ui/message/message_input_row.h"
 #include "ui/message/message_option_grid.h"
 
@@ -11,24 +15,32 @@
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-// Pictures of the compose pieces for review.
+namespace {
+
+QString classPhoto(const QTemporaryDir &dir) {
+    const QString picture = dir.filePath(QStringLiteral("class_photo.jpg"));
+    QImage image(120, 90, QImage::Format_RGB32);
+    image.fill(QColor(0xFF4FA3E0));
+    {
+        QPainter painter(&image);
+        painter.setBrush(QColor(0xFFFFD54F));
+        painter.drawEllipse(QPoint(85, 30), 16, 16);
+        painter.setBrush(QColor(0xFF66BB6A));
+        painter.drawRect(0, 60, 120, 30);
+    }
+    return image.save(picture, "JPG") ? picture : QString();
+}
+
+} // namespace
+
 class TstComposeGallery : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void strip() {
         ComposeFixture f;
         QTemporaryDir dir;
-        const QString picture = dir.filePath(QStringLiteral("class_photo.jpg"));
-        QImage image(120, 90, QImage::Format_RGB32);
-        image.fill(QColor(0xFF4FA3E0));
-        {
-            QPainter painter(&image);
-            painter.setBrush(QColor(0xFFFFD54F));
-            painter.drawEllipse(QPoint(85, 30), 16, 16);
-            painter.setBrush(QColor(0xFF66BB6A));
-            painter.drawRect(0, 60, 120, 30);
-        }
-        QVERIFY(image.save(picture, "JPG"));
+        const QString picture = classPhoto(dir);
+        QVERIFY(!picture.isEmpty());
 
         MessageAttachments attachments;
         QWidget frame;
@@ -57,6 +69,28 @@ private Q_SLOTS:
         std::unique_ptr<MessageOptionGrid> grid(getOptionView({}));
         grid->resize(324, grid->height());
         QVERIFY(gallery::save(grid.get(), QStringLiteral("compose_option_grid")));
+    }
+
+    void inTheConversation() {
+        const std::unique_ptr<TestCa> ca = TestCa::create();
+        QVERIFY(ca);
+        DesignUnits::update(QSize(324, 631));
+        ConversationFixture f(*ca);
+        const marvik::data::MessageData row = f.summaryOf(QStringLiteral("R-101-01056780002"));
+        QVERIFY(row.roomId);
+        MessageDetail *screen = f.open(ConversationFixture::listArguments(row));
+        QTRY_VERIFY(!screen->controller()->messageList.rows().isEmpty());
+        QVERIFY(f.api.settle());
+        QTemporaryDir dir;
+        const QString picture = classPhoto(dir);
+        QVERIFY(!picture.isEmpty());
+        screen->controller()->attachments.attachments.set(
+            {picture, QStringLiteral("/home/t/가정통신문_12월.hwp")});
+        screen->inputRow()->input()->setText(QStringLiteral("내일 현장학습 사진입니다."));
+        screen->controller()->showOptions.set(true);
+        QTest::qWait(50);
+        screen->bubbleList()->scrollToEnd();
+        QVERIFY(gallery::save(&f.navigator, QStringLiteral("compose_in_conversation")));
     }
 };
 

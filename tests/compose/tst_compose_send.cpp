@@ -1,7 +1,10 @@
 // Sending from the conversation on the real REST client against the seeded stand-in: the form's
-// fields and files, a refused send that keeps what was written, a blank text, Enter during a send.
+// fields and files, what a taken send leads to, a refused send and a vanished file that keep what
+// was written, a blank text, Enter during a send; the grid's number notice and reservation.
 #include "../conversation/conversation_fixture.h"
+#include "compose_fixture.h"
 
+#include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/message/message_detail_controller.h"
 #include "ui/message/message_input_row.h"
@@ -12,11 +15,18 @@
 #include <QTest>
 
 using namespace marvik::sandbox;
+using namespace marvik::data;
 using namespace std::chrono_literals;
 
 namespace {
 
 const QString number = QStringLiteral("01077778888");
+
+ContactMobile mobile(const QString &number) {
+    ContactMobile m;
+    m.contactMobile = number;
+    return m;
+}
 
 } // namespace
 
@@ -28,11 +38,21 @@ private:
     std::unique_ptr<ScopedMessageServices> hooks;
     QTemporaryDir dir;
 
-    MessageDetail *openNewNumber() {
+    MessageDetail *openWith(const QVariantMap &arguments, MessageServices services = {}) {
         f = std::make_unique<ConversationFixture>(*ca);
         f->api.preference->setCurrentUserLine(QStringLiteral("05071234567"));
-        hooks = std::make_unique<ScopedMessageServices>(MessageServices{});
-        return f->open({{"opponentNumber", number}});
+        hooks = std::make_unique<ScopedMessageServices>(std::move(services));
+        return f->open(arguments);
+    }
+    MessageDetail *openNewNumber(MessageServices services = {}) {
+        return openWith({{"opponentNumber", number}}, std::move(services));
+    }
+    // Taps a cell of the option grid after opening it with the option button.
+    static void option(MessageDetail *screen, const QString &label) {
+        screen->controller()->showOptions.set(true);
+        auto *cell = screen->findChild<CInkWell *>(label);
+        QVERIFY(cell);
+        cell->tap();
     }
     QString file(const QString &name, const QByteArray &bytes) {
         QFile out(dir.filePath(name));
@@ -110,6 +130,134 @@ private Q_SLOTS:
         screen->controller()->sendMessage();
         QTest::qWait(200);
         QVERIFY(sends().isEmpty());
+    }
+
+    void firstMessageAdoptsTheRoomAndReloadsPageOne() {
+        int listInits = 0;
+        MessageServices services;
+        services.initMessageList = [&] { ++listInits; };
+        MessageDetail *screen = openNewNumber(std::move(services));
+        MessageDetailController *c = screen->controller();
+        QVERIFY(c->roomId.isEmpty());
+        type(screen, QStringLiteral("처음 보내는 문자"));
+        c->sendMessage();
+        QVERIFY(QTest::qWaitFor([&] { return sends().size() == 1 && !c->sending(); }, 5000));
+        QVERIFY(!c->roomId.isEmpty());
+        const int busyBefore = f->api.ui.busyShown;
+        QVERIFY(
+            QTest::qWaitFor([&] { return !f->details().isEmpty() && !c->messageList.isLoading(); }, 5000));
+        const RecordedRequest reload = f->details().last();
+        QCOMPARE(reload.queryValue(QStringLiteral("page")), QStringLiteral("1"));
+        QCOMPARE(reload.queryValue(QStringLiteral("roomId")), c->roomId);
+        QCOMPARE(f->api.ui.busyShown, busyBefore);
+        QCOMPARE(listInits, 1);
+        const QList<MessageData> rows = c->messageList.rows();
+        QVERIFY(std::any_of(rows.begin(), rows.end(), [](const MessageData &row) {
+            return row.messageContent.value_or(QString()) == QStringLiteral("처음 보내는 문자");
+        }));
+    }
+
+    void withOpponentsConfirmsAndClosesTwoPages() {
+        MessageDetail *screen = [&] {
+            f = std::make_unique<ConversationFixture>(*ca);
+            f->api.preference->setCurrentUserLine(QStringLiteral("05071234567"));
+            hooks = std::make_unique<ScopedMessageServices>(MessageServices{});
+            f->navigator.push(new QWidget); // the receiver selection the conversation came from
+            return f->open({{"opponents", QVariant::fromValue(
+                                              QList<ContactMobile>{mobile(number), mobile("01066665555")})}});
+        }();
+        QCOMPARE(f->navigator.depth(), 3);
+        type(screen, QStringLiteral("여러분께"));
+        screen->controller()->sendMessage();
+        QVERIFY(
+            QTest::qWaitFor([&] { return topPopupMessage(f->navigator) == "문자를 발송하였습니다."; }, 5000));
+        QCOMPARE(QString::fromUtf8(sends().first().part("recvInfoLst")->data),
+                 number + QStringLiteral(",01066665555"));
+        QCOMPARE(QString::fromUtf8(sends().first().part("messageRoomType")->data), QStringLiteral("GROUP"));
+        f->navigator.topDialog()->findChild<CInkWell *>(QStringLiteral("popupConfirm"))->tap();
+        QVERIFY(QTest::qWaitFor([&] { return f->navigator.depth() == 1; }, 3000));
+        QTest::qWait(400);
+        QVERIFY(f->details().isEmpty()); // the closed conversation asks nothing more
+    }
+
+    void fileGoneAfterPickingSendsNothingAndIsNamed() {
+        MessageDetail *screen = openNewNumber();
+        MessageDetailController *c = screen->controller();
+        const QString kept = file(QStringLiteral("kept.png"), "K");
+        const QString gone = file(QStringLiteral("gone.pdf"), "G");
+        c->attachments.attachments.set({kept, gone});
+        type(screen, QStringLiteral("파일 두 개"));
+        QVERIFY(QFile::remove(gone));
+        c->sendMessage();
+        QVERIFY(QTest::qWaitFor([&] { return !c->sending(); }, 5000));
+        QTest::qWait(200);
+        QVERIFY(sends().isEmpty());
+        QCOMPARE(f->api.ui.shown.size(), 1);
+        QVERIFY2(f->api.ui.shown.first().message.contains(QStringLiteral("gone.pdf")),
+                 qPrintable(f->api.ui.shown.first().message));
+        QCOMPARE(screen->inputRow()->input()->text(), QStringLiteral("파일 두 개"));
+        QCOMPARE(c->attachments.attachments(), (QStringList{kept, gone}));
+    }
+
+    void numberNoticeReplacesTheText_data() {
+        QTest::addColumn<QString>("classInfo");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("class") << QStringLiteral("3학년 2반")
+                               << QStringLiteral("3학년 2반 선생님의 전화번호는 0212345678 입니다.")
+                               << QStringLiteral("SMS");
+        QTest::newRow("no class") << QString() << QStringLiteral(" 선생님의 전화번호는 0212345678 입니다.")
+                                  << QStringLiteral("SMS");
+        QTest::newRow("long class") << QString(40, QChar(u'가'))
+                                    << QString(40, QChar(u'가')) +
+                                           QStringLiteral(" 선생님의 전화번호는 0212345678 입니다.")
+                                    << QStringLiteral("LMS");
+    }
+    void numberNoticeReplacesTheText() {
+        QFETCH(QString, classInfo);
+        QFETCH(QString, expected);
+        QFETCH(QString, kind);
+        MessageDetail *screen = openNewNumber();
+        f->api.preference->setClassInfo(classInfo);
+        f->api.preference->setSendNumber(QStringLiteral("0212345678"));
+        type(screen, QStringLiteral("지울 글"));
+        option(screen, QStringLiteral("번호안내"));
+        QCOMPARE(screen->inputRow()->input()->text(), expected);
+        QCOMPARE(screen->controller()->messageKind(), kind);
+    }
+
+    void reservationMapsTheRecipients_data() {
+        QTest::addColumn<QVariantMap>("arguments");
+        QTest::addColumn<QStringList>("numbers");
+        QTest::addColumn<QString>("roomType");
+        QTest::newRow("new number") << QVariantMap{{"opponentNumber", number}} << QStringList{number}
+                                    << QStringLiteral("PERSONAL");
+        QTest::newRow("opponents") << QVariantMap{{"opponents", QVariant::fromValue(QList<ContactMobile>{
+                                                                    mobile(number), mobile("01066665555")})},
+                                                  {"type2", QStringLiteral("CONTACT")}}
+                                   << QStringList{number, QStringLiteral("01066665555")}
+                                   << QStringLiteral("CONTACT");
+        QTest::newRow("empty opponents")
+            << QVariantMap{{"opponents", QVariant::fromValue(QList<ContactMobile>{})},
+                           {"opponentNumber", number}}
+            << QStringList{number} << QStringLiteral("PERSONAL");
+    }
+    void reservationMapsTheRecipients() {
+        QFETCH(QVariantMap, arguments);
+        QFETCH(QStringList, numbers);
+        QFETCH(QString, roomType);
+        QList<QVariantMap> opened;
+        MessageServices services;
+        services.openMessageReserveSend = [&](const QVariantMap &map) { opened << map; };
+        MessageDetail *screen = openWith(arguments, std::move(services));
+        option(screen, QStringLiteral("예약문자"));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.first().keys(), (QStringList{"messageRoomType", "opponents"}));
+        QStringList got;
+        for (const ContactMobile &m : opened.first().value("opponents").value<QList<ContactMobile>>())
+            got << m.contactMobile.value_or(QString());
+        QCOMPARE(got, numbers);
+        QCOMPARE(opened.first().value("messageRoomType").toString(), roomType);
     }
 
     void enterDuringSendSendsNothingMore() {

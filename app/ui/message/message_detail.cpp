@@ -96,6 +96,11 @@ MessageDetail::MessageDetail(const QVariantMap &arguments, QWidget *parent) : QW
     // The composing bar's place.
     m_composer = new QWidget;
     m_composer->setObjectName(QStringLiteral("messageDetailComposer"));
+    // The frame's light grey, not the platform's window colour, under the input row.
+    m_composer->setAutoFillBackground(true);
+    QPalette composerPalette = m_composer->palette();
+    composerPalette.setColor(QPalette::Window, listBackground);
+    m_composer->setPalette(composerPalette);
     auto *composer = new QVBoxLayout(m_composer);
     composer->setContentsMargins(0, 0, 0, 0);
     composer->setSpacing(0);
