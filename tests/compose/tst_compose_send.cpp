@@ -1,6 +1,7 @@
 // Sending from the conversation on the real REST client against the seeded stand-in: the form's
-// fields and files, what a taken send leads to, a refused send and a vanished file that keep what
-// was written, a blank text, Enter during a send; the grid's number notice and reservation.
+// fields and files, what a taken send leads to, a refused send, a points shortage and a vanished
+// file that keep what was written, a blank text, Enter during a send; the grid's number notice and
+// reservation.
 #include "../conversation/conversation_fixture.h"
 #include "compose_fixture.h"
 
@@ -121,6 +122,23 @@ private Q_SLOTS:
         QCOMPARE(QString::fromUtf8(sends().last().part("msg")->data), QStringLiteral("다시 보내기"));
         QCOMPARE(sends().last().partsNamed("uploadFile").size(), 1);
         QVERIFY(c->attachments.isEmpty());
+        QVERIFY(screen->inputRow()->input()->text().isEmpty());
+    }
+
+    void pointsShortageEndsTheSend() {
+        MessageDetail *screen = openNewNumber();
+        MessageDetailController *c = screen->controller();
+        type(screen, QStringLiteral("충전 후 다시"));
+        f->api.server->scriptOnce(
+            "POST", "/message/send",
+            Reply::envelope(QStringLiteral("150"), QStringLiteral("포인트가 부족합니다."), "null"));
+        c->sendMessage();
+        QVERIFY(QTest::qWaitFor([&] { return sends().size() == 1 && !c->sending(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !f->api.ui.shown.isEmpty(); }, 2000));
+        QCOMPARE(f->api.ui.shown.first().kind, RecordingApiReplyUi::Kind::PointsDialog);
+        QCOMPARE(screen->inputRow()->input()->text(), QStringLiteral("충전 후 다시"));
+        c->sendMessage();
+        QVERIFY(QTest::qWaitFor([&] { return sends().size() == 2 && !c->sending(); }, 5000));
         QVERIFY(screen->inputRow()->input()->text().isEmpty());
     }
 

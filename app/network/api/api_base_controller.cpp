@@ -172,13 +172,21 @@ void APIBaseController::cpost(const QString &path, const RequestBody &body, bool
     Request request{"POST", path, options.query, options.headers, text, true, options.isLoadingShow};
     send(request, multipart,
          [this, isErrorShow, onFail = options.onFail, onSuccess,
-          failUnreadable = options.failUnreadable](const ApiReply &reply) {
-             if (failUnreadable && reply.unreadableReason.isEmpty() && reply.statusCode == 200 &&
-                 !bodyObject(reply)) {
+          alwaysEnds = options.alwaysEnds](const ApiReply &reply) {
+             const bool taken = reply.unreadableReason.isEmpty() && reply.statusCode == 200;
+             const auto object = taken ? bodyObject(reply) : std::nullopt;
+             if (alwaysEnds && taken && !object) {
                  failed(isErrorShow, onFail);
                  return;
              }
              resultSetting(reply, isErrorShow, onFail, onSuccess);
+             if (alwaysEnds && object && onFail && textAt(*object, "resultCode") == QLatin1String("150")) {
+                 try {
+                     onFail(reply);
+                 } catch (...) {
+                     cprint(QStringLiteral("api: failure callback raised"));
+                 }
+             }
          });
 }
 

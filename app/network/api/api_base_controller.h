@@ -33,8 +33,9 @@ struct RequestOptions {
     bool isLoadingShow = true;
     ReplyCallback onFail;
     QueryParams query;
-    // A 200 reply whose body is no JSON object also goes to onFail (otherwise it is dropped).
-    bool failUnreadable = false;
+    // For requests whose caller waits for an end (a send): a 200 reply whose body is no JSON
+    // object, and a "150" after its dialog, also go to onFail (otherwise neither runs a callback).
+    bool alwaysEnds = false;
 };
 
 // The client mechanics every operation of APIController uses: one QNetworkAccessManager on the

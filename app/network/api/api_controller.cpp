@@ -529,7 +529,7 @@ void APIController::searchRoomId(ApiCallback<ResultSearchRoomId> onSuccess, cons
 void APIController::sendMessage(ApiCallback<ResultSendMessage> onSuccess, const MultipartForm &form,
                                 std::function<void()> onFail) {
     RequestOptions sending = options(true, failingBare(std::move(onFail)));
-    sending.failUnreadable = true;
+    sending.alwaysEnds = true;
     cpost(QStringLiteral("/message/send"), form, true, reading(std::move(onSuccess)), sending);
 }
 
