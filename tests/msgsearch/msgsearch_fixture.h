@@ -25,7 +25,8 @@
 inline void startCapture(MessageDetail *screen) {
     screen->appbar()->findChild<QAbstractButton *>(QStringLiteral("appbarMoreMenu"))->click();
     QCoreApplication::processEvents();
-    QWidget *menu = screen->menuController()->overlay()->findChild<QWidget *>(QStringLiteral("messageDetailMenu"));
+    QWidget *menu =
+        screen->menuController()->overlay()->findChild<QWidget *>(QStringLiteral("messageDetailMenu"));
     menu->findChild<CInkWell *>(QStringLiteral("messageMenuCapture"))->tap();
     QCoreApplication::processEvents();
 }
@@ -72,7 +73,8 @@ struct OffscreenFixture {
         if (!screen)
             return nullptr;
         QCoreApplication::processEvents();
-        screen->controller()->messageList.rows.update([&](QList<marvik::data::MessageData> &list) { list = rows; });
+        screen->controller()->messageList.rows.update(
+            [&](QList<marvik::data::MessageData> &list) { list = rows; });
         QCoreApplication::processEvents();
         return screen;
     }

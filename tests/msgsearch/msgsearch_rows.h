@@ -27,7 +27,8 @@ template <class Text> QList<marvik::data::MessageData> room(int count, Text text
     const QDate today = QDate::currentDate();
     for (int i = 0; i < count; ++i) {
         const qint64 seq = count - i;
-        page << message(seq, QDateTime(today.addDays(-(i / 2)), QTime(18 - i % 2, 30)), seq % 2 == 0, text(seq));
+        page << message(seq, QDateTime(today.addDays(-(i / 2)), QTime(18 - i % 2, 30)), seq % 2 == 0,
+                        text(seq));
     }
     QList<marvik::data::MessageData> rows = MessageDetailController::pageRows(page, unread);
     for (qsizetype i = 0; i < rows.size(); ++i)

@@ -8,6 +8,7 @@
 #include "core/get.h"
 #include "core/manual_clock.h"
 #include "core/navigator.h"
+#include "network/api/api_controller.h"
 #include "network/api/api_reply_ui.h"
 #include "network/api/recording_api_reply_ui.h"
 #include "ui/common/paged_list_view.h"
@@ -16,11 +17,10 @@
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/popup_menu_controller.h"
 #include "ui/mainpage/home_services.h"
-#include "network/api/api_controller.h"
 #include "ui/message/capture_appbar.h"
-#include "ui/message/message_input_row.h"
 #include "ui/message/message_detail.h"
 #include "ui/message/message_detail_controller.h"
+#include "ui/message/message_input_row.h"
 #include "ui/message/message_services.h"
 #include "ui/message/search_message_detail.h"
 #include "ui/message/search_message_detail_controller.h"
@@ -289,7 +289,8 @@ private Q_SLOTS:
         const int row = *c->getIndex(2);
         QVERIFY(c->isHighlightOn());
         QCOMPARE(hitRows(list), QList<int>{row});
-        QCOMPARE(list->rowWidget(row)->findChild<QWidget *>(QStringLiteral("messageBubbleSent"))
+        QCOMPARE(list->rowWidget(row)
+                     ->findChild<QWidget *>(QStringLiteral("messageBubbleSent"))
                      ->property("bubbleColor")
                      .value<QColor>(),
                  SearchMessageDetail::hitColor);

@@ -90,10 +90,10 @@ private Q_SLOTS:
     void pictureSizeAndOrder() {
         // Row 2 (the oldest chosen) received and long, rows 0 and 1 sent and short.
         const QDateTime noon(QDate::currentDate(), QTime(12, 0));
-        QList<MessageData> rows{msgsearch::message(4, noon, true, shortText(4)),
-                                msgsearch::message(3, noon, true, shortText(3)),
-                                msgsearch::message(2, noon, false, QString(QStringLiteral("긴 글 ")).repeated(30)),
-                                msgsearch::message(1, noon, false, shortText(1))};
+        QList<MessageData> rows{
+            msgsearch::message(4, noon, true, shortText(4)), msgsearch::message(3, noon, true, shortText(3)),
+            msgsearch::message(2, noon, false, QString(QStringLiteral("긴 글 ")).repeated(30)),
+            msgsearch::message(1, noon, false, shortText(1))};
         for (qsizetype i = 0; i < rows.size(); ++i)
             rows[i].rowIndex = i;
         MessageDetail *screen = open(rows);
@@ -121,7 +121,8 @@ private Q_SLOTS:
     void longRunInFilesOfFifty() {
         QList<MessageData> rows;
         for (int i = 0; i < 130; ++i)
-            rows << msgsearch::message(200 - i, QDateTime(QDate::currentDate(), QTime(12, 0)), true, shortText(i));
+            rows << msgsearch::message(200 - i, QDateTime(QDate::currentDate(), QTime(12, 0)), true,
+                                       shortText(i));
         for (qsizetype i = 0; i < rows.size(); ++i)
             rows[i].rowIndex = i;
         MessageDetail *screen = open(rows);
@@ -165,7 +166,8 @@ private Q_SLOTS:
         MessageDetail *screen = open(msgsearch::room(4, shortText));
         choose(screen, 0, 1);
         tapCaptureBar(screen);
-        QTRY_COMPARE(popupText(), standard->documentsPath + QStringLiteral(" 폴더에서 확인하실 수 있습니다."));
+        QTRY_COMPARE(popupText(),
+                     standard->documentsPath + QStringLiteral(" 폴더에서 확인하실 수 있습니다."));
         QCOMPARE(capturesIn(standard->documentsPath).size(), 1);
         QVERIFY(!screen->controller()->isCapture());
     }

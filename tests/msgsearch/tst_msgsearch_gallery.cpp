@@ -18,11 +18,11 @@ using marvik::data::MessageData;
 namespace {
 
 QString talk(qint64 seq) {
-    static const QStringList lines{QStringLiteral("내일 현장학습 준비물 알려드립니다."),
-                                   QStringLiteral("네 선생님, 준비물이 무엇인가요?"),
-                                   QStringLiteral("도시락과 물, 우비를 챙겨 주세요. 준비물은 이름을 써 주세요."),
-                                   QStringLiteral("감사합니다!"),
-                                   QStringLiteral("출발은 8시 30분입니다.")};
+    static const QStringList lines{
+        QStringLiteral("내일 현장학습 준비물 알려드립니다."),
+        QStringLiteral("네 선생님, 준비물이 무엇인가요?"),
+        QStringLiteral("도시락과 물, 우비를 챙겨 주세요. 준비물은 이름을 써 주세요."),
+        QStringLiteral("감사합니다!"), QStringLiteral("출발은 8시 30분입니다.")};
     return lines[int(seq % lines.size())];
 }
 
@@ -43,7 +43,8 @@ private Q_SLOTS:
         auto *page = qobject_cast<SearchMessageDetail *>(f->navigator->topPage());
         QVERIFY(page);
         SearchMessageDetailController *c = page->controller();
-        c->messageList.rows.update([&](QList<MessageData> &list) { list = msgsearch::searchRows(msgsearch::room(9, talk)); });
+        c->messageList.rows.update(
+            [&](QList<MessageData> &list) { list = msgsearch::searchRows(msgsearch::room(9, talk)); });
         c->hitList.set({2, 5, 7});
         c->hitIndex.set(2);
         clock.clock.advance(301);

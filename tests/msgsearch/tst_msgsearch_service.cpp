@@ -4,10 +4,10 @@
 
 #include "core/design_units.h"
 #include "type_keys.h"
-#include "ui/message/capture_appbar.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text_field.h"
+#include "ui/message/capture_appbar.h"
 #include "ui/message/message_services.h"
 #include "ui/message/search_message_detail.h"
 #include "ui/message/search_message_detail_controller.h"
@@ -53,7 +53,9 @@ private:
                                    {"searchWord", QString()}});
         return qobject_cast<SearchMessageDetail *>(f->navigator.topPage());
     }
-    QList<RecordedRequest> searches() const { return f->api.server->requestsTo(QString::fromLatin1(searchPath)); }
+    QList<RecordedRequest> searches() const {
+        return f->api.server->requestsTo(QString::fromLatin1(searchPath));
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -111,8 +113,9 @@ private Q_SLOTS:
         QVERIFY(f->api.settle());
         QCOMPARE(searches().size(), 1);
         const RecordedRequest r = searches().first();
-        QCOMPARE(r.query, (QList<QPair<QString, QString>>{
-                              {"searchGubun", "MESSAGE"}, {"searchWord", "대화 12"}, {"messageId", longRoom}}));
+        QCOMPARE(r.query,
+                 (QList<QPair<QString, QString>>{
+                     {"searchGubun", "MESSAGE"}, {"searchWord", "대화 12"}, {"messageId", longRoom}}));
         // "긴 대화 12" and "긴 대화 120" to "129"; the server's first (the newest) comes last.
         QCOMPARE(c->hitList().size(), 11);
         QCOMPARE(c->hitList().last(), qint64(60012));
@@ -142,7 +145,8 @@ private Q_SLOTS:
         f->api.server->scriptHandler(
             "GET", QString::fromLatin1(ConversationFixture::detailPath), [this](const RecordedRequest &r) {
                 if (r.queryValue(QStringLiteral("page")) == QLatin1String("2"))
-                    return Reply::envelope(QStringLiteral("500"), QStringLiteral("잠시 후 다시 시도해 주세요."));
+                    return Reply::envelope(QStringLiteral("500"),
+                                           QStringLiteral("잠시 후 다시 시도해 주세요."));
                 return f->api.server->seededService()->handle(r);
             });
         SearchMessageDetail *page = openFromConversation();
@@ -160,12 +164,12 @@ private Q_SLOTS:
     // The page closed while page 1 is on its way: the reply changes nothing and no page follows.
     void closingMidChainAsksNothingMore() {
         start(250);
-        f->api.server->scriptHandler(
-            "GET", QString::fromLatin1(ConversationFixture::detailPath), [this](const RecordedRequest &r) {
-                Reply reply = f->api.server->seededService()->handle(r);
-                reply.delay = 400ms;
-                return reply;
-            });
+        f->api.server->scriptHandler("GET", QString::fromLatin1(ConversationFixture::detailPath),
+                                     [this](const RecordedRequest &r) {
+                                         Reply reply = f->api.server->seededService()->handle(r);
+                                         reply.delay = 400ms;
+                                         return reply;
+                                     });
         SearchMessageDetail *page = openFromConversation();
         QVERIFY(page);
         QTRY_COMPARE(f->askedPages(), QList<qint64>{1});

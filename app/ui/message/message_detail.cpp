@@ -19,9 +19,9 @@
 #include "ui/message/attachment_strip.h"
 #include "ui/message/capture_appbar.h"
 #include "ui/message/enter_send.h"
+#include "ui/message/message_detail_capture.h"
 #include "ui/message/message_detail_controller.h"
 #include "ui/message/message_detail_list_item.h"
-#include "ui/message/message_detail_capture.h"
 #include "ui/message/message_detail_pinch.h"
 #include "ui/message/message_input_row.h"
 #include "ui/message/message_option_grid.h"
@@ -414,4 +414,3 @@ void MessageDetail::openSearch() {
                          record ? record->opponentNumber.value_or(QString()) : QString()},
                         {QStringLiteral("searchWord"), QString()}});
 }
-

@@ -27,7 +27,8 @@ constexpr int nameTries = 100000;
 bool writeJpeg(const QImage &canvas, const QString &folder, QString &error) {
     qint64 ms = Clock::current().now().toMSecsSinceEpoch();
     for (int tries = 0; tries < nameTries; ++tries, ++ms) {
-        const QString path = folder + QStringLiteral("/capture_") + QString::number(ms) + QStringLiteral(".jpg");
+        const QString path =
+            folder + QStringLiteral("/capture_") + QString::number(ms) + QStringLiteral(".jpg");
         QFile file(path);
         // NewOnly: a capture never replaces another file.
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
@@ -67,7 +68,8 @@ MessageDetailListItem2::MessageDetailListItem2(const MessageData &row, int width
     if (row.viewType == ViewType::date) {
         content = messageDetailBand(messageDetailDayText(row), QStringLiteral("messageDetailDay"));
     } else if (row.viewType == ViewType::read) {
-        content = messageDetailBand(row.messageContent.value_or(QString()), QStringLiteral("messageDetailRead"));
+        content =
+            messageDetailBand(row.messageContent.value_or(QString()), QStringLiteral("messageDetailRead"));
     } else {
         BubbleLook look;
         look.callTimeOnBothSides = true;
@@ -100,7 +102,8 @@ QList<QList<QImage>> groups(const QList<QImage> &pictures) {
     QList<QList<QImage>> out;
     qint64 height = 0;
     for (const QImage &picture : pictures) {
-        if (out.isEmpty() || out.last().size() >= rowsPerPicture || height + picture.height() > maximumHeight) {
+        if (out.isEmpty() || out.last().size() >= rowsPerPicture ||
+            height + picture.height() > maximumHeight) {
             out.append(QList<QImage>());
             height = 0;
         }

@@ -283,6 +283,16 @@ protected:
         event->accept();
         tap();
     }
+    void mousePressEvent(QMouseEvent *event) override {
+        if (event->button() == Qt::LeftButton)
+            return CInkWell::mousePressEvent(event);
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override {
+        if (event->button() == Qt::LeftButton)
+            return CInkWell::mouseReleaseEvent(event);
+        event->accept();
+    }
     void paintEvent(QPaintEvent *) override {
         if (m_data.isChecked)
             return;
@@ -318,8 +328,8 @@ QWidget *messageBubbleRow(const MessageData &row, double fontSize, const BubbleL
         inside->addWidget(look.interactive ? getImageListChild(kind, path) : attachmentTile(kind, path));
         inside->addSpacing(DesignUnits::h(5));
     }
-    QWidget *body = look.body ? look.body(text, fontSize)
-                              : new LinkInText(text, fontSize / DesignUnits::widthFactor());
+    QWidget *body =
+        look.body ? look.body(text, fontSize) : new LinkInText(text, fontSize / DesignUnits::widthFactor());
     body->setObjectName(QStringLiteral("messageBubbleText"));
     inside->addWidget(body);
 

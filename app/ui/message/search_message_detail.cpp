@@ -41,7 +41,8 @@ const QString upOff = QStringLiteral("assets/images/icon_arrow_up_d.png");
 const QString downOn = QStringLiteral("assets/images/icon_arrow_down.png");
 const QString downOff = QStringLiteral("assets/images/icon_arrow_down_d.png");
 
-CInkWell *arrow(const QString &image, CustomIconButton *&icon, std::function<void()> press, const QString &name) {
+CInkWell *arrow(const QString &image, CustomIconButton *&icon, std::function<void()> press,
+                const QString &name) {
     CustomIconButton::Options size;
     size.iconSize = QSizeF(30, 30);
     size.padding = QMarginsF(10, 5, 10, 5);
@@ -214,14 +215,20 @@ SearchMessageDetail::SearchMessageDetail(const QVariantMap &arguments, QWidget *
     arrowRow->setContentsMargins(0, 0, 0, 0);
     arrowRow->setSpacing(0);
     arrowRow->addStretch(1);
-    m_up = arrow(upOff, m_upIcon, [controller] {
-        if (controller)
-            controller->moveUp();
-    }, QStringLiteral("searchArrowUp"));
-    m_down = arrow(downOff, m_downIcon, [controller] {
-        if (controller)
-            controller->moveDown();
-    }, QStringLiteral("searchArrowDown"));
+    m_up = arrow(
+        upOff, m_upIcon,
+        [controller] {
+            if (controller)
+                controller->moveUp();
+        },
+        QStringLiteral("searchArrowUp"));
+    m_down = arrow(
+        downOff, m_downIcon,
+        [controller] {
+            if (controller)
+                controller->moveDown();
+        },
+        QStringLiteral("searchArrowDown"));
     arrowRow->addWidget(m_up);
     arrowRow->addWidget(m_down);
     column->addWidget(arrows);
@@ -327,5 +334,7 @@ void SearchMessageDetail::scrollTo(int index) {
 }
 
 void installSearchMessageHooks(MessageServices &hooks) {
-    hooks.openSearchMessageDetail = [](const QVariantMap &arguments) { SearchMessageDetail::open(arguments); };
+    hooks.openSearchMessageDetail = [](const QVariantMap &arguments) {
+        SearchMessageDetail::open(arguments);
+    };
 }

@@ -32,7 +32,8 @@ SearchMessageDetailController::SearchMessageDetailController()
               const QPointer<SearchMessageDetailController> self(this);
               MessageDetailController::requestRoomPage(
                   messageData, opponentNumber, roomId, request.page, true, false,
-                  [self, apply = std::move(apply)](const std::optional<QList<MessageData>> &rows, qint64 total) {
+                  [self, apply = std::move(apply)](const std::optional<QList<MessageData>> &rows,
+                                                   qint64 total) {
                       apply(rows, total);
                       // The next page at once, while the screen is there.
                       if (self)
@@ -73,7 +74,7 @@ void SearchMessageDetailController::init() {
 }
 
 void SearchMessageDetailController::markRows(QList<MessageData> &rows) {
-    // Messages between day rows: the one under a day row is "bottom", the one above it "top".
+    // Every message "middle"; the one after a day row "bottom" and the one before a day row "top".
     for (MessageData &row : rows)
         if (row.viewType != ViewType::date)
             row.viewType = ViewType::middle;
@@ -155,7 +156,8 @@ void SearchMessageDetailController::searchMove() {
         m_highlightTimer->stop();
         m_highlightTimer->deleteLater();
     }
-    m_highlightTimer = Clock::current().startTimer(highlightMs, false, this, [this] { isHighlightOn.set(false); });
+    m_highlightTimer =
+        Clock::current().startTimer(highlightMs, false, this, [this] { isHighlightOn.set(false); });
 }
 
 std::optional<int> SearchMessageDetailController::getIndex(qint64 messageSeq) const {
