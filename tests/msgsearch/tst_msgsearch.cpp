@@ -3,6 +3,7 @@
 // pinch zoom.
 #include "msgsearch_fixture.h"
 #include "msgsearch_rows.h"
+#include "native_pinch.h"
 
 #include "core/design_units.h"
 #include "core/get.h"
@@ -361,11 +362,8 @@ private Q_SLOTS:
     void pinchStoresTheSize() {
         SearchMessageDetail *page = openSearch(rowsWithHits(4));
         QWidget *viewport = page->bubbleList()->scrollArea()->viewport();
-        const QPointF at(50, 50);
-        const auto send = [&](Qt::NativeGestureType type, double value) {
-            QNativeGestureEvent e(type, QPointingDevice::primaryPointingDevice(), 2, at, at,
-                                  viewport->mapToGlobal(at), value, QPointF());
-            QApplication::sendEvent(viewport, &e);
+        const auto send = [viewport](Qt::NativeGestureType type, double value) {
+            sendNativePinch(viewport, type, value);
         };
         send(Qt::BeginNativeGesture, 0);
         QVERIFY(!page->controller()->scrollEnabled());

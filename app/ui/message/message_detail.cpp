@@ -99,22 +99,7 @@ MessageDetail::MessageDetail(const QVariantMap &arguments, QWidget *parent) : QW
     m_list->setFromBottom(true);
     m_list->setBackgroundColor(listBackground);
     m_list->setRowMargins(0, 8, 0, 8);
-    const QPointer<MessageDetailController> controller(m_controller);
-    PinchTarget pinch;
-    pinch.fontSize = [controller] { return controller ? controller->fontSize() : 0.0; };
-    pinch.setFontSize = [controller](double size) {
-        if (controller)
-            controller->fontSize.set(size);
-    };
-    pinch.setScrollEnabled = [controller](bool on) {
-        if (controller)
-            controller->scrollEnabled.set(on);
-    };
-    pinch.storeFontSize = [controller] {
-        if (controller)
-            controller->storeFontSize();
-    };
-    new BubblePinchArea(m_list, m_controller->textSize, std::move(pinch));
+    new BubblePinchArea(m_list, m_controller->textSize, pinchTargetOf(m_controller.data()));
     column->addWidget(m_list, 1);
 
     // The composing bar's place.

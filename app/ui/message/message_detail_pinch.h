@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 #include <functional>
 #include <optional>
@@ -36,6 +37,26 @@ struct PinchTarget {
     // Every pointer lifted: the size is stored.
     std::function<void()> storeFontSize;
 };
+
+// The target of a controller with fontSize, scrollEnabled and storeFontSize(); nothing once it is gone.
+template <class C> PinchTarget pinchTargetOf(C *controller) {
+    const QPointer<C> c(controller);
+    PinchTarget target;
+    target.fontSize = [c] { return c ? c->fontSize() : 0.0; };
+    target.setFontSize = [c](double size) {
+        if (c)
+            c->fontSize.set(size);
+    };
+    target.setScrollEnabled = [c](bool on) {
+        if (c)
+            c->scrollEnabled.set(on);
+    };
+    target.storeFontSize = [c] {
+        if (c)
+            c->storeFontSize();
+    };
+    return target;
+}
 
 // The pointers on a bubble list: a second finger down holds the list still, a pinch (touch or
 // touchpad) scales the text size, and lifting the pointers lets the list scroll again and stores

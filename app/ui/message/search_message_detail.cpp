@@ -14,6 +14,7 @@
 #include "ui/message/message_detail_pinch.h"
 #include "ui/message/message_services.h"
 #include "ui/message/search_message_detail_controller.h"
+#include "util/link_in_text.h"
 #include "util/navigation_service.h"
 #include "windows/stateful_window.h"
 
@@ -74,8 +75,6 @@ QList<QPair<int, int>> CustomText2::marks(const QString &text, const QString &wo
 }
 
 void CustomText2::relayout(QTextLayout &layout, int width) const {
-    layout.setText(m_text);
-    layout.setFont(DesignUnits::font(QStringLiteral("Medium"), m_fontSize));
     QList<QTextLayout::FormatRange> ranges;
     for (const auto &[start, length] : m_marks) {
         QTextLayout::FormatRange range;
@@ -84,21 +83,7 @@ void CustomText2::relayout(QTextLayout &layout, int width) const {
         range.format.setBackground(markColor);
         ranges << range;
     }
-    layout.setFormats(ranges);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    double y = 0;
-    for (;;) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(std::max(width, 1));
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-    }
-    layout.endLayout();
+    LinkInText::layOut(layout, m_text, m_fontSize, ranges, width);
 }
 
 int CustomText2::heightForWidth(int width) const {
@@ -110,10 +95,7 @@ int CustomText2::heightForWidth(int width) const {
 QSize CustomText2::sizeHint() const {
     QTextLayout layout;
     relayout(layout, 100000);
-    double widest = 0;
-    for (int i = 0; i < layout.lineCount(); ++i)
-        widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
-    return {int(std::ceil(widest)), int(std::ceil(layout.boundingRect().height()))};
+    return LinkInText::laidOutSize(layout);
 }
 
 void CustomText2::paintEvent(QPaintEvent *) {
@@ -188,21 +170,7 @@ SearchMessageDetail::SearchMessageDetail(const QVariantMap &arguments, QWidget *
     m_list->setFromBottom(true);
     m_list->setBackgroundColor(pageBackground);
     m_list->setRowMargins(0, 8, 0, 8);
-    PinchTarget pinch;
-    pinch.fontSize = [controller] { return controller ? controller->fontSize() : 0.0; };
-    pinch.setFontSize = [controller](double size) {
-        if (controller)
-            controller->fontSize.set(size);
-    };
-    pinch.setScrollEnabled = [controller](bool on) {
-        if (controller)
-            controller->scrollEnabled.set(on);
-    };
-    pinch.storeFontSize = [controller] {
-        if (controller)
-            controller->storeFontSize();
-    };
-    new BubblePinchArea(m_list, c->textSize, std::move(pinch));
+    new BubblePinchArea(m_list, c->textSize, pinchTargetOf(c));
     column->addWidget(m_list, 1);
 
     auto *arrows = new QWidget;
