@@ -144,9 +144,16 @@ private Q_SLOTS:
                 read = i;
         QVERIFY(read > 1);
         QCOMPARE(veils(list), QString(list->builtRowCount(), u'-'));
+        c->showOptions.set(true);
+        screen->inputRow()->editor()->setFocus();
+        QVERIFY(screen->inputRow()->editor()->hasFocus());
 
         startCapture(screen);
         QVERIFY(c->isCapture());
+        // The option grid closes and the input lets the focus go.
+        QVERIFY(!c->showOptions());
+        QVERIFY(!screen->optionView()->isVisibleTo(screen));
+        QVERIFY(!screen->inputRow()->editor()->hasFocus());
         QVERIFY(screen->appbar()->isCaptureMode());
         QVERIFY(screen->captureBar()->isVisibleTo(screen));
         QVERIFY(!screen->inputRow()->isVisibleTo(screen));
