@@ -17,12 +17,12 @@
 #include "ui/dialog/progress_dialog.h"
 #include "ui/mainpage/home_services.h"
 #include "ui/message/attachment_strip.h"
+#include "ui/message/bubble_list.h"
 #include "ui/message/capture_appbar.h"
 #include "ui/message/enter_send.h"
 #include "ui/message/message_detail_capture.h"
 #include "ui/message/message_detail_controller.h"
 #include "ui/message/message_detail_list_item.h"
-#include "ui/message/message_detail_pinch.h"
 #include "ui/message/message_input_row.h"
 #include "ui/message/message_option_grid.h"
 #include "ui/message/message_services.h"
@@ -87,19 +87,11 @@ MessageDetail::MessageDetail(const QVariantMap &arguments, QWidget *parent) : QW
     m_appbar = new CaptureAppbar(parts);
     column->addWidget(m_appbar);
 
-    m_list = new PagedListView([this](int index) -> QWidget * {
-        if (!m_controller)
-            return new QWidget;
-        const QList<MessageData> &rows = m_controller->messageList.rows();
-        if (index < 0 || index >= rows.size())
-            return new QWidget;
-        return messageDetailListItem(rows[index], index, m_controller, m_controller->fontSize());
-    });
+    m_list = makeBubbleList(m_controller.data(), listBackground,
+                            [](const MessageData &row, int index, MessageDetailController &controller) {
+                                return messageDetailListItem(row, index, &controller, controller.fontSize());
+                            });
     m_list->setObjectName(QStringLiteral("messageDetailList"));
-    m_list->setFromBottom(true);
-    m_list->setBackgroundColor(listBackground);
-    m_list->setRowMargins(0, 8, 0, 8);
-    new BubblePinchArea(m_list, m_controller->textSize, pinchTargetOf(m_controller.data()));
     column->addWidget(m_list, 1);
 
     // The composing bar's place.
@@ -112,15 +104,6 @@ MessageDetail::MessageDetail(const QVariantMap &arguments, QWidget *parent) : QW
     buildComposer();
 
     MessageDetailController *c = m_controller;
-    bindPagedList(m_list, c->messageList);
-    c->fontSize.listen(m_list, [this](double) {
-        QList<qsizetype> built;
-        for (int i = 0; i < m_list->builtRowCount(); ++i)
-            built << i;
-        m_list->refreshRows(built);
-    });
-    m_list->setScrollEnabled(c->scrollEnabled());
-    c->scrollEnabled.listen(m_list, [this](bool on) { m_list->setScrollEnabled(on); });
     c->messageRoomType.listen(m_menuHolder, [this](const QString &) {
         rebuildMenu();
         showTitle();

@@ -10,8 +10,8 @@
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/marvik_appbar.h"
 #include "ui/dialog/close_actions.h"
+#include "ui/message/bubble_list.h"
 #include "ui/message/message_detail_list_item.h"
-#include "ui/message/message_detail_pinch.h"
 #include "ui/message/message_services.h"
 #include "ui/message/search_message_detail_controller.h"
 #include "util/link_in_text.h"
@@ -158,19 +158,11 @@ SearchMessageDetail::SearchMessageDetail(const QVariantMap &arguments, QWidget *
     const QPointer<QWidget> self(this);
     column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
 
-    m_list = new PagedListView([this](int index) -> QWidget * {
-        if (!m_controller)
-            return new QWidget;
-        const QList<MessageData> &rows = m_controller->messageList.rows();
-        if (index < 0 || index >= rows.size())
-            return new QWidget;
-        return searchMessageDetailListItem(rows[index], index, *m_controller, m_controller->fontSize());
-    });
+    m_list = makeBubbleList(
+        c, pageBackground, [](const MessageData &row, int index, SearchMessageDetailController &controller) {
+            return searchMessageDetailListItem(row, index, controller, controller.fontSize());
+        });
     m_list->setObjectName(QStringLiteral("searchMessageList"));
-    m_list->setFromBottom(true);
-    m_list->setBackgroundColor(pageBackground);
-    m_list->setRowMargins(0, 8, 0, 8);
-    new BubblePinchArea(m_list, c->textSize, pinchTargetOf(c));
     column->addWidget(m_list, 1);
 
     auto *arrows = new QWidget;
@@ -201,11 +193,7 @@ SearchMessageDetail::SearchMessageDetail(const QVariantMap &arguments, QWidget *
     arrowRow->addWidget(m_down);
     column->addWidget(arrows);
 
-    bindPagedList(m_list, c->messageList);
-    m_list->setScrollEnabled(c->scrollEnabled());
-    c->scrollEnabled.listen(m_list, [this](bool on) { m_list->setScrollEnabled(on); });
-    c->fontSize.listen(m_list, [this](double) { refreshBuiltRows(); });
-    c->searchWord.listen(m_list, [this](const QString &) { refreshBuiltRows(); });
+    c->searchWord.listen(m_list, [this](const QString &) { refreshBuiltRows(m_list); });
     c->hitList.listen(m_list, [this](const QList<qint64> &) {
         showArrows();
         showHighlight();
@@ -264,13 +252,6 @@ void SearchMessageDetail::showHighlight() {
         changed << *now;
     m_colouredRow = now;
     m_list->refreshRows(changed);
-}
-
-void SearchMessageDetail::refreshBuiltRows() {
-    QList<qsizetype> built;
-    for (int i = 0; i < m_list->builtRowCount(); ++i)
-        built << i;
-    m_list->refreshRows(built);
 }
 
 void SearchMessageDetail::scrollTo(int index) {

@@ -77,7 +77,6 @@ private:
     void showArrows();
     // Rebuilds the rows whose colour changed.
     void showHighlight();
-    void refreshBuiltRows();
     void scrollTo(int index);
 
     QPointer<SearchMessageDetailController> m_controller;
