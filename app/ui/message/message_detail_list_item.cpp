@@ -314,13 +314,16 @@ QWidget *messageBubbleRow(const MessageData &row, double fontSize, const BubbleL
     auto *item = new QWidget;
     item->setObjectName(QStringLiteral("messageDetailRow"));
     auto *column = new QVBoxLayout(item);
-    column->setContentsMargins(DesignUnits::w(rowSide), DesignUnits::h(6), DesignUnits::w(rowSide),
-                               DesignUnits::h(6));
+    const QMarginsF around = look.rowMargins.value_or(QMarginsF(rowSide, 6, rowSide, 6));
+    column->setContentsMargins(DesignUnits::w(around.left()), DesignUnits::h(around.top()),
+                               DesignUnits::w(around.right()), DesignUnits::h(around.bottom()));
     column->setSpacing(DesignUnits::h(5));
 
     auto *bubble = new Bubble(sent, look.color);
     auto *inside = new QVBoxLayout(bubble);
-    inside->setContentsMargins(DesignUnits::w(12), DesignUnits::h(9), DesignUnits::w(12), DesignUnits::h(9));
+    const QMarginsF padding = look.bubblePadding.value_or(QMarginsF(12, 9, 12, 9));
+    inside->setContentsMargins(DesignUnits::w(padding.left()), DesignUnits::h(padding.top()),
+                               DesignUnits::w(padding.right()), DesignUnits::h(padding.bottom()));
     inside->setSpacing(0);
     for (const MessageImageList &attachment : row.messageImageList) {
         const QString path = attachment.filePath.value_or(QString());

@@ -3,6 +3,7 @@
 #include "network/data/message_data.h"
 
 #include <QColor>
+#include <QMarginsF>
 #include <QString>
 #include <QWidget>
 
@@ -45,6 +46,9 @@ struct BubbleLook {
     bool callTimeOnBothSides = false;
     // Copy gestures and tiles that open.
     bool interactive = true;
+    // Space around the row and inside the bubble (units), where they differ from the conversation's.
+    std::optional<QMarginsF> rowMargins;
+    std::optional<QMarginsF> bubblePadding;
 };
 // A message's bubble on its side with its tiles, its text and its time below.
 QWidget *messageBubbleRow(const marvik::data::MessageData &row, double fontSize, const BubbleLook &look = {});

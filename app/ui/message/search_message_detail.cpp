@@ -117,6 +117,8 @@ QWidget *searchMessageDetailListItem(const MessageData &row, int index,
         look.body = [word](const QString &text, double size) {
             return new CustomText2(text, size / DesignUnits::widthFactor(), word);
         };
+        look.rowMargins = QMarginsF(10, 5, 10, 5);
+        look.bubblePadding = QMarginsF(10, 5, 10, 8);
         if (controller.isSearchEnable(index))
             look.color = SearchMessageDetail::hitColor;
         item = messageBubbleRow(row, fontSize, look);
