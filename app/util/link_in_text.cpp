@@ -94,11 +94,11 @@ QList<QTextLayout::FormatRange> LinkInText::formats() const {
     return ranges;
 }
 
-void LinkInText::relayout(QTextLayout &layout, int width) const {
-    QFont font = DesignUnits::font(QStringLiteral("Medium"), m_fontSize);
-    layout.setText(m_plain);
-    layout.setFont(font);
-    layout.setFormats(formats());
+void LinkInText::layOut(QTextLayout &layout, const QString &text, double fontSize,
+                        const QList<QTextLayout::FormatRange> &formats, int width) {
+    layout.setText(text);
+    layout.setFont(DesignUnits::font(QStringLiteral("Medium"), fontSize));
+    layout.setFormats(formats);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -115,6 +115,17 @@ void LinkInText::relayout(QTextLayout &layout, int width) const {
     layout.endLayout();
 }
 
+QSize LinkInText::laidOutSize(const QTextLayout &layout) {
+    double widest = 0;
+    for (int i = 0; i < layout.lineCount(); ++i)
+        widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
+    return {int(std::ceil(widest)), int(std::ceil(layout.boundingRect().height()))};
+}
+
+void LinkInText::relayout(QTextLayout &layout, int width) const {
+    layOut(layout, m_plain, m_fontSize, formats(), width);
+}
+
 int LinkInText::heightForWidth(int width) const {
     QTextLayout layout;
     relayout(layout, width);
@@ -124,11 +135,7 @@ int LinkInText::heightForWidth(int width) const {
 QSize LinkInText::sizeHint() const {
     QTextLayout layout;
     relayout(layout, 100000);
-    const QRectF bounds = layout.boundingRect();
-    double widest = 0;
-    for (int i = 0; i < layout.lineCount(); ++i)
-        widest = std::max(widest, layout.lineAt(i).naturalTextWidth());
-    return {int(std::ceil(widest)), int(std::ceil(bounds.height()))};
+    return laidOutSize(layout);
 }
 
 std::optional<QString> LinkInText::linkAt(QPoint point) const {

@@ -44,6 +44,13 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
 
+    // The bubbles' text wrapping: text in font "Medium" at fontSize (design units) with the formats,
+    // broken at words (or anywhere) into lines of width, one under the other.
+    static void layOut(QTextLayout &layout, const QString &text, double fontSize,
+                       const QList<QTextLayout::FormatRange> &formats, int width);
+    // The widest line and the height of a laid-out text.
+    static QSize laidOutSize(const QTextLayout &layout);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;

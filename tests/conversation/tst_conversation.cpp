@@ -4,6 +4,7 @@
 #include "core/design_units.h"
 #include "core/get.h"
 #include "core/navigator.h"
+#include "native_pinch.h"
 #include "network/api/api_reply_ui.h"
 #include "network/api/recording_api_reply_ui.h"
 #include "ui/address/address_services.h"
@@ -744,11 +745,8 @@ private Q_SLOTS:
 
         MessageDetail *screen = openScreen({{"opponentNumber", "01011112222"}});
         QWidget *viewport = screen->bubbleList()->scrollArea()->viewport();
-        const QPointF at(50, 50);
-        const auto send = [&](Qt::NativeGestureType type, double value) {
-            QNativeGestureEvent e(type, QPointingDevice::primaryPointingDevice(), 2, at, at,
-                                  viewport->mapToGlobal(at), value, QPointF());
-            QApplication::sendEvent(viewport, &e);
+        const auto send = [viewport](Qt::NativeGestureType type, double value) {
+            sendNativePinch(viewport, type, value);
         };
         send(Qt::BeginNativeGesture, 0);
         QVERIFY(!screen->controller()->scrollEnabled());

@@ -1,11 +1,28 @@
 #include "ui/message/capture_appbar.h"
 
 #include "core/design_units.h"
+#include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_icon_button.h"
+#include "ui/custom/custom_text.h"
 #include "ui/custom/popup_menu_controller.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
+
+namespace {
+
+const QColor textColor(0xFF141414);
+
+// A text centred in height with room left and right (units).
+QWidget *padded(QWidget *text, double left, double right) {
+    auto *holder = new QWidget;
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(DesignUnits::w(left), 0, DesignUnits::w(right), 0);
+    row->addWidget(text, 0, Qt::AlignVCenter);
+    return holder;
+}
+
+} // namespace
 
 CaptureAppbar::CaptureAppbar(const CaptureAppbarParts &parts, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("captureAppbar"));
@@ -27,12 +44,9 @@ CaptureAppbar::CaptureAppbar(const CaptureAppbarParts &parts, QWidget *parent) :
     backButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     row->addWidget(backButton);
 
-    if (parts.titleElement) {
-        parts.titleElement->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
-        row->addWidget(parts.titleElement, 1);
-    } else {
-        row->addStretch(1);
-    }
+    QWidget *title = parts.titleElement ? parts.titleElement : new QWidget;
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
+    row->addWidget(title, 1);
 
     CustomIconButton::Options search;
     search.iconSize = QSizeF(20, 20);
@@ -54,6 +68,35 @@ CaptureAppbar::CaptureAppbar(const CaptureAppbarParts &parts, QWidget *parent) :
         parts.menuController->attach(moreButton, parts.moreMenu);
         connect(moreButton, &QAbstractButton::clicked, parts.menuController, &PopupMenuController::showMenu);
     }
+    m_normal = {backButton, title, searchButton, moreButton};
+
+    CustomTextStyle captureStyle;
+    captureStyle.fontSize = 20;
+    captureStyle.fontColor = textColor;
+    auto *captureTitle = padded(new CustomText(QStringLiteral("대화캡쳐"), captureStyle), 20, 0);
+    captureTitle->setObjectName(QStringLiteral("appbarCaptureTitle"));
+    captureTitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(captureTitle, 1);
+    CustomTextStyle cancelStyle;
+    cancelStyle.fontSize = 15;
+    cancelStyle.fontColor = textColor;
+    QWidget *cancelText = padded(new CustomText(QStringLiteral("취소"), cancelStyle), 10, 20);
+    cancelText->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *cancel = new CInkWell(cancelText, parts.cancel);
+    cancel->setObjectName(QStringLiteral("appbarCaptureCancel"));
+    cancel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    row->addWidget(cancel);
+    m_capture = {captureTitle, cancel};
+    for (QWidget *w : m_capture)
+        w->hide();
+}
+
+void CaptureAppbar::setCaptureMode(bool on) {
+    m_captureMode = on;
+    for (QWidget *w : m_normal)
+        w->setVisible(!on);
+    for (QWidget *w : m_capture)
+        w->setVisible(on);
 }
 
 QSize CaptureAppbar::sizeHint() const {

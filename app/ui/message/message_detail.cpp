@@ -4,33 +4,40 @@
 #include "core/design_units.h"
 #include "core/get.h"
 #include "core/navigator.h"
+#include "platform/standard_folders_qt.h"
 #include "ui/address/address_services.h"
 #include "ui/common/paged_list_view.h"
+#include "ui/custom/c_ink_well.h"
+#include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/menu_panel.h"
 #include "ui/custom/popup_menu_controller.h"
 #include "ui/dialog/close_actions.h"
+#include "ui/dialog/progress_dialog.h"
 #include "ui/mainpage/home_services.h"
 #include "ui/message/attachment_strip.h"
+#include "ui/message/bubble_list.h"
 #include "ui/message/capture_appbar.h"
 #include "ui/message/enter_send.h"
+#include "ui/message/message_detail_capture.h"
 #include "ui/message/message_detail_controller.h"
 #include "ui/message/message_detail_list_item.h"
-#include "ui/message/message_detail_pinch.h"
 #include "ui/message/message_input_row.h"
 #include "ui/message/message_option_grid.h"
 #include "ui/message/message_services.h"
 #include "util/cprint.h"
 #include "util/navigation_service.h"
+#include "util/util.h"
 #include "windows/stateful_window.h"
 
 #include <QApplication>
-#include <QGestureEvent>
-#include <QNativeGestureEvent>
-#include <QPinchGesture>
+#include <QHBoxLayout>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using marvik::data::MessageData;
 
@@ -47,7 +54,6 @@ MessageDetail::MessageDetail(const QVariantMap &arguments, QWidget *parent) : QW
     auto made = std::make_unique<MessageDetailController>();
     made->setArguments(arguments);
     m_controller = Get::put<MessageDetailController>(std::move(made));
-    m_pinch = std::make_unique<PinchFontScale>(m_controller->textSize);
 
     auto *screen = new QWidget;
     screen->setObjectName(QStringLiteral("messageDetailScreen"));
@@ -74,23 +80,18 @@ MessageDetail::MessageDetail(const QVariantMap &arguments, QWidget *parent) : QW
     parts.moreMenu = m_menuHolder;
     parts.menuController = m_menu;
     parts.titleElement = buildTitle();
+    parts.cancel = [self] {
+        if (self && self->m_controller)
+            self->m_controller->endCapture();
+    };
     m_appbar = new CaptureAppbar(parts);
     column->addWidget(m_appbar);
 
-    m_list = new PagedListView([this](int index) -> QWidget * {
-        if (!m_controller)
-            return new QWidget;
-        const QList<MessageData> &rows = m_controller->messageList.rows();
-        if (index < 0 || index >= rows.size())
-            return new QWidget;
-        return messageDetailListItem(rows[index], index, m_controller, m_controller->fontSize());
-    });
+    m_list = makeBubbleList(m_controller.data(), listBackground,
+                            [](const MessageData &row, int index, MessageDetailController &controller) {
+                                return messageDetailListItem(row, index, &controller, controller.fontSize());
+                            });
     m_list->setObjectName(QStringLiteral("messageDetailList"));
-    m_list->setFromBottom(true);
-    m_list->setBackgroundColor(listBackground);
-    m_list->setRowMargins(0, 8, 0, 8);
-    m_list->scrollArea()->viewport()->setAttribute(Qt::WA_AcceptTouchEvents);
-    m_list->scrollArea()->viewport()->grabGesture(Qt::PinchGesture);
     column->addWidget(m_list, 1);
 
     // The composing bar's place.
@@ -108,15 +109,6 @@ MessageDetail::MessageDetail(const QVariantMap &arguments, QWidget *parent) : QW
     buildComposer();
 
     MessageDetailController *c = m_controller;
-    bindPagedList(m_list, c->messageList);
-    c->fontSize.listen(m_list, [this](double) {
-        QList<qsizetype> built;
-        for (int i = 0; i < m_list->builtRowCount(); ++i)
-            built << i;
-        m_list->refreshRows(built);
-    });
-    m_list->setScrollEnabled(c->scrollEnabled());
-    c->scrollEnabled.listen(m_list, [this](bool on) { m_list->setScrollEnabled(on); });
     c->messageRoomType.listen(m_menuHolder, [this](const QString &) {
         rebuildMenu();
         showTitle();
@@ -127,11 +119,26 @@ MessageDetail::MessageDetail(const QVariantMap &arguments, QWidget *parent) : QW
     c->subTitle.listen(m_title, [this](const QString &) { showTitle(); });
     c->messageList.rows.listen(m_title, [this](const QList<MessageData> &) { showTitle(); });
 
-    BackScope::set(this, [](const BackAnswer &answer) {
+    connect(this, &MessageDetail::captureRequested, this, [this] {
+        if (!m_controller)
+            return;
+        m_controller->startCapture();
+        if (QWidget *focused = QApplication::focusWidget(); focused && isAncestorOf(focused))
+            focused->clearFocus();
+    });
+    showCaptureMode(c->isCapture());
+    c->isCapture.listen(m_composer, [this](bool on) { showCaptureMode(on); });
+
+    // Back leaves capture mode first; the page closes only from the normal mode.
+    BackScope::set(this, [self](const BackAnswer &answer) {
+        if (self && self->m_controller && self->m_controller->isCapture()) {
+            self->m_controller->endCapture();
+            answer(false);
+            return;
+        }
         runHook(HomeServices::instance().getUnreadCount);
         answer(true);
     });
-    qApp->installEventFilter(this);
     StatefulWindow::wrap(this, screen);
 }
 
@@ -180,10 +187,85 @@ void MessageDetail::buildComposer() {
             input->setText(text);
     });
     m_enter = new EnterToSend(this, m_inputRow->editor(), send);
+    buildCaptureBar();
+}
+
+void MessageDetail::buildCaptureBar() {
+    auto *face = new QWidget;
+    face->setObjectName(QStringLiteral("messageCaptureBarFace"));
+    face->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette white = face->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    face->setPalette(white);
+    face->setAutoFillBackground(true);
+    auto *row = new QHBoxLayout(face);
+    row->setContentsMargins(0, 0, 0, 0);
+    CustomIconButton::Options iconSize;
+    iconSize.iconSize = QSizeF(20, 20);
+    auto *icon = new CustomIconButton(QStringLiteral("assets/images/img_file_download.png"), {}, iconSize);
+    icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+    row->addWidget(icon, 0, Qt::AlignCenter);
+    const QPointer<MessageDetail> self(this);
+    m_captureBar = new CInkWell(face, [self] {
+        if (self)
+            self->captureTapped();
+    });
+    m_captureBar->setObjectName(QStringLiteral("messageCaptureBar"));
+    DesignUnits::follow(m_captureBar, [bar = m_captureBar] { bar->setFixedHeight(DesignUnits::h(48)); });
+    static_cast<QVBoxLayout *>(m_composer->layout())->insertWidget(2, m_captureBar);
+}
+
+void MessageDetail::showCaptureMode(bool on) {
+    m_appbar->setCaptureMode(on);
+    m_inputRow->setVisible(!on);
+    m_captureBar->setVisible(on);
+}
+
+void MessageDetail::setCaptureFolders(std::shared_ptr<marvik::platform::StandardFolders> folders) {
+    m_folders = std::move(folders);
+}
+
+void MessageDetail::captureTapped() {
+    if (!m_controller)
+        return;
+    if (m_controller->captureIndexes.isEmpty()) {
+        Util::showToast(QStringLiteral("캡쳐할 대화를 선택해주세요."));
+        return;
+    }
+    const DialogHandle busy = showProgressDialog();
+    // The indicator shows before the rows are drawn.
+    QTimer::singleShot(0, this, [this, busy] {
+        const QString result = capture();
+        busy.close();
+        if (result.isEmpty() || !m_controller)
+            return;
+        m_controller->endCapture();
+        Util::showToast(result);
+    });
+}
+
+QString MessageDetail::capture() {
+    if (!m_controller)
+        return {};
+    if (!m_folders)
+        m_folders = std::make_shared<marvik::platform::QtStandardFolders>();
+    const int width = window()->width();
+    QList<qint64> chosen = m_controller->captureIndexes;
+    std::sort(chosen.begin(), chosen.end());
+    const QList<MessageData> &rows = m_controller->messageList.rows();
+    QList<QImage> pictures;
+    for (const qint64 index : chosen) {
+        if (index < 0 || index >= rows.size())
+            continue;
+        MessageDetailListItem2 item(rows[index], width, m_controller->fontSize());
+        pictures << item.picture();
+    }
+    // The positions count from the newest; the pictures go oldest first.
+    std::reverse(pictures.begin(), pictures.end());
+    return ConversationCapture::save(pictures, width, ConversationCapture::folder(*m_folders));
 }
 
 MessageDetail::~MessageDetail() {
-    qApp->removeEventFilter(this);
     m_menu->hideMenu();
     // Once shown, the menu lives in the window between showings.
     delete m_menuHolder;
@@ -304,75 +386,4 @@ void MessageDetail::openSearch() {
                         {QStringLiteral("opponentNumber"),
                          record ? record->opponentNumber.value_or(QString()) : QString()},
                         {QStringLiteral("searchWord"), QString()}});
-}
-
-void MessageDetail::pinchTo(double gestureScale) {
-    if (const auto size = m_pinch->update(gestureScale, m_controller->fontSize()))
-        m_controller->fontSize.set(*size);
-}
-
-void MessageDetail::pointersLifted() {
-    if (m_pinching)
-        m_pinch->end();
-    m_pinching = false;
-    m_controller->scrollEnabled.set(true);
-    m_controller->storeFontSize();
-}
-
-bool MessageDetail::eventFilter(QObject *watched, QEvent *event) {
-    const QEvent::Type type = event->type();
-    if (!m_controller)
-        return false;
-    if (type != QEvent::Gesture && type != QEvent::NativeGesture && type != QEvent::TouchBegin &&
-        type != QEvent::TouchUpdate && type != QEvent::TouchEnd && type != QEvent::MouseButtonRelease)
-        return false;
-    auto *widget = qobject_cast<QWidget *>(watched);
-    QWidget *viewport = m_list->scrollArea()->viewport();
-    if (!widget || (widget != viewport && !viewport->isAncestorOf(widget)))
-        return false;
-    switch (type) {
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-        // A second finger down: the list holds still for the pinch.
-        if (static_cast<QTouchEvent *>(event)->pointCount() >= 2)
-            m_controller->scrollEnabled.set(false);
-        return false;
-    case QEvent::TouchEnd:
-    case QEvent::MouseButtonRelease:
-        pointersLifted();
-        return false;
-    case QEvent::Gesture: {
-        auto *gesture = static_cast<QGestureEvent *>(event);
-        auto *pinch = static_cast<QPinchGesture *>(gesture->gesture(Qt::PinchGesture));
-        if (!pinch)
-            return false;
-        if (pinch->state() == Qt::GestureStarted) {
-            m_pinching = true;
-            m_controller->scrollEnabled.set(false);
-        } else if (pinch->state() == Qt::GestureUpdated) {
-            pinchTo(pinch->totalScaleFactor());
-        } else {
-            pointersLifted();
-        }
-        gesture->accept(pinch);
-        return true;
-    }
-    case QEvent::NativeGesture: {
-        // A touchpad's pinch: the steps of one gesture multiply.
-        auto *native = static_cast<QNativeGestureEvent *>(event);
-        if (native->gestureType() == Qt::BeginNativeGesture) {
-            m_pinching = true;
-            m_nativeScale = 1;
-            m_controller->scrollEnabled.set(false);
-        } else if (native->gestureType() == Qt::ZoomNativeGesture) {
-            m_nativeScale *= 1 + native->value();
-            pinchTo(m_nativeScale);
-        } else if (native->gestureType() == Qt::EndNativeGesture) {
-            pointersLifted();
-        }
-        return true;
-    }
-    default:
-        return false;
-    }
 }

@@ -6,13 +6,17 @@
 
 #include <memory>
 
+namespace marvik::platform {
+class StandardFolders;
+}
+
+class BubblePinchArea;
 class CaptureAppbar;
 class CustomText;
 class EnterToSend;
 class MessageInputRow;
 class MessageDetailController;
 class PagedListView;
-class PinchFontScale;
 class PopupMenuController;
 
 // The conversation: its header with the title block and the more menu, the bubbles from the
@@ -39,12 +43,19 @@ public:
     // The header's back: the unread count, then the page closes.
     void back();
 
+    // Capture mode's bar over the input row (white, the download icon).
+    QWidget *captureBar() const { return m_captureBar; }
+    // Where captures go (downloads, else documents); the platform's folders unless set.
+    void setCaptureFolders(std::shared_ptr<marvik::platform::StandardFolders> folders);
+    // The chosen rows drawn again, oldest on top, in JPEG files of at most 50 rows: the message
+    // naming the folder, or "" when anything failed.
+    QString capture();
+    // The capture bar's tap.
+    void captureTapped();
+
 Q_SIGNALS:
     // The more menu's "대화 캡쳐" (the capture mode hooks on here).
     void captureRequested();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *buildTitle();
@@ -53,9 +64,9 @@ private:
     QWidget *getMoreMenu();
     void rebuildMenu();
     void openSearch();
-    void pinchTo(double gestureScale);
-    void pointersLifted();
     void buildComposer();
+    void buildCaptureBar();
+    void showCaptureMode(bool on);
 
     // A later opening removes it while this page may still lie underneath.
     QPointer<MessageDetailController> m_controller;
@@ -69,7 +80,6 @@ private:
     EnterToSend *m_enter = nullptr;
     CustomText *m_title = nullptr;
     CustomText *m_subTitle = nullptr;
-    std::unique_ptr<PinchFontScale> m_pinch;
-    double m_nativeScale = 1;
-    bool m_pinching = false;
+    QWidget *m_captureBar = nullptr;
+    std::shared_ptr<marvik::platform::StandardFolders> m_folders;
 };

@@ -19,6 +19,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
+
 using marvik::data::ContactMobile;
 using marvik::data::DayRows;
 using marvik::data::MessageData;
@@ -56,26 +58,34 @@ MessageDetailController::MessageDetailController()
           [this](const PageRequest &request, auto apply, auto failed) {
               const bool busy = request.page == 1 ? m_firstPageBusy : true;
               m_firstPageBusy = true;
-              // The opener's record goes with every page; the controller's own room type does not.
-              const QString summaryType =
-                  messageData ? messageData->messageRoomType.value_or(QString()) : QString();
-              const QString groupId = messageData ? messageData->groupId.value_or(QString()) : QString();
-              Get::put<APIController>()->getMessageData(
-                  groupId, busy, summaryType,
-                  [apply](const ResultMessageDetail &reply) {
-                      // A success without its page is as unreadable as a broken one.
-                      if (!reply.resultData)
-                          throw ReadError(QStringLiteral("resultData"), QStringLiteral("missing"));
-                      const auto &data = *reply.resultData;
-                      std::optional<QList<MessageData>> rows;
-                      if (data.content && !data.content->isEmpty())
-                          rows = pageRows(*data.content, data.unReadMessageSeq);
-                      apply(rows, data.totalPages.value_or(1));
-                  },
-                  opponentNumber, request.page, roomId, failed);
+              requestRoomPage(messageData, opponentNumber, roomId, request.page, busy, true, std::move(apply),
+                              std::move(failed));
           }),
       textSize(Preference::kDefaultFontSizeUnits * DesignUnits::widthFactor()), fontSize(textSize),
       attachments(this) {}
+
+void MessageDetailController::requestRoomPage(const std::optional<MessageData> &summary,
+                                              const QString &opponentNumber, const QString &roomId,
+                                              qint64 page, bool busy, bool withReadMarker,
+                                              PagedList<MessageData>::Apply apply,
+                                              PagedList<MessageData>::Failed failed) {
+    // The opener's record goes with every page; the controller's own room type does not.
+    const QString summaryType = summary ? summary->messageRoomType.value_or(QString()) : QString();
+    const QString groupId = summary ? summary->groupId.value_or(QString()) : QString();
+    Get::put<APIController>()->getMessageData(
+        groupId, busy, summaryType,
+        [apply = std::move(apply), withReadMarker](const ResultMessageDetail &reply) {
+            // A success without its page is as unreadable as a broken one.
+            if (!reply.resultData)
+                throw ReadError(QStringLiteral("resultData"), QStringLiteral("missing"));
+            const auto &data = *reply.resultData;
+            std::optional<QList<MessageData>> rows;
+            if (data.content && !data.content->isEmpty())
+                rows = pageRows(*data.content, withReadMarker ? data.unReadMessageSeq : 0);
+            apply(rows, data.totalPages.value_or(1));
+        },
+        opponentNumber, page, roomId, std::move(failed));
+}
 
 void MessageDetailController::onInit() {
     scrollEnabled.set(true);
@@ -142,6 +152,12 @@ void MessageDetailController::mergePage(QList<MessageData> &rows,
     }
     for (qsizetype i = 0; i < rows.size(); ++i)
         rows[i].rowIndex = i;
+    // Rows that come during capture mode can be chosen too.
+    if (isCapture())
+        for (MessageData &row : rows) {
+            row.isCaptureMode.set(true);
+            row.isChecked.set(captureIndexes.contains(row.rowIndex));
+        }
 }
 
 qsizetype MessageDetailController::recipientCount() const {
@@ -380,4 +396,48 @@ void MessageDetailController::reserveMessage() const {
     const QVariantMap arguments{{QStringLiteral("opponents"), QVariant::fromValue(receivers)},
                                 {QStringLiteral("messageRoomType"), sendRoomType(recipientNumbers().size())}};
     runHook(MessageServices::instance().openMessageReserveSend, arguments);
+}
+
+// The rows' flags are shared by every copy of a row, so a copy changes what the list shows.
+void MessageDetailController::startCapture() {
+    isCapture.set(true);
+    showOptions.set(false);
+    for (MessageData row : messageList.rows())
+        row.isCaptureMode.set(!row.isCaptureMode.value());
+}
+
+void MessageDetailController::endCapture() {
+    isCapture.set(false);
+    captureIndexes.clear();
+    for (MessageData row : messageList.rows()) {
+        row.isCaptureMode.set(false);
+        row.isChecked.set(false);
+    }
+}
+
+QList<qint64> MessageDetailController::captureRun(QList<qint64> chosen, qint64 tapped) {
+    std::sort(chosen.begin(), chosen.end());
+    const qsizetype at = chosen.indexOf(tapped);
+    if (at < 0) {
+        chosen.append(tapped);
+        std::sort(chosen.begin(), chosen.end());
+        QList<qint64> run;
+        for (qint64 i = chosen.first(); i <= chosen.last(); ++i)
+            run << i;
+        return run;
+    }
+    if (chosen.size() < 3)
+        return chosen;
+    // The shorter side goes; on a tie the tapped row and those after it.
+    if (at < chosen.size() - at)
+        return chosen.mid(at);
+    return chosen.first(at);
+}
+
+void MessageDetailController::captureTap(qint64 listIndex) {
+    if (!isCapture())
+        return;
+    captureIndexes = captureRun(captureIndexes, listIndex);
+    for (MessageData row : messageList.rows())
+        row.isChecked.set(captureIndexes.contains(row.rowIndex));
 }

@@ -79,6 +79,21 @@ public:
     // id from its newest one. Every row's rowIndex becomes its position.
     void mergePage(QList<MessageData> &rows, const std::optional<QList<MessageData>> &content,
                    bool firstPage);
+    // One page of a room as the conversation asks for it (the opener's record's room type and group
+    // id go along), made into rows by pageRows; without the read marker unless asked.
+    static void requestRoomPage(const std::optional<MessageData> &summary, const QString &opponentNumber,
+                                const QString &roomId, qint64 page, bool busy, bool withReadMarker,
+                                PagedList<MessageData>::Apply apply, PagedList<MessageData>::Failed failed);
+
+    // Capture mode ("대화 캡쳐"): the option grid closes and every loaded row shows its veil.
+    void startCapture();
+    // Back to the normal mode: nothing chosen, no veil.
+    void endCapture();
+    // A tap on the veil of the row at listIndex; the choice stays one unbroken run.
+    void captureTap(qint64 listIndex);
+    // The run after a tap: an unchosen row joins and fills the gap; with three or more chosen, a
+    // chosen row drops the shorter side of the run before it, else itself and the rows after it.
+    static QList<qint64> captureRun(QList<qint64> chosen, qint64 tapped);
 
     // page, size, totalPages and the rows; every row's rowIndex is its position.
     PagedList<MessageData> messageList;
@@ -104,6 +119,10 @@ public:
     MessageAttachments attachments;
     std::optional<QList<ContactMobile>> opponents;
     std::optional<MessageData> messageData;
+
+    // Capture mode and the chosen rows' positions in messageList, one unbroken run, ascending.
+    Rx<bool> isCapture{false};
+    QList<qint64> captureIndexes;
 
 private:
     void sent(const marvik::data::ResultSendMessage &reply);

@@ -5,6 +5,7 @@
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/link_opener.h"
+#include "ui/message/message_detail_controller.h"
 #include "ui/softphone/network_image_cache.h"
 #include "util/link_in_text.h"
 #include "util/util.h"
@@ -31,6 +32,7 @@ const QColor receivedColor(Qt::white);
 const QColor timeColor(0xFF888888);
 const QColor bandTextColor(0xFF666666);
 const QColor tileColor(0xFF9E9E9E);
+const QColor veilColor(0x21, 0x21, 0x21, 100);
 constexpr double sideFree = 50;
 constexpr double rowSide = 15;
 // Tiles keep these pixels whatever the window's size.
@@ -47,22 +49,6 @@ CustomText *bandText(const QString &text, const QString &name) {
     auto *label = new CustomText(text, style);
     label->setObjectName(name);
     return label;
-}
-
-QWidget *band(const QString &text, const QString &name) {
-    auto *row = new QWidget;
-    row->setObjectName(name);
-    auto *layout = new QVBoxLayout(row);
-    layout->setContentsMargins(0, DesignUnits::h(12), 0, DesignUnits::h(12));
-    layout->addWidget(bandText(text, name + QStringLiteral("Text")));
-    return row;
-}
-
-QString dayText(const MessageData &row) {
-    const QString date = row.sendDate.value_or(QString());
-    if (Util::isToday(date))
-        return QStringLiteral("오늘");
-    return Util::formatDate(row.sendDate, QStringLiteral("yyyy년 MM월 dd일 EEEE"));
 }
 
 // Copies the bubble's text on a double tap, a long press or a right click anywhere on the row; a
@@ -130,11 +116,13 @@ private:
 // A bubble's box with its nip at the bottom corner of its side.
 class Bubble : public QWidget {
 public:
-    explicit Bubble(bool sent) : m_sent(sent) {
+    Bubble(bool sent, std::optional<QColor> color) : m_sent(sent), m_color(color) {
+        setProperty("bubbleColor", colour());
         setObjectName(sent ? QStringLiteral("messageBubbleSent") : QStringLiteral("messageBubbleReceived"));
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     }
     bool sent() const { return m_sent; }
+    QColor colour() const { return m_color ? *m_color : m_sent ? sentColor : receivedColor; }
 
 protected:
     void paintEvent(QPaintEvent *) override {
@@ -151,11 +139,12 @@ protected:
         QPainterPath square;
         square.addRoundedRect(corner, nip, nip);
         path = path.united(square);
-        painter.fillPath(path, m_sent ? sentColor : receivedColor);
+        painter.fillPath(path, colour());
     }
 
 private:
     bool m_sent;
+    std::optional<QColor> m_color;
 };
 
 // A picture at its own size, narrowed to the room it has (keeping its shape).
@@ -255,28 +244,95 @@ private:
     bool m_video;
 };
 
-QWidget *messageRow(const MessageData &row, double fontSize) {
+// The veil of capture mode over a day row or a message row: shown while the row is in capture
+// mode, clear while it is chosen, dark otherwise. A tap (300 ms apart) changes the choice; every
+// other press stays on the veil, so no copy gesture runs under it.
+class CaptureVeil : public CInkWell {
+public:
+    CaptureVeil(QWidget *row, const MessageData &data, MessageDetailController *controller)
+        : CInkWell(nullptr, {}, 300, row), m_row(row), m_data(data) {
+        setObjectName(QStringLiteral("messageCaptureVeil"));
+        const QPointer<MessageDetailController> c(controller);
+        const qint64 index = data.rowIndex;
+        setOnTap([c, index] {
+            if (c)
+                c->captureTap(index);
+        });
+        row->installEventFilter(this);
+        setGeometry(row->rect());
+        setVisible(m_data.isCaptureMode);
+        raise();
+        m_data.isCaptureMode.listen(this, [this](bool on) {
+            setVisible(on);
+            raise();
+        });
+        setProperty("clear", m_data.isChecked.value());
+        m_data.isChecked.listen(this, [this](bool chosen) {
+            setProperty("clear", chosen);
+            update();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == m_row && event->type() == QEvent::Resize)
+            setGeometry(m_row->rect());
+        return false;
+    }
+    void mouseDoubleClickEvent(QMouseEvent *event) override {
+        event->accept();
+        tap();
+    }
+    void mousePressEvent(QMouseEvent *event) override {
+        if (event->button() == Qt::LeftButton)
+            return CInkWell::mousePressEvent(event);
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override {
+        if (event->button() == Qt::LeftButton)
+            return CInkWell::mouseReleaseEvent(event);
+        event->accept();
+    }
+    void paintEvent(QPaintEvent *) override {
+        if (m_data.isChecked)
+            return;
+        QPainter painter(this);
+        painter.fillRect(rect(), veilColor);
+    }
+
+private:
+    QWidget *m_row;
+    MessageData m_data;
+};
+
+} // namespace
+
+QWidget *messageBubbleRow(const MessageData &row, double fontSize, const BubbleLook &look) {
     const bool sent = row.sendType.value_or(QString()) == QLatin1String("SEND");
     const QString text = row.messageContent.value_or(QString());
 
     auto *item = new QWidget;
     item->setObjectName(QStringLiteral("messageDetailRow"));
     auto *column = new QVBoxLayout(item);
-    column->setContentsMargins(DesignUnits::w(rowSide), DesignUnits::h(6), DesignUnits::w(rowSide),
-                               DesignUnits::h(6));
+    const QMarginsF around = look.rowMargins.value_or(QMarginsF(rowSide, 6, rowSide, 6));
+    column->setContentsMargins(DesignUnits::w(around.left()), DesignUnits::h(around.top()),
+                               DesignUnits::w(around.right()), DesignUnits::h(around.bottom()));
     column->setSpacing(DesignUnits::h(5));
 
-    auto *bubble = new Bubble(sent);
+    auto *bubble = new Bubble(sent, look.color);
     auto *inside = new QVBoxLayout(bubble);
-    inside->setContentsMargins(DesignUnits::w(12), DesignUnits::h(9), DesignUnits::w(12), DesignUnits::h(9));
+    const QMarginsF padding = look.bubblePadding.value_or(QMarginsF(12, 9, 12, 9));
+    inside->setContentsMargins(DesignUnits::w(padding.left()), DesignUnits::h(padding.top()),
+                               DesignUnits::w(padding.right()), DesignUnits::h(padding.bottom()));
     inside->setSpacing(0);
     for (const MessageImageList &attachment : row.messageImageList) {
         const QString path = attachment.filePath.value_or(QString());
-        inside->addWidget(
-            getImageListChild(checkExtension(attachment.fileExtension.value_or(QString())), path));
+        const int kind = checkExtension(attachment.fileExtension.value_or(QString()));
+        inside->addWidget(look.interactive ? getImageListChild(kind, path) : attachmentTile(kind, path));
         inside->addSpacing(DesignUnits::h(5));
     }
-    auto *body = new LinkInText(text, fontSize / DesignUnits::widthFactor());
+    QWidget *body =
+        look.body ? look.body(text, fontSize) : new LinkInText(text, fontSize / DesignUnits::widthFactor());
     body->setObjectName(QStringLiteral("messageBubbleText"));
     inside->addWidget(body);
 
@@ -298,18 +354,35 @@ QWidget *messageRow(const MessageData &row, double fontSize) {
     timeStyle.fontSize = 10;
     timeStyle.fontColor = timeColor;
     timeStyle.align = sent ? Qt::AlignRight : Qt::AlignLeft;
-    const QString time = sent ? getCallTime(row.sendDate.value_or(QString()))
-                              : Util::formatDate(row.sendDate, QStringLiteral("a h:mm"));
+    const QString time = sent || look.callTimeOnBothSides
+                             ? getCallTime(row.sendDate.value_or(QString()))
+                             : Util::formatDate(row.sendDate, QStringLiteral("a h:mm"));
     auto *timeText = new CustomText(time, timeStyle);
     timeText->setObjectName(QStringLiteral("messageBubbleTime"));
     column->addWidget(timeText);
 
-    auto *gestures = new CopyGestures(item, text);
-    gestures->watch(item);
+    if (look.interactive) {
+        auto *gestures = new CopyGestures(item, text);
+        gestures->watch(item);
+    }
     return item;
 }
 
-} // namespace
+QString messageDetailDayText(const MessageData &row) {
+    const QString date = row.sendDate.value_or(QString());
+    if (Util::isToday(date))
+        return QStringLiteral("오늘");
+    return Util::formatDate(row.sendDate, QStringLiteral("yyyy년 MM월 dd일 EEEE"));
+}
+
+QWidget *messageDetailBand(const QString &text, const QString &name) {
+    auto *row = new QWidget;
+    row->setObjectName(name);
+    auto *layout = new QVBoxLayout(row);
+    layout->setContentsMargins(0, DesignUnits::h(12), 0, DesignUnits::h(12));
+    layout->addWidget(bandText(text, name + QStringLiteral("Text")));
+    return row;
+}
 
 int checkExtension(const QString &fileExtension) {
     for (const char *picture : {"png", "jpg", "jpeg"})
@@ -346,9 +419,14 @@ bool openAttachment(const QString &filePath) {
     return true;
 }
 
+QWidget *attachmentTile(int kind, const QString &filePath) {
+    if (kind == 0)
+        return new NetworkPicture(filePath);
+    return new FileTile(kind == 1);
+}
+
 QWidget *getImageListChild(int kind, const QString &filePath) {
-    QWidget *face =
-        kind == 0 ? static_cast<QWidget *>(new NetworkPicture(filePath)) : new FileTile(kind == 1);
+    QWidget *face = attachmentTile(kind, filePath);
     face->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *tile = new CInkWell(face, [filePath] { openAttachment(filePath); });
     tile->setObjectName(QStringLiteral("messageTile"));
@@ -357,15 +435,18 @@ QWidget *getImageListChild(int kind, const QString &filePath) {
     return tile;
 }
 
-QWidget *messageDetailListItem(const MessageData &row, int index, MessageDetailController *,
+QWidget *messageDetailListItem(const MessageData &row, int index, MessageDetailController *controller,
                                double fontSize) {
     QWidget *item = nullptr;
     if (row.viewType == ViewType::date)
-        item = band(dayText(row), QStringLiteral("messageDetailDay"));
+        item = messageDetailBand(messageDetailDayText(row), QStringLiteral("messageDetailDay"));
     else if (row.viewType == ViewType::read)
-        item = band(row.messageContent.value_or(QString()), QStringLiteral("messageDetailRead"));
+        item = messageDetailBand(row.messageContent.value_or(QString()), QStringLiteral("messageDetailRead"));
     else
-        item = messageRow(row, fontSize);
+        item = messageBubbleRow(row, fontSize);
     item->setProperty("rowIndex", index);
+    // The read marker is chosen with the run around it but carries no veil.
+    if (controller && row.viewType != ViewType::read)
+        new CaptureVeil(item, row, controller);
     return item;
 }

@@ -2,12 +2,14 @@
 
 #include "ui/mainpage/page_message_controller.h"
 #include "ui/message/receiver_hooks.h"
+#include "ui/message/search_message_detail.h"
 
 MessageServices &MessageServices::instance() {
     static MessageServices hooks = [] {
         MessageServices made;
         installReceiverHooks(made);
         installPageMessageHooks(made);
+        installSearchMessageHooks(made);
         return made;
     }();
     return hooks;
