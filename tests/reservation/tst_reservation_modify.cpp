@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QNativeGestureEvent>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 
@@ -285,6 +286,37 @@ private Q_SLOTS:
         QVERIFY(!f->r.f.navigator.findChild<MessageReserveModify *>() ||
                 !f->r.f.navigator.findChild<MessageReserveModify *>()->isVisible());
         QVERIFY(!listed().contains(702));
+    }
+
+    void pinchAndCopyOnTheBubble() {
+        f->r.f.api.preference->setFontSize(20);
+        MessageReserveModify *page = open(702, false);
+        QVERIFY(page);
+        MessageReserveModifyController *c = page->controller();
+        // Always from the base size, whatever the conversations stored.
+        QCOMPARE(c->fontSize(), c->textSize);
+        QWidget *viewport = page->bubbleList()->viewport();
+        const QPointF at(50, 50);
+        const auto send = [&](Qt::NativeGestureType type, double value) {
+            QNativeGestureEvent e(type, QPointingDevice::primaryPointingDevice(), 2, at, at,
+                                  viewport->mapToGlobal(at), value, QPointF());
+            QApplication::sendEvent(viewport, &e);
+        };
+        send(Qt::BeginNativeGesture, 0);
+        QVERIFY(!c->scrollEnabled());
+        send(Qt::ZoomNativeGesture, 0.3);
+        QCOMPARE(c->fontSize(), c->textSize * 1.3);
+        send(Qt::EndNativeGesture, 0);
+        QVERIFY(c->scrollEnabled());
+        QCOMPARE(f->r.f.api.preference->getFontSize(), c->textSize * 1.3);
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QWidget *bubble = page->findChild<QWidget *>(QStringLiteral("messageBubbleSent"));
+        QVERIFY(bubble);
+        QTest::mouseDClick(bubble, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        QCoreApplication::processEvents();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("회의 자료 공유드립니다."));
+        QTRY_COMPARE(f->popupText(), QStringLiteral("클립보드에 복사하였습니다."));
     }
 
     void recipientsButtonAndTitles() {

@@ -26,6 +26,6 @@ public:
 
     Rx<QList<marvik::data::GroupData>> groups;
     Rx<marvik::data::GroupData> selectedGroup;
-    Rx<qint64> page{1};
+    // Members are asked this many a page, from page 1 to the last.
     Rx<qint64> size{100};
 };
