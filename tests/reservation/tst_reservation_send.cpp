@@ -318,6 +318,51 @@ private Q_SLOTS:
         QCOMPARE(page->controller()->reserveTime(), before);
     }
 
+    void headerAndMenu_data() {
+        QTest::addColumn<QString>("roomType");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("one typed number") << "PERSONAL" << 1 << "010-9999-8888"
+                                          << QStringList{"reserveMenuCall", "reserveMenuSelectReceiver"};
+        QTest::newRow("three typed numbers")
+            << "GROUP" << 3 << "단체문자(3)"
+            << QStringList{"reserveMenuReceivers", "reserveMenuSelectReceiver"};
+        QTest::newRow("a group's one member")
+            << "CONTACT" << 1 << "010-9999-8888" << QStringList{"reserveMenuReceivers"};
+    }
+    void headerAndMenu() {
+        QFETCH(QString, roomType);
+        QFETCH(int, count);
+        QFETCH(QString, title);
+        QFETCH(QStringList, entries);
+        QList<ContactMobile> numbers;
+        for (int i = 0; i < count; ++i)
+            numbers << number(QStringLiteral("0109999888%1").arg(8 + i));
+        f->r.f.navigator.push(new SelectReceiver({{"from", "reserve"}}));
+        MessageReserveSend *page =
+            open({{"opponents", QVariant::fromValue(numbers)}, {"messageRoomType", roomType}});
+        QVERIFY(page);
+        QCOMPARE(page->findChild<CustomText *>("messageReserveSendTitle")->text(), title);
+        QVERIFY(!page->findChild<CustomText *>("messageReserveSendSubTitle")->isVisible());
+        QStringList shown;
+        for (CInkWell *entry : page->moreMenu()->findChildren<CInkWell *>())
+            if (entry->objectName().startsWith("reserveMenu"))
+                shown << entry->objectName();
+        QCOMPARE(shown, entries);
+        if (roomType == "GROUP") {
+            f->tap(page->moreMenu()->findChild<CInkWell *>("reserveMenuReceivers"));
+            QCOMPARE(f->receivers.size(), 1);
+            QCOMPARE(f->receivers[0].value("title").toString(), QStringLiteral("단체문자(3)"));
+            QCOMPARE(f->receivers[0].value("receivers").value<QList<ContactMobile>>().size(), 3);
+        }
+        if (entries.contains("reserveMenuSelectReceiver")) {
+            // Back to the selection under it.
+            f->tap(page->moreMenu()->findChild<CInkWell *>("reserveMenuSelectReceiver"));
+            QVERIFY(qobject_cast<SelectReceiver *>(f->r.f.navigator.topPage()));
+        }
+    }
+
     void numberNoticeAndKind() {
         MessageReserveSend *page = open();
         QVERIFY(page);

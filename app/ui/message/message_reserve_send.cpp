@@ -45,7 +45,7 @@ MessageReserveSend::MessageReserveSend(const QVariantMap &arguments, QWidget *pa
     m_menu = new PopupMenuController(this);
     MarvikAppbarOptions bar;
     bar.titleElement = buildTitle();
-    bar.moreMenu = getMoreMenu();
+    bar.moreMenu = m_moreMenu = getMoreMenu();
     bar.popupMenuController = m_menu;
     const QPointer<QWidget> self(this);
     column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));

@@ -29,6 +29,8 @@ public:
     ReserveTimeBar *timeBar() const { return m_timeBar; }
     QWidget *optionView() const { return m_options; }
     PopupMenuController *menuController() const { return m_menu; }
+    // The header's more menu (its entries are tap areas named "reserveMenu...").
+    QWidget *moreMenu() const { return m_moreMenu; }
 
 private:
     QWidget *buildTitle();
@@ -38,6 +40,7 @@ private:
 
     QPointer<MessageReserveSendController> m_controller;
     PopupMenuController *m_menu = nullptr;
+    QPointer<QWidget> m_moreMenu;
     MessageInputRow *m_inputRow = nullptr;
     ReserveTimeBar *m_timeBar = nullptr;
     QWidget *m_options = nullptr;
