@@ -31,7 +31,8 @@ struct ReceiversFixture {
         QVariantMap arguments;
     };
 
-    explicit ReceiversFixture(const TestCa &ca) : f(ca, seed()), home(homeHooks()), messages(messageHooks()) {
+    explicit ReceiversFixture(const TestCa &ca, const marvik::sandbox::SeedOptions &seeded = seed())
+        : f(ca, seeded), home(homeHooks()), messages(messageHooks()) {
         f.api.server->clearRequests();
     }
 

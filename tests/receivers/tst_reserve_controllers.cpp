@@ -150,7 +150,7 @@ private Q_SLOTS:
         QCOMPARE(controller->opponents.has_value(), arguments.contains(QStringLiteral("opponents")));
         QCOMPARE(storedRoom(), arguments.value(QStringLiteral("roomId")).toString());
         QCOMPARE(controller->messageKind(), QString());
-        QVERIFY(controller->attachFiles().isEmpty());
+        QVERIFY(controller->attachFiles.isEmpty());
         QVERIFY(!controller->isOptionShow());
     }
 

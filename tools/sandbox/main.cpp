@@ -80,6 +80,7 @@ int main(int argc, char **argv) {
         {"generated-group-size", "A personal group of this many of the generated cards.", "count"},
         {"busy-contact-rows", "The first generated card has this many recent calls and messages.", "count"},
         {"line-kinds", "Four more lines, one of each other sender-number kind (103 to 106)."},
+        {"contact-reservation", "Line 101 also holds a reserved group message with an attachment."},
         {"generated-school-contacts", "Line 101 holds this many more school cards, sorted first.", "count"},
         {"long-room-messages", "A personal room of this many messages over several days.", "count"},
         {"generated-conversations",
@@ -97,6 +98,7 @@ int main(int argc, char **argv) {
     seed.sipPassword = setting(p, "sip-password", "MARVIK_SANDBOX_SIP_PASSWORD", defaults.sipPassword);
 
     seed.lineKinds = p.isSet("line-kinds");
+    seed.contactReservation = p.isSet("contact-reservation");
     const std::pair<const char *, int *> counts[] = {
         {"generated-calls", &seed.generatedCalls},
         {"generated-contacts", &seed.generatedContacts},

@@ -533,9 +533,12 @@ void APIController::sendMessage(ApiCallback<ResultSendMessage> onSuccess, const 
     cpost(QStringLiteral("/message/send"), form, true, reading(std::move(onSuccess)), sending);
 }
 
-void APIController::reserveCancel(ApiCallback<ResultCommon> onSuccess, const MultipartForm &form) {
+void APIController::reserveCancel(ApiCallback<ResultCommon> onSuccess, const MultipartForm &form,
+                                  std::function<void()> onFail) {
+    RequestOptions cancelling = options(true, failingBare(std::move(onFail)));
+    cancelling.failUnreadable = true;
     cpost(QStringLiteral("/message/reservation-cancel"), form, true, reading(std::move(onSuccess)),
-          options(true));
+          cancelling);
 }
 
 void APIController::getReserveMessageList(ApiCallback<ResultReserveMessage> onSuccess) {

@@ -144,7 +144,9 @@ public:
     // that cannot be read), so a caller always learns that its send ended.
     void sendMessage(ApiCallback<marvik::data::ResultSendMessage> onSuccess, const MultipartForm &form,
                      std::function<void()> onFail = {});
-    void reserveCancel(ApiCallback<marvik::data::ResultCommon> onSuccess, const MultipartForm &form);
+    // onFail (optional) hears of a refused or failed cancel after the client's message.
+    void reserveCancel(ApiCallback<marvik::data::ResultCommon> onSuccess, const MultipartForm &form,
+                       std::function<void()> onFail = {});
     void getReserveMessageList(ApiCallback<marvik::data::ResultReserveMessage> onSuccess);
     void getReserveReceiver(const QString &groupId,
                             ApiCallback<marvik::data::ResultReserveReceiver> onSuccess,

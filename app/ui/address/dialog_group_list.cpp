@@ -34,10 +34,14 @@ QWidget *groupListPopup(const QString &mode, const QString &roomType) {
     return sheet;
 }
 
-QWidget *itemGroupPopupList(const GroupData &group, qsizetype index) {
+QWidget *itemGroupPopupList(const GroupData &group, std::function<void()> onTap) {
     const QString text = group.groupName.value_or(QString()) + QStringLiteral(" (") +
                          QString::number(group.groupContactCount) + u')';
-    return PopupSheets::checkRow(group.isSelected, text, QStringLiteral("groupPopupItem"), [index] {
+    return PopupSheets::checkRow(group.isSelected, text, QStringLiteral("groupPopupItem"), std::move(onTap));
+}
+
+QWidget *itemGroupPopupList(const GroupData &group, qsizetype index) {
+    return itemGroupPopupList(group, [index] {
         // Deferred: the tap rebuilds the rows, this one with them.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

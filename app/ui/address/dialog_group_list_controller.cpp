@@ -4,15 +4,14 @@
 #include "core/get.h"
 #include "network/api/api_controller.h"
 #include "ui/address/address_services.h"
+#include "ui/address/group_member_numbers.h"
 #include "ui/mainpage/page_address_controller.h"
 #include "util/preference.h"
 #include "util/util.h"
 
 #include <QPointer>
 
-using marvik::data::ContactMobile;
 using marvik::data::GroupData;
-using marvik::data::ResultAddress;
 using marvik::data::ResultGroupList;
 
 GroupListPopupController *GroupListPopupController::find() {
@@ -101,31 +100,13 @@ void GroupListPopupController::confirmEvnetForAddress() {
 }
 
 void GroupListPopupController::confirmEventForMessage(const QString &roomType) {
-    collectPage(selectedGroup().groupSeq, page, {}, roomType, m_opening);
-}
-
-void GroupListPopupController::collectPage(qint64 groupSeq, qint64 pageNumber, QList<ContactMobile> numbers,
-                                           const QString &roomType, quint64 opening) {
-    AddressListOptions options;
-    options.groupSeq = groupSeq;
-    options.size = size;
+    const quint64 opening = m_opening;
     const QPointer<GroupListPopupController> self(this);
-    Get::put<APIController>()->getAddressList(
-        [self, groupSeq, pageNumber, numbers, roomType, opening](const ResultAddress &reply) mutable {
-            if (!self || opening != self->m_opening || !reply.resultData)
-                return;
-            for (const auto &card : reply.resultData->content.value_or(QList<marvik::data::AddressData>())) {
-                if (!card.contactMobileList || card.contactMobileList->isEmpty())
-                    continue;
-                ContactMobile first = card.contactMobileList->first();
-                first.contactName = card.contactName;
-                numbers << first;
-            }
-            if (pageNumber < reply.resultData->totalPages) {
-                self->collectPage(groupSeq, pageNumber + 1, std::move(numbers), roomType, opening);
-                return;
-            }
-            runHook(AddressServices::instance().toMessageDetailToGroup, numbers, roomType);
+    GroupMemberNumbers::collect(
+        selectedGroup().groupSeq, this,
+        [self, roomType, opening](const GroupMemberNumbers::Numbers &numbers) {
+            if (self && opening == self->m_opening)
+                runHook(AddressServices::instance().toMessageDetailToGroup, numbers, roomType);
         },
-        pageNumber, options);
+        {}, size);
 }

@@ -2,7 +2,6 @@
 
 #include "core/controller.h"
 #include "core/rx.h"
-#include "network/data/contact_mobile.h"
 #include "network/data/group_data.h"
 
 // The state of the group chooser "그룹선택": the groups of the current line and the one chosen.
@@ -37,10 +36,6 @@ public:
     qint64 size = 100;
 
 private:
-    // Asks page after page of the chosen group and hands every card's first number on.
-    void collectPage(qint64 groupSeq, qint64 pageNumber, QList<marvik::data::ContactMobile> numbers,
-                     const QString &roomType, quint64 opening);
-
     // Grows with every opening, so a reply for an earlier one is dropped.
     quint64 m_opening = 0;
 };

@@ -1,19 +1,38 @@
 #include "ui/message/message_reserve_send_controller.h"
 
 #include "core/clock.h"
+#include "core/get.h"
+#include "network/api/api_controller.h"
+#include "network/api/multipart_form.h"
+#include "ui/address/address_services.h"
+#include "ui/mainpage/home_services.h"
+#include "ui/message/message_reserve_controller.h"
 #include "ui/message/message_services.h"
 #include "util/preference.h"
 #include "util/util.h"
 
 using marvik::data::ContactMobile;
+using marvik::data::ResultSendMessage;
+
+namespace {
+
+const QString personal = QStringLiteral("PERSONAL");
+const QString group = QStringLiteral("GROUP");
+const QString contact = QStringLiteral("CONTACT");
+
+} // namespace
 
 MessageReserveSendController::MessageReserveSendController(const QVariantMap &arguments)
-    : m_arguments(arguments) {}
+    : attachFiles(this), m_arguments(arguments) {}
 
 QDateTime MessageReserveSendController::defaultReserveTime(const QDateTime &now) {
     QDateTime minute = now;
     minute.setTime(QTime(now.time().hour(), now.time().minute()));
     return minute.addSecs(qint64(defaultLeadMinutes) * 60);
+}
+
+bool MessageReserveSendController::isFarEnough(const QDateTime &reserveTime, const QDateTime &now) {
+    return Util::timeDifferenceValue(reserveTime, now) > minimumLeadMinutes;
 }
 
 void MessageReserveSendController::onInit() {
@@ -32,7 +51,7 @@ void MessageReserveSendController::onInit() {
     if (count == 1)
         contactSeq.set(opponents->first().contactSeq);
     if (messageRoomType.isEmpty())
-        messageRoomType = count >= 2 ? QStringLiteral("GROUP") : QStringLiteral("PERSONAL");
+        messageRoomType = count >= 2 ? group : personal;
     subTitle.set(getSubTitle());
     Preference::instance().setCurrentRoomId(roomId);
 }
@@ -43,6 +62,19 @@ void MessageReserveSendController::onClose() {
         toFirstPage();
 }
 
+QString MessageReserveSendController::getTitle() const {
+    if (!opponents)
+        return QStringLiteral("알수없음");
+    if (opponents->size() == 1) {
+        const ContactMobile &one = opponents->first();
+        if (one.contactSeq != 0)
+            return one.contactName.value_or(QString());
+        return Util::phonePretty(one.contactMobile.value_or(QString()));
+    }
+    const QString count = QString::number(opponents->size()) + u')';
+    return (messageRoomType == group ? QStringLiteral("단체문자(") : QStringLiteral("그룹문자(")) + count;
+}
+
 QString MessageReserveSendController::getSubTitle() const {
     if (!opponents || opponents->size() != 1 || opponents->first().contactSeq == 0)
         return {};
@@ -50,4 +82,88 @@ QString MessageReserveSendController::getSubTitle() const {
     const QString label = one.contactTypeDisplayName.value_or(QString());
     return (label.isEmpty() ? QString() : label + u' ') +
            Util::phonePretty(one.contactMobile.value_or(QString()));
+}
+
+QStringList MessageReserveSendController::recipientNumbers() const {
+    QStringList numbers;
+    if (opponents)
+        for (const ContactMobile &opponent : *opponents)
+            numbers << opponent.contactMobile.value_or(QString()).trimmed();
+    // An empty entry would only make the server refuse the whole reservation.
+    numbers.removeAll(QString());
+    return numbers;
+}
+
+void MessageReserveSendController::confirmSend() {
+    if (!isFarEnough(reserveTime(), Clock::current().now())) {
+        Util::showToast(tooSoonText);
+        return;
+    }
+    sendMessage();
+}
+
+void MessageReserveSendController::sendMessage() {
+    if (sending())
+        return;
+    const QString text = inputText().trimmed();
+    if (text.isEmpty()) {
+        Util::showToast(QStringLiteral("보낼 메세지를 입력해주세요."));
+        return;
+    }
+    const QStringList numbers = recipientNumbers();
+    if (numbers.isEmpty()) {
+        Util::showToast(QStringLiteral("번호를 선택해주세요."));
+        return;
+    }
+    MultipartForm form;
+    form.addField(QStringLiteral("callback"), Preference::instance().getCurrentUserLine());
+    form.addField(QStringLiteral("msg"), text);
+    form.addField(QStringLiteral("recvInfoLst"), numbers.join(u','));
+    form.addField(QStringLiteral("fileIdLst"), QString());
+    form.addField(QStringLiteral("resvYn"), QStringLiteral("Y"));
+    form.addField(QStringLiteral("resvReqDt"),
+                  Util::formatDate2(reserveTime(), QStringLiteral("yyyy-MM-dd HH:mm")));
+    form.addField(QStringLiteral("messageRoomType"), messageRoomType);
+    attachFiles.addUploadParts(form);
+    sending.set(true);
+    Get::put<APIController>()->sendMessage(whileAlive(this, [this](const ResultSendMessage &) { sent(); }),
+                                           form, whileAlive(this, [this] { sending.set(false); }));
+}
+
+void MessageReserveSendController::sent() {
+    sending.set(false);
+    attachFiles.clear();
+    inputText.set(QString());
+    // The screens close first: a close would otherwise take away the reload's busy indicator.
+    Q_EMIT reserved();
+    if (auto *list = Get::existing<MessageReserveController>())
+        list->init();
+}
+
+QString MessageReserveSendController::numberNotice() {
+    const Preference &preference = Preference::instance();
+    return preference.getClassInfo() + QStringLiteral(" 선생님의 전화번호는 ") + preference.getSendNumber() +
+           QStringLiteral(" 입니다.");
+}
+
+void MessageReserveSendController::infoForCallNumber() {
+    inputText.set(numberNotice());
+}
+
+void MessageReserveSendController::makeCall(const QString &number) const {
+    runHook(HomeServices::instance().makeCall, number);
+}
+
+void MessageReserveSendController::showReceivers() const {
+    const QList<ContactMobile> receivers = opponents.value_or(QList<ContactMobile>());
+    QString title;
+    if (messageRoomType == contact)
+        title = QStringLiteral("그룹문자(%1)").arg(receivers.size());
+    else if (messageRoomType == group)
+        title = QStringLiteral("단체문자(%1)").arg(receivers.size());
+    runHook(MessageServices::instance().showReserveReceiver,
+            QVariantMap{{QStringLiteral("groupId"), QString()},
+                        {QStringLiteral("sendDate"), QString()},
+                        {QStringLiteral("receivers"), QVariant::fromValue(receivers)},
+                        {QStringLiteral("title"), title}});
 }

@@ -1,6 +1,7 @@
 #include "ui/message/message_services.h"
 
 #include "ui/mainpage/page_message_controller.h"
+#include "ui/message/message_reserve_hooks.h"
 #include "ui/message/receiver_hooks.h"
 #include "ui/message/search_message_detail.h"
 
@@ -10,6 +11,7 @@ MessageServices &MessageServices::instance() {
         installReceiverHooks(made);
         installPageMessageHooks(made);
         installSearchMessageHooks(made);
+        installMessageReserveHooks(made);
         return made;
     }();
     return hooks;

@@ -46,6 +46,9 @@ struct SeedOptions {
     // contacts (i = 0, 10, 20, 30) or unknown numbers, every fifth a "GROUP" of 3 numbers, every
     // seventh a "CONTACT" group of 5; every third conversation is unread.
     int generatedConversations = 0;
+    // Line 101 also holds a reserved "CONTACT" message (messageSeq 703) to two members of the class
+    // group 201 with one attachment, whose content ends in the attachment's "●" line.
+    bool contactReservation = false;
 };
 
 } // namespace marvik::sandbox

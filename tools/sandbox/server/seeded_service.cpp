@@ -336,7 +336,31 @@ SeededService::SeededService(const SeedOptions &options) : m_options(options) {
     addGeneratedRecords();
     addGeneratedAddressBook();
     addLongRoom();
+    if (options.contactReservation)
+        addContactReservation();
     buildRoutes();
+}
+
+void SeededService::addContactReservation() {
+    const QDateTime at(QDate::currentDate().addDays(3), QTime(10, 0));
+    m_messages["reservations"].push_back(
+        {{"_line", 101},
+         {"messageSeq", 703},
+         {"roomId", "R-101-RSV-3"},
+         {"opponentNumber", "01023450001"},
+         {"sendType", "SEND"},
+         {"sendDate", s(at.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")))},
+         {"messageType", "MMS"},
+         {"messageRoomType", "CONTACT"},
+         {"messageContent", "현장학습 안내입니다.\n\n●안내문.pdf"},
+         {"messageImageList", Json::array({{{"filePath", "{base}/files/notice-703.pdf"},
+                                            {"fileName", "안내문.pdf"},
+                                            {"fileSize", 4},
+                                            {"fileExtension", "pdf"}}})},
+         {"groupId", "RSV-3"},
+         {"groupCnt", 2},
+         {"recvInfoLst", Json::array({"01023450001", "01023450011"})}});
+    m_files.insert(QStringLiteral("notice-703.pdf"), QByteArray("%PDF"));
 }
 
 void SeededService::addLongRoom() {
@@ -1567,7 +1591,10 @@ Reply SeededService::sendMessage(Call &c) {
     const bool contactGroup = roomType == QLatin1String("CONTACT");
     const bool group = contactGroup || roomType == QLatin1String("GROUP") || receivers.size() > 1;
     // An address-book group's room stays "CONTACT"; typed numbers make a "GROUP".
-    const char *storedType = contactGroup ? "CONTACT" : group ? "GROUP" : "PERSONAL";
+    std::string storedType = contactGroup ? "CONTACT" : group ? "GROUP" : "PERSONAL";
+    // A reservation keeps the room type it was posted with.
+    if (reserved && (roomType == QLatin1String("PERSONAL") || roomType == QLatin1String("GROUP")))
+        storedType = s(roomType);
     const std::string groupId = group || reserved ? "G-" + std::to_string(nextSeq()) : std::string();
 
     Json recvList = Json::array();

@@ -112,6 +112,7 @@ private:
     void addGeneratedAddressBook();
     void addGeneratedSchoolCards();
     void addLongRoom();
+    void addContactReservation();
     SeedOptions m_options;
     QString m_base;
     QString m_lastToken;

@@ -1,0 +1,323 @@
+#include "ui/message/message_reserve.h"
+
+#include "controller/session_end.h"
+#include "core/app_fonts.h"
+#include "core/clock.h"
+#include "core/design_units.h"
+#include "core/get.h"
+#include "core/navigator.h"
+#include "network/api/api_controller.h"
+#include "network/api/multipart_form.h"
+#include "ui/address/address_services.h"
+#include "ui/custom/bottom_button.h"
+#include "ui/custom/c_ink_well.h"
+#include "ui/custom/marvik_appbar.h"
+#include "ui/custom/row_parts.h"
+#include "ui/dialog/close_actions.h"
+#include "ui/dialog/common_popup.h"
+#include "ui/dialog/dialog_group_reserve_list.h"
+#include "ui/message/message_reserve_controller.h"
+#include "ui/message/message_reserve_modify.h"
+#include "ui/message/message_services.h"
+#include "util/navigation_service.h"
+#include "util/util.h"
+#include "windows/stateful_window.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+using marvik::data::ContactMobile;
+using marvik::data::MessageData;
+using marvik::data::ResultCommon;
+
+namespace {
+
+const QColor pageBackground(0xFFF6F6F8);
+const QColor accent(0xFF1DC9A0);
+const QColor secondLine(0xFF666666);
+const QColor timeColor(0xFF888888);
+
+const QString personal = QStringLiteral("PERSONAL");
+const QString group = QStringLiteral("GROUP");
+const QString contact = QStringLiteral("CONTACT");
+
+// A white card with rounded corners.
+class ReserveCard : public QWidget {
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        const int radius = DesignUnits::r(8);
+        painter.drawRoundedRect(rect(), radius, radius);
+    }
+};
+
+// A small green button with white text.
+class GreenChip : public QWidget {
+public:
+    explicit GreenChip(const QString &text, double fontSize) : m_text(text), m_fontSize(fontSize) {}
+    QString text() const { return m_text; }
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(DesignUnits::font(AppFonts::medium, m_fontSize));
+        return {metrics.horizontalAdvance(m_text) + DesignUnits::w(16), metrics.height() + DesignUnits::h(8)};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(accent);
+        const int radius = DesignUnits::r(4);
+        painter.drawRoundedRect(rect(), radius, radius);
+        painter.setPen(Qt::white);
+        painter.setFont(DesignUnits::font(AppFonts::medium, m_fontSize));
+        painter.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+    double m_fontSize;
+};
+
+QString groupTitle(const QString &roomType, qint64 count) {
+    if (roomType == contact)
+        return QStringLiteral("그룹문자(%1)").arg(count);
+    if (roomType == group)
+        return QStringLiteral("단체문자(%1)").arg(count);
+    return {};
+}
+
+} // namespace
+
+CInkWell *chipButton(const QString &text, double fontSize, const QString &name, std::function<void()> onTap) {
+    auto *chip = new GreenChip(text, fontSize);
+    chip->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *well = new CInkWell(chip, std::move(onTap));
+    well->setObjectName(name);
+    return well;
+}
+
+MessageReserve::MessageReserve(QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("messageReserve"));
+    SessionEnd::holdsTeacherData<MessageReserveController>();
+    Get::put<APIController>();
+    m_controller = Get::put<MessageReserveController>();
+
+    auto *screen = withBackground(new QWidget, pageBackground);
+    screen->setObjectName(QStringLiteral("messageReserveScreen"));
+    auto *column = new QVBoxLayout(screen);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    MarvikAppbarOptions bar;
+    bar.appbarTitle = QStringLiteral("예약문자");
+    const QPointer<QWidget> self(this);
+    column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
+
+    auto *scroll = m_scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("messageReserveList"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_rowsHolder = withBackground(new QWidget, pageBackground);
+    m_rows = new QVBoxLayout(m_rowsHolder);
+    DesignUnits::follow(m_rowsHolder, [this] {
+        const int margin = DesignUnits::w(10);
+        m_rows->setContentsMargins(margin, margin, margin, margin);
+        m_rows->setSpacing(DesignUnits::h(10));
+    });
+    m_rows->addStretch(1);
+    scroll->setWidget(m_rowsHolder);
+    withBackground(scroll->viewport(), pageBackground);
+    column->addWidget(scroll, 1);
+
+    CustomTextStyle emptyStyle;
+    emptyStyle.align = Qt::AlignCenter;
+    emptyStyle.fontColor = timeColor;
+    m_empty = new CustomText(emptyText, emptyStyle);
+    m_empty->setObjectName(QStringLiteral("messageReserveEmpty"));
+    column->addWidget(m_empty, 1);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(1);
+    auto *single = new BottomButton(QStringLiteral("1:1/단체문자 예약"), [] {
+        runHook(MessageServices::instance().openSelectReceiver,
+                QVariantMap{{QStringLiteral("canApplicate"), true},
+                            {QStringLiteral("from"), QStringLiteral("reserve")}});
+    });
+    single->setObjectName(QStringLiteral("messageReserveSingle"));
+    auto *groupButton =
+        new BottomButton(QStringLiteral("그룹문자 예약"), [] { showGroupReserveListPopup(); });
+    groupButton->setObjectName(QStringLiteral("messageReserveGroup"));
+    buttons->addWidget(single, 1);
+    buttons->addWidget(groupButton, 1);
+    column->addLayout(buttons);
+
+    showRows(m_controller->messageList());
+    m_controller->messageList.listen(this, [this](const QList<MessageData> &rows) { showRows(rows); });
+    StatefulWindow::wrap(this, screen);
+}
+
+MessageReserve::~MessageReserve() {
+    Get::removeInstance(typeid(MessageReserveController), m_controller);
+}
+
+MessageReserveController *MessageReserve::controller() const {
+    return m_controller;
+}
+
+void MessageReserve::open() {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new MessageReserve);
+}
+
+QString MessageReserve::getTitle(const MessageData &message) {
+    const QString type = message.messageRoomType.value_or(QString());
+    if (type == personal)
+        return message.contactName.value_or(QString());
+    return type == group ? groupTitle(group, message.groupCnt) : groupTitle(contact, message.groupCnt);
+}
+
+QString MessageReserve::getSubTitle(const MessageData &message) {
+    if (message.messageRoomType.value_or(QString()) != personal)
+        return {};
+    const QString label = message.contactTypeDisplayName.value_or(QString());
+    return (label.isEmpty() ? QString() : label + u' ') +
+           Util::phonePretty(message.opponentNumber.value_or(QString()));
+}
+
+QString MessageReserve::getSendTimeText(const MessageData &message) {
+    const QString date = message.sendDate.value_or(QString());
+    const QString pattern = Util::isSameYear(date, Clock::current().now())
+                                ? QStringLiteral("M월 d일(E) a h:mm")
+                                : QStringLiteral("yyyy년 M월 d일(E) a h:mm");
+    return (date.isEmpty() ? QString() : Util::formatDate(date, pattern)) +
+           QStringLiteral(" 에 발송 예약 됨");
+}
+
+QVariantMap MessageReserve::modifyArguments(const MessageData &message, bool modify) {
+    QVariantMap arguments{
+        {QStringLiteral("messageData"), QVariant::fromValue(QList<MessageData>{message})},
+        {QStringLiteral("opponents"), QVariant::fromValue(QList<ContactMobile>{message.getContactMobile()})},
+        {QStringLiteral("roomId"), message.roomId.value_or(QString())},
+        {QStringLiteral("contactSeq"), message.contactSeq},
+        {QStringLiteral("contactName"), message.contactName ? QVariant(*message.contactName) : QVariant()},
+        {QStringLiteral("contactTypeDisplayName"), message.getDisplayName()},
+        {QStringLiteral("opponentNumber"), message.opponentNumber.value_or(QString())},
+        {QStringLiteral("messageRoomType"), message.messageRoomType.value_or(QString())}};
+    if (modify)
+        arguments.insert(QStringLiteral("from"), QStringLiteral("modify"));
+    return arguments;
+}
+
+void MessageReserve::showRows(const QList<MessageData> &rows) {
+    // The last item is the stretch under the rows.
+    while (m_rows->count() > 1) {
+        QLayoutItem *item = m_rows->takeAt(0);
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        m_rows->insertWidget(int(i), messageListItem(rows[i], i));
+    m_empty->setVisible(rows.isEmpty());
+    m_scroll->setVisible(!rows.isEmpty());
+}
+
+QWidget *MessageReserve::messageListItem(const MessageData &message, qsizetype index) {
+    auto *card = new ReserveCard;
+    card->setObjectName(QStringLiteral("messageReserveItem"));
+    card->setProperty("rowIndex", qlonglong(index));
+    auto *column = new QVBoxLayout(card);
+    column->setSpacing(0);
+    DesignUnits::follow(card, [column] {
+        column->setContentsMargins(DesignUnits::w(15), DesignUnits::h(12), DesignUnits::w(15),
+                                   DesignUnits::h(12));
+    });
+
+    auto *lines = new QWidget;
+    auto *text = new QVBoxLayout(lines);
+    text->setContentsMargins(0, 0, 0, 0);
+    text->setSpacing(DesignUnits::h(6));
+    auto *first = new QHBoxLayout;
+    first->setContentsMargins(0, 0, 0, 0);
+    first->addWidget(rowText(getTitle(message), 16, Qt::black, QStringLiteral("messageReserveTitle")), 1);
+    const QPointer<MessageReserve> self(this);
+    if (message.messageRoomType.value_or(QString()) != personal)
+        first->addWidget(chipButton(QStringLiteral("수신인"), 11, QStringLiteral("messageReserveReceivers"),
+                                    [self, message] {
+                                        if (self)
+                                            self->showReceivers(message);
+                                    }),
+                         0, Qt::AlignVCenter);
+    text->addLayout(first);
+    const QString subTitle = getSubTitle(message);
+    if (!subTitle.isEmpty())
+        text->addWidget(rowText(subTitle, 13, secondLine, QStringLiteral("messageReserveSubTitle"),
+                                QStringLiteral("Light")));
+    text->addWidget(rowText(getSendTimeText(message), 13, timeColor, QStringLiteral("messageReserveTime")));
+    MessageData held = message;
+    auto *tap = new CInkWell(lines, [held]() mutable { held.isExpanded.set(!held.isExpanded.value()); });
+    tap->setObjectName(QStringLiteral("messageReserveTap"));
+    column->addWidget(tap);
+
+    auto *actions = new QWidget;
+    actions->setObjectName(QStringLiteral("messageReserveActions"));
+    auto *row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, DesignUnits::h(10), 0, 0);
+    row->setSpacing(DesignUnits::w(6));
+    const auto openModify = [held](bool modify) {
+        if (Navigator *navigator = NavigationService::instance().navigatorKey())
+            navigator->push(new MessageReserveModify(modifyArguments(held, modify)));
+    };
+    row->addWidget(chipButton(QStringLiteral("보기"), 13, QStringLiteral("messageReserveView"),
+                              [openModify] { openModify(false); }),
+                   1);
+    row->addWidget(chipButton(QStringLiteral("수정"), 13, QStringLiteral("messageReserveModify"),
+                              [openModify] { openModify(true); }),
+                   1);
+    row->addWidget(chipButton(QStringLiteral("예약취소"), 13, QStringLiteral("messageReserveCancel"),
+                              [self, held] {
+                                  if (self)
+                                      self->cancel(held);
+                              }),
+                   1);
+    column->addWidget(actions);
+    actions->setVisible(message.isExpanded.value());
+    message.isExpanded.listen(actions, [actions](const bool &open) { actions->setVisible(open); });
+    return card;
+}
+
+void MessageReserve::showReceivers(const MessageData &message) {
+    runHook(MessageServices::instance().showReserveReceiver,
+            QVariantMap{{QStringLiteral("groupId"), message.groupId.value_or(QString())},
+                        {QStringLiteral("sendDate"), message.sendDate.value_or(QString())},
+                        {QStringLiteral("title"),
+                         groupTitle(message.messageRoomType.value_or(QString()), message.groupCnt)}});
+}
+
+void MessageReserve::cancel(const MessageData &message) {
+    const QPointer<MessageReserveController> controller = m_controller;
+    const qint64 seq = message.messageSeq;
+    CommonPopupOptions options;
+    options.isPositive = false;
+    options.onConfirmClick = [controller, seq] {
+        MultipartForm form;
+        form.addField(QStringLiteral("messageSeq"), QString::number(seq));
+        Get::put<APIController>()->reserveCancel(
+            [controller](const ResultCommon &) {
+                Util::showToast(QStringLiteral("예약문자가 취소되었습니다."));
+                if (controller)
+                    controller->init();
+            },
+            form);
+    };
+    showPopup(commonPopup(QStringLiteral("예약한 문자를 취소하겠습니까?"), options));
+}

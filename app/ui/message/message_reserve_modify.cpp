@@ -1,0 +1,264 @@
+#include "ui/message/message_reserve_modify.h"
+
+#include "core/back_scope.h"
+#include "core/design_units.h"
+#include "core/get.h"
+#include "core/navigator.h"
+#include "network/api/api_controller.h"
+#include "ui/custom/bottom_button.h"
+#include "ui/custom/c_ink_well.h"
+#include "ui/custom/custom_text.h"
+#include "ui/custom/custom_text_field.h"
+#include "ui/custom/marvik_appbar.h"
+#include "ui/custom/row_parts.h"
+#include "ui/dialog/close_actions.h"
+#include "ui/message/enter_send.h"
+#include "ui/message/message_attachments.h"
+#include "ui/message/message_detail_list_item.h"
+#include "ui/message/message_input_row.h"
+#include "ui/message/message_option_grid.h"
+#include "ui/message/message_reserve.h"
+#include "ui/message/message_reserve_date_picker.h"
+#include "ui/message/message_reserve_modify_controller.h"
+#include "ui/message/pinch_zoom_filter.h"
+#include "util/link_in_text.h"
+#include "util/navigation_service.h"
+#include "windows/stateful_window.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+using marvik::data::MessageData;
+
+namespace {
+
+const QColor pageBackground(0xFFF6F6F8);
+const QColor subTitleColor(0xFF888888);
+const QColor noticeColor(0xFF666666);
+
+} // namespace
+
+MessageReserveModify::MessageReserveModify(const QVariantMap &arguments, QWidget *parent)
+    : QWidget(parent), m_arguments(arguments) {
+    setObjectName(QStringLiteral("messageReserveModify"));
+    Get::put<APIController>();
+    Get::remove<MessageReserveModifyController>();
+    m_controller =
+        Get::put<MessageReserveModifyController>(std::make_unique<MessageReserveModifyController>(arguments));
+    MessageReserveModifyController *c = m_controller;
+    const QPointer<MessageReserveModifyController> controller(c);
+    const QPointer<MessageReserveModify> self(this);
+
+    auto *screen = withBackground(new QWidget, pageBackground);
+    screen->setObjectName(QStringLiteral("messageReserveModifyScreen"));
+    auto *column = new QVBoxLayout(screen);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    MarvikAppbarOptions bar;
+    bar.titleElement = buildTitle();
+    if (c->showReceiverButton) {
+        bar.receiverElement =
+            chipButton(QStringLiteral("수신인"), 11, QStringLiteral("modifyReceivers"), [controller] {
+                if (controller)
+                    controller->showReceivers();
+            });
+    }
+    column->addWidget(new MarvikAppbar(
+        [self] {
+            if (self)
+                self->back();
+        },
+        0, bar));
+
+    // View mode: the bubble list.
+    m_list = new QScrollArea;
+    m_list->setObjectName(QStringLiteral("modifyBubbleList"));
+    m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setWidgetResizable(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *bubbles = withBackground(new QWidget, pageBackground);
+    m_bubbles = new QVBoxLayout(bubbles);
+    m_bubbles->setContentsMargins(0, DesignUnits::h(8), 0, DesignUnits::h(8));
+    m_bubbles->addStretch(1);
+    m_list->setWidget(bubbles);
+    withBackground(m_list->viewport(), pageBackground);
+    column->addWidget(m_list, 1);
+    m_pinch =
+        new PinchZoomFilter(m_list->viewport(), c->textSize, c->fontSize, c->scrollEnabled, [controller] {
+            if (controller)
+                controller->storeFontSize();
+        });
+    c->scrollEnabled.listen(m_list, [this](bool on) { m_list->verticalScrollBar()->setEnabled(on); });
+    c->fontSize.listen(m_list, [this](double) { showBubbles(); });
+
+    m_viewButtons = new QWidget;
+    m_viewButtons->setObjectName(QStringLiteral("modifyViewButtons"));
+    auto *buttons = new QHBoxLayout(m_viewButtons);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(1);
+    auto *edit = new BottomButton(QStringLiteral("수정"), [controller] {
+        if (controller)
+            controller->isEditing.set(true);
+    });
+    edit->setObjectName(QStringLiteral("modifyEdit"));
+    auto *cancel = new BottomButton(QStringLiteral("예약취소"), [controller] {
+        if (controller)
+            controller->cancelReservation();
+    });
+    cancel->setObjectName(QStringLiteral("modifyCancel"));
+    buttons->addWidget(edit, 1);
+    buttons->addWidget(cancel, 1);
+    column->addWidget(m_viewButtons);
+
+    // Edit mode: the notice with the tail, the time bar, the input and its one option.
+    m_edit = new QWidget;
+    m_edit->setObjectName(QStringLiteral("modifyEditArea"));
+    auto *editColumn = new QVBoxLayout(m_edit);
+    editColumn->setContentsMargins(0, 0, 0, 0);
+    editColumn->setSpacing(0);
+    editColumn->addWidget(buildInformation());
+    editColumn->addStretch(1);
+    m_timeBar = new ReserveTimeBar(c->reserveTime);
+    editColumn->addWidget(m_timeBar);
+    const auto send = [controller] {
+        if (controller)
+            controller->reserveModify();
+    };
+    // Only the label reads it: the stored attachments make the kind "MMS".
+    m_storedFiles = std::make_unique<MessageAttachments>();
+    if (c->reservation)
+        for (const auto &image : c->reservation->messageImageList)
+            m_storedFiles->attachments.update(
+                [&image](QStringList &paths) { paths << image.filePath.value_or(QStringLiteral("-")); });
+    m_inputRow = new MessageInputRow(*m_storedFiles, c->messageKind, c->isOptionShow, send);
+    withBackground(m_inputRow, Qt::white);
+    editColumn->addWidget(m_inputRow);
+    m_options = new MessageOptionGrid(
+        {{QStringLiteral("번호안내"), QStringLiteral("assets/images/icon_message_option_numberinfo.png"),
+          [controller] {
+              if (controller)
+                  controller->infoForCallNumber();
+          }}});
+    m_options->setObjectName(QStringLiteral("modifyOptions"));
+    editColumn->addWidget(m_options);
+    m_options->setVisible(c->isOptionShow());
+    c->isOptionShow.listen(m_options, [this](bool on) { m_options->setVisible(on); });
+    column->addWidget(m_edit, 1);
+
+    CustomTextField *input = m_inputRow->input();
+    input->setText(c->inputText());
+    c->messageKind.set(MessageInputRow::kindOf(c->inputText()));
+    connect(input, &CustomTextField::textChanged, c, [c](const QString &text) { c->inputText.set(text); });
+    c->inputText.listen(input, [input](const QString &text) {
+        if (input->text() != text)
+            input->setText(text);
+    });
+    m_enter = new EnterToSend(this, m_inputRow->editor(), [controller] {
+        // Enter in view mode does nothing.
+        if (controller && controller->isEditMode())
+            controller->reserveModify();
+    });
+    c->isEditing.listen(this, [this](bool) { showMode(); });
+    connect(c, &MessageReserveModifyController::closed, this, [self] {
+        if (self)
+            closePageIfTop(self);
+    });
+    BackScope::set(this, [self](const BackAnswer &answer) {
+        if (self && self->m_controller && self->m_controller->backToView()) {
+            answer(false);
+            return;
+        }
+        answer(true);
+    });
+    showBubbles();
+    showMode();
+    StatefulWindow::wrap(this, screen);
+}
+
+MessageReserveModify::~MessageReserveModify() {
+    Get::removeInstance(typeid(MessageReserveModifyController), m_controller);
+}
+
+MessageReserveModifyController *MessageReserveModify::controller() const {
+    return m_controller;
+}
+
+void MessageReserveModify::back() {
+    if (m_controller && m_controller->backToView())
+        return;
+    closePageIfTop(this);
+}
+
+QWidget *MessageReserveModify::buildTitle() {
+    auto *block = new QWidget;
+    auto *lines = new QVBoxLayout(block);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(DesignUnits::h(2));
+    lines->addStretch(1);
+    CustomTextStyle title;
+    title.fontSize = 20;
+    title.maxLine = 1;
+    title.overflow = TextOverflow::Ellipsis;
+    auto *titleText = new CustomText(m_controller->getTitle(), title);
+    titleText->setObjectName(QStringLiteral("modifyTitle"));
+    lines->addWidget(titleText);
+    CustomTextStyle sub = title;
+    sub.fontSize = 14;
+    sub.fontColor = subTitleColor;
+    auto *subText = new CustomText(m_controller->subTitle, sub);
+    subText->setObjectName(QStringLiteral("modifySubTitle"));
+    subText->setVisible(!m_controller->isGroup && m_controller->contactSeq != 0 &&
+                        !m_controller->subTitle.isEmpty());
+    lines->addWidget(subText);
+    lines->addStretch(1);
+    return block;
+}
+
+QWidget *MessageReserveModify::buildInformation() {
+    auto *block = new QWidget;
+    block->setObjectName(QStringLiteral("modifyInformation"));
+    auto *lines = new QVBoxLayout(block);
+    DesignUnits::follow(block, [lines] {
+        lines->setContentsMargins(DesignUnits::w(20), DesignUnits::h(20), DesignUnits::w(20),
+                                  DesignUnits::h(10));
+        lines->setSpacing(DesignUnits::h(4));
+    });
+    lines->addWidget(
+        rowText(QStringLiteral("ⓘ 이용안내"), 14, Qt::black, QStringLiteral("modifyNoticeTitle")));
+    for (const QString &line : {QStringLiteral("문자내용과 발송일시 수정만 가능합니다."),
+                                QStringLiteral("첨부파일을 변경하거나 새로 첨부해야"),
+                                QStringLiteral("하는 경우에는 새 예약문자를 작성하세요.")})
+        lines->addWidget(rowText(line, 13, noticeColor, QStringLiteral("modifyNoticeLine")));
+    const QString tail = m_controller->getFileString();
+    if (!tail.isEmpty()) {
+        auto *link = new LinkInText(tail, 13);
+        link->setObjectName(QStringLiteral("modifyFileString"));
+        lines->addSpacing(DesignUnits::h(10));
+        lines->addWidget(link);
+    }
+    return block;
+}
+
+void MessageReserveModify::showBubbles() {
+    while (m_bubbles->count() > 1) {
+        QLayoutItem *item = m_bubbles->takeAt(0);
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const QList<MessageData> &rows = m_controller->messageList;
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        m_bubbles->insertWidget(int(i),
+                                messageDetailListItem(rows[i], int(i), nullptr, m_controller->fontSize()));
+}
+
+void MessageReserveModify::showMode() {
+    const bool editing = m_controller->isEditMode();
+    m_list->setVisible(!editing);
+    m_viewButtons->setVisible(!editing);
+    m_edit->setVisible(editing);
+}

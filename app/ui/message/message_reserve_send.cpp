@@ -1,0 +1,182 @@
+#include "ui/message/message_reserve_send.h"
+
+#include "core/design_units.h"
+#include "core/get.h"
+#include "core/navigator.h"
+#include "ui/custom/custom_text.h"
+#include "ui/custom/custom_text_field.h"
+#include "ui/custom/marvik_appbar.h"
+#include "ui/custom/menu_panel.h"
+#include "ui/custom/popup_menu_controller.h"
+#include "ui/custom/row_parts.h"
+#include "ui/dialog/close_actions.h"
+#include "ui/message/attachment_strip.h"
+#include "ui/message/enter_send.h"
+#include "ui/message/message_input_row.h"
+#include "ui/message/message_option_grid.h"
+#include "ui/message/message_reserve_date_picker.h"
+#include "ui/message/message_reserve_send_controller.h"
+#include "ui/message/select_receiver.h"
+#include "util/navigation_service.h"
+#include "windows/stateful_window.h"
+
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor pageBackground(0xFFF6F6F8);
+const QColor subTitleColor(0xFF888888);
+
+} // namespace
+
+MessageReserveSend::MessageReserveSend(const QVariantMap &arguments, QWidget *parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("messageReserveSend"));
+    Get::remove<MessageReserveSendController>();
+    m_controller =
+        Get::put<MessageReserveSendController>(std::make_unique<MessageReserveSendController>(arguments));
+    MessageReserveSendController *c = m_controller;
+
+    auto *screen = withBackground(new QWidget, pageBackground);
+    screen->setObjectName(QStringLiteral("messageReserveSendScreen"));
+    auto *column = new QVBoxLayout(screen);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_menu = new PopupMenuController(this);
+    MarvikAppbarOptions bar;
+    bar.titleElement = buildTitle();
+    bar.moreMenu = m_moreMenu = getMoreMenu();
+    bar.popupMenuController = m_menu;
+    const QPointer<QWidget> self(this);
+    column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
+    column->addStretch(1);
+
+    const QPointer<MessageReserveSendController> controller(c);
+    auto *strip = withBackground(new AttachmentStrip(c->attachFiles), Qt::white);
+    column->addWidget(strip);
+    m_timeBar = new ReserveTimeBar(c->reserveTime);
+    column->addWidget(m_timeBar);
+    const auto send = [controller] {
+        if (controller)
+            controller->confirmSend();
+    };
+    m_inputRow = new MessageInputRow(c->attachFiles, c->messageKind, c->isOptionShow, send);
+    withBackground(m_inputRow, Qt::white);
+    column->addWidget(m_inputRow);
+    m_options = getOptionView();
+    column->addWidget(m_options);
+    m_options->setVisible(c->isOptionShow());
+    c->isOptionShow.listen(m_options, [this](bool on) { m_options->setVisible(on); });
+
+    CustomTextField *input = m_inputRow->input();
+    connect(input, &CustomTextField::textChanged, c, [c](const QString &text) { c->inputText.set(text); });
+    c->inputText.listen(input, [input](const QString &text) {
+        if (input->text() != text)
+            input->setText(text);
+    });
+    m_enter = new EnterToSend(this, m_inputRow->editor(), send);
+    connect(c, &MessageReserveSendController::reserved, this, &MessageReserveSend::reserved);
+    StatefulWindow::wrap(this, screen);
+}
+
+MessageReserveSend::~MessageReserveSend() {
+    m_menu->hideMenu();
+    Get::removeInstance(typeid(MessageReserveSendController), m_controller);
+}
+
+MessageReserveSendController *MessageReserveSend::controller() const {
+    return m_controller;
+}
+
+void MessageReserveSend::open(const QVariantMap &arguments) {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new MessageReserveSend(arguments));
+}
+
+QWidget *MessageReserveSend::buildTitle() {
+    auto *block = new QWidget;
+    auto *lines = new QVBoxLayout(block);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(DesignUnits::h(2));
+    lines->addStretch(1);
+    CustomTextStyle title;
+    title.fontSize = 20;
+    title.maxLine = 1;
+    title.overflow = TextOverflow::Ellipsis;
+    auto *titleText = new CustomText(m_controller->getTitle(), title);
+    titleText->setObjectName(QStringLiteral("messageReserveSendTitle"));
+    lines->addWidget(titleText);
+    CustomTextStyle sub = title;
+    sub.fontSize = 14;
+    sub.fontColor = subTitleColor;
+    auto *subText = new CustomText(m_controller->subTitle(), sub);
+    subText->setObjectName(QStringLiteral("messageReserveSendSubTitle"));
+    subText->setVisible(!m_controller->isGroup() && m_controller->contactSeq() != 0 &&
+                        !m_controller->subTitle().isEmpty());
+    lines->addWidget(subText);
+    lines->addStretch(1);
+    return block;
+}
+
+QWidget *MessageReserveSend::getMoreMenu() {
+    const QString type = m_controller->messageRoomType;
+    const QPointer<MessageReserveSendController> c = m_controller;
+    const QPointer<MessageReserveSend> self(this);
+    std::vector<MenuPanelEntry> entries;
+    if (type == QLatin1String("PERSONAL"))
+        entries.push_back({QStringLiteral("전화걸기"), QStringLiteral("reserveMenuCall"), [c] {
+                               if (c && c->opponents && !c->opponents->isEmpty())
+                                   c->makeCall(c->opponents->first().contactMobile.value_or(QString()));
+                           }});
+    else
+        entries.push_back({QStringLiteral("수신인 보기"), QStringLiteral("reserveMenuReceivers"), [c] {
+                               if (c)
+                                   c->showReceivers();
+                           }});
+    if (type != QLatin1String("CONTACT"))
+        entries.push_back(
+            {QStringLiteral("수신인 추가/삭제"), QStringLiteral("reserveMenuSelectReceiver"), [self] {
+                 if (self)
+                     closePageIfTop(self);
+             }});
+    return menuPanel(entries, m_menu);
+}
+
+QWidget *MessageReserveSend::getOptionView() {
+    const QPointer<MessageReserveSendController> c = m_controller;
+    const auto on = [c](void (MessageReserveSendController::*step)()) {
+        return [c, step] {
+            if (c)
+                (c.data()->*step)();
+        };
+    };
+    const auto attach = [c](void (MessageAttachments::*step)()) {
+        return [c, step] {
+            if (c)
+                (c->attachFiles.*step)();
+        };
+    };
+    auto *grid = new MessageOptionGrid({
+        {QStringLiteral("앨범"), QStringLiteral("assets/images/icon_message_option_album.png"),
+         attach(&MessageAttachments::getImage)},
+        {QStringLiteral("카메라"), QStringLiteral("assets/images/icon_message_option_camera.png"),
+         attach(&MessageAttachments::getCamera)},
+        {QStringLiteral("파일"), QStringLiteral("assets/images/icon_message_option_file.png"),
+         attach(&MessageAttachments::getFiles)},
+        {QStringLiteral("번호안내"), QStringLiteral("assets/images/icon_message_option_numberinfo.png"),
+         on(&MessageReserveSendController::infoForCallNumber)},
+    });
+    grid->setObjectName(QStringLiteral("reserveOptions"));
+    return grid;
+}
+
+void MessageReserveSend::reserved() {
+    Navigator *navigator = NavigationService::instance().navigatorKey();
+    if (!navigator || navigator->topPage() != this || navigator->topDialog())
+        return;
+    navigator->pop();
+    // Started from the reserved-message list through the receiver selection: back to the list.
+    // From the group chooser or a conversation, the page beneath is where the teacher lands.
+    if (qobject_cast<SelectReceiver *>(navigator->topPage()) && !navigator->topDialog())
+        navigator->pop();
+}
