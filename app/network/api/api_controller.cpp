@@ -536,7 +536,7 @@ void APIController::sendMessage(ApiCallback<ResultSendMessage> onSuccess, const 
 void APIController::reserveCancel(ApiCallback<ResultCommon> onSuccess, const MultipartForm &form,
                                   std::function<void()> onFail) {
     RequestOptions cancelling = options(true, failingBare(std::move(onFail)));
-    cancelling.failUnreadable = true;
+    cancelling.alwaysEnds = true;
     cpost(QStringLiteral("/message/reservation-cancel"), form, true, reading(std::move(onSuccess)),
           cancelling);
 }

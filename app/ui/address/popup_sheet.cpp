@@ -23,13 +23,21 @@ const QColor dividerColor(0xFFEEEEEE);
 
 } // namespace
 
-PopupSheet::PopupSheet(QWidget *parent) : QWidget(parent) {
+PopupSheet::PopupSheet(Shape shape, QWidget *parent) : QWidget(parent), m_shape(shape) {
+    if (shape == Shape::Side) {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        return;
+    }
     // As wide as the common popup; left to its content the sheet shrinks to its narrowest row.
     DesignUnits::follow(this, [this] { setFixedWidth(DesignUnits::w(244)); });
 }
 
 void PopupSheet::paintEvent(QPaintEvent *) {
     QPainter painter(this);
+    if (m_shape == Shape::Side) {
+        painter.fillRect(rect(), Qt::white);
+        return;
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     const double radius = DesignUnits::r(8);
@@ -56,8 +64,8 @@ QWidget *image(const QString &path, double size, const QString &name) {
 }
 
 PopupSheet *chooser(const QString &title, double maxRowsHeight, QVBoxLayout *&rowsColumn,
-                    std::function<void(QWidget *sheet)> onDone) {
-    auto *sheet = new PopupSheet;
+                    std::function<void(QWidget *sheet)> onDone, PopupSheet::Shape shape) {
+    auto *sheet = new PopupSheet(shape);
     auto *column = new QVBoxLayout(sheet);
     column->setContentsMargins(0, DesignUnits::h(24), 0, 0);
     column->setSpacing(DesignUnits::h(16));

@@ -18,14 +18,17 @@ QWidget *groupReserveListPopup() {
         Get::put<GroupReserveListPopupController>(std::make_unique<GroupReserveListPopupController>());
     const QPointer<GroupReserveListPopupController> held(controller);
     QVBoxLayout *rows = nullptr;
-    PopupSheet *sheet = PopupSheets::chooser(QStringLiteral("그룹선택"), 300, rows, [held](QWidget *self) {
-        const QPointer<QWidget> shown(self);
-        if (held)
-            held->confirm([shown] {
-                if (shown)
-                    PopupSheets::closeOwn(shown);
-            });
-    });
+    PopupSheet *sheet = PopupSheets::chooser(
+        QStringLiteral("그룹선택"), 300, rows,
+        [held](QWidget *self) {
+            const QPointer<QWidget> shown(self);
+            if (held)
+                held->confirm([shown] {
+                    if (shown)
+                        PopupSheets::closeOwn(shown);
+                });
+        },
+        PopupSheet::Shape::Side);
     sheet->setObjectName(QStringLiteral("groupReserveListPopup"));
     QObject::connect(sheet, &QObject::destroyed, [held] {
         if (held)

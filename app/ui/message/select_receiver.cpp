@@ -74,12 +74,15 @@ SelectReceiver::SelectReceiver(const QVariantMap &arguments, QWidget *parent)
     const QPointer<QWidget> self(this);
     column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
 
-    SeleceReceiverController *controller = m_controller.get();
+    // The controller goes before the child widgets do, and the field reports its text once more
+    // as it loses the focus on its way out.
+    const QPointer<SeleceReceiverController> controller(m_controller.get());
     column->addWidget(AddressSearchField::build(
         m_field,
         [controller](const QString &typed) {
             QString keyword = typed.trimmed();
-            controller->delaySearch(keyword.remove(u'-'));
+            if (controller)
+                controller->delaySearch(keyword.remove(u'-'));
         },
         buildPlus()));
 
@@ -108,8 +111,10 @@ SelectReceiver::SelectReceiver(const QVariantMap &arguments, QWidget *parent)
     m_list->setRowMargins(20, 12, 20, 20);
     column->addWidget(m_list, 1);
 
-    m_confirm = new BottomButton(SeleceReceiverController::confirmLabel(0),
-                                 [controller] { controller->gotoMessageDetail(); });
+    m_confirm = new BottomButton(SeleceReceiverController::confirmLabel(0), [controller] {
+        if (controller)
+            controller->gotoMessageDetail();
+    });
     m_confirm->setObjectName(QStringLiteral("selectReceiverConfirm"));
     column->addWidget(m_confirm);
 
