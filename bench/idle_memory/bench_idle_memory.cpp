@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -199,6 +200,7 @@ int runBench(int idleSeconds, int calls) {
     constexpr int ringMs = 1500;
     constexpr int settleMs = 2000;
     std::map<QString, double> first, firstRest;
+    std::vector<std::pair<int, double>> checkpoints; // (calls made, resident kB)
     for (int i = 0; i < calls; ++i) {
         if (!ringAndCancel(peer, seed.sipNumber, ringMs)) {
             std::fprintf(stderr, "call %d did not ring and end\n", i + 1);
@@ -209,6 +211,8 @@ int runBench(int idleSeconds, int calls) {
         QTest::qWait(i == 0 || i == calls - 1 ? settleMs : 300);
         if (i == 0)
             first = breakdown(program.processId(), &firstRest);
+        if (i == 0 || (i + 1) % 10 == 0)
+            checkpoints.push_back({i + 1, breakdown(program.processId()).at(QStringLiteral("total"))});
     }
     QTest::qWait(idleSeconds * 1000);
     std::map<QString, double> afterRest;
@@ -227,6 +231,10 @@ int runBench(int idleSeconds, int calls) {
     shown = 0;
     for (auto it = grown.begin(); it != grown.end() && shown < 8; ++it, ++shown)
         std::printf(" %s %+.0f kB;", qPrintable(QFileInfo(it->second).fileName()), it->first);
+    std::printf("\n");
+    std::printf("    after call:");
+    for (const auto &[made, kib] : checkpoints)
+        std::printf(" %d %.1f MiB;", made, kib / 1024.0);
     std::printf("\n");
     const double growth = after.at(QStringLiteral("total")) - first.at(QStringLiteral("total"));
     std::printf(
