@@ -226,7 +226,8 @@ int runBench(int idleSeconds, int calls) {
                         kib / 1024.0, kib - first[kind]);
     std::multimap<double, QString, std::greater<>> grown;
     for (const auto &[file, kib] : afterRest)
-        grown.insert({kib - firstRest[file], file});
+        if (kib > firstRest[file])
+            grown.insert({kib - firstRest[file], file});
     std::printf("    the rest, grown most:");
     shown = 0;
     for (auto it = grown.begin(); it != grown.end() && shown < 8; ++it, ++shown)
@@ -236,6 +237,12 @@ int runBench(int idleSeconds, int calls) {
     for (const auto &[made, kib] : checkpoints)
         std::printf(" %d %.1f MiB;", made, kib / 1024.0);
     std::printf("\n");
+    // What a warmed-up program keeps of each call: the later half of the calls.
+    const auto &[halfway, halfwayKib] = checkpoints[checkpoints.size() / 2];
+    if (halfway < calls)
+        std::printf("    calls %d to %d: %+.0f kB (%+.1f kB a call)\n", halfway + 1, calls,
+                    after.at(QStringLiteral("total")) - halfwayKib,
+                    (after.at(QStringLiteral("total")) - halfwayKib) / (calls - halfway));
     const double growth = after.at(QStringLiteral("total")) - first.at(QStringLiteral("total"));
     std::printf(
         "resident memory: idle %.1f MiB, first call %+.1f MiB, calls 2 to %d %+.0f kB (%+.1f kB a call)\n",
