@@ -2,9 +2,13 @@
 // (seeded teacher) and Kamailio, signs in by itself with the saved id and password, registers,
 // and after a quiet spell its /proc/PID/smaps is summed by what each mapping holds. A bare Qt
 // Widgets window of the same size (bench_bare_window, Qt Widgets only), started by this bench,
-// is the reference.
-//   bench_idle_memory [idle seconds]   (default 10)
+// is the reference. Then a second engine (bench/support/calling_peer.h) calls the program
+// through Kamailio: each call rings the program for a while (its incoming screen, the ring and the
+// answer's media prepared as for a teacher) and is cancelled by the caller; resident memory after
+// the first call (the media stack loads then) and after the last shows what a call leaves behind.
+//   bench_idle_memory [idle seconds] [calls]   (default 10 and 50)
 
+#include "calling_peer.h"
 #include "kamailio_fixture.h"
 #include "sandbox_server.h"
 #include "test_ca.h"
@@ -22,6 +26,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -84,11 +89,21 @@ void print(const char *name, const std::map<QString, double> &mib) {
             std::printf("    %-32s %6.1f MiB\n", qPrintable(kind), kib / 1024.0);
 }
 
-int runBench(int idleSeconds) {
+// Rings the program from the peer for ringMs and cancels; false when either end got stuck.
+bool ringAndCancel(CallingPeer &peer, const QString &number, int ringMs) {
+    peer.tell(QStringLiteral("call ") + number);
+    if (!QTest::qWaitFor([&] { return peer.value(QStringLiteral("depth")) == u"2"; }, 15000))
+        return false;
+    QTest::qWait(ringMs);
+    peer.tell(QStringLiteral("hangup"));
+    return QTest::qWaitFor([&] { return peer.value(QStringLiteral("depth")) == u"1"; }, 15000);
+}
+
+int runBench(int idleSeconds, int calls) {
     KamailioFixture kamailio;
     const marvik::sandbox::SeedOptions seed;
     if (!KamailioFixture::available() || !kamailio.addUser(seed.sipNumber, seed.sipPassword) ||
-        !kamailio.start()) {
+        !kamailio.addUser(callingPeerNumber, callingPeerPassword) || !kamailio.start()) {
         std::fprintf(stderr, "Kamailio did not start: %s\n", qPrintable(kamailio.error()));
         return 1;
     }
@@ -172,6 +187,68 @@ int runBench(int idleSeconds) {
     print("bare Qt Widgets window 324x720", window);
     std::printf("ratio program / bare window: %.2f\n",
                 idle.at(QStringLiteral("total")) / window.at(QStringLiteral("total")));
+    std::fflush(stdout);
+    bare.terminate();
+
+    CallingPeer peer;
+    if (!peer.start(kamailio) ||
+        !QTest::qWaitFor([&] { return peer.value(QStringLiteral("registered")) == u"1"; }, 15000)) {
+        std::fprintf(stderr, "the calling peer did not register\n");
+        program.kill();
+        return 1;
+    }
+    constexpr int ringMs = 1500;
+    constexpr int settleMs = 2000;
+    std::map<QString, double> first, firstRest;
+    std::vector<std::pair<int, double>> checkpoints; // (calls made, resident kB)
+    for (int i = 0; i < calls; ++i) {
+        if (!ringAndCancel(peer, seed.sipNumber, ringMs)) {
+            std::fprintf(stderr, "call %d did not ring and end\n", i + 1);
+            peer.stop();
+            program.kill();
+            return 1;
+        }
+        QTest::qWait(i == 0 || i == calls - 1 ? settleMs : 300);
+        if (i == 0)
+            first = breakdown(program.processId(), &firstRest);
+        if (i == 0 || (i + 1) % 10 == 0)
+            checkpoints.push_back({i + 1, breakdown(program.processId()).at(QStringLiteral("total"))});
+    }
+    QTest::qWait(idleSeconds * 1000);
+    std::map<QString, double> afterRest;
+    const auto after = breakdown(program.processId(), &afterRest);
+    peer.stop();
+    print("program after the first call (rung and cancelled)", first);
+    std::printf("program after %d calls: %.1f MiB\n", calls, after.at(QStringLiteral("total")) / 1024.0);
+    for (const auto &[kind, kib] : after)
+        if (kind != u"total")
+            std::printf("    %-32s %6.1f MiB  (%+.0f kB from the first call)\n", qPrintable(kind),
+                        kib / 1024.0, kib - first[kind]);
+    std::multimap<double, QString, std::greater<>> grown;
+    for (const auto &[file, kib] : afterRest)
+        if (kib > firstRest[file])
+            grown.insert({kib - firstRest[file], file});
+    std::printf("    the rest, grown most:");
+    shown = 0;
+    for (auto it = grown.begin(); it != grown.end() && shown < 8; ++it, ++shown)
+        std::printf(" %s %+.0f kB;", qPrintable(QFileInfo(it->second).fileName()), it->first);
+    std::printf("\n");
+    std::printf("    after call:");
+    for (const auto &[made, kib] : checkpoints)
+        std::printf(" %d %.1f MiB;", made, kib / 1024.0);
+    std::printf("\n");
+    // What a warmed-up program keeps of each call: the later half of the calls.
+    const auto &[halfway, halfwayKib] = checkpoints[checkpoints.size() / 2];
+    if (halfway < calls)
+        std::printf("    calls %d to %d: %+.0f kB (%+.1f kB a call)\n", halfway + 1, calls,
+                    after.at(QStringLiteral("total")) - halfwayKib,
+                    (after.at(QStringLiteral("total")) - halfwayKib) / (calls - halfway));
+    const double growth = after.at(QStringLiteral("total")) - first.at(QStringLiteral("total"));
+    std::printf(
+        "resident memory: idle %.1f MiB, first call %+.1f MiB, calls 2 to %d %+.0f kB (%+.1f kB a call)\n",
+        idle.at(QStringLiteral("total")) / 1024.0,
+        (first.at(QStringLiteral("total")) - idle.at(QStringLiteral("total"))) / 1024.0, calls, growth,
+        calls > 1 ? growth / (calls - 1) : 0.0);
     for (QProcess *p : {&program, &bare}) {
         p->terminate();
         if (!p->waitForFinished(10000))
@@ -183,6 +260,8 @@ int runBench(int idleSeconds) {
 } // namespace
 
 int main(int argc, char **argv) {
+    if (isCallingPeer())
+        return runCallingPeer(argc, argv);
     QApplication app(argc, argv);
-    return runBench(argc > 1 ? std::max(1, atoi(argv[1])) : 10);
+    return runBench(argc > 1 ? std::max(1, atoi(argv[1])) : 10, argc > 2 ? std::max(1, atoi(argv[2])) : 50);
 }

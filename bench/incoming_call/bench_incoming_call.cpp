@@ -11,6 +11,7 @@
 // the calls.
 //   bench_incoming_call [calls]
 
+#include "calling_peer.h"
 #include "engine_world.h"
 #include "kamailio_fixture.h"
 
@@ -21,19 +22,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLoggingCategory>
-#include <QProcess>
-#include <QSocketNotifier>
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <iostream>
 
 namespace {
 
 const QString kCallee = QStringLiteral("07070001001");
-const QString kCaller = QStringLiteral("07070001002");
 
 double rssMiB() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -43,87 +39,6 @@ double rssMiB() {
                 return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
 }
-
-// Engine B: "call <number>", "hangup" and "quit" on stdin; "state depth=.. registered=..
-// connected=.." on stdout every 50 ms.
-int runPeer(int argc, char **argv) {
-    QApplication app(argc, argv);
-    EngineWorld world;
-    world.build(qEnvironmentVariable("MARVIK_PEER_CA"));
-    world.signIn(kCaller, QStringLiteral("pwB"), QUrl(qEnvironmentVariable("MARVIK_PEER_WSS")),
-                 qEnvironmentVariable("MARVIK_PEER_DOMAIN"));
-    QTimer report;
-    QObject::connect(&report, &QTimer::timeout, [&world] {
-        std::printf("state depth=%d registered=%d connected=%d\n", world.navigator->depth(),
-                    int(world.engine->registered()), int(world.engine->callConnected()));
-        std::fflush(stdout);
-    });
-    report.start(50);
-    QSocketNotifier input(0, QSocketNotifier::Read);
-    QObject::connect(&input, &QSocketNotifier::activated, [&world, &app] {
-        std::string line;
-        if (!std::getline(std::cin, line)) {
-            app.quit();
-            return;
-        }
-        const QString command = QString::fromStdString(line).trimmed();
-        if (command == u"quit")
-            app.quit();
-        else if (command.startsWith(QStringLiteral("call ")))
-            world.engine->call(command.mid(5));
-        else if (command == u"hangup")
-            world.click(QStringLiteral("hangupButton"));
-    });
-    const int code = app.exec();
-    world.navigator.reset();
-    Get::reset();
-    return code;
-}
-
-class Peer {
-public:
-    bool start(const KamailioFixture &kamailio) {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("MARVIK_CALLING_PEER"), QStringLiteral("1"));
-        env.insert(QStringLiteral("MARVIK_PEER_CA"), kamailio.caCertPath());
-        env.insert(QStringLiteral("MARVIK_PEER_WSS"), kamailio.wssUrl().toString());
-        env.insert(QStringLiteral("MARVIK_PEER_DOMAIN"), kamailio.domain());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QCoreApplication::applicationFilePath(), {});
-        return m_process.waitForStarted(5000);
-    }
-    void tell(const QString &command) {
-        m_process.write(command.toUtf8() + '\n');
-        m_process.waitForBytesWritten(1000);
-    }
-    QString value(const QString &key) {
-        while (m_process.canReadLine()) {
-            const QString line = QString::fromUtf8(m_process.readLine()).trimmed();
-            if (!line.startsWith(QStringLiteral("state ")))
-                continue;
-            m_state.clear();
-            for (const QString &field : line.mid(6).split(u' ')) {
-                const qsizetype eq = field.indexOf(u'=');
-                if (eq > 0)
-                    m_state.insert(field.left(eq), field.mid(eq + 1));
-            }
-        }
-        return m_state.value(key);
-    }
-    void stop() {
-        if (m_process.state() != QProcess::Running)
-            return;
-        tell(QStringLiteral("quit"));
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-    }
-
-private:
-    QProcess m_process;
-    QMap<QString, QString> m_state;
-};
 
 // Times from one clock, in nanoseconds; -1 until seen.
 struct Stamps {
@@ -172,12 +87,12 @@ int runBench(int calls) {
         return 1;
     }
     kamailio.addUser(kCallee, QStringLiteral("pwA"));
-    kamailio.addUser(kCaller, QStringLiteral("pwB"));
+    kamailio.addUser(callingPeerNumber, callingPeerPassword);
     if (!kamailio.start()) {
         std::fprintf(stderr, "kamailio: %s\n", qPrintable(kamailio.error()));
         return 1;
     }
-    Peer peer;
+    CallingPeer peer;
     if (!peer.start(kamailio))
         return 1;
 
@@ -252,8 +167,8 @@ int runBench(int calls) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (qEnvironmentVariableIsSet("MARVIK_CALLING_PEER"))
-        return runPeer(argc, argv);
+    if (isCallingPeer())
+        return runCallingPeer(argc, argv);
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("marvik.sip.trace=false"));
     return runBench(argc > 1 ? std::max(1, atoi(argv[1])) : 50);
