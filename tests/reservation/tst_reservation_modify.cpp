@@ -33,7 +33,8 @@ private:
             if (row.messageSeq == messageSeq) {
                 f->r.f.navigator.push(new MessageReserveModify(MessageReserve::modifyArguments(row, modify)));
                 auto *page = qobject_cast<MessageReserveModify *>(f->r.f.navigator.topPage());
-                QTest::qWaitFor([page] { return page->isVisible(); }, 2000);
+                if (page && !QTest::qWaitFor([page] { return page->isVisible(); }, 2000))
+                    qWarning("the reservation did not show");
                 return page;
             }
         return nullptr;

@@ -43,8 +43,9 @@ private:
     MessageReserveSend *open(const QVariantMap &arguments = toOne()) {
         MessageReserveSend::open(arguments);
         auto *page = qobject_cast<MessageReserveSend *>(f->r.f.navigator.topPage());
-        if (page)
-            QTest::qWaitFor([page] { return page->isVisible(); }, 2000);
+        // A page that never shows is caught by the caller's checks on it.
+        if (page && !QTest::qWaitFor([page] { return page->isVisible(); }, 2000))
+            qWarning("the new reservation did not show");
         return page;
     }
     QList<RecordedRequest> sends() const { return f->requests("/message/send"); }

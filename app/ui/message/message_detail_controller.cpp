@@ -9,6 +9,7 @@
 #include "ui/address/address_services.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/mainpage/home_services.h"
+#include "ui/message/message_input_row.h"
 #include "ui/message/message_services.h"
 #include "util/navigation_service.h"
 #include "util/preference.h"
@@ -379,9 +380,7 @@ void MessageDetailController::sent(const ResultSendMessage &reply) {
 }
 
 void MessageDetailController::infoForCallNumber() {
-    const Preference &preference = Preference::instance();
-    inputText.set(preference.getClassInfo() + QStringLiteral(" 선생님의 전화번호는 ") +
-                  preference.getSendNumber() + QStringLiteral(" 입니다."));
+    inputText.set(MessageInputRow::numberNotice());
 }
 
 void MessageDetailController::reserveMessage() const {

@@ -5,6 +5,7 @@
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/message/message_attachments.h"
+#include "util/preference.h"
 #include "util/util.h"
 
 #include <QEvent>
@@ -70,6 +71,12 @@ QString MessageInputRow::kindOf(const QString &text) {
 
 QString MessageInputRow::labelText(const QString &kind, bool hasAttachments) {
     return hasAttachments ? QStringLiteral("MMS") : kind;
+}
+
+QString MessageInputRow::numberNotice() {
+    const Preference &preference = Preference::instance();
+    return preference.getClassInfo() + QStringLiteral(" 선생님의 전화번호는 ") + preference.getSendNumber() +
+           QStringLiteral(" 입니다.");
 }
 
 QPlainTextEdit *MessageInputRow::editor() const {

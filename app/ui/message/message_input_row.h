@@ -25,6 +25,9 @@ public:
     static QString kindOf(const QString &text);
     // "MMS" with attachments, else the kind (empty before the first change of the text).
     static QString labelText(const QString &kind, bool hasAttachments);
+    // What "번호안내" writes: the class information, " 선생님의 전화번호는 ", the sender number and
+    // " 입니다.".
+    static QString numberNotice();
 
     CustomTextField *input() const { return m_input; }
     QPlainTextEdit *editor() const;

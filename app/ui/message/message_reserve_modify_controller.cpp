@@ -8,6 +8,7 @@
 #include "network/parser/day_grouping.h"
 #include "ui/address/address_services.h"
 #include "ui/dialog/common_popup.h"
+#include "ui/message/message_input_row.h"
 #include "ui/message/message_reserve_controller.h"
 #include "ui/message/message_reserve_send_controller.h"
 #include "ui/message/message_services.h"
@@ -240,7 +241,7 @@ void MessageReserveModifyController::cancelReservation() {
 }
 
 void MessageReserveModifyController::infoForCallNumber() {
-    inputText.set(MessageReserveSendController::numberNotice());
+    inputText.set(MessageInputRow::numberNotice());
 }
 
 void MessageReserveModifyController::showReceivers() const {

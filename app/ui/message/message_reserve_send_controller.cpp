@@ -6,6 +6,7 @@
 #include "network/api/multipart_form.h"
 #include "ui/address/address_services.h"
 #include "ui/mainpage/home_services.h"
+#include "ui/message/message_input_row.h"
 #include "ui/message/message_reserve_controller.h"
 #include "ui/message/message_services.h"
 #include "util/preference.h"
@@ -140,14 +141,8 @@ void MessageReserveSendController::sent() {
         list->init();
 }
 
-QString MessageReserveSendController::numberNotice() {
-    const Preference &preference = Preference::instance();
-    return preference.getClassInfo() + QStringLiteral(" 선생님의 전화번호는 ") + preference.getSendNumber() +
-           QStringLiteral(" 입니다.");
-}
-
 void MessageReserveSendController::infoForCallNumber() {
-    inputText.set(numberNotice());
+    inputText.set(MessageInputRow::numberNotice());
 }
 
 void MessageReserveSendController::makeCall(const QString &number) const {

@@ -47,8 +47,6 @@ public:
     // a time, and the text and attachments stay until the server has taken it (then `reserved`).
     void sendMessage();
     void infoForCallNumber();
-    // The class information, " 선생님의 전화번호는 ", the sender number and " 입니다.".
-    static QString numberNotice();
     void makeCall(const QString &number) const;
     // The recipients dialog with this reservation's list.
     void showReceivers() const;
