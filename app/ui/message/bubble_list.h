@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QPointer>
+#include <QScrollArea>
 
 // Builds every built row of the list again (a new text size or search word).
 inline void refreshBuiltRows(PagedListView *list) {
@@ -32,7 +33,7 @@ PagedListView *makeBubbleList(C *controller, const QColor &background, Build bui
     list->setFromBottom(true);
     list->setBackgroundColor(background);
     list->setRowMargins(0, 8, 0, 8);
-    new BubblePinchArea(list, controller->textSize, pinchTargetOf(controller));
+    new BubblePinchArea(list->scrollArea()->viewport(), controller->textSize, pinchTargetOf(controller));
     bindPagedList(list, controller->messageList);
     list->setScrollEnabled(controller->scrollEnabled());
     controller->scrollEnabled.listen(list, [list](bool on) { list->setScrollEnabled(on); });

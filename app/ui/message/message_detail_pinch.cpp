@@ -1,12 +1,9 @@
 #include "ui/message/message_detail_pinch.h"
 
-#include "ui/common/paged_list_view.h"
-
 #include <QApplication>
 #include <QGestureEvent>
 #include <QNativeGestureEvent>
 #include <QPinchGesture>
-#include <QScrollArea>
 
 #include <algorithm>
 
@@ -19,9 +16,8 @@ std::optional<double> PinchFontScale::update(double gestureScale, double current
     return candidate;
 }
 
-BubblePinchArea::BubblePinchArea(PagedListView *list, double base, PinchTarget target)
-    : QObject(list), m_list(list), m_scale(base), m_target(std::move(target)) {
-    QWidget *viewport = list->scrollArea()->viewport();
+BubblePinchArea::BubblePinchArea(QWidget *viewport, double base, PinchTarget target)
+    : QObject(viewport), m_viewport(viewport), m_scale(base), m_target(std::move(target)) {
     viewport->setAttribute(Qt::WA_AcceptTouchEvents);
     viewport->grabGesture(Qt::PinchGesture);
     qApp->installEventFilter(this);
@@ -50,8 +46,7 @@ bool BubblePinchArea::eventFilter(QObject *watched, QEvent *event) {
         type != QEvent::TouchUpdate && type != QEvent::TouchEnd && type != QEvent::MouseButtonRelease)
         return false;
     auto *widget = qobject_cast<QWidget *>(watched);
-    QWidget *viewport = m_list->scrollArea()->viewport();
-    if (!widget || (widget != viewport && !viewport->isAncestorOf(widget)))
+    if (!widget || (widget != m_viewport && !m_viewport->isAncestorOf(widget)))
         return false;
     switch (type) {
     case QEvent::TouchBegin:

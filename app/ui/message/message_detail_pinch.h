@@ -6,8 +6,6 @@
 #include <functional>
 #include <optional>
 
-class PagedListView;
-
 // The pinch zoom of a conversation's text size. Each gesture scales from the scale the previous
 // ones reached (1 before the first), bounded to 0.5 ... 50 times the base; a size is applied only
 // once it is 10 % or more away from the current one, and only an applied size is remembered.
@@ -58,12 +56,12 @@ template <class C> PinchTarget pinchTargetOf(C *controller) {
     return target;
 }
 
-// The pointers on a bubble list: a second finger down holds the list still, a pinch (touch or
-// touchpad) scales the text size, and lifting the pointers lets the list scroll again and stores
-// the size. Lives as long as the list.
+// The pointers on a bubble list's viewport: a second finger down holds the list still, a pinch
+// (touch or touchpad) scales the text size, and lifting the pointers lets the list scroll again
+// and stores the size. Lives as long as the viewport.
 class BubblePinchArea : public QObject {
 public:
-    BubblePinchArea(PagedListView *list, double base, PinchTarget target);
+    BubblePinchArea(QWidget *viewport, double base, PinchTarget target);
     ~BubblePinchArea() override;
 
 protected:
@@ -73,7 +71,7 @@ private:
     void pinchTo(double gestureScale);
     void pointersLifted();
 
-    PagedListView *m_list;
+    QWidget *m_viewport;
     PinchFontScale m_scale;
     PinchTarget m_target;
     double m_nativeScale = 1;

@@ -15,12 +15,12 @@
 #include "ui/message/enter_send.h"
 #include "ui/message/message_attachments.h"
 #include "ui/message/message_detail_list_item.h"
+#include "ui/message/message_detail_pinch.h"
 #include "ui/message/message_input_row.h"
 #include "ui/message/message_option_grid.h"
 #include "ui/message/message_reserve.h"
 #include "ui/message/message_reserve_date_picker.h"
 #include "ui/message/message_reserve_modify_controller.h"
-#include "ui/message/pinch_zoom_filter.h"
 #include "util/link_in_text.h"
 #include "util/navigation_service.h"
 #include "windows/stateful_window.h"
@@ -85,11 +85,7 @@ MessageReserveModify::MessageReserveModify(const QVariantMap &arguments, QWidget
     m_list->setWidget(bubbles);
     withBackground(m_list->viewport(), pageBackground);
     column->addWidget(m_list, 1);
-    m_pinch =
-        new PinchZoomFilter(m_list->viewport(), c->textSize, c->fontSize, c->scrollEnabled, [controller] {
-            if (controller)
-                controller->storeFontSize();
-        });
+    new BubblePinchArea(m_list->viewport(), c->textSize, pinchTargetOf(c));
     c->scrollEnabled.listen(m_list, [this](bool on) { m_list->verticalScrollBar()->setEnabled(on); });
     c->fontSize.listen(m_list, [this](double) { showBubbles(); });
 

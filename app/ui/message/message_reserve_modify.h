@@ -10,7 +10,6 @@ class EnterToSend;
 class MessageAttachments;
 class MessageInputRow;
 class MessageReserveModifyController;
-class PinchZoomFilter;
 class QScrollArea;
 class QVBoxLayout;
 class ReserveTimeBar;
@@ -53,5 +52,4 @@ private:
     ReserveTimeBar *m_timeBar = nullptr;
     QWidget *m_options = nullptr;
     EnterToSend *m_enter = nullptr;
-    PinchZoomFilter *m_pinch = nullptr;
 };
