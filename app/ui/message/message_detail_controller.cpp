@@ -10,6 +10,7 @@
 #include "ui/dialog/common_popup.h"
 #include "ui/mainpage/home_services.h"
 #include "ui/message/message_input_row.h"
+#include "ui/message/message_send_form.h"
 #include "ui/message/message_services.h"
 #include "util/navigation_service.h"
 #include "util/preference.h"
@@ -326,21 +327,10 @@ QString MessageDetailController::sendRoomType(qsizetype recipients) const {
 void MessageDetailController::sendMessage() {
     if (sending())
         return;
-    const QString text = inputText().trimmed();
-    if (text.isEmpty()) {
-        Util::showToast(QStringLiteral("보낼 메세지를 입력해주세요."));
-        return;
-    }
     const QStringList numbers = recipientNumbers();
-    if (numbers.isEmpty()) {
-        Util::showToast(QStringLiteral("번호를 선택해주세요."));
+    if (!MessageSendForm::ready(inputText(), numbers))
         return;
-    }
-    MultipartForm form;
-    form.addField(QStringLiteral("callback"), Preference::instance().getCurrentUserLine());
-    form.addField(QStringLiteral("msg"), text);
-    form.addField(QStringLiteral("recvInfoLst"), numbers.join(u','));
-    form.addField(QStringLiteral("fileIdLst"), QString());
+    MultipartForm form = MessageSendForm::begin(inputText().trimmed(), numbers);
     attachments.addUploadParts(form);
     form.addField(QStringLiteral("messageRoomType"), sendRoomType(numbers.size()));
     sending.set(true);

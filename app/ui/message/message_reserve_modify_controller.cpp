@@ -11,6 +11,7 @@
 #include "ui/message/message_input_row.h"
 #include "ui/message/message_reserve_controller.h"
 #include "ui/message/message_reserve_send_controller.h"
+#include "ui/message/message_send_form.h"
 #include "ui/message/message_services.h"
 #include "util/preference.h"
 #include "util/util.h"
@@ -148,14 +149,8 @@ void MessageReserveModifyController::reserveModify() {
         Util::showToast(MessageReserveSendController::tooSoonText);
         return;
     }
-    if (inputText().trimmed().isEmpty()) {
-        Util::showToast(QStringLiteral("보낼 메세지를 입력해주세요."));
+    if (!MessageSendForm::ready(inputText(), recipientNumbers()))
         return;
-    }
-    if (recipientNumbers().isEmpty()) {
-        Util::showToast(QStringLiteral("번호를 선택해주세요."));
-        return;
-    }
     if (cancelled) {
         sendMessage();
         return;
@@ -180,14 +175,8 @@ void MessageReserveModifyController::sendMessage() {
     const QString tail = getFileString();
     if (!tail.isEmpty())
         message += QStringLiteral(" \n\n") + tail;
-    MultipartForm form;
-    form.addField(QStringLiteral("callback"), Preference::instance().getCurrentUserLine());
-    form.addField(QStringLiteral("msg"), message);
-    form.addField(QStringLiteral("recvInfoLst"), recipientNumbers().join(u','));
-    form.addField(QStringLiteral("fileIdLst"), QString());
-    form.addField(QStringLiteral("resvYn"), QStringLiteral("Y"));
-    form.addField(QStringLiteral("resvReqDt"),
-                  Util::formatDate2(reserveTime(), QStringLiteral("yyyy-MM-dd HH:mm")));
+    MultipartForm form = MessageSendForm::begin(message, recipientNumbers());
+    MessageSendForm::addReservation(form, reserveTime());
     form.addField(QStringLiteral("messageRoomType"), messageRoomType);
     form.addField(QStringLiteral("messageImageList"),
                   withFiles ? attachmentListText(reservation->messageImageList) : QString());

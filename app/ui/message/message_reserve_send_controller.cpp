@@ -8,6 +8,7 @@
 #include "ui/mainpage/home_services.h"
 #include "ui/message/message_input_row.h"
 #include "ui/message/message_reserve_controller.h"
+#include "ui/message/message_send_form.h"
 #include "ui/message/message_services.h"
 #include "util/preference.h"
 #include "util/util.h"
@@ -106,24 +107,11 @@ void MessageReserveSendController::confirmSend() {
 void MessageReserveSendController::sendMessage() {
     if (sending())
         return;
-    const QString text = inputText().trimmed();
-    if (text.isEmpty()) {
-        Util::showToast(QStringLiteral("보낼 메세지를 입력해주세요."));
-        return;
-    }
     const QStringList numbers = recipientNumbers();
-    if (numbers.isEmpty()) {
-        Util::showToast(QStringLiteral("번호를 선택해주세요."));
+    if (!MessageSendForm::ready(inputText(), numbers))
         return;
-    }
-    MultipartForm form;
-    form.addField(QStringLiteral("callback"), Preference::instance().getCurrentUserLine());
-    form.addField(QStringLiteral("msg"), text);
-    form.addField(QStringLiteral("recvInfoLst"), numbers.join(u','));
-    form.addField(QStringLiteral("fileIdLst"), QString());
-    form.addField(QStringLiteral("resvYn"), QStringLiteral("Y"));
-    form.addField(QStringLiteral("resvReqDt"),
-                  Util::formatDate2(reserveTime(), QStringLiteral("yyyy-MM-dd HH:mm")));
+    MultipartForm form = MessageSendForm::begin(inputText().trimmed(), numbers);
+    MessageSendForm::addReservation(form, reserveTime());
     form.addField(QStringLiteral("messageRoomType"), messageRoomType);
     attachFiles.addUploadParts(form);
     sending.set(true);
