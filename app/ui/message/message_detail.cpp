@@ -26,6 +26,7 @@
 #include "ui/message/message_input_row.h"
 #include "ui/message/message_option_grid.h"
 #include "ui/message/message_services.h"
+#include "ui/message/message_title_block.h"
 #include "util/cprint.h"
 #include "util/navigation_service.h"
 #include "util/util.h"
@@ -44,8 +45,6 @@ using marvik::data::MessageData;
 namespace {
 
 const QColor listBackground(0xFFF6F6F8);
-const QColor titleColor(0xFF141414);
-const QColor subTitleColor(0xFF888888);
 
 } // namespace
 
@@ -114,10 +113,10 @@ MessageDetail::MessageDetail(const QVariantMap &arguments, QWidget *parent) : QW
         showTitle();
     });
     c->showAddContact.listen(m_menuHolder, [this](bool) { rebuildMenu(); });
-    c->isGroup.listen(m_title, [this](bool) { showTitle(); });
-    c->contactSeq.listen(m_title, [this](qint64) { showTitle(); });
-    c->subTitle.listen(m_title, [this](const QString &) { showTitle(); });
-    c->messageList.rows.listen(m_title, [this](const QList<MessageData> &) { showTitle(); });
+    c->isGroup.listen(m_titleBlock.title, [this](bool) { showTitle(); });
+    c->contactSeq.listen(m_titleBlock.title, [this](qint64) { showTitle(); });
+    c->subTitle.listen(m_titleBlock.title, [this](const QString &) { showTitle(); });
+    c->messageList.rows.listen(m_titleBlock.title, [this](const QList<MessageData> &) { showTitle(); });
 
     connect(this, &MessageDetail::captureRequested, this, [this] {
         if (!m_controller)
@@ -285,37 +284,14 @@ void MessageDetail::open(const QVariantMap &arguments) {
 }
 
 QWidget *MessageDetail::buildTitle() {
-    auto *block = new QWidget;
-    block->setObjectName(QStringLiteral("messageDetailTitleBlock"));
-    auto *lines = new QVBoxLayout(block);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(DesignUnits::h(2));
-    lines->addStretch(1);
-    CustomTextStyle title;
-    title.fontSize = 20;
-    title.fontColor = titleColor;
-    title.maxLine = 1;
-    title.overflow = TextOverflow::Ellipsis;
-    m_title = new CustomText(QString(), title);
-    m_title->setObjectName(QStringLiteral("messageDetailTitle"));
-    lines->addWidget(m_title);
-    CustomTextStyle sub = title;
-    sub.fontSize = 14;
-    sub.fontColor = subTitleColor;
-    m_subTitle = new CustomText(QString(), sub);
-    m_subTitle->setObjectName(QStringLiteral("messageDetailSubTitle"));
-    lines->addWidget(m_subTitle);
-    lines->addStretch(1);
+    m_titleBlock = messageTitleBlock(QStringLiteral("messageDetail"));
     showTitle();
-    return block;
+    return m_titleBlock.block;
 }
 
 void MessageDetail::showTitle() {
-    m_title->setText(m_controller->getTitle());
-    const bool withSubTitle =
-        !m_controller->isGroup() && m_controller->contactSeq() != 0 && !m_controller->subTitle().isEmpty();
-    m_subTitle->setText(m_controller->subTitle());
-    m_subTitle->setVisible(withSubTitle);
+    m_titleBlock.show(m_controller->getTitle(), m_controller->subTitle(), m_controller->isGroup(),
+                      m_controller->contactSeq());
 }
 
 QWidget *MessageDetail::getMoreMenu() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/message/message_title_block.h"
+
 #include <QPointer>
 #include <QVariantMap>
 #include <QWidget>
@@ -78,8 +80,7 @@ private:
     MessageInputRow *m_inputRow = nullptr;
     QWidget *m_options = nullptr;
     EnterToSend *m_enter = nullptr;
-    CustomText *m_title = nullptr;
-    CustomText *m_subTitle = nullptr;
+    MessageTitleBlock m_titleBlock;
     QWidget *m_captureBar = nullptr;
     std::shared_ptr<marvik::platform::StandardFolders> m_folders;
 };

@@ -21,6 +21,7 @@
 #include "ui/message/message_reserve.h"
 #include "ui/message/message_reserve_date_picker.h"
 #include "ui/message/message_reserve_modify_controller.h"
+#include "ui/message/message_title_block.h"
 #include "util/link_in_text.h"
 #include "util/navigation_service.h"
 #include "windows/stateful_window.h"
@@ -35,7 +36,6 @@ using marvik::data::MessageData;
 namespace {
 
 const QColor pageBackground(0xFFF6F6F8);
-const QColor subTitleColor(0xFF888888);
 const QColor noticeColor(0xFF666666);
 
 } // namespace
@@ -188,28 +188,10 @@ void MessageReserveModify::back() {
 }
 
 QWidget *MessageReserveModify::buildTitle() {
-    auto *block = new QWidget;
-    auto *lines = new QVBoxLayout(block);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(DesignUnits::h(2));
-    lines->addStretch(1);
-    CustomTextStyle title;
-    title.fontSize = 20;
-    title.maxLine = 1;
-    title.overflow = TextOverflow::Ellipsis;
-    auto *titleText = new CustomText(m_controller->getTitle(), title);
-    titleText->setObjectName(QStringLiteral("modifyTitle"));
-    lines->addWidget(titleText);
-    CustomTextStyle sub = title;
-    sub.fontSize = 14;
-    sub.fontColor = subTitleColor;
-    auto *subText = new CustomText(m_controller->subTitle, sub);
-    subText->setObjectName(QStringLiteral("modifySubTitle"));
-    subText->setVisible(!m_controller->isGroup && m_controller->contactSeq != 0 &&
-                        !m_controller->subTitle.isEmpty());
-    lines->addWidget(subText);
-    lines->addStretch(1);
-    return block;
+    const MessageTitleBlock title = messageTitleBlock(QStringLiteral("modify"));
+    title.show(m_controller->getTitle(), m_controller->subTitle, m_controller->isGroup,
+               m_controller->contactSeq);
+    return title.block;
 }
 
 QWidget *MessageReserveModify::buildInformation() {

@@ -16,6 +16,7 @@
 #include "ui/message/message_option_grid.h"
 #include "ui/message/message_reserve_date_picker.h"
 #include "ui/message/message_reserve_send_controller.h"
+#include "ui/message/message_title_block.h"
 #include "ui/message/select_receiver.h"
 #include "util/navigation_service.h"
 #include "windows/stateful_window.h"
@@ -25,7 +26,6 @@
 namespace {
 
 const QColor pageBackground(0xFFF6F6F8);
-const QColor subTitleColor(0xFF888888);
 
 } // namespace
 
@@ -94,28 +94,10 @@ void MessageReserveSend::open(const QVariantMap &arguments) {
 }
 
 QWidget *MessageReserveSend::buildTitle() {
-    auto *block = new QWidget;
-    auto *lines = new QVBoxLayout(block);
-    lines->setContentsMargins(0, 0, 0, 0);
-    lines->setSpacing(DesignUnits::h(2));
-    lines->addStretch(1);
-    CustomTextStyle title;
-    title.fontSize = 20;
-    title.maxLine = 1;
-    title.overflow = TextOverflow::Ellipsis;
-    auto *titleText = new CustomText(m_controller->getTitle(), title);
-    titleText->setObjectName(QStringLiteral("messageReserveSendTitle"));
-    lines->addWidget(titleText);
-    CustomTextStyle sub = title;
-    sub.fontSize = 14;
-    sub.fontColor = subTitleColor;
-    auto *subText = new CustomText(m_controller->subTitle(), sub);
-    subText->setObjectName(QStringLiteral("messageReserveSendSubTitle"));
-    subText->setVisible(!m_controller->isGroup() && m_controller->contactSeq() != 0 &&
-                        !m_controller->subTitle().isEmpty());
-    lines->addWidget(subText);
-    lines->addStretch(1);
-    return block;
+    const MessageTitleBlock title = messageTitleBlock(QStringLiteral("messageReserveSend"));
+    title.show(m_controller->getTitle(), m_controller->subTitle(), m_controller->isGroup(),
+               m_controller->contactSeq());
+    return title.block;
 }
 
 QWidget *MessageReserveSend::getMoreMenu() {
