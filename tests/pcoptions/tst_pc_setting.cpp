@@ -211,6 +211,8 @@ private Q_SLOTS:
     void cancelReloadsAndClosesAtOnce() {
         PageSetting *tab = signInWithTab(pcReply(pcData(3, 30)));
         QVERIFY(tab);
+        // The sign-in's own load may leave after the first settle on a busy machine.
+        QTRY_COMPARE(requests("GET"), 1);
         QVERIFY(f->api.settle());
         page = new PCSetting;
         f->navigator->push(page);
