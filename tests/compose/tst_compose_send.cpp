@@ -39,10 +39,13 @@ private:
     std::unique_ptr<ScopedMessageServices> hooks;
     QTemporaryDir dir;
 
-    MessageDetail *openWith(const QVariantMap &arguments, MessageServices services = {}) {
+    void start(MessageServices services = {}) {
         f = std::make_unique<ConversationFixture>(*ca);
         f->api.preference->setCurrentUserLine(QStringLiteral("05071234567"));
         hooks = std::make_unique<ScopedMessageServices>(std::move(services));
+    }
+    MessageDetail *openWith(const QVariantMap &arguments, MessageServices services = {}) {
+        start(std::move(services));
         return f->open(arguments);
     }
     MessageDetail *openNewNumber(MessageServices services = {}) {
@@ -176,14 +179,11 @@ private Q_SLOTS:
     }
 
     void withOpponentsConfirmsAndClosesTwoPages() {
-        MessageDetail *screen = [&] {
-            f = std::make_unique<ConversationFixture>(*ca);
-            f->api.preference->setCurrentUserLine(QStringLiteral("05071234567"));
-            hooks = std::make_unique<ScopedMessageServices>(MessageServices{});
-            f->navigator.push(new QWidget); // the receiver selection the conversation came from
-            return f->open({{"opponents", QVariant::fromValue(
-                                              QList<ContactMobile>{mobile(number), mobile("01066665555")})}});
-        }();
+        start();
+        f->navigator.push(new QWidget); // the receiver selection the conversation came from
+        MessageDetail *screen =
+            f->open({{"opponents",
+                      QVariant::fromValue(QList<ContactMobile>{mobile(number), mobile("01066665555")})}});
         QCOMPARE(f->navigator.depth(), 3);
         type(screen, QStringLiteral("여러분께"));
         screen->controller()->sendMessage();

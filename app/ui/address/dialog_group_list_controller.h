@@ -32,7 +32,6 @@ public:
     QString mode;
     Rx<QList<marvik::data::GroupData>> groupList;
     Rx<marvik::data::GroupData> selectedGroup;
-    qint64 page = 1;
     qint64 size = 100;
 
 private:
