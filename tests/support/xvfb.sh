@@ -1,11 +1,12 @@
 # Shell helpers for tests that need an X server of their own (sourced, not run).
 # start_xvfb DIR: Xvfb on a display it picks itself (-displayfd), detached from the caller's pipes
 # so that a test runner never waits on it; DIR/display and DIR/xvfb.pid once it takes clients.
+# -noreset: a server that resets when its last client leaves refuses whoever connects meanwhile.
 start_xvfb() {
     local dir=$1 pid i
     rm -f "$dir/display" "$dir/display.tmp"
     # Only its own descriptors: a lock the caller holds (fd 9) must not live on in the server.
-    setsid Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display.tmp" \
+    setsid Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display.tmp" \
         </dev/null >"$dir/xvfb.log" 2>&1 9>&- &
     pid=$!
     echo "$pid" >"$dir/xvfb.pid"
