@@ -206,10 +206,12 @@ void GstMediaSession::Relay::onPadAdded(GstElement *webrtc, GstPad *pad, gpointe
                       relayData(*static_cast<RelayPtr *>(data)), freeRelayNotify);
     gst_object_unref(measured);
     syncStates(chain);
+    // Announced before the link: once linked, the peer's buffers may be counted before this
+    // thread runs again.
+    relay->post([](GstMediaSession *s) { s->onRemoteAudio(); });
     GstPad *first = gst_element_get_static_pad(chain.first(), "sink");
     gst_pad_link(pad, first);
     gst_object_unref(first);
-    relay->post([](GstMediaSession *s) { s->onRemoteAudio(); });
 }
 
 void GstMediaSession::Relay::onIceCandidate(GstElement *, guint mline, gchar *candidate, gpointer data) {
