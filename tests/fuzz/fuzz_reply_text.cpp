@@ -8,7 +8,8 @@ using namespace marvik::data;
 
 namespace {
 
-// The deepest nesting of brackets outside strings; meaningful for valid JSON only.
+// The deepest nesting of brackets outside strings, up to a NUL (where the JSON library's reader
+// sees the end of the input); meaningful for valid JSON only.
 int nesting(std::string_view text) {
     int depth = 0;
     int deepest = 0;
@@ -20,6 +21,8 @@ int nesting(std::string_view text) {
                 ++i;
             else if (c == '"')
                 inString = false;
+        } else if (c == '\0') {
+            break;
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {

@@ -6,7 +6,8 @@
 using namespace marvik::sip;
 
 // Whatever the bytes and however they are split, the decoder yields events within its caps or
-// stops with a reason; bytes fed at once and in pieces decode alike.
+// stops with a reason; bytes fed at once and in pieces decode alike up to a close, after which
+// the connection reads nothing more.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size < 1)
         return 0;
@@ -25,7 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     ws::FrameDecoder split(maxFrame, maxMessage);
     QList<ws::Event> splitEvents;
     bool splitOk = true;
-    for (qsizetype at = 0; at < input.size() && splitOk; at += piece)
+    const auto closed = [&splitEvents] {
+        return !splitEvents.isEmpty() && splitEvents.last().kind == ws::Event::Close;
+    };
+    for (qsizetype at = 0; at < input.size() && splitOk && !closed(); at += piece)
         splitOk = split.feed(input.mid(at, piece), splitEvents);
     if (splitOk != wholeOk || splitEvents.size() != wholeEvents.size())
         std::abort();
