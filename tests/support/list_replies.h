@@ -21,7 +21,8 @@ inline QByteArray messageList(int records) {
 
 // A version reply of about bytes bytes: empty records in a key no record reads.
 inline QByteArray versionFilledTo(qsizetype bytes) {
-    const QByteArray head = R"({"resultCode":"000","resultMessage":"","resultData":{"filler":[{})";
+    const QByteArray head =
+        R"({"resultCode":"000","resultMessage":"","resultData":{"seq":1,"isForce":false,"filler":[{})";
     const QByteArray tail = "]}}";
     QByteArray body;
     body.reserve(bytes);
