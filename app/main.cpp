@@ -13,6 +13,7 @@
 #include "ui/mainpage/home.h"
 #include "ui/mainpage/page_message_controller.h"
 #include "ui/softphone/app_route.h"
+#include "util/app_settings.h"
 #include "util/logger.h"
 #include "util/navigation_service.h"
 #include "windows/create_window_title.h"
@@ -20,6 +21,7 @@
 #include "windows/system_controller.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QVBoxLayout>
@@ -154,6 +156,11 @@ extern "C" __attribute__((visibility("default"))) int
 marvik_app_main(const marvik::platform::HostServices *host, int argc, const char *const *argv) {
     if (!host || !host->window || !qApp)
         return 1;
+    // Tokens and passwords go to these addresses: never over plain http.
+    if (const QString insecure = AppSettings::current().insecureAddress(); !insecure.isEmpty()) {
+        qCritical().noquote() << "marvik settings:" << insecure;
+        return 1;
+    }
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromUtf8(argv[i]);

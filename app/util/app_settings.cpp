@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 
 #include <optional>
 
@@ -39,13 +40,15 @@ void readBool(const QJsonObject &obj, const QString &key, bool &into, QStringLis
     into = v.toBool();
 }
 
-void readInt(const QJsonObject &obj, const QString &key, int &into, QStringList *warnings) {
+void readInt(const QJsonObject &obj, const QString &key, int &into, QStringList *warnings, int max = 600000) {
     const QJsonValue v = obj.value(key);
     if (v.isUndefined() || v.isNull())
         return;
     const double d = v.toDouble(-1);
-    if (!v.isDouble() || d < 0 || d > 600000 || d != double(qint64(d)))
-        return wrongType(warnings, key, "a whole number from 0 to 600000");
+    if (!v.isDouble() || d < 0 || d > max || d != double(qint64(d))) {
+        const QByteArray expected = "a whole number from 0 to " + QByteArray::number(max);
+        return wrongType(warnings, key, expected.constData());
+    }
     into = int(d);
 }
 
@@ -134,7 +137,8 @@ AppSettings AppSettings::fromJson(const QByteArray &json, QStringList *warnings)
                                    QStringLiteral("iceGatherAfterHostMs"),
                                    QStringLiteral("iceLocalAddresses"),
                                    QStringLiteral("extraCaFile"),
-                                   QStringLiteral("replyMaxBytes")};
+                                   QStringLiteral("replyMaxBytes"),
+                                   QStringLiteral("requestDeadlineMs")};
     // A misspelt key would otherwise leave its default in place without a word.
     for (const QString &key : o.keys()) {
         if (!known.contains(key) && warnings)
@@ -156,6 +160,20 @@ AppSettings AppSettings::fromJson(const QByteArray &json, QStringList *warnings)
     readInt(o, QStringLiteral("iceGatherAfterHostMs"), s.iceGatherAfterHostMs, warnings);
     readList(o, QStringLiteral("iceLocalAddresses"), s.iceLocalAddresses, warnings);
     readText(o, QStringLiteral("extraCaFile"), s.extraCaFile, warnings);
-    readInt(o, QStringLiteral("replyMaxBytes"), s.replyMaxBytes, warnings);
+    // A smaller cap may be chosen, never a larger one.
+    readInt(o, QStringLiteral("replyMaxBytes"), s.replyMaxBytes, warnings, AppSettings().replyMaxBytes);
+    readInt(o, QStringLiteral("requestDeadlineMs"), s.requestDeadlineMs, warnings);
     return s;
+}
+
+QString AppSettings::insecureAddress() const {
+    for (const auto &[key, address] :
+         {std::pair{"apiBaseUrl", apiBaseUrl}, std::pair{"webBaseUrl", webBaseUrl}}) {
+        const QUrl url(address);
+        if (url.scheme() != QLatin1String("https") || url.host().isEmpty())
+            return QStringLiteral(
+                       "\"%1\" is \"%2\", not an https address; the service is reached over https only")
+                .arg(QLatin1String(key), address);
+    }
+    return {};
 }

@@ -25,7 +25,11 @@
 //   "iceGatherAfterHostMs" int   cap of ICE gathering after the first host candidate
 //   "iceLocalAddresses"    list  local addresses ICE may use; empty means every interface
 //   "extraCaFile"          text  PEM file trusted besides the system CAs (tests, sandbox)
-//   "replyMaxBytes"        int   largest REST reply read; a larger one is refused
+//   "replyMaxBytes"        int   largest REST reply read, at most the default; a larger one is refused
+//   "requestDeadlineMs"    int   longest a REST request may take in all, however its body trickles
+//
+// The API and web addresses must be https: insecureAddress() names one that is not, and the
+// module does not start on it.
 struct AppSettings {
     QString apiBaseUrl = QStringLiteral("https://api.marvik.invalid");
     QString webBaseUrl = QStringLiteral("https://www.marvik.invalid/web");
@@ -45,6 +49,7 @@ struct AppSettings {
     QStringList iceLocalAddresses;
     QString extraCaFile;
     int replyMaxBytes = 32 * 1024 * 1024;
+    int requestDeadlineMs = 120000;
 
     // The settings of this process, loaded on first use (UI thread).
     static const AppSettings &current();
@@ -58,4 +63,7 @@ struct AppSettings {
     // Defaults overlaid with the file's keys; warning receives why the file or a key was not used.
     static AppSettings fromFile(const QString &path, QStringList *warnings = nullptr);
     static AppSettings fromJson(const QByteArray &json, QStringList *warnings = nullptr);
+
+    // Why the API or web address cannot be used (it is not https); empty when both are.
+    QString insecureAddress() const;
 };

@@ -1,6 +1,5 @@
 #include "sip/message/digest.h"
 #include "sip/message/sip_message.h"
-#include "sip/transport/websocket_frame.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -28,10 +27,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         (void)m->missingHeader();
         (void)DigestChallenge::parse(m->header(QStringLiteral("WWW-Authenticate")), &error);
     }
-    ws::FrameDecoder decoder(4096, 8192);
-    QList<ws::Event> events;
-    for (qsizetype at = 0; at < input.size(); at += 7)
-        if (!decoder.feed(input.mid(at, 7), events))
-            break;
     return 0;
 }

@@ -38,6 +38,7 @@ private Q_SLOTS:
     void reportsEveryChunkOfTheBody();
     void failuresLeaveNoFile_data();
     void failuresLeaveNoFile();
+    void stalledBodyEndsTheDownload();
     void acceptsAMissingLengthWhenAllowed();
     void refusesAddressesThatAreNotHttps_data();
     void refusesAddressesThatAreNotHttps();
@@ -168,6 +169,22 @@ void TestFileDownloader::failuresLeaveNoFile() {
     QVERIFY2(out.result->error.contains(error), qPrintable(out.result->error));
     QVERIFY(!QFile::exists(target()));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+// A body that stops arriving ends the download once nothing came for the transfer timeout
+// (60 s in the program): an error, and no file.
+void TestFileDownloader::stalledBodyEndsTheDownload() {
+    RawHttpsServer::Reply reply = RawHttpsServer::ok({QByteArray(1000, 'a'), QByteArray(1000, 'b')});
+    reply.stepped = true; // the second piece never comes
+    m_server->route(QStringLiteral("/installer"), reply);
+
+    QtFileDownloader downloader(m_tls);
+    downloader.setTransferTimeout(300);
+    Outcome out;
+    QVERIFY(start(downloader, m_server->url(QStringLiteral("/installer")), out));
+    QTRY_VERIFY(out.result.has_value());
+    QVERIFY(!out.result->ok);
+    QVERIFY(!QFile::exists(target()));
 }
 
 void TestFileDownloader::acceptsAMissingLengthWhenAllowed() {

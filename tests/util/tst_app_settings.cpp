@@ -24,6 +24,10 @@ private Q_SLOTS:
     void unusableFileGivesDefaultsAndAWarning_data();
     void unusableFileGivesDefaultsAndAWarning();
     void environmentChoosesTheFile();
+    void replyCapUpToItsDefault_data();
+    void replyCapUpToItsDefault();
+    void serviceAddressesMustBeHttps_data();
+    void serviceAddressesMustBeHttps();
 };
 
 void TestAppSettings::cleanup() {
@@ -68,7 +72,8 @@ void TestAppSettings::everyKeyIsRead() {
         "softphoneServerHost": "sip.test", "stunHosts": ["s1.test", "s2.test"],
         "installerDownloadUrl": "https://d.test/marvik_installer.exe", "installerPublisher": "Test Signer",
         "installedUpdaterPath": "/opt/u", "sipTrace": true, "mediaTestSource": true,
-        "iceGatherTimeoutMs": 500, "iceGatherAfterHostMs": 200, "iceLocalAddresses": ["127.0.0.1"], "extraCaFile": "/tmp/ca.pem"})",
+        "iceGatherTimeoutMs": 500, "iceGatherAfterHostMs": 200, "iceLocalAddresses": ["127.0.0.1"], "extraCaFile": "/tmp/ca.pem",
+        "replyMaxBytes": 1048576, "requestDeadlineMs": 30000})",
                                                 &warnings);
     QCOMPARE(warnings, QStringList());
     QCOMPARE(s.apiBaseUrl, QStringLiteral("https://a.test"));
@@ -87,6 +92,8 @@ void TestAppSettings::everyKeyIsRead() {
     QCOMPARE(s.iceGatherAfterHostMs, 200);
     QCOMPARE(s.iceLocalAddresses, QStringList{QStringLiteral("127.0.0.1")});
     QCOMPARE(s.extraCaFile, QStringLiteral("/tmp/ca.pem"));
+    QCOMPARE(s.replyMaxBytes, 1048576);
+    QCOMPARE(s.requestDeadlineMs, 30000);
 }
 
 void TestAppSettings::unusableFileGivesDefaultsAndAWarning_data() {
@@ -133,6 +140,62 @@ void TestAppSettings::environmentChoosesTheFile() {
                          QRegularExpression(QStringLiteral("^marvik settings: cannot read .*missing")));
     AppSettings::reload();
     QCOMPARE(AppSettings::current().softphoneServerHost, AppSettings().softphoneServerHost);
+}
+
+// Any smaller reply cap is taken, however far above the other numbers' range; a larger one never.
+void TestAppSettings::replyCapUpToItsDefault_data() {
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<bool>("taken");
+    const qint64 cap = AppSettings().replyMaxBytes;
+    QTest::newRow("600001") << qint64(600001) << true;
+    QTest::newRow("the default") << cap << true;
+    QTest::newRow("one over the default") << cap + 1 << false;
+    QTest::newRow("negative") << qint64(-1) << false;
+}
+
+void TestAppSettings::replyCapUpToItsDefault() {
+    QFETCH(qint64, value);
+    QFETCH(bool, taken);
+    QStringList warnings;
+    const AppSettings s = AppSettings::fromJson(
+        QByteArray(R"({"replyMaxBytes": )") + QByteArray::number(value) + "}", &warnings);
+    QCOMPARE(warnings.isEmpty(), taken);
+    QCOMPARE(qint64(s.replyMaxBytes), taken ? value : qint64(AppSettings().replyMaxBytes));
+}
+
+void TestAppSettings::serviceAddressesMustBeHttps_data() {
+    QTest::addColumn<QString>("api");
+    QTest::addColumn<QString>("web");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("both https") << "https://a.test"
+                                << "https://w.test/web" << QString();
+    QTest::newRow("upper-case scheme") << "HTTPS://a.test"
+                                       << "https://w.test/web" << QString();
+    QTest::newRow("http api") << "http://a.test"
+                              << "https://w.test/web"
+                              << "apiBaseUrl";
+    QTest::newRow("http web") << "https://a.test"
+                              << "http://w.test/web"
+                              << "webBaseUrl";
+    QTest::newRow("no host") << "https://"
+                             << "https://w.test/web"
+                             << "apiBaseUrl";
+    QTest::newRow("empty web") << "https://a.test" << QString() << "webBaseUrl";
+}
+
+void TestAppSettings::serviceAddressesMustBeHttps() {
+    QFETCH(QString, api);
+    QFETCH(QString, web);
+    QFETCH(QString, named);
+    AppSettings s;
+    s.apiBaseUrl = api;
+    s.webBaseUrl = web;
+    const QString insecure = s.insecureAddress();
+    if (named.isEmpty())
+        QCOMPARE(insecure, QString());
+    else
+        QVERIFY2(insecure.startsWith(QLatin1Char('"') + named + QLatin1Char('"')), qPrintable(insecure));
+    QCOMPARE(AppSettings().insecureAddress(), QString());
 }
 
 QTEST_GUILESS_MAIN(TestAppSettings)

@@ -2,6 +2,7 @@
 
 #include "controller/session_end.h"
 #include "network/api/api_handover.h"
+#include "network/api/reply_guard.h"
 #include "util/app_settings.h"
 #include "util/cprint.h"
 #include "util/util.h"
@@ -23,23 +24,10 @@ quint64 sessionGeneration = 0;
 
 const QByteArray jsonContentType = "application/json; charset=utf-8";
 
-const char *const oversizeProperty = "marvikOversize";
-
 marvik::data::ReplyLimits replyLimits() {
     marvik::data::ReplyLimits limits;
     limits.maxBytes = AppSettings::current().replyMaxBytes;
     return limits;
-}
-
-// The body text read as a JSON object, or nothing.
-std::optional<Json> bodyObject(const ApiReply &reply) {
-    if (!reply.bodyText)
-        return std::nullopt;
-    marvik::data::ParsedReply parsed =
-        marvik::data::parseReplyText(reply.bodyText->toStdString(), replyLimits());
-    if (!parsed.json || !parsed.json->is_object())
-        return std::nullopt;
-    return std::move(parsed.json);
 }
 
 std::optional<QString> textAt(const Json &object, const char *key) {
@@ -174,7 +162,7 @@ void APIBaseController::cpost(const QString &path, const RequestBody &body, bool
          [this, isErrorShow, onFail = options.onFail, onSuccess,
           alwaysEnds = options.alwaysEnds](const ApiReply &reply) {
              const bool taken = reply.unreadableReason.isEmpty() && reply.statusCode == 200;
-             const auto object = taken ? bodyObject(reply) : std::nullopt;
+             const Json *object = taken ? reply.envelope() : nullptr;
              if (alwaysEnds && taken && !object) {
                  failed(isErrorShow, onFail);
                  return;
@@ -207,7 +195,7 @@ void APIBaseController::cdelete2(const QString &path, const QString &jsonBody, c
             ui.showInternalError();
             return;
         }
-        const auto object = bodyObject(reply);
+        const Json *object = reply.envelope();
         if (!object)
             return;
         try {
@@ -243,7 +231,7 @@ void APIBaseController::resultSetting(const ApiReply &reply, bool isErrorShow, c
         failed(isErrorShow, onFail);
         return;
     }
-    const auto object = bodyObject(reply);
+    const Json *object = reply.envelope();
     if (!object)
         return;
     try {
@@ -341,14 +329,9 @@ void APIBaseController::send(const Request &request, QHttpMultiPart *multipart, 
         reply = m_manager->sendCustomRequest(wire, request.verb, text);
     }
     m_pending.insert(reply, busy);
-    // A reply over the size cap is cut off while it arrives, not buffered to the end.
-    const qint64 maxBytes = replyLimits().maxBytes;
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes](qint64 received, qint64) {
-        if (received <= maxBytes || reply->property(oversizeProperty).toBool())
-            return;
-        reply->setProperty(oversizeProperty, true);
-        reply->abort();
-    });
+    // Over the size cap it is cut off while it arrives, not buffered to the end; past the deadline
+    // it ends like a time-out.
+    ReplyGuard::watch(reply, replyLimits().maxBytes, AppSettings::current().requestDeadlineMs);
 
     const quint64 generation = sessionGeneration;
     const QByteArray verb = request.verb;
@@ -364,6 +347,10 @@ void APIBaseController::send(const Request &request, QHttpMultiPart *multipart, 
         if (!result.unreadableReason.isEmpty())
             cprint(QStringLiteral("api %1 %2: unreadable reply (%3)")
                        .arg(QString::fromLatin1(verb), path, result.unreadableReason));
+        else if (ReplyGuard::wasOverdue(reply))
+            cprint(QStringLiteral("api %1 %2: no complete reply within %3 ms")
+                       .arg(QString::fromLatin1(verb), path)
+                       .arg(AppSettings::current().requestDeadlineMs));
         else if (!result.statusCode)
             // The address may carry credentials in its query: only the path is printed.
             cprint(QStringLiteral("api %1 %2: no reply (error %3)")
@@ -374,7 +361,7 @@ void APIBaseController::send(const Request &request, QHttpMultiPart *multipart, 
 }
 
 ApiReply APIBaseController::readReply(QNetworkReply *reply) {
-    if (reply->property(oversizeProperty).toBool()) {
+    if (ReplyGuard::wasOversize(reply)) {
         ApiReply refused = ApiReply::substitute();
         refused.unreadableReason =
             QStringLiteral("reply is over the limit of %1 bytes").arg(replyLimits().maxBytes);

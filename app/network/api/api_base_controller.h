@@ -40,7 +40,9 @@ struct RequestOptions {
 
 // The client mechanics every operation of APIController uses: one QNetworkAccessManager on the
 // API base address, the reply rules by result code, and the substitute reply for failures. Runs on
-// the UI thread; nothing is thrown to callers; callbacks run only while this object lives.
+// the UI thread; nothing is thrown to callers; callbacks run only while this object lives. Besides
+// the time limit (no reply, or no bytes, for that long), every request ends at the settings'
+// request deadline as if it had timed out.
 class APIBaseController : public Controller {
     Q_OBJECT
 public:

@@ -13,9 +13,15 @@ using namespace marvik::data;
 
 namespace {
 
+// Stands for an absent body; a reference to it keeps the reply's own value from being copied.
+const Json &noBody() {
+    static const Json none;
+    return none;
+}
+
 template <class R> R recordOf(const ApiReply &reply) {
     // A text body (not JSON) reads as a non-object and fails like a malformed record.
-    return R::fromJson(reply.data ? *reply.data : Json());
+    return R::fromJson(reply.data ? *reply.data : noBody());
 }
 
 // The success callback that reads the reply into R first.
@@ -27,12 +33,10 @@ template <class R> ReplyCallback reading(ApiCallback<R> callback) {
     };
 }
 
-// The DELETE replies: the record is read from the body text itself.
+// The DELETE replies: the record is read from the body text itself, whatever the content type.
 template <class R> ReplyCallback readingBodyText(ApiCallback<R> callback) {
     return [callback = std::move(callback)](const ApiReply &reply) {
-        const marvik::data::ParsedReply parsed =
-            marvik::data::parseReplyText(reply.bodyText.value_or(QString()).toStdString());
-        const R record = R::fromJson(parsed.json ? *parsed.json : Json());
+        const R record = R::fromJson(reply.bodyJson ? *reply.bodyJson : noBody());
         if (callback)
             callback(record);
     };

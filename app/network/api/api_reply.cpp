@@ -7,7 +7,8 @@ using marvik::data::Json;
 
 ApiReply ApiReply::substitute() {
     ApiReply reply;
-    reply.data = Json{{"resultCode", "9999"}, {"resultMessage", internalErrorMessage}};
+    reply.data =
+        std::make_shared<const Json>(Json{{"resultCode", "9999"}, {"resultMessage", internalErrorMessage}});
     return reply;
 }
 
@@ -41,18 +42,19 @@ ApiReply ApiReply::fromWire(int status, const QString &statusText,
     if (reply.bodyText->isEmpty())
         return reply;
     const std::string utf8 = reply.bodyText->toStdString();
-    // Every reading of the body (here and by the reply rules) goes through the same limits.
+    // The one reading of the body: the envelope, the reply rules and the records all use it.
     marvik::data::ParsedReply parsed = marvik::data::parseReplyText(utf8, limits);
     if (parsed.beyondLimits) {
         reply.bodyText.reset();
         reply.unreadableReason = parsed.reason;
         return reply;
     }
-    if (parsed.json && contentType.contains(QLatin1String("application/json"), Qt::CaseInsensitive)) {
-        reply.data = std::move(*parsed.json);
-        return reply;
-    }
-    reply.data = Json(utf8);
+    if (parsed.json)
+        reply.bodyJson = std::make_shared<const Json>(std::move(*parsed.json));
+    if (reply.bodyJson && contentType.contains(QLatin1String("application/json"), Qt::CaseInsensitive))
+        reply.data = reply.bodyJson;
+    else
+        reply.data = std::make_shared<const Json>(utf8);
     return reply;
 }
 
@@ -64,5 +66,9 @@ QString ApiReply::header(const QString &name) const {
 }
 
 const Json *ApiReply::object() const {
-    return data && data->is_object() ? &*data : nullptr;
+    return data && data->is_object() ? data.get() : nullptr;
+}
+
+const Json *ApiReply::envelope() const {
+    return bodyJson && bodyJson->is_object() ? bodyJson.get() : nullptr;
 }

@@ -8,6 +8,7 @@
 #include <QPair>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 // What a request hands to its callbacks: the server's reply as it arrived, or the substitute
@@ -18,8 +19,12 @@ struct ApiReply {
     QList<QPair<QString, QString>> headers; // in arrival order; names as sent
     std::optional<QString> bodyText;        // absent for no reply
     // The JSON value of the body when the content type says JSON and the text parses, otherwise the
-    // body text as a JSON string; absent for an empty body.
-    std::optional<marvik::data::Json> data;
+    // body text as a JSON string; absent for an empty body. Shared, so that copies of a large reply
+    // cost nothing.
+    std::shared_ptr<const marvik::data::Json> data;
+    // The body text read as JSON whatever the content type says (what the reply rules read); the
+    // same value as data when the content type says JSON; absent when the text is no JSON.
+    std::shared_ptr<const marvik::data::Json> bodyJson;
     // Why the body was refused (over the size cap, nested too deep); empty when it was read.
     QString unreadableReason;
 
@@ -40,4 +45,6 @@ struct ApiReply {
     bool isSubstitute() const { return !statusCode && !bodyText; }
     // The decoded body when it is a JSON object (what the records are read from).
     const marvik::data::Json *object() const;
+    // The body text when it reads as a JSON object, whatever the content type (the envelope).
+    const marvik::data::Json *envelope() const;
 };

@@ -23,8 +23,9 @@ struct ParsedReply {
     bool beyondLimits = false; // too large or too deep: the text itself is not to be kept either
 };
 
-// Parses without recursion: the nesting is counted while reading and the parse stops at the
-// first level beyond ReplyLimits::maxDepth, so no reply can exhaust the stack.
+// Parses in one pass, in time linear in the text, without recursion: the nesting is counted while
+// reading and the parse stops at the first level beyond ReplyLimits::maxDepth, so no reply can
+// exhaust the stack or the UI thread's time.
 ParsedReply parseReplyText(std::string_view text, const ReplyLimits &limits = {});
 
 // At most maxChars of text for a log line, with the full length when it was cut.

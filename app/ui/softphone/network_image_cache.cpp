@@ -1,5 +1,6 @@
 #include "ui/softphone/network_image_cache.h"
 
+#include "network/api/reply_guard.h"
 #include "util/app_settings.h"
 
 #include <QCoreApplication>
@@ -8,10 +9,6 @@
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTimer>
-
-namespace {
-constexpr qint64 kMaxPictureBytes = 8 * 1024 * 1024;
-}
 
 NetworkImageCache &NetworkImageCache::instance() {
     static auto *cache = new NetworkImageCache(QCoreApplication::instance());
@@ -42,8 +39,8 @@ void NetworkImageCache::load(const QUrl &url, QObject *context, Done done) {
         deliver(QPixmap());
         return;
     }
-    if (const auto it = m_pictures.constFind(url); it != m_pictures.constEnd()) {
-        deliver(*it);
+    if (const QPixmap *kept = m_pictures.object(url)) {
+        deliver(*kept);
         return;
     }
     const bool underWay = m_waiting.contains(url);
@@ -60,6 +57,7 @@ void NetworkImageCache::load(const QUrl &url, QObject *context, Done done) {
         request.setSslConfiguration(tls);
     }
     QNetworkReply *reply = m_network->get(request);
+    ReplyGuard::watch(reply, maxPictureBytes, AppSettings::current().requestDeadlineMs);
     connect(reply, &QNetworkReply::finished, this, [this, url, reply] { finished(url, reply); });
 }
 
@@ -67,10 +65,11 @@ void NetworkImageCache::finished(const QUrl &url, QNetworkReply *reply) {
     reply->deleteLater();
     QPixmap picture;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError && status == 200) {
-        const QByteArray bytes = reply->read(kMaxPictureBytes);
-        if (picture.loadFromData(bytes))
-            m_pictures.insert(url, picture);
+    if (reply->error() == QNetworkReply::NoError && status == 200 && picture.loadFromData(reply->readAll())) {
+        const qint64 bytes =
+            qMax<qint64>(1, qint64(picture.width()) * picture.height() * picture.depth() / 8);
+        // One larger than the whole cache is shown but not kept.
+        m_pictures.insert(url, new QPixmap(picture), bytes);
     }
     const QList<Waiter> waiters = m_waiting.take(url);
     for (const Waiter &waiter : waiters) {

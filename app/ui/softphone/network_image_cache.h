@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCache>
 #include <QHash>
 #include <QObject>
 #include <QPixmap>
@@ -11,12 +12,16 @@
 class QNetworkAccessManager;
 class QNetworkReply;
 
-// Pictures fetched from https addresses, kept for the life of the process. Other schemes are
-// never fetched. TLS is verified; the settings file may add one trusted CA.
+// Pictures fetched from https addresses, the most recently used kept up to maxCachedBytes of
+// decoded pixels. Other schemes are never fetched; a picture over maxPictureBytes is refused while
+// it arrives. TLS is verified; the settings file may add one trusted CA.
 class NetworkImageCache : public QObject {
     Q_OBJECT
 public:
     using Done = std::function<void(const QPixmap &picture)>;
+
+    static constexpr qint64 maxPictureBytes = 8 * 1024 * 1024;
+    static constexpr qint64 maxCachedBytes = 64 * 1024 * 1024;
 
     static NetworkImageCache &instance();
 
@@ -24,6 +29,8 @@ public:
     // gives a null picture.
     void load(const QUrl &url, QObject *context, Done done);
     void clear();
+    // Decoded bytes of the pictures kept.
+    qint64 cachedBytes() const { return m_pictures.totalCost(); }
 
 private:
     explicit NetworkImageCache(QObject *parent = nullptr);
@@ -34,6 +41,6 @@ private:
         Done done;
     };
     QNetworkAccessManager *m_network;
-    QHash<QUrl, QPixmap> m_pictures;
+    QCache<QUrl, QPixmap> m_pictures{maxCachedBytes};
     QHash<QUrl, QList<Waiter>> m_waiting;
 };

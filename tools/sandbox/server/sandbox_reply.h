@@ -36,6 +36,9 @@ struct Reply {
     int pieces = 1;                             // the body is written in this many parts...
     std::chrono::milliseconds pieceInterval{0}; // ...this far apart
     bool closeAfter = false;                    // "Connection: close" and close after the body
+    // Bytes of filler written after the body as the socket drains (part of the announced length),
+    // so a test can serve hundreds of megabytes without holding them.
+    qint64 fillerBytes = 0;
 
     static Reply json(const QByteArray &body, int status = 200);
     // {"resultCode": code, "resultMessage": message, "resultData": <resultDataJson>}

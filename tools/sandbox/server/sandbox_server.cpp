@@ -10,8 +10,11 @@
 #include <QMetaEnum>
 #include <QSslConfiguration>
 #include <QSslServer>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
+
+#include <memory>
 
 namespace marvik::sandbox {
 
@@ -69,6 +72,28 @@ QByteArray methodName(QHttpServerRequest::Method method) {
 void closeAfterFlush(QTcpSocket *socket) {
     // disconnectFromHost writes what is pending before it closes (for TLS, then close_notify).
     socket->disconnectFromHost();
+}
+
+// Writes count bytes of filler a slice at a time, the next slice only once the socket (and its
+// TLS layer) has passed the last one on; it stops when the peer goes.
+void writeFiller(QTcpSocket *socket, qint64 count, bool closeAtEnd) {
+    static constexpr qint64 slice = 64 * 1024;
+    auto *tls = qobject_cast<QSslSocket *>(socket);
+    auto left = std::make_shared<qint64>(count);
+    auto more = [socket, tls, left, closeAtEnd] {
+        const qint64 queued = socket->bytesToWrite() + (tls ? tls->encryptedBytesToWrite() : 0);
+        if (*left <= 0 || queued > slice)
+            return;
+        const qint64 n = qMin(slice, *left);
+        *left -= n;
+        socket->write(QByteArray(qsizetype(n), 'x'));
+        if (*left <= 0 && closeAtEnd)
+            closeAfterFlush(socket);
+    };
+    QObject::connect(socket, &QIODevice::bytesWritten, socket, more);
+    if (tls)
+        QObject::connect(tls, &QSslSocket::encryptedBytesWritten, tls, more);
+    more();
 }
 
 } // namespace
@@ -255,8 +280,9 @@ void SandboxServer::deliver(QTcpSocket *socket, const Reply &reply) {
     if (!reply.contentType.isEmpty())
         head += "Content-Type: " + reply.contentType + "\r\n";
     if (reply.sendContentLength)
-        head +=
-            "Content-Length: " + QByteArray::number(reply.contentLength.value_or(reply.body.size())) + "\r\n";
+        head += "Content-Length: " +
+                QByteArray::number(reply.contentLength.value_or(reply.body.size() + reply.fillerBytes)) +
+                "\r\n";
     for (const auto &h : reply.headers)
         head += h.first + ": " + h.second + "\r\n";
     if (closeAtEnd)
@@ -268,6 +294,11 @@ void SandboxServer::deliver(QTcpSocket *socket, const Reply &reply) {
         body = body.left(reply.cutAfter < 0 ? body.size() / 2 : qMin(reply.cutAfter, body.size()));
     socket->write(head);
     const int pieces = qMax(1, reply.pieces);
+    if (reply.fillerBytes > 0 && !cut) {
+        socket->write(body);
+        writeFiller(socket, reply.fillerBytes, closeAtEnd);
+        return;
+    }
     if (pieces == 1 || body.isEmpty()) {
         socket->write(body);
         if (cut || closeAtEnd)

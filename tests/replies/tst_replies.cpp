@@ -1,0 +1,291 @@
+#include "api_fixture.h"
+#include "list_replies.h"
+
+#include "main.h"
+#include "platform/bridge_channel.h"
+#include "platform/method_channel.h"
+#include "ui/softphone/network_image_cache.h"
+
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <algorithm>
+
+using marvik::sandbox::Reply;
+
+extern "C" int marvik_app_main(const marvik::platform::HostServices *host, int argc, const char *const *argv);
+
+namespace {
+
+const QString listPath = QStringLiteral("/message/list/101");
+const QString versionPath = QStringLiteral("/app/version/windows");
+
+// Kibibytes from /proc/self/status ("VmRSS", "VmHWM").
+qint64 statusKiB(const char *field) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    const QRegularExpression line(QStringLiteral("^%1:\\s+(\\d+) kB").arg(QLatin1String(field)),
+                                  QRegularExpression::MultilineOption);
+    const auto match = line.match(QString::fromLatin1(status.readAll()));
+    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+// Starts a new peak: VmHWM falls back to what is resident now.
+bool resetPeakMemory() {
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
+}
+
+QByteArray png(int side) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+// Replies, pictures and start-up settings that the program does not control: reading costs
+// time linear in the reply, every request ends by its deadline, pictures are capped while they
+// arrive and their cache is bounded, and a settings file with plain-http service addresses is
+// refused.
+class TstReplies : public QObject {
+    Q_OBJECT
+private:
+    std::unique_ptr<TestCa> ca;
+    std::unique_ptr<ApiFixture> f;
+
+    // Milliseconds from the request to the success callback, which must see records rows.
+    qint64 readList(const QByteArray &body, int records) {
+        f->server->script("GET", listPath, Reply::json(body));
+        int rows = -1;
+        bool failed = false;
+        QElapsedTimer timer;
+        timer.start();
+        f->api->getMessageList(
+            [&](const marvik::data::ResultMessage &page) {
+                rows =
+                    page.resultData && page.resultData->content ? int(page.resultData->content->size()) : 0;
+            },
+            1, QString(), 100, [&] { failed = true; });
+        if (!QTest::qWaitFor([&] { return rows >= 0 || failed; }, 120000))
+            return -1;
+        const qint64 ms = timer.elapsed();
+        return rows == records ? ms : -1;
+    }
+
+    // The middle of three reads, so that one slow turn of a loaded machine does not decide.
+    qint64 medianRead(int records) {
+        const QByteArray body = list_replies::messageList(records);
+        QList<qint64> times;
+        for (int i = 0; i < 3; ++i)
+            times << readList(body, records);
+        std::sort(times.begin(), times.end());
+        return times.first() < 0 ? -1 : times.at(1);
+    }
+
+    void setDeadline(int ms) {
+        AppSettings settings = AppSettings::current();
+        settings.requestDeadlineMs = ms;
+        AppSettings::setCurrent(settings);
+    }
+
+    // Loads url through the picture cache; true once done ran, picture set to what it gave.
+    bool loadPicture(const QUrl &url, QPixmap *picture, int timeoutMs = 30000) {
+        bool done = false;
+        QObject context;
+        NetworkImageCache::instance().load(url, &context, [&](const QPixmap &p) {
+            *picture = p;
+            done = true;
+        });
+        return QTest::qWaitFor([&] { return done; }, timeoutMs);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        ca = TestCa::create();
+        QVERIFY(ca);
+    }
+    void init() {
+        f = std::make_unique<ApiFixture>(*ca);
+        NetworkImageCache::instance().clear();
+    }
+    void cleanup() {
+        NetworkImageCache::instance().clear();
+        f.reset();
+    }
+
+    // Four times the records cost about four times the time; a reader quadratic in the records
+    // would need sixteen.
+    void readingGrowsLinearly_data() {
+        QTest::addColumn<int>("records");
+        QTest::newRow("10k and 40k") << 10000;
+        QTest::newRow("50k and 200k") << 50000;
+    }
+    void readingGrowsLinearly() {
+        QFETCH(int, records);
+        const qint64 small = medianRead(records);
+        const qint64 large = medianRead(4 * records);
+        QVERIFY2(small >= 0 && large >= 0, "a list reply was not read");
+        QVERIFY2(large <= 6 * small + 250, qPrintable(QStringLiteral("%1 records: %2 ms, %3 records: %4 ms")
+                                                          .arg(records)
+                                                          .arg(small)
+                                                          .arg(4 * records)
+                                                          .arg(large)));
+    }
+
+    // 200,000 records (1.6 MB) in well under the half minute a quadratic reader spends on them.
+    void twoHundredThousandRecordsAreReadPromptly() {
+        const QByteArray body = list_replies::messageList(200000);
+        QVERIFY(body.size() > 1500000);
+        const qint64 ms = readList(body, 200000);
+        QVERIFY2(ms >= 0, "the reply was not read");
+        QVERIFY2(ms < 10000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    }
+
+    // Headers at once, then a byte a second: the request ends at its deadline like a time-out,
+    // whatever its method, and its busy indicator closes.
+    void tricklingBodyEndsAtTheDeadline_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::newRow("GET") << QByteArray("GET");
+        QTest::newRow("POST") << QByteArray("POST");
+        QTest::newRow("DELETE") << QByteArray("DELETE");
+    }
+    void tricklingBodyEndsAtTheDeadline() {
+        QFETCH(QByteArray, method);
+        constexpr int deadlineMs = 1500;
+        setDeadline(deadlineMs);
+        Reply trickle = Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"));
+        trickle.pieces = int(trickle.body.size());
+        trickle.pieceInterval = std::chrono::seconds(1);
+        std::optional<ApiReply> failure;
+        bool succeeded = false;
+        QElapsedTimer timer;
+        timer.start();
+        if (method == "GET") {
+            f->server->script("GET", versionPath, trickle);
+            f->api->getVersion([&](const auto &) { succeeded = true; },
+                               [&](const ApiReply &reply) { failure = reply; });
+        } else if (method == "POST") {
+            f->server->script("POST", QStringLiteral("/user/check-password"), trickle);
+            f->api->cpost(
+                QStringLiteral("/user/check-password"), QString(), true,
+                [&](const ApiReply &) { succeeded = true; },
+                RequestOptions{{}, true, [&](const ApiReply &reply) { failure = reply; }, {}});
+        } else {
+            f->server->script("DELETE", QStringLiteral("/contact/delete"), trickle);
+            f->api->cdelete2(QStringLiteral("/contact/delete"), QStringLiteral("{}"), {},
+                             [&](const ApiReply &) { succeeded = true; });
+        }
+        QCOMPARE(f->ui.openBusy.size(), 1);
+        QVERIFY(f->settle(30000));
+        // A coarse timer may fire up to 5 % early, never later than the body's end.
+        QVERIFY(timer.elapsed() >= deadlineMs * 95 / 100);
+        QVERIFY(!succeeded);
+        QVERIFY(f->ui.openBusy.isEmpty());
+        QCOMPARE(f->ui.log(), QStringList{QStringLiteral("internal")});
+        if (method != "DELETE") {
+            QVERIFY(failure);
+            QVERIFY(failure->isSubstitute());
+            QCOMPARE(failure->object()->value("resultCode", std::string()), std::string("9999"));
+        }
+    }
+
+    // A picture is refused as soon as it is known to be over 8 MiB, announced or not; the
+    // program never holds much more than the cap of it.
+    void hugePictureIsRefusedWhileItArrives_data() {
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("announced length") << true;
+        QTest::newRow("no length, read to the close") << false;
+    }
+    void hugePictureIsRefusedWhileItArrives() {
+        QFETCH(bool, announced);
+        Reply huge = Reply::text(png(16), "image/png");
+        huge.fillerBytes = 300 * 1000 * 1000;
+        huge.sendContentLength = announced;
+        f->server->script("GET", QStringLiteral("/img/huge.png"), huge);
+        QVERIFY2(resetPeakMemory(), "the peak of resident memory cannot be reset here");
+        const qint64 before = statusKiB("VmRSS");
+        QPixmap picture(1, 1);
+        QVERIFY(loadPicture(f->server->baseUrl().resolved(QUrl(QStringLiteral("/img/huge.png"))), &picture,
+                            120000));
+        const qint64 peak = statusKiB("VmHWM");
+        QVERIFY(picture.isNull());
+        QVERIFY2(peak - before <= (8 + 8) * 1024,
+                 qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(peak - before)));
+    }
+
+    // Sixteen decoded pictures of 4 MiB fill the 64 MiB cache; a seventeenth drops the one used
+    // least recently, and only that one is fetched again.
+    void pictureCacheDropsTheLeastRecentlyUsed() {
+        const QByteArray bytes = png(1024);
+        auto url = [this](int i) {
+            return f->server->baseUrl().resolved(QUrl(QStringLiteral("/img/%1.png").arg(i)));
+        };
+        for (int i = 0; i <= 16; ++i)
+            f->server->script("GET", QStringLiteral("/img/%1.png").arg(i), Reply::text(bytes, "image/png"));
+        QPixmap picture;
+        for (int i = 0; i < 16; ++i) {
+            QVERIFY(loadPicture(url(i), &picture));
+            QCOMPARE(picture.size(), QSize(1024, 1024));
+        }
+        QVERIFY(NetworkImageCache::instance().cachedBytes() <= NetworkImageCache::maxCachedBytes);
+        QVERIFY(loadPicture(url(0), &picture)); // now the most recently used
+        QVERIFY(loadPicture(url(16), &picture));
+        QVERIFY(NetworkImageCache::instance().cachedBytes() <= NetworkImageCache::maxCachedBytes);
+        f->server->clearRequests();
+        QVERIFY(loadPicture(url(0), &picture));
+        QVERIFY(loadPicture(url(16), &picture));
+        QVERIFY(loadPicture(url(2), &picture));
+        QCOMPARE(f->server->requests().size(), 0);
+        QVERIFY(loadPicture(url(1), &picture));
+        QCOMPARE(f->server->requests().size(), 1);
+        QCOMPARE(picture.size(), QSize(1024, 1024));
+    }
+
+    // The module does not start on service addresses that are not https, and says why.
+    void plainHttpAddressesStopTheStart_data() {
+        QTest::addColumn<QString>("api");
+        QTest::addColumn<QString>("web");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("api") << "http://api.marvik.test"
+                             << "https://www.marvik.test/web"
+                             << "apiBaseUrl";
+        QTest::newRow("web") << "https://api.marvik.test"
+                             << "http://www.marvik.test/web"
+                             << "webBaseUrl";
+        QTest::newRow("no scheme") << "api.marvik.test"
+                                   << "https://www.marvik.test/web"
+                                   << "apiBaseUrl";
+    }
+    void plainHttpAddressesStopTheStart() {
+        QFETCH(QString, api);
+        QFETCH(QString, web);
+        QFETCH(QString, named);
+        AppSettings settings;
+        settings.apiBaseUrl = api;
+        settings.webBaseUrl = web;
+        AppSettings::setCurrent(settings);
+        QWidget window;
+        auto [hostEnd, appEnd] =
+            marvik::platform::MethodChannel::createPair(marvik::platform::bridgeChannelName);
+        const marvik::platform::HostServices services{&window, appEnd.get()};
+        QTest::ignoreMessage(
+            QtCriticalMsg,
+            QRegularExpression(QStringLiteral("^marvik settings: \"%1\" .* https").arg(named)));
+        QCOMPARE(marvik_app_main(&services, 0, nullptr), 1);
+        QVERIFY(!rootScreen());
+        QVERIFY(window.isHidden());
+    }
+};
+
+QTEST_MAIN(TstReplies)
+#include "tst_replies.moc"
