@@ -1,12 +1,10 @@
 #include "ui/softphone/network_image_cache.h"
 
-#include "util/app_settings.h"
+#include "util/service_tls.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QTimer>
 
 namespace {
@@ -51,14 +49,7 @@ void NetworkImageCache::load(const QUrl &url, QObject *context, Done done) {
     if (underWay)
         return;
     QNetworkRequest request(url);
-    const QString extraCa = AppSettings::current().extraCaFile;
-    if (!extraCa.isEmpty()) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        QList<QSslCertificate> cas = tls.caCertificates();
-        cas << QSslCertificate::fromPath(extraCa, QSsl::Pem);
-        tls.setCaCertificates(cas);
-        request.setSslConfiguration(tls);
-    }
+    request.setSslConfiguration(serviceTls());
     QNetworkReply *reply = m_network->get(request);
     connect(reply, &QNetworkReply::finished, this, [this, url, reply] { finished(url, reply); });
 }
