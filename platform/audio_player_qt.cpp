@@ -30,9 +30,9 @@ AudioPlayer::State toState(QMediaPlayer::PlaybackState s) {
 
 } // namespace
 
-QtAudioPlayer::QtAudioPlayer(QObject *parent, const QSslConfiguration &tls)
+QtAudioPlayer::QtAudioPlayer(QObject *parent, const QSslConfiguration &tls, qint64 maxFetchBytes)
     : AudioPlayer(parent), m_player(new QMediaPlayer(this)), m_output(new QAudioOutput(this)),
-      m_downloader(new QtFileDownloader(tls, this)) {
+      m_downloader(new QtFileDownloader(tls, this)), m_maxFetchBytes(maxFetchBytes) {
     m_player->setAudioOutput(m_output);
     // The connections die with m_player, a child: nothing reaches a destroyed player.
     connect(m_player, &QMediaPlayer::playbackStateChanged, this,
@@ -50,8 +50,10 @@ QtAudioPlayer::~QtAudioPlayer() {
     m_player->setSource(QUrl());
 }
 
-AudioPlayerFactory QtAudioPlayer::factory(const QSslConfiguration &tls) {
-    return [tls](QObject *parent) -> AudioPlayer * { return new QtAudioPlayer(parent, tls); };
+AudioPlayerFactory QtAudioPlayer::factory(const QSslConfiguration &tls, qint64 maxFetchBytes) {
+    return [tls, maxFetchBytes](QObject *parent) -> AudioPlayer * {
+        return new QtAudioPlayer(parent, tls, maxFetchBytes);
+    };
 }
 
 bool QtAudioPlayer::setSource(const QUrl &url) {
@@ -103,7 +105,7 @@ void QtAudioPlayer::fetch(const QUrl &url) {
     DownloadRequest request{url, path, false, true};
     QString error;
     const auto progress = [this](const DownloadProgress &p) {
-        if (p.received > maxFetchBytes || p.total > maxFetchBytes) {
+        if (p.received > m_maxFetchBytes || p.total > m_maxFetchBytes) {
             cancelFetch();
             Q_EMIT errorOccurred(QStringLiteral("the recording is too large"));
         }

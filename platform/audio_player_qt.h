@@ -20,14 +20,17 @@ class FileDownloader;
 class QtAudioPlayer : public AudioPlayer {
     Q_OBJECT
 public:
+    // A fetched recording larger than maxFetchBytes is refused.
+    static constexpr qint64 recordingMaxBytes = 256 * 1024 * 1024;
+
     explicit QtAudioPlayer(QObject *parent = nullptr,
-                           const QSslConfiguration &tls = QSslConfiguration::defaultConfiguration());
+                           const QSslConfiguration &tls = QSslConfiguration::defaultConfiguration(),
+                           qint64 maxFetchBytes = recordingMaxBytes);
     ~QtAudioPlayer() override;
 
     static AudioPlayerFactory
-    factory(const QSslConfiguration &tls = QSslConfiguration::defaultConfiguration());
-    // A fetched recording larger than this is refused.
-    static constexpr qint64 maxFetchBytes = 256 * 1024 * 1024;
+    factory(const QSslConfiguration &tls = QSslConfiguration::defaultConfiguration(),
+            qint64 maxFetchBytes = recordingMaxBytes);
 
     bool setSource(const QUrl &url) override;
     QUrl source() const override;
@@ -51,6 +54,7 @@ private:
     FileDownloader *m_downloader;
     std::unique_ptr<QTemporaryDir> m_fetchDir;
     QUrl m_source;
+    qint64 m_maxFetchBytes;
     quint64 m_fetchId = 0;
     int m_fetchCount = 0;
     // play() before a fetched source is ready plays it once it is.

@@ -7,7 +7,9 @@
 #include "network/data/data_ringtone.h"
 #include "network/data/possible_sound_data.h"
 #include "platform/audio_player_qt.h"
+#include "util/app_settings.h"
 #include "util/logger.h"
+#include "util/service_tls.h"
 
 #include <QHash>
 #include <QUrl>
@@ -119,7 +121,8 @@ void SoundPreviewOwner::setPlayerFactory(marvik::platform::AudioPlayerFactory fa
 AudioPlayer *SoundPreviewOwner::makePlayer(QObject *parent) {
     if (const auto &factory = playerFactory())
         return factory(parent);
-    return new marvik::platform::QtAudioPlayer(parent);
+    // A preview is fetched as a reply of the service is: the same trust and the same size cap.
+    return new marvik::platform::QtAudioPlayer(parent, serviceTls(), AppSettings::current().replyMaxBytes);
 }
 
 void Util::audioPlayer(ColoringSoundData &item) {

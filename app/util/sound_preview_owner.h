@@ -37,7 +37,8 @@ public:
     // Stops one row's preview and releases its player (for stopAudioPlayer).
     static void release(marvik::data::SoundPreviewState &item);
 
-    // The players previews are made with; an empty factory restores the Qt Multimedia one.
+    // The players previews are made with; an empty factory restores the Qt Multimedia one, which
+    // fetches https sounds with the service's trust.
     static void setPlayerFactory(marvik::platform::AudioPlayerFactory factory);
     static marvik::platform::AudioPlayer *makePlayer(QObject *parent);
 

@@ -286,7 +286,7 @@ private:
     static QString textOfDuration(AddressDetailRenew *page, qsizetype index) {
         auto *text = page->recentView()
                          ->rowWidget(int(index))
-                         ->findChild<CustomText *>(QStringLiteral("recentDuration"));
+                         ->findChild<CustomText *>(QStringLiteral("seekDuration"));
         return text ? text->text() : QStringLiteral("<none>");
     }
 };

@@ -132,6 +132,24 @@ private Q_SLOTS:
         QCOMPARE(shown(), 100);
     }
 
+    // Opened over a page whose field had the focus (the dial pad's): hiding that page hands the
+    // focus on to the search field, and the empty keyword is still asked for once.
+    void theEmptyKeywordIsAskedOnceAtOpening() {
+        auto *typed = new QLineEdit(f->navigator().topPage());
+        typed->show();
+        f->navigator().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f->navigator()));
+        typed->setFocus();
+        QTRY_VERIFY(typed->hasFocus());
+        open();
+        QTRY_VERIFY(edit()->hasFocus());
+        QCOMPARE(f->searchedKeywords(), QStringList{QString()});
+        // Longer than the typing wait: a second request would have left by now.
+        QTest::qWait(ISearchController::debounceMs + 300);
+        QVERIFY(f->settle());
+        QCOMPARE(f->searchedKeywords(), QStringList{QString()});
+    }
+
     void noMatchShowsTheEmptyTextWithoutCount() {
         open();
         searchFor(QStringLiteral("없는이름"));

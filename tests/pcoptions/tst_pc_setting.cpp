@@ -220,8 +220,9 @@ private Q_SLOTS:
 
         tap("dial7");
         QTest::mouseClick(page->standbySwitch(), Qt::LeftButton);
+        // The row shows only saved values.
         auto *value = qobject_cast<CustomText *>(tab->row(QStringLiteral("rowPc"))->value());
-        QCOMPARE(value->text(), QStringLiteral("수신 7초/부재중 꺼짐"));
+        QCOMPARE(value->text(), QStringLiteral("수신 3초/부재중 30분"));
         leaveByArrow();
         QCOMPARE(topMessage(), EditFormGuard::questionText);
         server().scriptOnce("GET", kPath, pcReply(pcData(5, 30)));
@@ -293,19 +294,72 @@ private Q_SLOTS:
         QCOMPARE(standbyTimeout, 30);
     }
 
-    // After a failed load the fallback values show, but nothing is sent and leaving asks nothing.
+    // After a failed load the fallback values show, but nothing is sent and leaving asks nothing;
+    // "완료" fetches the server's values instead.
     void nothingSentAfterAFailedLoad() {
         openAfterLoad(Reply::envelope(QStringLiteral("500"), QStringLiteral("오류")));
         QCOMPARE(marks({"dial3", "dial5", "dial7"}), (QList<bool>{false, true, false}));
         QCOMPARE(marks({"standby5", "standby15", "standby30"}), (QList<bool>{false, true, false}));
         tap("dial7");
-        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
-        QVERIFY(f->api.settle());
-        QCOMPARE(requests("PUT"), 0);
-        QCOMPARE(f->navigator->dialogCount(), 0);
         leaveByArrow();
         QVERIFY(closed());
         QCOMPARE(f->navigator->dialogCount(), 0);
+
+        page = new PCSetting;
+        f->navigator->push(page);
+        server().scriptOnce("GET", kPath, pcReply(pcData(3, 30)));
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        QVERIFY(server().waitForRequests(1));
+        QVERIFY(f->api.settle());
+        QCOMPARE(requests("GET"), 1);
+        QCOMPARE(requests("PUT"), 0);
+        QVERIFY(pc()->isLoaded());
+        QCOMPARE(marks({"dial3", "dial5", "dial7"}), (QList<bool>{true, false, false}));
+        QCOMPARE(marks({"standby5", "standby15", "standby30"}), (QList<bool>{false, false, true}));
+        QCOMPARE(f->navigator->dialogCount(), 0);
+    }
+
+    // The tab's row shows what the server last said: not the fallback of a failed load, nor choices
+    // on the screen before they are saved.
+    void tabRowShowsTheLastSavedValues() {
+        PageSetting *tab = signInWithTab(pcReply(pcData(3, 30)));
+        QVERIFY(tab);
+        QTRY_COMPARE(requests("GET"), 1);
+        QVERIFY(f->api.settle());
+        auto *value = qobject_cast<CustomText *>(tab->row(QStringLiteral("rowPc"))->value());
+        QCOMPARE(value->text(), QStringLiteral("수신 3초/부재중 30분"));
+
+        server().scriptOnce("GET", kPath, Reply::envelope(QStringLiteral("500"), QStringLiteral("오류")));
+        tab->_onRefresh();
+        QVERIFY(f->api.settle());
+        QCOMPARE(pc()->dialTimeout(), 5);
+        QCOMPARE(value->text(), QStringLiteral("수신 3초/부재중 30분"));
+
+        // Chosen where nothing had loaded, and left: never the row's.
+        page = new PCSetting;
+        f->navigator->push(page);
+        tap("dial7");
+        QCOMPARE(value->text(), QStringLiteral("수신 3초/부재중 30분"));
+        leaveByArrow();
+        QVERIFY(closed());
+        QCOMPARE(value->text(), QStringLiteral("수신 3초/부재중 30분"));
+
+        // Loaded, chosen and saved: the row follows the save.
+        server().clearRequests();
+        page = new PCSetting;
+        f->navigator->push(page);
+        server().scriptOnce("GET", kPath, pcReply(pcData(3, 30)));
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton); // the load the failure left out
+        QVERIFY(server().waitForRequests(1));
+        QVERIFY(f->api.settle());
+        QVERIFY(pc()->isLoaded());
+        tap("dial7");
+        QCOMPARE(value->text(), QStringLiteral("수신 3초/부재중 30분"));
+        QTest::mouseClick(page->saveButton(), Qt::LeftButton);
+        QVERIFY(server().waitForRequests(2));
+        QVERIFY(f->api.settle());
+        QCOMPARE(requests("PUT"), 1);
+        QCOMPARE(value->text(), QStringLiteral("수신 7초/부재중 30분"));
     }
 
     // A failed reload after a good one drops the snapshot too: the stand-in values are never saved.

@@ -9,7 +9,12 @@
 #include "ui/common/recording_players.h"
 #include "util/navigation_service.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSlider>
 #include <QSslCertificate>
+
+#include <optional>
 
 // The seeded stand-in signed in as its teacher, the recording players trusting only the test CA,
 // a window navigator, and the download folders in a temporary folder.
@@ -44,6 +49,26 @@ struct RecordingsFixture {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.setCaCertificates(QSslCertificate::fromPath(ca.caCertPath()));
         return tls;
+    }
+
+    // A press and a release at fraction of a seek bar's length; with dragFrom, the press is there
+    // and the pointer moves to fraction before it lets go.
+    static void pressAndRelease(QSlider *bar, double fraction, std::optional<double> dragFrom = std::nullopt,
+                                const std::function<void()> &whileHeld = {}) {
+        const auto at = [bar](double f) { return QPointF(bar->width() * f, bar->height() / 2.0); };
+        const auto send = [bar](QEvent::Type type, QPointF pos, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, pos, bar->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(bar, &event);
+        };
+        const QPointF end = at(fraction);
+        send(QEvent::MouseButtonPress, dragFrom ? at(*dragFrom) : end, Qt::LeftButton);
+        if (dragFrom) {
+            send(QEvent::MouseMove, (at(*dragFrom) + end) / 2, Qt::LeftButton);
+            send(QEvent::MouseMove, end, Qt::LeftButton);
+        }
+        if (whileHeld)
+            whileHeld();
+        send(QEvent::MouseButtonRelease, end, Qt::NoButton);
     }
 
     QUrl fileUrl(const QString &name) const {

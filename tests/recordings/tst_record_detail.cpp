@@ -3,6 +3,7 @@
 #include "recordings_fixture.h"
 
 #include "ui/softphone/common_record_detail_controller.h"
+#include "ui/softphone/record_detail.h"
 
 using namespace marvik::sandbox;
 using marvik::data::RecordTextData;
@@ -122,6 +123,25 @@ private Q_SLOTS:
         c->forward();
         QTRY_VERIFY(c->position.value() <= 9000.0 && c->position.value() > 8500.0);
         QVERIFY(!c->isPlaying.value());
+    }
+
+    // The page's bar, paused as it opens: a click at three quarters seeks there and stays paused.
+    void seekBarClickSeeksThere() {
+        SeedOptions seed;
+        seed.toneMs = 8000;
+        f = std::make_unique<RecordingsFixture>(*ca, seed);
+        marvik::data::CallData row;
+        row.callSeq = 501;
+        row.record = f->fileUrl(QStringLiteral("record-501.wav")).toString();
+        auto *page = new RecordDetail({{QStringLiteral("recodingData"), QVariant::fromValue(row)}});
+        f->navigator.push(page);
+        CommonRecordDetailController *detail = page->controller();
+        QTRY_COMPARE_WITH_TIMEOUT(detail->duration.value(), 8000.0, 10000);
+        auto *bar = page->findChild<QSlider *>(QStringLiteral("seekBar"));
+        QVERIFY(bar && bar->isVisible());
+        RecordingsFixture::pressAndRelease(bar, 0.75);
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(detail->position.value() - 6000) < 500, 5000);
+        QVERIFY(!detail->isPlaying.value());
     }
 
     void closingReleasesThePlayer() {

@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSlider>
 
 using namespace marvik::sandbox;
 using marvik::data::CallData;
@@ -106,6 +107,38 @@ private Q_SLOTS:
                      ->rowWidget(int(rows[0]))
                      ->findChild<QWidget *>(QStringLiteral("seekArea"))
                      ->isVisible());
+    }
+
+    // The bar of the playing row: a click seeks there, a drag only where it is let go.
+    void seekBarSeeksWhereItIsClickedOrLetGo_data() {
+        QTest::addColumn<bool>("drag");
+        QTest::newRow("click at three quarters") << false;
+        QTest::newRow("drag from a quarter to three quarters") << true;
+    }
+    void seekBarSeeksWhereItIsClickedOrLetGo() {
+        QFETCH(bool, drag);
+        // A minute long: playing alone never reaches three quarters while the test runs.
+        SeedOptions seed;
+        seed.toneMs = 60000;
+        start(seed);
+        RecodingCall *page = open();
+        auto &list = page->controller()->recordList;
+        QTRY_VERIFY(!recordingRows(list.rows.value()).isEmpty());
+        const qsizetype index = recordingRows(list.rows.value()).first();
+        const CallData row = list.rows.value()[index];
+        page->controller()->play(index);
+        QTRY_VERIFY_WITH_TIMEOUT(row.isPlaying.value() && row.duration.value() == 60000.0, 10000);
+        page->list()->scrollToRow(int(index));
+        auto *bar = page->list()->rowWidget(int(index))->findChild<QSlider *>(QStringLiteral("seekBar"));
+        QVERIFY(bar && bar->isVisible());
+        AudioPlayer *player = playerOf(list.rows.value()[index]);
+        RecordingsFixture::pressAndRelease(bar, 0.75, drag ? std::optional(0.25) : std::nullopt, [&] {
+            // Held: nothing sought yet.
+            QTest::qWait(100);
+            QVERIFY(player->position() < 15000);
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(row.position.value() > 42000 && row.position.value() < 50000, 10000);
+        QVERIFY(row.isPlaying.value());
     }
 
     void pauseResumeKeepPositionAndTheEndRewinds() {

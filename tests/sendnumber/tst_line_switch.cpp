@@ -1,10 +1,12 @@
 #include "send_number_fixture.h"
 
 #include "ui/mainpage/page_call_controller.h"
+#include "ui/mainpage/page_message_controller.h"
 #include "ui/setting/page_setting.h"
 #include "ui/setting/setting_row.h"
 #include "util/util.h"
 
+using marvik::data::MessageData;
 using marvik::sandbox::Reply;
 
 namespace {
@@ -113,6 +115,47 @@ private Q_SLOTS:
         QCOMPARE(row->title(), QStringLiteral("발신 번호"));
         QCOMPARE(texts(row->value()), QStringList{Util::phonePretty(QStringLiteral("0212340105"))});
         delete tab;
+    }
+
+    // The message tab follows the switch without being opened: its list and the new-message dot
+    // are the new line's; without a tab controller only the dot is asked for.
+    void messageTabFollowsTheSwitch_data() {
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("message tab controller registered") << true;
+        QTest::newRow("no message tab controller yet") << false;
+    }
+    void messageTabFollowsTheSwitch() {
+        QFETCH(bool, registered);
+        s = std::make_unique<SendNumberFixture>(*ca, false);
+        QVERIFY(s->signInOn(101, QStringLiteral("05071234567")));
+        auto &server = s->server();
+        // As the start-up's unread count makes it.
+        PageMessageController *messages = registered ? PageMessageController::findOrCreate() : nullptr;
+        QVERIFY(s->f.api.settle());
+        const auto rooms = [&messages] {
+            QStringList ids;
+            for (const MessageData &row : messages->list.rows())
+                if (row.roomId)
+                    ids << *row.roomId;
+            return ids;
+        };
+        if (messages)
+            QVERIFY(!rooms().isEmpty() && rooms().filter(QStringLiteral("R-101-")) == rooms());
+        QVERIFY(s->open());
+        server.scriptOnce("GET", QStringLiteral("/message/unReadCount/102"),
+                          Reply::envelope("000", "성공", R"({"unReadTotalCount":0})"));
+        server.clearRequests();
+        s->f.api.handover.dots.clear();
+
+        QVERIFY(s->switchTo(Util::phonePretty(QStringLiteral("05071234568"))));
+        QTRY_COMPARE(server.requestsTo(QStringLiteral("/message/unReadCount/102")).size(), 1);
+        QVERIFY(s->f.api.settle());
+        QCOMPARE(s->f.api.handover.dots, QList<bool>{false});
+        QVERIFY(server.requestsTo(QStringLiteral("/message/unReadCount/101")).isEmpty());
+        QCOMPARE(bool(Get::existing<PageMessageController>()), registered);
+        QCOMPARE(server.requestsTo(QStringLiteral("/message/list/102")).size(), registered ? 1 : 0);
+        if (messages)
+            QCOMPARE(rooms(), QStringList{QStringLiteral("R-102-01045670001")});
     }
 
     void previousLinesReplyIsDropped() {

@@ -2,6 +2,7 @@
 #include "setting_fixture.h"
 
 #include "network/data/result_setting_absence.h"
+#include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_switch.h"
@@ -10,7 +11,17 @@
 #include "ui/custom/switch_row.h"
 #include "ui/custom/switched_section.h"
 #include "ui/dialog/common_popup.h"
+#include "ui/setting/absense.h"
+#include "ui/setting/absense_controller.h"
+#include "ui/setting/call_possible.h"
+#include "ui/setting/coloring.h"
+#include "ui/setting/coloring_controller.h"
+#include "ui/setting/possible_controller.h"
+#include "ui/setting/setting_ars.h"
+#include "ui/setting/setting_ars_controller.h"
 #include "ui/setting/setting_edit_controller.h"
+#include "ui/setting/setting_pc.h"
+#include "ui/setting/setting_pc_controller.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -284,6 +295,85 @@ private Q_SLOTS:
         QCOMPARE(requests("GET", QStringLiteral("/call/setting")), fetched<int>("reloads"));
         if (saveCode == QLatin1String("400"))
             QCOMPARE(f->api.ui.log(), QStringList{"error:안됨"});
+    }
+
+    // "완료" of a real screen whose load failed is no dead button: it asks for the values again, and
+    // a second failure is reported as the client reports it.
+    void doneAfterAFailedLoadLoadsAgain_data() {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("failsAgain");
+        QTest::addColumn<QStringList>("shown"); // what the client showed for the second load
+        const QStringList refused{QStringLiteral("error:잠시 후 다시 시도해주세요.")};
+        const struct {
+            const char *screen;
+            const char *path;
+        } screens[] = {{"working hours", "/call/possible-setting"},
+                       {"absence", "/call/absence-setting"},
+                       {"ringback", "/call/coloring-setting"},
+                       {"PC options", "/user/pc-setting"},
+                       {"sender numbers", "/user/send-number-search/101"}};
+        for (const auto &s : screens) {
+            QTest::addRow("%s, loads", s.screen) << s.screen << s.path << false << QStringList();
+            // The sender numbers' load shows no errors, here as everywhere.
+            QTest::addRow("%s, fails again", s.screen)
+                << s.screen << s.path << true
+                << (QLatin1String(s.screen) == QLatin1String("sender numbers") ? QStringList() : refused);
+        }
+    }
+    void doneAfterAFailedLoadLoadsAgain() {
+        const QString screen = fetched<QString>("screen");
+        const QString path = fetched<QString>("path");
+        auto &server = *f->api.server;
+        const Reply refused = Reply::envelope("500", "잠시 후 다시 시도해주세요.");
+        server.scriptOnce("GET", path, refused);
+        if (fetched<bool>("failsAgain"))
+            server.scriptOnce("GET", path, refused);
+        QWidget *done = nullptr;
+        SettingEditController *c = nullptr;
+        if (screen == QLatin1String("working hours")) {
+            CallPossible::open();
+            auto *page = qobject_cast<CallPossible *>(f->navigator->topPage());
+            done = page->saveButton();
+            c = page->controller();
+        } else if (screen == QLatin1String("absence")) {
+            Absense::open();
+            auto *page = qobject_cast<Absense *>(f->navigator->topPage());
+            done = page->saveButton();
+            c = page->controller();
+        } else if (screen == QLatin1String("ringback")) {
+            Coloring::open();
+            auto *page = qobject_cast<Coloring *>(f->navigator->topPage());
+            done = page->saveButton();
+            c = page->controller();
+        } else if (screen == QLatin1String("PC options")) {
+            // A first load of its own, as at start-up.
+            Get::remove<PCSettingController>();
+            auto *page = new PCSetting;
+            f->navigator->push(page);
+            done = page->saveButton();
+            c = page->controller();
+        } else {
+            auto *page = new SettingARS;
+            f->navigator->push(page);
+            done = page->doneButton()->tapArea();
+            c = page->controller();
+        }
+        QVERIFY(server.waitForRequests(1));
+        QVERIFY(f->api.settle());
+        QVERIFY(!c->isLoaded());
+        f->api.ui.clear();
+
+        QTest::mouseClick(done, Qt::LeftButton);
+        QVERIFY(server.waitForRequests(2));
+        QVERIFY(f->api.settle());
+        QCOMPARE(requests("GET", path), 2);
+        QCOMPARE(c->isLoaded(), !fetched<bool>("failsAgain"));
+        QCOMPARE(f->api.ui.log(), fetched<QStringList>("shown"));
+        QVERIFY(f->api.ui.openBusy.isEmpty());
+        // Nothing is ever sent from a screen that had not loaded.
+        for (const auto &r : server.requests())
+            QCOMPARE(r.method, QByteArray("GET"));
     }
 
     void dimmedRowsIgnoreTapsButTheButtonSaves() {

@@ -4,6 +4,7 @@
 
 #include "core/design_units.h"
 #include "gallery.h"
+#include "network/api/api_reply.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
@@ -270,6 +271,29 @@ private Q_SLOTS:
         QVERIFY(f->api.settle());
         QCOMPARE(page->controller()->currentLineNumber(), line);
         QVERIFY(gallery::save(page, QString::fromLatin1(QTest::currentDataTag())));
+    }
+
+    // A pull while the server is down: the tab's load and the PC options' load both fail, and the
+    // teacher sees one error popup, not two stacked.
+    void pullWithTheServerDownShowsOnePopup() {
+        f.reset();
+        f = std::make_unique<SettingFixture>(*ca, true);
+        QVERIFY(f->signIn(false));
+        open();
+        QVERIFY(f->api.settle());
+        QCOMPARE(f->navigator->dialogCount(), 0);
+        f->api.server->stop();
+        page->_onRefresh();
+        QTRY_VERIFY(f->navigator->dialogCount() > 0);
+        QVERIFY(f->api.settle());
+        QCOMPARE(f->navigator->dialogCount(), 1);
+        QCOMPARE(f->topMessage(), QString::fromUtf8(ApiReply::internalErrorMessage));
+        // Once she has closed it, the next failure shows again.
+        QVERIFY(f->press("popupConfirm"));
+        page->_onRefresh();
+        QTRY_VERIFY(f->navigator->dialogCount() > 0);
+        QVERIFY(f->api.settle());
+        QCOMPARE(f->navigator->dialogCount(), 1);
     }
 };
 

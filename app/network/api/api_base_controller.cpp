@@ -5,13 +5,13 @@
 #include "network/api/reply_guard.h"
 #include "util/app_settings.h"
 #include "util/cprint.h"
+#include "util/service_tls.h"
 #include "util/util.h"
 
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QSslCertificate>
 #include <QTimer>
 
 #include <stdexcept>
@@ -94,14 +94,7 @@ APIBaseController::~APIBaseController() {
 void APIBaseController::onInit() {
     const AppSettings &settings = AppSettings::current();
     m_baseUrl = QUrl(settings.apiBaseUrl);
-    m_tls = QSslConfiguration::defaultConfiguration();
-    m_tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    if (!settings.extraCaFile.isEmpty()) {
-        const auto extra = QSslCertificate::fromPath(settings.extraCaFile, QSsl::Pem);
-        if (extra.isEmpty())
-            cprint(QStringLiteral("api: no certificate in ") + settings.extraCaFile);
-        m_tls.addCaCertificates(extra);
-    }
+    m_tls = serviceTls();
     m_timeLimit = defaultTimeLimit;
 }
 

@@ -22,17 +22,24 @@ void DialogApiReplyUi::closeBusy(BusyHandle handle) {
     m_busy.take(handle).close();
 }
 
+void DialogApiReplyUi::showError(const QString &message, const CommonPopupOptions &options) {
+    if (m_error.isOpen() && m_errorText == message)
+        return;
+    m_errorText = message;
+    m_error = showPopup(commonPopup(message, options));
+}
+
 void DialogApiReplyUi::showErrorPopup(const QString &message) {
     CommonPopupOptions options;
     options.isPositive = false;
     options.buttonNum = 1;
-    showMessage(message, options);
+    showError(message, options);
 }
 
 void DialogApiReplyUi::showInternalError() {
     CommonPopupOptions options;
     options.buttonNum = 1;
-    showMessage(QString::fromUtf8(ApiReply::internalErrorMessage), options);
+    showError(QString::fromUtf8(ApiReply::internalErrorMessage), options);
 }
 
 void DialogApiReplyUi::showRestartDialog(const QString &message, std::function<void()> onConfirm) {

@@ -7,6 +7,7 @@
 #include "ui/address/address_openers.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/common/recording_rows.h"
+#include "ui/common/seek_bar.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text.h"
@@ -29,7 +30,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QSlider>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -518,39 +518,14 @@ QWidget *AddressDetailRenew::itemAddressDetailRecent2(int index) {
     column->addLayout(top);
 
     if (hasRecord) {
-        auto *seek = new QWidget;
+        auto *seek = SeekBar::forRow(row, greyColor);
         seek->setObjectName(QStringLiteral("recentSeek"));
-        auto *seekColumn = new QVBoxLayout(seek);
-        seekColumn->setContentsMargins(DesignUnits::w(16), 0, DesignUnits::w(16), DesignUnits::h(10));
-        auto *bar = new QSlider(Qt::Horizontal);
-        bar->setObjectName(QStringLiteral("recentSeekBar"));
-        seekColumn->addWidget(bar);
-        auto *times = new QHBoxLayout;
-        auto *at = text({}, 11, greyColor, QStringLiteral("recentPosition"));
-        auto *length = text({}, 11, greyColor, QStringLiteral("recentDuration"));
-        times->addWidget(at);
-        times->addStretch();
-        times->addWidget(length);
-        seekColumn->addLayout(times);
+        seek->setContentsMargins(DesignUnits::w(16), 0, DesignUnits::w(16), DesignUnits::h(10));
         column->addWidget(seek);
-        const auto showTimes = [row, bar, at, length] {
-            bar->setRange(0, int(row.duration));
-            if (!bar->isSliderDown())
-                bar->setValue(int(row.position));
-            at->setText(Util::convertTime(qint64(row.position) / 1000));
-            length->setText(Util::convertTime(qint64(row.duration) / 1000));
-        };
-        showTimes();
-        row.position.listen(seek, [showTimes](double) { showTimes(); });
-        row.duration.listen(seek, [showTimes](double) { showTimes(); });
-        seek->setVisible(row.audioPlayer && row.isPlaying);
-        row.isPlaying.listen(seek, [seek](bool playing) { seek->setVisible(playing); });
         const QPointer<AddressDetailRenewController> c = m_controller;
-        connect(bar, &QSlider::sliderReleased, seek, [c, index, bar] {
-            if (!c)
-                return;
-            cprint(QStringLiteral("User selected a new time: ") + QString::number(bar->value()));
-            RecordingRows::seek(c->recentList, index, bar->value());
+        connect(seek, &SeekBar::seekRequested, seek, [c, index](qint64 ms) {
+            if (c)
+                RecordingRows::seek(c->recentList, index, ms);
         });
     }
 

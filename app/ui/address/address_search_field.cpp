@@ -7,6 +7,9 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <memory>
+#include <utility>
+
 namespace AddressSearchField {
 
 QWidget *build(CustomTextField *&field, std::function<void(const QString &text)> onChange,
@@ -48,10 +51,20 @@ QWidget *build(CustomTextField *&field, std::function<void(const QString &text)>
     CustomTextField *target = field;
     const auto changed = [target, onChange] { onChange(target->text()); };
     QObject::connect(field, &CustomTextField::textChanged, box, changed);
-    // A cursor or selection move counts as a change too.
+    // A cursor or selection move counts as a change too. The focus arriving gives the cursor its
+    // first place (from -1) and selects all, which in an empty field selects nothing: neither is a
+    // move, so the page's first search is not asked for twice.
     if (auto *edit = qobject_cast<QLineEdit *>(field->editor())) {
-        QObject::connect(edit, &QLineEdit::cursorPositionChanged, box, changed);
-        QObject::connect(edit, &QLineEdit::selectionChanged, box, changed);
+        QObject::connect(edit, &QLineEdit::cursorPositionChanged, box, [changed](int from, int) {
+            if (from >= 0)
+                changed();
+        });
+        auto selection = std::make_shared<QPair<int, int>>(-1, 0);
+        QObject::connect(edit, &QLineEdit::selectionChanged, box, [edit, selection, changed] {
+            const QPair<int, int> now(edit->selectionStart(), edit->selectionLength());
+            if (std::exchange(*selection, now) != now)
+                changed();
+        });
     }
     return box;
 }

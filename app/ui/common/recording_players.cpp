@@ -1,10 +1,7 @@
 #include "ui/common/recording_players.h"
 
 #include "platform/audio_player_qt.h"
-#include "util/app_settings.h"
-
-#include <QSslCertificate>
-#include <QSslConfiguration>
+#include "util/service_tls.h"
 
 using marvik::platform::AudioPlayer;
 
@@ -19,12 +16,8 @@ void RecordingPlayers::setFactory(marvik::platform::AudioPlayerFactory factory) 
 
 AudioPlayer *RecordingPlayers::acquire(QObject *holder, std::function<void()> onReleased) {
     releaseAll();
-    if (!m_factory) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        if (const QString extra = AppSettings::current().extraCaFile; !extra.isEmpty())
-            tls.addCaCertificates(QSslCertificate::fromPath(extra));
-        m_factory = marvik::platform::QtAudioPlayer::factory(tls);
-    }
+    if (!m_factory)
+        m_factory = marvik::platform::QtAudioPlayer::factory(serviceTls());
     AudioPlayer *player = m_factory(this);
     player->setLooping(false);
     m_players.push_back({player, holder, std::move(onReleased)});

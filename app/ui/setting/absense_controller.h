@@ -54,6 +54,7 @@ public:
 protected:
     QString checkMessage() override;
     void sendData() override;
+    void loadAgain() override { loadData(); }
 
 private:
     ScreenPreviews m_previews;

@@ -2,8 +2,10 @@
 
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
+#include "ui/mainpage/home_services.h"
 #include "ui/mainpage/page_address_controller.h"
 #include "ui/mainpage/page_call_controller.h"
+#include "ui/mainpage/page_message_controller.h"
 #include "ui/setting/page_setting_controller.h"
 #include "ui/setting/setting_ars_controller.h"
 #include "util/preference.h"
@@ -21,6 +23,11 @@ template <typename T> void initIfRegistered() {
 
 void initRegisteredTabs() {
     initIfRegistered<PageCallController>();
+    if (auto *messages = Get::existing<PageMessageController>())
+        messages->init();
+    else if (const auto &unread = HomeServices::instance().getUnreadCount)
+        // The new-message dot is the new line's even before the message tab exists.
+        unread();
     initIfRegistered<PageAddressController>();
     initIfRegistered<PageSettingController>();
 }

@@ -55,4 +55,5 @@ private:
 };
 
 // Re-initialises the tab controllers that are registered now, in the tabs' order; creates none.
+// Without a message tab controller the unread count is asked all the same, for the dot.
 void initRegisteredTabs();

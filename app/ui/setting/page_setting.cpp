@@ -320,11 +320,11 @@ void PageSetting::pcSettingWidget() {
     const QPointer<PCSettingController> pc = m_pcSetting;
     const auto show = [pc, text] {
         if (pc)
-            text->setText(pcSettingText(pc->dialTimeout(), pc->standbyTime()));
+            text->setText(pcSettingText(pc->savedDialTimeout(), pc->savedStandbyTime()));
     };
     show();
-    pc->dialTimeout.listen(text, [show](int) { show(); });
-    pc->standbyTime.listen(text, [show](int) { show(); });
+    pc->savedDialTimeout.listen(text, [show](int) { show(); });
+    pc->savedStandbyTime.listen(text, [show](int) { show(); });
 }
 
 void PageSetting::refreshPcSetting() {

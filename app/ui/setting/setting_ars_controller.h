@@ -49,6 +49,7 @@ protected:
     bool checkIsPositive() const override { return true; }
     // "완료" and the leave prompt's "확인": the box's text is taken over, then sent.
     void sendData() override;
+    void loadAgain() override { loadData(); }
 
 private:
     void resetValues();

@@ -15,9 +15,12 @@ void SettingEditController::leaveWithoutSaving() {
 }
 
 void SettingEditController::save() {
-    // Before the load succeeded the values are the defaults, not the teacher's: never send them.
-    if (!isLoaded())
+    // Before the load succeeded the values are the defaults, not the teacher's: never send them,
+    // fetch hers instead.
+    if (!isLoaded()) {
+        loadAgain();
         return;
+    }
     const QString failed = checkMessage();
     if (!failed.isEmpty()) {
         CommonPopupOptions options;

@@ -21,8 +21,8 @@ public:
     virtual QString getData() = 0;
     // True when the screen may close; false while the question is up.
     bool checkData() { return m_guard.checkLeave(); }
-    // The bottom button: nothing before a successful load; a failing check shows its message;
-    // otherwise the save request.
+    // The bottom button: before a successful load, the load once more (loadAgain); a failing check
+    // shows its message; otherwise the save request.
     void save();
 
     bool isLoaded() const { return m_guard.hasSnapshot(); }
@@ -39,6 +39,9 @@ protected:
     virtual bool checkIsPositive() const { return false; }
     // The save request; its success (code "000") calls showSaved.
     virtual void sendData() = 0;
+    // The load again, as the teacher asked for it: with the busy indicator, and the client's error
+    // popup when it fails. Screens that load nothing from the server have nothing to ask.
+    virtual void loadAgain() {}
     // The "저장완료" popup whose button runs settingSavedAction, or the screen's own action.
     void showSaved(std::function<void()> onConfirm = {});
     // "취소" of the leave question: one step back unless the screen says otherwise.

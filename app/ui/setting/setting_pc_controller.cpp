@@ -56,6 +56,8 @@ void PCSettingController::loaded(const ResultPCSetting &reply) {
     const int standby = standbyChoice(reply.resultData->standbyTime);
     dialTimeout.set(dial);
     standbyTime.set(standby);
+    savedDialTimeout.set(dial);
+    savedStandbyTime.set(standby);
     standbyTimeout = standby;
     setInitData();
 }
@@ -87,11 +89,13 @@ void PCSettingController::sendData() {
     // Only an accepted save is published and snapshotted: a refused or lost one keeps the screen
     // asking, and the engine keeps the minutes the server holds.
     api->savePCSetting(QString::number(dial), QString::number(standby),
-                       [self, client, standby](const ResultPCSetting &reply) {
+                       [self, client, dial, standby](const ResultPCSetting &reply) {
                            if (reply.resultCode.value_or(QString()) == QLatin1String("000")) {
                                standbyTimeout = standby;
                                if (!self)
                                    return;
+                               self->savedDialTimeout.set(dial);
+                               self->savedStandbyTime.set(standby);
                                self->setInitData();
                                self->showSaved();
                            } else if (client) {

@@ -40,6 +40,10 @@ public:
     Rx<int> dialTimeout{5};
     Rx<int> standbyTime{15};
     Rx<bool> receiveSound{true};
+    // What the server holds as far as this client knows: the last successful load or accepted save
+    // (the defaults before either). The settings tab shows these, never choices not yet saved.
+    Rx<int> savedDialTimeout{5};
+    Rx<int> savedStandbyTime{15};
 
 protected:
     QString checkMessage() override;
@@ -47,6 +51,7 @@ protected:
     // "취소" fetches the server's values again into the shared controller, and the screen closes
     // without waiting for them.
     void leaveWithoutSaving() override;
+    void loadAgain() override { loadData(); }
 
 private:
     void loaded(const marvik::data::ResultPCSetting &reply);

@@ -2,12 +2,11 @@
 
 #include "network/api/reply_guard.h"
 #include "util/app_settings.h"
+#include "util/service_tls.h"
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QTimer>
 
 NetworkImageCache &NetworkImageCache::instance() {
@@ -48,14 +47,7 @@ void NetworkImageCache::load(const QUrl &url, QObject *context, Done done) {
     if (underWay)
         return;
     QNetworkRequest request(url);
-    const QString extraCa = AppSettings::current().extraCaFile;
-    if (!extraCa.isEmpty()) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        QList<QSslCertificate> cas = tls.caCertificates();
-        cas << QSslCertificate::fromPath(extraCa, QSsl::Pem);
-        tls.setCaCertificates(cas);
-        request.setSslConfiguration(tls);
-    }
+    request.setSslConfiguration(serviceTls());
     QNetworkReply *reply = m_network->get(request);
     ReplyGuard::watch(reply, maxPictureBytes, AppSettings::current().requestDeadlineMs);
     connect(reply, &QNetworkReply::finished, this, [this, url, reply] { finished(url, reply); });

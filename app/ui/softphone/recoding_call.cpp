@@ -4,8 +4,9 @@
 #include "core/get.h"
 #include "core/navigator.h"
 #include "network/data/list_position.h"
-#include "platform/audio_player.h"
 #include "ui/common/paged_list_view.h"
+#include "ui/common/recording_rows.h"
+#include "ui/common/seek_bar.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/card_box.h"
@@ -24,7 +25,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QSlider>
 #include <QVBoxLayout>
 
 using marvik::data::CallData;
@@ -235,42 +235,10 @@ QWidget *RecodingCall::recodingItem(int index) {
     column->addLayout(top);
 
     // The seek area: only while this row plays.
-    auto *seek = new QWidget;
+    auto *seek = SeekBar::forRow(row, QColor(0xFF666666));
     seek->setObjectName(QStringLiteral("seekArea"));
-    auto *seekColumn = new QVBoxLayout(seek);
-    seekColumn->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new QSlider(Qt::Horizontal);
-    bar->setObjectName(QStringLiteral("seekBar"));
-    seekColumn->addWidget(bar);
-    auto *times = new QHBoxLayout;
-    auto *at = text({}, 11, QColor(0xFF666666), seek);
-    auto *length = text({}, 11, QColor(0xFF666666), seek);
-    times->addWidget(at);
-    times->addStretch();
-    times->addWidget(length);
-    seekColumn->addLayout(times);
     column->addWidget(seek);
-    const auto showTimes = [row, bar, at, length] {
-        const double total = row.duration;
-        bar->setRange(0, int(total));
-        if (!bar->isSliderDown())
-            bar->setValue(int(row.position));
-        at->setText(Util::convertTime(qint64(row.position) / 1000));
-        length->setText(Util::convertTime(qint64(total) / 1000));
-    };
-    showTimes();
-    row.position.listen(seek, [showTimes](double) { showTimes(); });
-    row.duration.listen(seek, [showTimes](double) { showTimes(); });
-    seek->setVisible(row.isPlaying && row.audioPlayer);
-    row.isPlaying.listen(seek, [seek](bool playing) { seek->setVisible(playing); });
-    connect(bar, &QSlider::sliderReleased, seek, [controller, index, bar] {
-        const QList<CallData> &now = controller->recordList.rows.value();
-        if (index >= now.size())
-            return;
-        if (auto *player = qobject_cast<marvik::platform::AudioPlayer *>(now[index].audioPlayer.data())) {
-            cprint(QStringLiteral("User selected a new time: ") + QString::number(bar->value()));
-            player->seek(bar->value());
-        }
-    });
+    connect(seek, &SeekBar::seekRequested, seek,
+            [controller, index](qint64 ms) { RecordingRows::seek(controller->recordList, index, ms); });
     return card;
 }

@@ -4,6 +4,7 @@
 #include "core/get.h"
 #include "core/navigator.h"
 #include "ui/common/paged_list_view.h"
+#include "ui/common/seek_bar.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
-#include <QSlider>
 #include <QVBoxLayout>
 
 using marvik::data::RecordTextData;
@@ -165,31 +165,11 @@ QWidget *RecordDetail::playerPanel() {
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(DesignUnits::w(16), DesignUnits::h(10), DesignUnits::w(16),
                                DesignUnits::h(14));
-    auto *bar = new QSlider(Qt::Horizontal);
-    bar->setObjectName(QStringLiteral("seekBar"));
-    column->addWidget(bar);
-    auto *times = new QHBoxLayout;
-    CustomTextStyle small;
-    small.fontSize = 11;
-    small.fontColor = QColor(0xFF666666);
-    auto *at = new CustomText(QString(), small);
-    auto *length = new CustomText(QString(), small);
-    times->addWidget(at);
-    times->addStretch();
-    times->addWidget(length);
-    column->addLayout(times);
     CommonRecordDetailController *c = m_controller;
-    const auto show = [c, bar, at, length](double) {
-        bar->setRange(0, int(c->duration.value()));
-        if (!bar->isSliderDown())
-            bar->setValue(int(c->position.value()));
-        at->setText(Util::convertTime(qint64(c->position.value()) / 1000));
-        length->setText(Util::convertTime(qint64(c->duration.value()) / 1000));
-    };
-    show(0);
-    c->position.listen(panel, show);
-    c->duration.listen(panel, show);
-    connect(bar, &QSlider::sliderReleased, panel, [c, bar] { c->seek(bar->value()); });
+    auto *seek = new SeekBar(QColor(0xFF666666));
+    seek->follow(c->position, c->duration);
+    connect(seek, &SeekBar::seekRequested, panel, [c](qint64 ms) { c->seek(ms); });
+    column->addWidget(seek);
 
     auto *controls = new QHBoxLayout;
     controls->addWidget(control(
