@@ -118,22 +118,16 @@ AppSettings AppSettings::fromJson(const QByteArray &json, QStringList *warnings)
         return s;
     }
     const QJsonObject o = doc.object();
-    static const QStringList known{QStringLiteral("apiBaseUrl"),
-                                   QStringLiteral("webBaseUrl"),
-                                   QStringLiteral("serviceWebUrl"),
-                                   QStringLiteral("helpPageUrl"),
-                                   QStringLiteral("messengerChannelUrl"),
-                                   QStringLiteral("softphoneServerHost"),
-                                   QStringLiteral("stunHosts"),
-                                   QStringLiteral("installerDownloadUrl"),
-                                   QStringLiteral("installerPublisher"),
-                                   QStringLiteral("installedUpdaterPath"),
-                                   QStringLiteral("sipTrace"),
-                                   QStringLiteral("mediaTestSource"),
-                                   QStringLiteral("iceGatherTimeoutMs"),
-                                   QStringLiteral("iceLocalAddresses"),
-                                   QStringLiteral("extraCaFile"),
-                                   QStringLiteral("replyMaxBytes")};
+    static const QStringList known{
+        QStringLiteral("apiBaseUrl"),          QStringLiteral("webBaseUrl"),
+        QStringLiteral("serviceWebUrl"),       QStringLiteral("helpPageUrl"),
+        QStringLiteral("messengerChannelUrl"), QStringLiteral("softphoneServerHost"),
+        QStringLiteral("stunHosts"),           QStringLiteral("installerDownloadUrl"),
+        QStringLiteral("installerPublisher"),  QStringLiteral("installedUpdaterPath"),
+        QStringLiteral("attachmentMaxKiB"),    QStringLiteral("sipTrace"),
+        QStringLiteral("mediaTestSource"),     QStringLiteral("iceGatherTimeoutMs"),
+        QStringLiteral("iceLocalAddresses"),   QStringLiteral("extraCaFile"),
+        QStringLiteral("replyMaxBytes")};
     // A misspelt key would otherwise leave its default in place without a word.
     for (const QString &key : o.keys()) {
         if (!known.contains(key) && warnings)
@@ -149,6 +143,7 @@ AppSettings AppSettings::fromJson(const QByteArray &json, QStringList *warnings)
     readText(o, QStringLiteral("installerDownloadUrl"), s.installerDownloadUrl, warnings);
     readText(o, QStringLiteral("installerPublisher"), s.installerPublisher, warnings);
     readText(o, QStringLiteral("installedUpdaterPath"), s.installedUpdaterPath, warnings);
+    readInt(o, QStringLiteral("attachmentMaxKiB"), s.attachmentMaxKiB, warnings);
     readBool(o, QStringLiteral("sipTrace"), s.sipTrace, warnings);
     readBool(o, QStringLiteral("mediaTestSource"), s.mediaTestSource, warnings);
     readInt(o, QStringLiteral("iceGatherTimeoutMs"), s.iceGatherTimeoutMs, warnings);

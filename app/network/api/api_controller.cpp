@@ -27,6 +27,25 @@ template <class R> ReplyCallback reading(ApiCallback<R> callback) {
     };
 }
 
+// A send the server took ("000") counts as sent even when its record does not read, so the teacher
+// is never led to send a second, billed copy: the callback then gets the envelope's code alone.
+ReplyCallback readingSent(ApiCallback<ResultSendMessage> callback) {
+    return [callback = std::move(callback)](const ApiReply &reply) {
+        ResultSendMessage record;
+        try {
+            record = recordOf<ResultSendMessage>(reply);
+        } catch (const ReadError &e) {
+            // Field names and the reason only: the values stay out of the log.
+            cprint(QStringLiteral("api /message/send: sent, but its record does not read (%1: %2)")
+                       .arg(e.path(), e.reason()));
+            record = ResultSendMessage{};
+            record.resultCode = QStringLiteral("000");
+        }
+        if (callback)
+            callback(record);
+    };
+}
+
 // The DELETE replies: the record is read from the body text itself.
 template <class R> ReplyCallback readingBodyText(ApiCallback<R> callback) {
     return [callback = std::move(callback)](const ApiReply &reply) {
@@ -530,7 +549,7 @@ void APIController::sendMessage(ApiCallback<ResultSendMessage> onSuccess, const 
                                 std::function<void()> onFail) {
     RequestOptions sending = options(true, failingBare(std::move(onFail)));
     sending.alwaysEnds = true;
-    cpost(QStringLiteral("/message/send"), form, true, reading(std::move(onSuccess)), sending);
+    cpost(QStringLiteral("/message/send"), form, true, readingSent(std::move(onSuccess)), sending);
 }
 
 void APIController::reserveCancel(ApiCallback<ResultCommon> onSuccess, const MultipartForm &form,
