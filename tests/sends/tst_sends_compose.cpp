@@ -42,7 +42,8 @@ private:
         MessageDetail *screen = f->open({{"roomId", room}, {"opponentNumber", roomNumber}});
         // The opening's own page 1.
         if (!QTest::qWaitFor(
-                [&] { return f->details().size() == 1 && !screen->controller()->messageList.isLoading(); }, 5000))
+                [&] { return f->details().size() == 1 && !screen->controller()->messageList.isLoading(); },
+                5000))
             qWarning("the conversation's first page never came");
         return screen;
     }
