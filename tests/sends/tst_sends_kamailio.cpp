@@ -27,7 +27,13 @@ private Q_SLOTS:
         if (!KamailioFixture::available())
             QSKIP("kamailio is not installed");
         program = std::make_unique<ProgramOnLoopback>();
-        const QString error = program->start();
+        // Nothing unread at the start: no reload of its own is under way when the flood comes.
+        const QString error = program->start([this] {
+            program->service.server.script("GET", QStringLiteral("/message/unReadCount/101"),
+                                           marvik::sandbox::Reply::envelope(QStringLiteral("000"),
+                                                                            QStringLiteral("성공"),
+                                                                            R"({"unReadTotalCount": 0})"));
+        });
         QVERIFY2(error.isEmpty(), qPrintable(error));
     }
     void cleanupTestCase() { program.reset(); }
