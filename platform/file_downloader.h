@@ -15,6 +15,10 @@ struct DownloadRequest {
     bool requireLength = true;
     // An empty body is an error (a recording of zero bytes is no recording).
     bool requireBody = false;
+    // A body over this many bytes is an error, found while it arrives; -1 for no limit.
+    qint64 maxBytes = -1;
+    // A file already at filePath stays: the download takes the first free "name (n).ext" instead.
+    bool keepExisting = false;
 };
 
 struct DownloadProgress {
@@ -25,7 +29,7 @@ struct DownloadProgress {
 
 struct DownloadResult {
     bool ok = false;
-    QString filePath;
+    QString filePath; // where the file went (keepExisting may have chosen another name)
     qint64 bytes = 0;
     QString error;
 };

@@ -1,5 +1,7 @@
 #include "platform/file_downloader_qt.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -14,6 +16,31 @@ bool isHttps(const QUrl &url) {
            !url.host().isEmpty();
 }
 
+// The first of "name.ext", "name (1).ext", "name (2).ext", ... that nobody has, made at once
+// as an empty file that only this download fills (created exclusively, so two downloads never
+// choose the same name); empty when none can be made.
+QString reserveFreeName(const QString &path, QString *why) {
+    const QFileInfo info(path);
+    const QString name = info.fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    const QString stem = dot > 0 ? name.left(dot) : name;
+    const QString extension = dot > 0 ? name.mid(dot) : QString();
+    constexpr int tries = 1000;
+    for (int n = 0; n < tries; ++n) {
+        const QString candidate =
+            info.dir().filePath(n == 0 ? name : QStringLiteral("%1 (%2)%3").arg(stem).arg(n).arg(extension));
+        QFile file(candidate);
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return candidate;
+        if (!QFileInfo::exists(candidate)) {
+            *why = QStringLiteral("cannot create %1: %2").arg(candidate, file.errorString());
+            return {};
+        }
+    }
+    *why = QStringLiteral("no free name for %1").arg(path);
+    return {};
+}
+
 } // namespace
 
 struct QtFileDownloader::Job {
@@ -23,10 +50,13 @@ struct QtFileDownloader::Job {
     DoneHandler onDone;
     QNetworkReply *reply = nullptr;
     std::unique_ptr<QSaveFile> file;
+    // The empty file that holds a chosen name until the download replaces it.
+    QString reservedName;
     QMetaObject::Connection contextGone;
     bool headersChecked = false;
     bool requireLength = true;
     bool requireBody = false;
+    qint64 maxBytes = -1;
     qint64 total = -1;
     qint64 received = 0;
 
@@ -42,6 +72,8 @@ struct QtFileDownloader::Job {
         // A QSaveFile that is not committed removes its temporary file.
         if (file)
             file->cancelWriting();
+        if (!reservedName.isEmpty())
+            QFile::remove(reservedName);
     }
 
     bool contextAlive() const { return !hadContext || context; }
@@ -67,15 +99,24 @@ quint64 QtFileDownloader::download(const DownloadRequest &request, QObject *cont
         return refuse(QStringLiteral("no target file"));
 
     auto job = std::make_unique<Job>();
-    job->file = std::make_unique<QSaveFile>(request.filePath);
+    QString target = request.filePath;
+    if (request.keepExisting) {
+        QString why;
+        target = reserveFreeName(request.filePath, &why);
+        if (target.isEmpty())
+            return refuse(why);
+        job->reservedName = target;
+    }
+    job->file = std::make_unique<QSaveFile>(target);
     if (!job->file->open(QIODevice::WriteOnly))
-        return refuse(QStringLiteral("cannot write %1: %2").arg(request.filePath, job->file->errorString()));
+        return refuse(QStringLiteral("cannot write %1: %2").arg(target, job->file->errorString()));
     job->context = context;
     job->hadContext = context != nullptr;
     job->onProgress = std::move(onProgress);
     job->onDone = std::move(onDone);
     job->requireLength = request.requireLength;
     job->requireBody = request.requireBody;
+    job->maxBytes = request.maxBytes;
 
     QNetworkRequest req(request.url);
     req.setSslConfiguration(m_tls);
@@ -126,6 +167,10 @@ QString QtFileDownloader::checkHeaders(Job &job) {
         job.total = length.toLongLong();
     else if (job.requireLength)
         return QStringLiteral("the reply announces no length");
+    if (job.maxBytes >= 0 && job.total > job.maxBytes)
+        return QStringLiteral("the reply announces %1 bytes, over the limit of %2")
+            .arg(job.total)
+            .arg(job.maxBytes);
     job.headersChecked = true;
     return {};
 }
@@ -149,6 +194,10 @@ bool QtFileDownloader::onReadyRead(quint64 id) {
         return true;
     if (job.total >= 0 && job.received + data.size() > job.total) {
         fail(id, QStringLiteral("the reply is longer than its announced length %1").arg(job.total));
+        return false;
+    }
+    if (job.maxBytes >= 0 && job.received + data.size() > job.maxBytes) {
+        fail(id, QStringLiteral("the reply is over the limit of %1 bytes").arg(job.maxBytes));
         return false;
     }
     if (job.file->write(data) != data.size()) {
@@ -209,7 +258,9 @@ void QtFileDownloader::complete(quint64 id) {
     if (!job)
         return;
     DownloadResult result{true, job->file->fileName(), job->received, {}};
-    if (!job->file->commit()) {
+    if (job->file->commit()) {
+        job->reservedName.clear(); // the download took the name's place
+    } else {
         result.ok = false;
         result.error = QStringLiteral("cannot write the file: ") + job->file->errorString();
     }

@@ -131,6 +131,7 @@ AppSettings AppSettings::fromJson(const QByteArray &json, QStringList *warnings)
                                    QStringLiteral("installerDownloadUrl"),
                                    QStringLiteral("installerPublisher"),
                                    QStringLiteral("installedUpdaterPath"),
+                                   QStringLiteral("attachmentMaxKiB"),
                                    QStringLiteral("sipTrace"),
                                    QStringLiteral("mediaTestSource"),
                                    QStringLiteral("iceGatherTimeoutMs"),
@@ -154,6 +155,7 @@ AppSettings AppSettings::fromJson(const QByteArray &json, QStringList *warnings)
     readText(o, QStringLiteral("installerDownloadUrl"), s.installerDownloadUrl, warnings);
     readText(o, QStringLiteral("installerPublisher"), s.installerPublisher, warnings);
     readText(o, QStringLiteral("installedUpdaterPath"), s.installedUpdaterPath, warnings);
+    readInt(o, QStringLiteral("attachmentMaxKiB"), s.attachmentMaxKiB, warnings);
     readBool(o, QStringLiteral("sipTrace"), s.sipTrace, warnings);
     readBool(o, QStringLiteral("mediaTestSource"), s.mediaTestSource, warnings);
     readInt(o, QStringLiteral("iceGatherTimeoutMs"), s.iceGatherTimeoutMs, warnings);

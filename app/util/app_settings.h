@@ -19,6 +19,7 @@
 //   "installerDownloadUrl" text  the installer download (object name "marvik_installer.exe")
 //   "installerPublisher"   text  signer the downloaded installer must be issued to
 //   "installedUpdaterPath" text  updater program started by the title bar and the version screen
+//   "attachmentMaxKiB"     int   largest file a message may carry, in KiB; a larger pick is refused
 //   "sipTrace"             bool  print SIP messages (credentials redacted)
 //   "mediaTestSource"      bool  test tone and counting sink instead of sound devices
 //   "iceGatherTimeoutMs"   int   cap of ICE gathering before the SDP is sent
@@ -42,6 +43,7 @@ struct AppSettings {
         QStringLiteral("https://files.marvik.invalid/release/marvik_installer.exe");
     QString installerPublisher = QStringLiteral("Tarnwell");
     QString installedUpdaterPath = QStringLiteral("C://Program Files (x86)//RuzovErov//rirazazazU.exe");
+    int attachmentMaxKiB = 10 * 1024;
     bool sipTrace = false;
     bool mediaTestSource = false;
     int iceGatherTimeoutMs = 3000;

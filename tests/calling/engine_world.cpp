@@ -17,6 +17,8 @@ class NoServer : public SoftphoneServer {
 public:
     void callCheckWebRTC(const QString &, QObject *, ContactResult) override {}
     void sendLog(const QString &, const QString &, const QString &) override {}
+    void getUnreadCount(QObject *, UnreadEnded) override {}
+    void reloadMessageList() override {}
 };
 
 } // namespace

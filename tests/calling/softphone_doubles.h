@@ -134,7 +134,17 @@ public:
     void sendLog(const QString &token, const QString &userId, const QString &message) override {
         logs.append({token, userId, message});
     }
-    void getUnreadCount() override { ++unreadRequests; }
+    void getUnreadCount(QObject *context, UnreadEnded ended) override {
+        ++unreadRequests;
+        unreadAsks.append({context, std::move(ended)});
+    }
+    void reloadMessageList() override { ++listReloads; }
+    // Ends the oldest open unread-count request: with the count, or failed (none).
+    void answerUnread(std::optional<qint64> count) {
+        const UnreadAsk ask = unreadAsks.takeFirst();
+        if (ask.context)
+            ask.ended(count);
+    }
     // Answers the oldest open lookup.
     void answerLookup(const std::optional<marvik::data::ContactMobile> &contact) {
         const Lookup lookup = lookups.takeFirst();
@@ -142,9 +152,15 @@ public:
             lookup.done(contact);
     }
 
+    struct UnreadAsk {
+        QPointer<QObject> context;
+        UnreadEnded ended;
+    };
     QList<Lookup> lookups;
     QList<QStringList> logs; // token, user id, text
     int unreadRequests = 0;
+    QList<UnreadAsk> unreadAsks;
+    int listReloads = 0;
 };
 
 class RecordingNeighbours : public SoftphoneNeighbours {

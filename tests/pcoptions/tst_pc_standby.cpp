@@ -1,6 +1,7 @@
 #include "../setting/fetched.h"
 #include "softphone_doubles.h"
 
+#include "controller/softphone/new_message_notices.h"
 #include "controller/softphone/standby_timeout.h"
 #include "core/get.h"
 
@@ -232,31 +233,53 @@ private Q_SLOTS:
         f.preference->setReceiveSound(sound);
         f.listen();
         f.notifier->canShow = true;
+        const QString play = QStringLiteral("setSource ") + SoftphoneController::messageSoundUrl();
+        // Two in a row: one count is asked, the second waits for it; the notice follows the count.
         for (int i = 0; i < 2; ++i)
             f.agent()->emitMessage({QStringLiteral("0101234"), QStringLiteral("안녕")});
-        QCOMPARE(f.server->unreadRequests, 2);
-        QCOMPARE(f.notifier->shown.size(), 2);
-        for (const auto &notice : f.notifier->shown) {
-            QCOMPARE(notice.id, QStringLiteral("New Message"));
-            QCOMPARE(notice.title, QStringLiteral("MARVIK"));
-            QCOMPARE(notice.text, QStringLiteral("새로운 메시지가 도착했습니다."));
-            QVERIFY(QFileInfo(notice.imagePath).isAbsolute());
-            QVERIFY(notice.imagePath.endsWith(QStringLiteral("/assets/icons/ic_launcher.png")));
-            QVERIFY(notice.payload.isEmpty());
-        }
-        const QString play = QStringLiteral("setSource ") + SoftphoneController::messageSoundUrl();
-        QCOMPARE(f.message()->calls.count(play), sound ? 2 : 0);
-        QCOMPARE(f.message()->calls.count(QStringLiteral("play")), sound ? 2 : 0);
+        QCOMPARE(f.server->unreadRequests, 1);
+        QVERIFY(f.notifier->shown.isEmpty());
+        f.server->answerUnread(3);
+        QCOMPARE(f.notifier->shown.size(), 1);
+        const auto &notice = f.notifier->shown.first();
+        QCOMPARE(notice.id, QStringLiteral("New Message"));
+        QCOMPARE(notice.title, QStringLiteral("MARVIK"));
+        QCOMPARE(notice.text, QStringLiteral("새로운 메시지가 도착했습니다.\n읽지 않은 메시지 3건"));
+        QVERIFY(QFileInfo(notice.imagePath).isAbsolute());
+        QVERIFY(notice.imagePath.endsWith(QStringLiteral("/assets/icons/ic_launcher.png")));
+        QVERIFY(notice.payload.isEmpty());
+        QCOMPARE(f.message()->calls.count(play), sound ? 1 : 0);
+        QCOMPARE(f.message()->calls.count(QStringLiteral("play")), sound ? 1 : 0);
         QVERIFY(!f.message()->isLooping());
         QVERIFY(!f.ring()->calls.contains(QStringLiteral("play")));
+
+        // The waiting count goes after the spacing; its answer is held inside the notice window.
+        f.clock->clock.advance(NewMessageNotices::countSpacingMs);
+        QCOMPARE(f.server->unreadRequests, 2);
+        f.server->answerUnread(4);
+        QCOMPARE(f.notifier->shown.size(), 1);
+        QCOMPARE(f.server->listReloads, 0);
+        f.clock->clock.advance(NewMessageNotices::countSpacingMs);
+        QCOMPARE(f.server->listReloads, 1);
+
+        // Once the window has passed, the next message has its own notice and sound.
+        f.clock->clock.advance(NewMessageNotices::noticeWindowMs);
+        f.agent()->emitMessage({QStringLiteral("0101234"), QStringLiteral("또")});
+        f.server->answerUnread(0);
+        QCOMPARE(f.notifier->shown.size(), 2);
+        QCOMPARE(f.notifier->shown.last().text, QStringLiteral("새로운 메시지가 도착했습니다."));
+        QCOMPARE(f.message()->calls.count(QStringLiteral("play")), sound ? 2 : 0);
+        f.clock->clock.advance(NewMessageNotices::countSpacingMs);
+        QCOMPARE(f.server->listReloads, 1); // nothing unread: no reload
     }
 
-    // A notice that cannot show still leaves the count and the sound.
+    // A notice that cannot show, and a count that fails, still leave the sound.
     void failingNoticeIsIgnored() {
         f.listen();
         f.notifier->canShow = false;
         f.agent()->emitMessage({QStringLiteral("0101234"), QString()});
         QCOMPARE(f.server->unreadRequests, 1);
+        f.server->answerUnread(std::nullopt);
         QCOMPARE(f.message()->calls.count(QStringLiteral("play")), 1);
     }
 
@@ -264,6 +287,7 @@ private Q_SLOTS:
     void noticeClick() {
         ringingCallScreen();
         f.agent()->emitMessage({QStringLiteral("0101234"), QString()});
+        f.server->answerUnread(1);
         const int raises = f.raiseRequests();
         const int focus = f.focusCount();
         QVERIFY(f.notifier->clickLast());

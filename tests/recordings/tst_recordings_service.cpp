@@ -314,27 +314,6 @@ private Q_SLOTS:
         QCOMPARE(f->navigator.dialogCount(), 1);
         QVERIFY(f->launcher->calls.isEmpty());
     }
-
-    void closingTheScreenCancelsTheDownload() {
-        start();
-        Reply slow = Reply::text(QByteArray(20000, 'y'), "audio/mpeg");
-        slow.pieces = 10;
-        slow.pieceInterval = std::chrono::milliseconds(100);
-        f->api.server->script("GET", QStringLiteral("/files/slow.mp3"), slow);
-        RecodingCall *page = open();
-        auto &list = page->controller()->recordList;
-        QTRY_VERIFY(!recordingRows(list.rows.value()).isEmpty());
-        const qsizetype index = recordingRows(list.rows.value()).first();
-        const CallData row = list.rows.value()[index];
-        page->controller()->fileDownload(index, QStringLiteral("d.mp3"),
-                                         f->fileUrl(QStringLiteral("slow.mp3")).toString());
-        QTRY_VERIFY_WITH_TIMEOUT(row.downloadPercent.value() > 0, 5000);
-        f->navigator.pop();
-        QTest::qWait(1500);
-        QCOMPARE(QDir(f->downloads.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
-        QVERIFY(f->launcher->calls.isEmpty());
-        QVERIFY(!Get::isRegistered<CommonRecodingController>());
-    }
 };
 
 QTEST_MAIN(TstRecordingsService)

@@ -2,6 +2,7 @@
 
 #include "core/get.h"
 #include "network/api/api_controller.h"
+#include "network/api/unread_count.h"
 
 #include <QPointer>
 
@@ -19,6 +20,17 @@ void ApiSoftphoneServer::sendLog(const QString &token, const QString &userId, co
     Get::put<APIController>()->sendLog(token, userId, message);
 }
 
-void ApiSoftphoneServer::getUnreadCount() {
-    Get::put<APIController>()->getUnreadCount();
+void ApiSoftphoneServer::getUnreadCount(QObject *context, UnreadEnded ended) {
+    const QPointer<QObject> guard(context);
+    askUnreadCount(
+        *Get::put<APIController>(),
+        [guard, ended = std::move(ended)](std::optional<qint64> count) {
+            if (guard)
+                ended(count);
+        },
+        false);
+}
+
+void ApiSoftphoneServer::reloadMessageList() {
+    reloadMessageListSoon(*Get::put<APIController>());
 }

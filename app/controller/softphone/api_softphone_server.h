@@ -7,5 +7,6 @@ class ApiSoftphoneServer : public SoftphoneServer {
 public:
     void callCheckWebRTC(const QString &number, QObject *context, ContactResult done) override;
     void sendLog(const QString &token, const QString &userId, const QString &message) override;
-    void getUnreadCount() override;
+    void getUnreadCount(QObject *context, UnreadEnded ended) override;
+    void reloadMessageList() override;
 };

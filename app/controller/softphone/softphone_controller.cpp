@@ -3,6 +3,7 @@
 #include "controller/session_end.h"
 #include "controller/softphone/after_first_paint.h"
 #include "controller/softphone/dial_controller.h"
+#include "controller/softphone/new_message_notices.h"
 #include "controller/softphone/standby_timeout.h"
 #include "core/get.h"
 #include "core/navigator.h"
@@ -51,6 +52,8 @@ SoftphoneController::SoftphoneController(SoftphoneServices services) : m_service
     callerPictureUrl.set(DialController::defaultImageUrl());
     m_ringPlayer = m_services.players(this);
     m_messagePlayer = m_services.players(this);
+    m_newMessages = new NewMessageNotices(
+        m_services.server.get(), [this](std::optional<qint64> unread) { announceMessages(unread); }, this);
     m_dial = Get::put<DialController>();
     const QString host = AppSettings::current().softphoneServerHost;
     wsExtraHeaders.insert(QStringLiteral("Origin"), host);
@@ -199,10 +202,13 @@ void SoftphoneController::registrationStateChanged(SoftphoneRegistrationState st
 
 void SoftphoneController::onNewMessage(const SoftphoneNewMessage &message) {
     Q_EMIT newMessageArrived(message);
+    // The unread count first; the notice and the sound follow it, once for a flood.
+    m_newMessages->messageArrived();
+}
+
+void SoftphoneController::announceMessages(std::optional<qint64> unread) {
     // Each step on its own: a failing one never stops the others.
-    if (m_services.server)
-        m_services.server->getUnreadCount();
-    showWithSmallImage();
+    showWithSmallImage(unread);
     if (m_messagePlayer && Preference::instance().getReceiveSound()) {
         m_messagePlayer->setSource(QUrl(messageSoundUrl()));
         m_messagePlayer->setLooping(false);
@@ -210,20 +216,23 @@ void SoftphoneController::onNewMessage(const SoftphoneNewMessage &message) {
     }
 }
 
-marvik::platform::DesktopNotice SoftphoneController::newMessageNotice() {
+marvik::platform::DesktopNotice SoftphoneController::newMessageNotice(std::optional<qint64> unread) {
     marvik::platform::DesktopNotice notice;
     notice.id = QStringLiteral("New Message");
     notice.title = QStringLiteral("MARVIK");
     notice.text = QStringLiteral("새로운 메시지가 도착했습니다.");
+    // One notice speaks for a flood: it says how many wait.
+    if (unread && *unread > 0)
+        notice.text += QStringLiteral("\n읽지 않은 메시지 %1건").arg(*unread);
     notice.imagePath = QFileInfo(QStringLiteral("assets/icons/ic_launcher.png")).absoluteFilePath();
     // Nothing tells which conversation the MESSAGE belongs to: the payload names none, and the
     // click opens the message tab only.
     return notice;
 }
 
-void SoftphoneController::showWithSmallImage() {
+void SoftphoneController::showWithSmallImage(std::optional<qint64> unread) {
     if (m_services.notifier)
-        m_services.notifier->show(newMessageNotice());
+        m_services.notifier->show(newMessageNotice(unread));
 }
 
 void SoftphoneController::noticeClick(const QVariantMap &payload) {

@@ -15,6 +15,7 @@
 #include <optional>
 
 class DialController;
+class NewMessageNotices;
 
 // The SIP account record as the engine reads it: "softphone_number", "softphone_password",
 // "wss_url", "sip_uri" (and "uuid", not read). A missing key is a missing value.
@@ -48,9 +49,9 @@ public:
     static void methodHandler(const marvik::platform::MethodCall &call,
                               std::unique_ptr<marvik::platform::MethodResult> result);
     static constexpr qint64 standbyCheckMs = 10000;
-    // The new-message notice and where its click leads.
-    void showWithSmallImage();
-    static marvik::platform::DesktopNotice newMessageNotice();
+    // The new-message notice (with the unread count when one was read) and where its click leads.
+    void showWithSmallImage(std::optional<qint64> unread = std::nullopt);
+    static marvik::platform::DesktopNotice newMessageNotice(std::optional<qint64> unread = std::nullopt);
     static constexpr qint64 noticeClickDelayMs = 1000;
     // The incoming screen's ring (and the answer's media) start after its first paint, or this
     // long after the screen was opened when the window does not paint (hidden).
@@ -92,6 +93,7 @@ public:
     marvik::platform::AudioPlayer *ringPlayer() const { return m_ringPlayer; }
     marvik::platform::AudioPlayer *messagePlayer() const { return m_messagePlayer; }
     marvik::platform::DesktopNotifier *toastNotifier() const { return m_services.notifier.get(); }
+    NewMessageNotices *newMessages() const { return m_newMessages; }
 
     Rx<bool> registered{false};
     Rx<bool> listening{false};
@@ -141,6 +143,8 @@ private:
     void setAside(SoftphoneCall *call, int statusCode);
     void endUnansweredIncoming();
     void noticeClick(const QVariantMap &payload);
+    // The notice and the message sound for the messages that came (NewMessageNotices decides when).
+    void announceMessages(std::optional<qint64> unread);
     // Away for the standby minutes: stop listening; present (or standby off): listen again.
     void followPresence(int idleMinutes);
 
@@ -157,6 +161,7 @@ private:
     bool m_micCheck = false;
     marvik::platform::AudioPlayer *m_ringPlayer = nullptr;
     marvik::platform::AudioPlayer *m_messagePlayer = nullptr;
+    NewMessageNotices *m_newMessages = nullptr;
     QPointer<ClockTimer> m_standbyCheck;
     // The incoming call whose ring waits for its screen's first paint.
     QPointer<SoftphoneCall> m_ringPending;

@@ -21,6 +21,11 @@ public:
     virtual void callCheckWebRTC(const QString &number, QObject *context, ContactResult done) = 0;
     // Fire and forget: no indicator, no popup, the outcome is not looked at.
     virtual void sendLog(const QString &token, const QString &userId, const QString &message) = 0;
-    // The unread count with its new-message dot; fire and forget.
-    virtual void getUnreadCount() {}
+    using UnreadEnded = std::function<void(std::optional<qint64> count)>;
+    // The unread count with its new-message dot, leaving the message list alone. ended runs once,
+    // later and only while context lives, when the request is over whatever its outcome, with
+    // the count when one was read; errors are never shown.
+    virtual void getUnreadCount(QObject *context, UnreadEnded ended) = 0;
+    // The message list's first page, 500 ms later (the count found unread messages).
+    virtual void reloadMessageList() = 0;
 };

@@ -2,12 +2,16 @@
 
 #include "core/clock.h"
 #include "network/api/api_handover.h"
+#include "network/api/unread_count.h"
 #include "util/cprint.h"
 #include "util/logger.h"
 #include "util/preference.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
+
+#include <utility>
 
 using namespace marvik::data;
 
@@ -28,6 +32,25 @@ template <class R> R recordOf(const ApiReply &reply) {
 template <class R> ReplyCallback reading(ApiCallback<R> callback) {
     return [callback = std::move(callback)](const ApiReply &reply) {
         const R record = recordOf<R>(reply);
+        if (callback)
+            callback(record);
+    };
+}
+
+// A send the server took ("000") counts as sent even when its record does not read, so the teacher
+// is never led to send a second, billed copy: the callback then gets the envelope's code alone.
+ReplyCallback readingSent(ApiCallback<ResultSendMessage> callback) {
+    return [callback = std::move(callback)](const ApiReply &reply) {
+        ResultSendMessage record;
+        try {
+            record = recordOf<ResultSendMessage>(reply);
+        } catch (const ReadError &e) {
+            // Field names and the reason only: the values stay out of the log.
+            cprint(QStringLiteral("api /message/send: sent, but its record does not read (%1: %2)")
+                       .arg(e.path(), e.reason()));
+            record = ResultSendMessage{};
+            record.resultCode = QStringLiteral("000");
+        }
         if (callback)
             callback(record);
     };
@@ -482,25 +505,68 @@ void APIController::deleteMember(const QList<qint64> &clazzSeqs, qint64 groupSeq
 
 // ---- Messages and search ----
 
+namespace {
+
+// The end of an unread-count request, told once: by its success or failure callback, or, when a
+// reply runs neither (a body that is no JSON object, a restart or points code, a reply dropped
+// after sign-out), as the last copy of those callbacks goes with the request.
+class UnreadEnd {
+public:
+    explicit UnreadEnd(std::function<void(std::optional<qint64>)> call) : m_call(std::move(call)) {}
+    ~UnreadEnd() { tell(std::nullopt); }
+    UnreadEnd(const UnreadEnd &) = delete;
+    UnreadEnd &operator=(const UnreadEnd &) = delete;
+
+    // Later, never inside the client's own reply handling (nor while it is being destroyed).
+    void tell(std::optional<qint64> count) {
+        if (!m_call)
+            return;
+        QTimer::singleShot(0, QCoreApplication::instance(),
+                           [call = std::exchange(m_call, {}), count] { call(count); });
+    }
+
+private:
+    std::function<void(std::optional<qint64>)> m_call;
+};
+
+} // namespace
+
 void APIController::getUnreadCount() {
-    QPointer<APIController> self(this);
-    cget(
+    askUnreadCount(*this, {}, true);
+}
+
+// Defined with the other operations: it shares their request options.
+void askUnreadCount(APIController &api, std::function<void(std::optional<qint64> count)> onEnd,
+                    bool reloadList) {
+    QPointer<APIController> self(&api);
+    const auto end = onEnd ? std::make_shared<UnreadEnd>(std::move(onEnd)) : nullptr;
+    api.cget(
         QStringLiteral("/message/unReadCount/") + line(), false,
-        [self](const ApiReply &reply) {
+        [self, end, reloadList](const ApiReply &reply) {
             const ResultUnread record = recordOf<ResultUnread>(reply);
-            if (!record.resultData)
+            if (!record.resultData) {
+                if (end)
+                    end->tell(std::nullopt);
                 return;
+            }
             const qint64 count = record.resultData->unReadTotalCount;
-            const ApiHandover &hooks = ApiHandover::instance();
-            if (hooks.setUnreadDot)
-                hooks.setUnreadDot(count > 0);
-            if (count <= 0 || !hooks.messageListToFirstPage)
-                return;
-            const std::function<void()> reload = hooks.messageListToFirstPage();
-            if (reload && self)
-                QTimer::singleShot(500, self, reload);
+            if (end)
+                end->tell(count);
+            if (const auto &setDot = ApiHandover::instance().setUnreadDot)
+                setDot(count > 0);
+            if (count > 0 && reloadList && self)
+                reloadMessageListSoon(*self);
         },
-        options(false));
+        options(false,
+                end ? ReplyCallback([end](const ApiReply &) { end->tell(std::nullopt); }) : ReplyCallback()));
+}
+
+void reloadMessageListSoon(APIController &api) {
+    const auto &toFirstPage = ApiHandover::instance().messageListToFirstPage;
+    if (!toFirstPage)
+        return;
+    if (const std::function<void()> reload = toFirstPage())
+        QTimer::singleShot(500, &api, reload);
 }
 
 void APIController::getMessageList(ApiCallback<ResultMessage> onSuccess, qint64 page, const QString &readType,
@@ -534,7 +600,7 @@ void APIController::sendMessage(ApiCallback<ResultSendMessage> onSuccess, const 
                                 std::function<void()> onFail) {
     RequestOptions sending = options(true, failingBare(std::move(onFail)));
     sending.alwaysEnds = true;
-    cpost(QStringLiteral("/message/send"), form, true, reading(std::move(onSuccess)), sending);
+    cpost(QStringLiteral("/message/send"), form, true, readingSent(std::move(onSuccess)), sending);
 }
 
 void APIController::reserveCancel(ApiCallback<ResultCommon> onSuccess, const MultipartForm &form,

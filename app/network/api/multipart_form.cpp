@@ -72,8 +72,10 @@ QHttpMultiPart *MultipartForm::build(QObject *parent, QString *error) const {
                 part.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain; charset=utf-8");
             part.setBody(e.value.toUtf8());
         } else {
-            QFile file(e.filePath);
-            if (!file.open(QIODevice::ReadOnly)) {
+            // Streamed from the file while the request goes out, never read whole here; the file
+            // closes with the body.
+            auto *file = new QFile(e.filePath, multipart);
+            if (!file->open(QIODevice::ReadOnly)) {
                 if (error)
                     *error = QStringLiteral("첨부 파일을 읽을 수 없습니다: ") + baseName(e.filePath);
                 delete multipart;
@@ -82,7 +84,7 @@ QHttpMultiPart *MultipartForm::build(QObject *parent, QString *error) const {
             disposition += "; filename=" + quoted(baseName(e.filePath));
             if (!e.contentType.isEmpty())
                 part.setHeader(QNetworkRequest::ContentTypeHeader, e.contentType);
-            part.setBody(file.readAll());
+            part.setBodyDevice(file);
         }
         part.setRawHeader("Content-Disposition", disposition);
         multipart->append(part);

@@ -5,7 +5,9 @@
 #include "network/api/multipart_form.h"
 #include "platform/attachment_picker_qt.h"
 #include "ui/dialog/common_popup.h"
+#include "util/app_settings.h"
 
+#include <QFileInfo>
 #include <QPainter>
 #include <QSet>
 #include <QTimer>
@@ -49,7 +51,7 @@ void MessageAttachments::getImage() {
 
 void MessageAttachments::getCamera() {
     picker().takePicture(this, [this](const QString &path) {
-        attachments.set(path.isEmpty() ? QStringList() : QStringList{path});
+        attachments.set(limited(path.isEmpty() ? QStringList() : QStringList{path}, QString()));
     });
 }
 
@@ -65,7 +67,33 @@ void MessageAttachments::getFiles() {
     });
 }
 
+qint64 MessageAttachments::maxBytes() {
+    return qint64(AppSettings::current().attachmentMaxKiB) * 1024;
+}
+
+QString MessageAttachments::tooLargeText(const QStringList &names) {
+    const qint64 kib = AppSettings::current().attachmentMaxKiB;
+    const QString limit =
+        kib % 1024 == 0 ? QStringLiteral("%1MB").arg(kib / 1024) : QStringLiteral("%1KB").arg(kib);
+    return QStringLiteral("첨부 파일은 %1까지 보낼 수 있습니다.\n%2").arg(limit, names.join(u'\n'));
+}
+
 QStringList MessageAttachments::limited(QStringList paths, const QString &tooMany) {
+    // Only the size is asked here; the bytes are read while the send goes out.
+    QStringList tooLarge;
+    paths.removeIf([&tooLarge](const QString &path) {
+        const QFileInfo info(path);
+        if (info.size() <= maxBytes())
+            return false;
+        tooLarge << info.fileName();
+        return true;
+    });
+    if (!tooLarge.isEmpty()) {
+        CommonPopupOptions options;
+        options.isPositive = false;
+        options.buttonNum = 1;
+        showPopup(commonPopup(tooLargeText(tooLarge), options));
+    }
     if (paths.size() <= maxCount)
         return paths;
     // Only our own popup: whatever dialog is open stays.

@@ -16,8 +16,8 @@ class AttachmentPicker;
 }
 
 // The attachments of the next send, shared by the conversation and the new reservation: up to
-// three paths from the album, the camera or the file chooser. Every pick replaces the list;
-// a send that fails keeps it.
+// three paths from the album, the camera or the file chooser, none over the size limit. Every
+// pick replaces the list; a send that fails keeps it.
 class MessageAttachments : public QObject {
     Q_OBJECT
 public:
@@ -40,6 +40,11 @@ public:
     // One "uploadFile" part of type "image" per attachment, in order, under its base name.
     void addUploadParts(MultipartForm &form) const;
 
+    // The largest file a message carries (the setting "attachmentMaxKiB").
+    static qint64 maxBytes();
+    // The popup's text for files over the limit, naming them.
+    static QString tooLargeText(const QStringList &names);
+
     // False when the lower-cased final extension is one we never send (programs, scripts, archives).
     static bool isPossibleExtension(const QString &path);
     // gif, png and jpg by the lower-cased final extension.
@@ -54,7 +59,8 @@ public:
     static void setPicker(std::shared_ptr<marvik::platform::AttachmentPicker> picker);
 
 private:
-    // Keeps the first three; over three, the popup of what was picked half a second later.
+    // Drops the files over the size limit, with a popup that names them; then keeps the first
+    // three, and over three, the popup of what was picked half a second later.
     QStringList limited(QStringList paths, const QString &tooMany);
 };
 

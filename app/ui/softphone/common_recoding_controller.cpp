@@ -1,22 +1,15 @@
 #include "ui/softphone/common_recoding_controller.h"
 
 #include "core/get.h"
-#include "core/navigator.h"
 #include "network/api/api_controller.h"
 #include "platform/audio_player.h"
-#include "platform/file_downloader_qt.h"
-#include "platform/process_launcher_qt.h"
-#include "platform/standard_folders_qt.h"
+#include "platform/standard_folders.h"
 #include "ui/common/recording_players.h"
 #include "ui/common/recording_rows.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/softphone/warning_popup.h"
-#include "util/app_settings.h"
-#include "util/navigation_service.h"
 
 #include <QDir>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 
 using marvik::data::CallData;
 using marvik::platform::AudioPlayer;
@@ -31,36 +24,25 @@ bool isHttps(const QUrl &url) {
            !url.host().isEmpty();
 }
 
-// Drops what Windows refuses in a file name, so the name stays inside the target folder.
+// Drops what Windows refuses in a file name, so the name stays inside the target folder, and the
+// invisible format characters (a right-to-left override makes a name read as another).
 QString fileNamePart(const QString &text) {
     static const QString refused = QStringLiteral("\\/:*?\"<>|");
     QString out;
-    for (const QChar c : text)
-        if (c.unicode() >= 0x20 && c.unicode() != 0x7f && !refused.contains(c))
-            out.append(c);
-    if (out.size() > maxNamePart) {
-        out.truncate(maxNamePart);
-        if (out.back().isHighSurrogate())
-            out.chop(1);
+    int kept = 0;
+    for (const char32_t c : text.toUcs4()) {
+        if (kept == maxNamePart)
+            break;
+        if (c < 0x20 || c == 0x7f || QChar::category(c) == QChar::Other_Format ||
+            (c <= 0xFFFF && refused.contains(QChar(char16_t(c)))))
+            continue;
+        out.append(QString::fromUcs4(&c, 1));
+        ++kept;
     }
     return out;
 }
 
 } // namespace
-
-struct CommonRecodingController::Download {
-    quint64 id = 0;
-    CallData row;
-};
-
-RecodingPlatform RecodingPlatform::createDefault() {
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    if (const QString extra = AppSettings::current().extraCaFile; !extra.isEmpty())
-        tls.addCaCertificates(QSslCertificate::fromPath(extra));
-    return {std::make_shared<marvik::platform::QtStandardFolders>(),
-            std::make_shared<marvik::platform::QtFileDownloader>(tls),
-            std::make_shared<marvik::platform::QtProcessLauncher>()};
-}
 
 CommonRecodingController::CommonRecodingController()
     : recordList(this, PageMerges::byDay<CallData>(),
@@ -86,11 +68,6 @@ void CommonRecodingController::onReady() {
 
 void CommonRecodingController::onClose() {
     playerInit();
-    // A closed screen saves nothing: the partial files go with the downloads.
-    for (const auto &d : m_downloads)
-        if (m_platform.downloader)
-            m_platform.downloader->cancel(d->id);
-    m_downloads.clear();
 }
 
 void CommonRecodingController::loadData() {
@@ -121,8 +98,7 @@ bool CommonRecodingController::isDownloading(qsizetype index) const {
     const QList<CallData> &rows = recordList.rows.value();
     if (index < 0 || index >= rows.size())
         return false;
-    return std::any_of(m_downloads.begin(), m_downloads.end(),
-                       [&rows, index](const auto &d) { return d->row.callSeq == rows[index].callSeq; });
+    return RecordingDownloads::instance()->isDownloading(rows[index].callSeq);
 }
 
 const RecodingPlatform &CommonRecodingController::platform() {
@@ -149,47 +125,7 @@ void CommonRecodingController::fileDownload(qsizetype index, const QString &file
 #endif
     if (folder.isEmpty() || !QDir().mkpath(folder))
         return;
-    auto download = std::make_unique<Download>();
-    download->row = rows[index];
-    CallData row = download->row;
-    const auto progress = [row](const marvik::platform::DownloadProgress &at) mutable {
-        // A percent only when the length is known.
-        if (at.total > 0)
-            row.downloadPercent.set(qMin(100.0, double(at.received) * 100.0 / double(at.total)));
-    };
-    Download *raw = download.get();
-    const auto done = [this, raw, folder](const marvik::platform::DownloadResult &result) {
-        finishDownload(raw->id, result.ok, folder);
-    };
-    const marvik::platform::DownloadRequest request{url, QDir(folder).filePath(fileName), false, true};
-    download->id = p.downloader->download(request, this, progress, done);
-    if (download->id != 0)
-        m_downloads.push_back(std::move(download));
-}
-
-void CommonRecodingController::finishDownload(quint64 id, bool ok, const QString &folder) {
-    const auto it =
-        std::find_if(m_downloads.begin(), m_downloads.end(), [id](const auto &d) { return d->id == id; });
-    if (it == m_downloads.end())
-        return;
-    CallData row = (*it)->row;
-    m_downloads.erase(it);
-    if (!ok) {
-        // Nothing was saved: the ring goes, and no message is shown.
-        row.downloadPercent.set(0);
-        return;
-    }
-    row.downloadPercent.set(100);
-    Navigator *navigator = NavigationService::instance().navigatorKey();
-    if (!navigator || navigator->dialogCount() > 0)
-        return;
-    CommonPopupOptions options;
-    options.buttonNum = 1;
-    options.isPositive = true;
-    showPopup(
-        commonPopup(QStringLiteral("다운로드 완료\n\n아래의 폴더에서\n확인하세요.\n") + folder, options));
-    if (m_platform.launcher)
-        m_platform.launcher->openFolder(folder);
+    RecordingDownloads::instance()->start(rows[index], url, folder, fileName, p);
 }
 
 QString CommonRecodingController::downloadFileName(const CallData &row) {
@@ -198,8 +134,11 @@ QString CommonRecodingController::downloadFileName(const CallData &row) {
         kind = QStringLiteral("수신");
     else if (row.callType == QStringLiteral("SEND"))
         kind = QStringLiteral("발신");
-    QString time = row.callTime.value_or(QString());
-    time.remove(u'-').remove(u' ').remove(u':');
+    // Only the digits of the time: whatever else a reply puts there never reaches the name.
+    QString time;
+    for (const QChar c : row.callTime.value_or(QString()))
+        if (c >= u'0' && c <= u'9')
+            time.append(c);
     return kind + u'_' + fileNamePart(row.contactName.value_or(QString())) + u'_' + fileNamePart(time) +
            QStringLiteral(".mp3");
 }

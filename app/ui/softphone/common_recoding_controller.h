@@ -3,6 +3,7 @@
 #include "core/controller.h"
 #include "network/data/call_data.h"
 #include "ui/common/paged_list.h"
+#include "ui/softphone/recording_downloads.h"
 
 #include <QPointer>
 #include <QVariantMap>
@@ -10,21 +11,6 @@
 #include <memory>
 
 class APIController;
-namespace marvik::platform {
-class AudioPlayer;
-class FileDownloader;
-class ProcessLauncher;
-class StandardFolders;
-} // namespace marvik::platform
-
-// What the recordings screen saves with; tests hand their own folders and launcher.
-struct RecodingPlatform {
-    std::shared_ptr<marvik::platform::StandardFolders> folders;
-    std::shared_ptr<marvik::platform::FileDownloader> downloader;
-    std::shared_ptr<marvik::platform::ProcessLauncher> launcher;
-
-    static RecodingPlatform createDefault();
-};
 
 // The recorded calls of the current line (or of one contact), grouped by day, with the one playing
 // row and the downloads.
@@ -41,6 +27,7 @@ public:
     void setPlatform(RecodingPlatform platform) { m_platform = std::move(platform); }
 
     void onReady() override;
+    // Stops the players; the downloads go on without the screen.
     void onClose() override;
 
     void loadData();
@@ -50,6 +37,7 @@ public:
     void play(qsizetype index);
     // The precaution dialog for row index; confirming saves the recording.
     void showWarningPopup(qsizetype index);
+    // Saves the recording through RecordingDownloads, which outlives the screen.
     void fileDownload(qsizetype index, const QString &fileName, const QString &address);
 
     static QString downloadFileName(const CallData &row);
@@ -62,12 +50,9 @@ public:
     bool isDownloading(qsizetype index) const;
 
 private:
-    struct Download;
-    void finishDownload(quint64 id, bool ok, const QString &folder);
     const RecodingPlatform &platform();
 
     APIController *m_api = nullptr;
     QVariantMap m_arguments;
     RecodingPlatform m_platform;
-    std::vector<std::unique_ptr<Download>> m_downloads;
 };
