@@ -2,10 +2,9 @@
 
 #include "controller/softphone/softphone_bindings.h"
 #include "controller/softphone/softphone_controller.h"
-#include "core/app_fonts.h"
+#include "core/app_look.h"
 #include "core/design_units.h"
 #include "core/get.h"
-#include "core/scroll_bar_style.h"
 #include "platform/bridge_channel.h"
 #include "platform/window_control.h"
 #include "ui/common/common_search_controller.h"
@@ -23,7 +22,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QGuiApplication>
-#include <QPalette>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -36,13 +34,6 @@ QPointer<Main> root;
 marvik::platform::WindowControl *windowControl = nullptr;
 marvik::platform::MethodChannel *bridgeChannel = nullptr;
 std::unique_ptr<marvik::platform::WindowControl> ownedWindowControl;
-
-QPalette rootPalette() {
-    QPalette palette = QGuiApplication::palette();
-    palette.setColor(QPalette::Window, QColor(0xFF181818));
-    palette.setColor(QPalette::Highlight, QColor(0xFF1DC9A0));
-    return palette;
-}
 
 void startRootScreen(QWidget *window) {
     if (!window)
@@ -62,8 +53,7 @@ void startRootScreen(QWidget *window) {
 Main::Main(QWidget *parent)
     : QWidget(parent), m_navigator(new Navigator(this)), m_state(new MainState(this)) {
     setObjectName(QStringLiteral("main"));
-    ScrollBarStyle::install();
-    setPalette(rootPalette());
+    // The dark screen background of the application's palette.
     setAutoFillBackground(true);
     DesignUnits::update(parent ? parent->size() : windowSize);
     NavigationService::instance().setNavigator(m_navigator);
@@ -119,8 +109,7 @@ void startApp(marvik::platform::WindowControl &control, marvik::platform::Method
     bridgeChannel = channel;
     if (channel)
         channel->setMethodCallHandler(&SoftphoneController::methodHandler);
-    AppFonts::load();
-    QApplication::setFont(DesignUnits::font(AppFonts::medium, 15));
+    AppLook::apply();
     if (arguments.size() == 1)
         checkParam(arguments.first());
 

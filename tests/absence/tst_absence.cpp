@@ -13,6 +13,7 @@
 #include "ui/setting/setting_row.h"
 #include "util/sound_preview_owner.h"
 #include "util/util.h"
+#include <QScrollArea>
 
 using marvik::data::Json;
 using marvik::platform::AudioPlayerDouble;
@@ -270,12 +271,13 @@ private Q_SLOTS:
     }
 
     void galleryOnAndOff() {
-        f->navigator->resize(324, 1000);
         open(reply(user(true, 0, "지금은 회의 중입니다.", 60)));
         c()->expiredTime.set(QStringLiteral("2026-12-16 15:30:00"));
-        QVERIFY(gallery::save(f->navigator.get(), QStringLiteral("absence_on")));
+        QVERIFY(gallery::saveScrolled(f->navigator.get(), QStringLiteral("absence_on"),
+                                      page->findChild<QScrollArea *>()));
         tap(page->header());
-        QVERIFY(gallery::save(f->navigator.get(), QStringLiteral("absence_off")));
+        QVERIFY(gallery::saveScrolled(f->navigator.get(), QStringLiteral("absence_off"),
+                                      page->findChild<QScrollArea *>()));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "ui/setting/page_setting.h"
 #include "ui/setting/setting_row.h"
 #include "util/sound_preview_owner.h"
+#include <QScrollArea>
 
 using marvik::data::Json;
 using marvik::platform::AudioPlayerDouble;
@@ -288,11 +289,12 @@ private Q_SLOTS:
     }
 
     void galleryOnAndOff() {
-        f->navigator->resize(324, 1000);
         open();
-        QVERIFY(gallery::save(f->navigator.get(), QStringLiteral("ringback_on")));
+        QVERIFY(gallery::saveScrolled(f->navigator.get(), QStringLiteral("ringback_on"),
+                                      page->findChild<QScrollArea *>()));
         tap(page->master()->tapArea());
-        QVERIFY(gallery::save(f->navigator.get(), QStringLiteral("ringback_off")));
+        QVERIFY(gallery::saveScrolled(f->navigator.get(), QStringLiteral("ringback_off"),
+                                      page->findChild<QScrollArea *>()));
     }
 };
 

@@ -1,7 +1,6 @@
 #include "../home/home_double.h"
 #include "gallery.h"
 
-#include "core/app_fonts.h"
 #include "core/clock.h"
 #include "core/design_units.h"
 #include "core/get.h"
@@ -49,13 +48,11 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        AppFonts::load();
-        QApplication::setFont(DesignUnits::font(AppFonts::medium, 15));
         d = std::make_unique<ScopedHomeDouble>();
         // The arrival registers the real controller; no token is stored, so nothing is sent.
         HomeServices::instance().tabArrival[3] = [] { PageCallController::arrive(); };
         navigator = std::make_unique<Navigator>();
-        navigator->resize(324, 631);
+        navigator->resize(gallery::windowSize);
         NavigationService::instance().setNavigator(navigator.get());
         home = new Home;
         navigator->push(home);

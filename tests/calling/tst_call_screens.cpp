@@ -3,7 +3,6 @@
 #include "test_ca.h"
 
 #include "controller/softphone/dial_controller.h"
-#include "core/app_fonts.h"
 #include "core/get.h"
 #include "sandbox_server.h"
 #include "ui/custom/custom_text.h"
@@ -59,7 +58,6 @@ private Q_SLOTS:
         QVERIFY(ca);
         web = std::make_unique<marvik::sandbox::SandboxServer>();
         QVERIFY(web->start(ca->serverCertificate(), ca->serverKey()));
-        AppFonts::load();
         // The service's default caller picture: our own avatar drawing.
         QFile avatar(QStringLiteral(":/assets/icons/avatar.png"));
         QVERIFY(avatar.open(QIODevice::ReadOnly));

@@ -123,6 +123,24 @@ class TstPagedList : public QObject {
 private Q_SLOTS:
     void initTestCase() { DesignUnits::update(QSize(324, 720)); }
 
+    // Under the program's dark window palette, the view's own colour fills it, rows or none.
+    void ownBackgroundOverTheDarkWindow_data() {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("two rows") << 2;
+    }
+    void ownBackgroundOverTheDarkWindow() {
+        QFETCH(int, rows);
+        QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0xFF181818));
+        const QColor grey(0xFFF6F6F8);
+        ShownView shown;
+        shown.view.setBackgroundColor(grey);
+        shown.view.resetRows(rows);
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.view));
+        const QImage picture = shown.view.grab().toImage();
+        QCOMPARE(QColor(picture.pixel(2, picture.height() - 3)), grey);
+    }
+
     // ---- the loading rules ----
 
     void pagesComeOnceEachUpToTheLast() {

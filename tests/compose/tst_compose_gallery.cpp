@@ -61,20 +61,20 @@ private Q_SLOTS:
             {picture, QStringLiteral("/home/t/가정통신문_12월.hwp"), QStringLiteral("/home/t/memo.txt")});
         row->input()->setText(QStringLiteral("내일 현장학습 사진입니다."));
         frame.resize(324, 200);
-        QVERIFY(gallery::save(&frame, QStringLiteral("compose_attachment_strip")));
+        QVERIFY(gallery::savePart(&frame, QStringLiteral("compose_attachment_strip")));
     }
 
     void optionGrid() {
         ComposeFixture f;
         std::unique_ptr<MessageOptionGrid> grid(getOptionView({}));
         grid->resize(324, grid->height());
-        QVERIFY(gallery::save(grid.get(), QStringLiteral("compose_option_grid")));
+        QVERIFY(gallery::savePart(grid.get(), QStringLiteral("compose_option_grid")));
     }
 
     void inTheConversation() {
         const std::unique_ptr<TestCa> ca = TestCa::create();
         QVERIFY(ca);
-        DesignUnits::update(QSize(324, 631));
+        DesignUnits::update(gallery::windowSize);
         ConversationFixture f(*ca);
         const marvik::data::MessageData row = f.summaryOf(QStringLiteral("R-101-01056780002"));
         QVERIFY(row.roomId);

@@ -1,5 +1,6 @@
 #include "home_double.h"
 
+#include "core/design_units.h"
 #include "core/get.h"
 #include "core/manual_clock.h"
 #include "core/navigator.h"
@@ -75,6 +76,23 @@ private Q_SLOTS:
         QVERIFY(Get::existing<KeypadController>());
         // The bar stands out above its 60 units by half the circle and the stroke.
         QCOMPARE(bar->height(), 60 + 26 + 3);
+    }
+
+    // The pages run down to the black bar, so no band of the screen's own colour shows between a
+    // list and the bar; beside the raised circle a tap still reaches the page.
+    void pagesReachTheBlackBar() {
+        start();
+        CircularBottomNavigation *bar = home->bottomNavigation();
+        const QWidget *pages = home->pageView();
+        const int barTop = bar->mapTo(home, QPoint(0, bar->height() - DesignUnits::h(60))).y();
+        QCOMPARE(pages->mapTo(home, QPoint(0, pages->height())).y(), barTop);
+        const QPoint besideCircle = bar->mapTo(home, QPoint(10, 5));
+        QWidget *hit = home->childAt(besideCircle);
+        QVERIFY(hit);
+        QVERIFY(hit != bar && !bar->isAncestorOf(hit));
+        QVERIFY(pages->isAncestorOf(hit));
+        // The circle itself (over the dial pad, the middle tab) is the bar's.
+        QCOMPARE(home->childAt(bar->mapTo(home, QPoint(bar->tabRect(2).center().x(), 5))), bar);
     }
 
     void tabTaps_data() {

@@ -1,7 +1,6 @@
 #include "gallery.h"
 #include "home_double.h"
 
-#include "core/app_fonts.h"
 #include "core/design_units.h"
 #include "core/get.h"
 #include "core/navigator.h"
@@ -31,12 +30,10 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        AppFonts::load();
-        QApplication::setFont(DesignUnits::font(AppFonts::medium, 15));
         d = std::make_unique<ScopedHomeDouble>();
         navigator = std::make_unique<Navigator>();
         // The whole window: the home screen carries its own title bar.
-        navigator->resize(324, 720);
+        navigator->resize(gallery::windowSize);
         NavigationService::instance().setNavigator(navigator.get());
         home = new Home;
         navigator->push(home);

@@ -1,7 +1,6 @@
 #include "../home/home_double.h"
 #include "gallery.h"
 
-#include "core/app_fonts.h"
 #include "core/clock.h"
 #include "core/design_units.h"
 #include "core/get.h"
@@ -60,8 +59,6 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        AppFonts::load();
-        QApplication::setFont(DesignUnits::font(AppFonts::medium, 15));
         AppSettings settings;
         // Nothing listens there: the controller's own requests fail at once; the rows come from here.
         settings.apiBaseUrl = QStringLiteral("https://127.0.0.1:9");
@@ -70,7 +67,7 @@ private Q_SLOTS:
         d = std::make_unique<ScopedHomeDouble>();
         HomeServices::instance().tabArrival[1] = [] { PageMessageController::arrive(); };
         navigator = std::make_unique<Navigator>();
-        navigator->resize(324, 631);
+        navigator->resize(gallery::windowSize);
         NavigationService::instance().setNavigator(navigator.get());
         home = new Home;
         navigator->push(home);

@@ -1,7 +1,6 @@
 #include "../uikit/navigator_fixture.h"
 #include "gallery.h"
 
-#include "core/app_fonts.h"
 #include "core/dark_palette.h"
 #include "core/design_units.h"
 #include "core/manual_clock.h"
@@ -51,8 +50,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() { AppFonts::load(); }
-
     // Days before the 10th dimmed, today (the 10th) outlined, the 12th filled.
     void pickerOverAPage() { shoot(QSize(324, 720), QStringLiteral("picker_dialog")); }
     // Lower than the picker: the body scrolls inside the dialog.

@@ -6,6 +6,7 @@
 #include "platform/file_downloader_qt.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"
+#include "ui/custom/custom_text.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/mainpage/home_services.h"
 #include "ui/softphone/common_recoding_controller.h"
@@ -63,6 +64,12 @@ private Q_SLOTS:
         f->navigator.push(page);
         auto &list = page->controller()->recordList;
         QTRY_VERIFY(list.rows.value().size() > 2);
+        // The day above the first row shows whole: its gaps do not eat its text.
+        QWidget *day = page->findChild<QWidget *>(QStringLiteral("recordDayRow"));
+        QTRY_VERIFY(day && day->isVisible());
+        auto *dayText = day->findChild<CustomText *>();
+        QVERIFY(dayText);
+        QVERIFY(dayText->height() >= dayText->sizeHint().height());
         const qsizetype index = 1;
         page->controller()->play(index);
         CallData playing = list.rows.value()[index];

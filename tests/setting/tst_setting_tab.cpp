@@ -7,8 +7,11 @@
 #include "network/api/api_reply.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"
+#include "ui/custom/circular_bottom_navigation.h"
 #include "ui/custom/custom_text.h"
 #include "ui/dialog/common_popup.h"
+#include "ui/mainpage/home.h"
+#include "ui/mainpage/home_page_view.h"
 #include "ui/setting/page_setting.h"
 #include "ui/setting/setting_row.h"
 #include "util/util.h"
@@ -264,13 +267,17 @@ private Q_SLOTS:
         QFETCH(QString, line);
         f->api.preference->setCurrentUserLine(line);
         f->api.preference->setCurrentUserSeq(fetched<qint64>("seq"));
-        page = new PageSetting;
-        page->resize(324, 631);
-        page->show();
-        QVERIFY(f->api.server->waitForRequests(int(f->api.server->requests().size()) + 1));
+        // The real tab inside the home screen, as the teacher sees it.
+        auto *home = new Home;
+        f->navigator->push(home);
+        home->selectionController()->set(4);
+        home->pageView()->jumpToPage(4);
+        QTRY_VERIFY(!home->bottomNavigation()->isAnimating());
+        auto *tab = home->findChild<PageSetting *>();
+        QVERIFY(tab);
+        QTRY_COMPARE(tab->controller()->currentLineNumber(), line);
         QVERIFY(f->api.settle());
-        QCOMPARE(page->controller()->currentLineNumber(), line);
-        QVERIFY(gallery::save(page, QString::fromLatin1(QTest::currentDataTag())));
+        QVERIFY(gallery::save(f->navigator.get(), QString::fromLatin1(QTest::currentDataTag())));
     }
 
     // A pull while the server is down: the tab's load and the PC options' load both fail, and the

@@ -1,7 +1,6 @@
 #include "gallery.h"
 #include "shell_fixture.h"
 
-#include "core/app_fonts.h"
 #include "core/design_units.h"
 #include "platform/code_signature_double.h"
 #include "platform/file_downloader_double.h"
@@ -34,11 +33,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        AppFonts::load();
-        QApplication::setFont(DesignUnits::font(AppFonts::medium, 15));
-        DesignUnits::update(QSize(324, 720));
-    }
+    void initTestCase() { DesignUnits::update(QSize(324, 720)); }
     void init() { fx = std::make_unique<ShellFixture>(); }
     void cleanup() {
         CreateWindowTitle::checkWindowsUpdateStop();

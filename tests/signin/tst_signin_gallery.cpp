@@ -2,7 +2,6 @@
 #include "sign_in_fixture.h"
 
 #include "controller/intro_controller.h"
-#include "core/app_fonts.h"
 #include "core/manual_clock.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text_field.h"
@@ -23,11 +22,6 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        AppFonts::load();
-        QApplication::setFont(DesignUnits::font(AppFonts::medium, 15));
-    }
-
     void screens() {
         ManualClockScope clock;
         clock.clock.advance(100000);

@@ -1,27 +1,31 @@
 #pragma once
 
 // Saves a widget's picture to build/gallery/<name>.png so screens can be looked at without a
-// display. Header-only: suites that link Qt Widgets include it.
+// display. Header-only: suites that link Qt Widgets include it. The suites start with the
+// program's look (tests/support/look), so a picture shows what the program draws.
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QWidget>
 
-#include "core/scroll_bar_style.h"
 #include "test_paths.h"
 
 namespace gallery {
+
+// The program's window, title bar included.
+inline constexpr QSize windowSize(324, 720);
 
 inline QString directory() {
     return marvik::test::binaryDir() + QStringLiteral("/gallery");
 }
 
-// Lets pending layouts, paints and short transitions (up to settleMs) finish first.
-inline bool save(QWidget *widget, const QString &name, int settleMs = 400) {
-    // The screens as the program draws them.
-    ScrollBarStyle::install();
+// A piece at its own size (a title bar, a strip of a screen). Lets pending layouts, paints and
+// short transitions (up to settleMs) finish first.
+inline bool savePart(QWidget *widget, const QString &name, int settleMs = 400) {
     if (!widget->isVisible())
         widget->show();
     QElapsedTimer timer;
@@ -30,6 +34,23 @@ inline bool save(QWidget *widget, const QString &name, int settleMs = 400) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QDir().mkpath(directory());
     return widget->grab().save(directory() + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// A screen as the program shows it: its window at the program's window size.
+inline bool save(QWidget *widget, const QString &name, int settleMs = 400) {
+    if (QWidget *window = widget->window(); window->size() != windowSize)
+        window->resize(windowSize);
+    return savePart(widget, name, settleMs);
+}
+
+// A screen taller than the window: its top as name, then area scrolled to its end as name_end.
+inline bool saveScrolled(QWidget *widget, const QString &name, QAbstractScrollArea *area) {
+    if (!save(widget, name))
+        return false;
+    area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+    const bool saved = save(widget, name + QStringLiteral("_end"));
+    area->verticalScrollBar()->setValue(0);
+    return saved;
 }
 
 } // namespace gallery

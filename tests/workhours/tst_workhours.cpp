@@ -23,6 +23,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
+#include <QScrollArea>
 #include <QTest>
 
 using marvik::data::Json;
@@ -644,12 +645,13 @@ private Q_SLOTS:
     }
 
     void galleryMasterOnAndOff() {
-        f->navigator->resize(324, 1500);
         open();
         tap(page->autoSendRow()->tapArea());
-        QVERIFY(gallery::save(f->navigator.get(), QStringLiteral("workhours_on")));
+        QVERIFY(gallery::saveScrolled(f->navigator.get(), QStringLiteral("workhours_on"),
+                                      page->findChild<QScrollArea *>()));
         tap(page->master()->tapArea());
-        QVERIFY(gallery::save(f->navigator.get(), QStringLiteral("workhours_off")));
+        QVERIFY(gallery::saveScrolled(f->navigator.get(), QStringLiteral("workhours_off"),
+                                      page->findChild<QScrollArea *>()));
     }
 };
 

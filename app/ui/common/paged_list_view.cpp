@@ -77,7 +77,6 @@ PagedListView::PagedListView(RowFactory factory, QWidget *parent)
     m_scroll->viewport()->setAutoFillBackground(false);
     m_content = new QWidget;
     m_content->setObjectName(QStringLiteral("pagedListContent"));
-    m_content->setAutoFillBackground(false);
     m_column = new QVBoxLayout(m_content);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
@@ -85,6 +84,8 @@ PagedListView::PagedListView(RowFactory factory, QWidget *parent)
     m_column->addWidget(m_pullMark);
     m_column->addStretch(1);
     m_scroll->setWidget(m_content);
+    // setWidget turns filling on, which would paint the window's dark colour over our own.
+    m_content->setAutoFillBackground(false);
     stack->addWidget(m_scroll, 0, 0);
 
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {

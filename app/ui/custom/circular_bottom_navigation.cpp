@@ -147,7 +147,24 @@ void CircularBottomNavigation::tick(double t) {
     if (m_previousIndex != m_currentIndex)
         setState(m_previousIndex, 1 - t);
     setState(m_currentIndex, m_previousIndex == m_currentIndex ? 1.0 : t);
+    updateMask();
     update();
+}
+
+void CircularBottomNavigation::resizeEvent(QResizeEvent *) {
+    updateMask();
+}
+
+void CircularBottomNavigation::updateMask() {
+    const int barHeight = DesignUnits::h(m_options.barHeight);
+    const int blur = std::max(1, DesignUnits::h(shadowBlur));
+    QRegion shown(0, height() - barHeight - blur, width(), barHeight + blur);
+    if (m_currentIndex) {
+        const int circle = DesignUnits::w(m_options.circleSize);
+        const int left = int(std::floor(selectedPos() * tabWidth() + tabWidth() / 2 - circle / 2.0));
+        shown += QRegion(left - 1, 0, circle + 2, circle + 2, QRegion::Ellipse);
+    }
+    setMask(shown);
 }
 
 int CircularBottomNavigation::tabAt(QPoint pos) const {

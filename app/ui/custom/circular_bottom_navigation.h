@@ -99,12 +99,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     void selectionChanged();
     void tick(double t);
+    // Only the bar, its shadow and the circle take paint and clicks: the page beside the circle
+    // shows through and stays tappable.
+    void updateMask();
     int tabAt(QPoint pos) const;
     double tabWidth() const;
 

@@ -1,6 +1,7 @@
 #include "ui/mainpage/home.h"
 
 #include "core/clock.h"
+#include "core/design_units.h"
 #include "core/navigator.h"
 #include "network/api/api_handover.h"
 #include "ui/custom/circular_bottom_navigation.h"
@@ -15,6 +16,7 @@
 #include "util/navigation_service.h"
 #include "windows/stateful_window.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -65,13 +67,22 @@ Home::Home(std::optional<QVariantMap> arguments, QWidget *parent)
     // The pages and the bar sit under the title bar of the window frame.
     auto *screen = new QWidget;
     screen->setObjectName(QStringLiteral("homeScreen"));
-    auto *column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     buildPages();
     buildBar();
-    column->addWidget(m_pageView, 1);
-    column->addWidget(m_bar);
+    // The pages reach down to the black bar and the raised circle stands over them, so no band of
+    // another colour shows between a list and the bar.
+    auto *pages = new QWidget;
+    auto *pageColumn = new QVBoxLayout(pages);
+    pageColumn->setSpacing(0);
+    DesignUnits::follow(pages,
+                        [pageColumn] { pageColumn->setContentsMargins(0, 0, 0, DesignUnits::h(barHeight)); });
+    pageColumn->addWidget(m_pageView);
+    auto *stack = new QGridLayout(screen);
+    stack->setContentsMargins(0, 0, 0, 0);
+    stack->setSpacing(0);
+    stack->addWidget(pages, 0, 0);
+    stack->addWidget(m_bar, 0, 0, Qt::AlignBottom);
+    m_bar->raise();
     StatefulWindow::wrap(this, screen);
 
     // After the first frame.

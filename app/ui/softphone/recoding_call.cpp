@@ -141,10 +141,15 @@ QWidget *RecodingCall::recodingItem(int index) {
     const CallData row = rows.at(index);
     if (row.viewType == marvik::data::ViewType::date) {
         const QString time = row.callTime.value_or(QString());
-        auto *header = text(Util::isToday(time) ? QStringLiteral("오늘")
-                                                : Util::formatDate(time, QStringLiteral("yyyy년 MM월 dd일")),
-                            13, QColor(0xFF888888), nullptr);
-        header->setContentsMargins(0, DesignUnits::h(14), 0, DesignUnits::h(8));
+        // The gaps around the day sit outside its text: a text draws from its own top.
+        auto *header = new QWidget;
+        header->setObjectName(QStringLiteral("recordDayRow"));
+        auto *column = new QVBoxLayout(header);
+        column->setContentsMargins(0, DesignUnits::h(14), 0, DesignUnits::h(8));
+        column->addWidget(text(Util::isToday(time)
+                                   ? QStringLiteral("오늘")
+                                   : Util::formatDate(time, QStringLiteral("yyyy년 MM월 dd일")),
+                               13, QColor(0xFF888888), header));
         return header;
     }
     CommonRecodingController *controller = m_controller;
