@@ -274,9 +274,10 @@ private Q_SLOTS:
             stored.setUserPassword(service.seed.password);
         }
 
-        // Xvfb picks a free display itself and writes its number to our pipe.
-        xvfb.start("Xvfb",
-                   {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-dpi", "96", "-nolisten", "tcp"});
+        // Xvfb picks a free display itself and writes its number to our pipe; -noreset, since a
+        // server that resets when its last client leaves refuses whoever connects meanwhile.
+        xvfb.start("Xvfb", {"-displayfd", "1", "-noreset", "-screen", "0", "1280x1024x24", "-dpi", "96",
+                            "-nolisten", "tcp"});
         QVERIFY(xvfb.waitForStarted(10000));
         QVERIFY(
             QTest::qWaitFor([&] { return xvfb.canReadLine() || xvfb.state() != QProcess::Running; }, 60000));
