@@ -5,6 +5,7 @@
 #include "core/app_fonts.h"
 #include "core/design_units.h"
 #include "core/get.h"
+#include "core/qt_translations.h"
 #include "core/scroll_bar_style.h"
 #include "platform/bridge_channel.h"
 #include "platform/window_control.h"
@@ -121,6 +122,7 @@ void startApp(marvik::platform::WindowControl &control, marvik::platform::Method
     QApplication::setFont(DesignUnits::font(AppFonts::medium, 15));
     if (arguments.size() == 1)
         checkParam(arguments.first());
+    QtTranslations::install();
 
     control.ensureInitialized();
     control.hide();
