@@ -7,6 +7,7 @@
 #include <QCameraDevice>
 #include <QDateTime>
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImageCapture>
@@ -24,8 +25,8 @@ namespace marvik::platform {
 
 namespace {
 
-QFileDialog *openFileDialog(const QString &title, const QString &filter) {
-    auto *dialog = new QFileDialog(QApplication::activeWindow(), title);
+QFileDialog *openFileDialog(const QString &title, const QString &filter, const QString &folder) {
+    auto *dialog = new QFileDialog(QApplication::activeWindow(), title, folder);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setFileMode(QFileDialog::ExistingFiles);
     if (!filter.isEmpty())
@@ -126,9 +127,30 @@ QtAttachmentPicker::QtAttachmentPicker(std::unique_ptr<StandardFolders> folders,
 
 QtAttachmentPicker::~QtAttachmentPicker() = default;
 
+namespace {
+
+// The first of the folders that is there; the home folder when none is.
+QString firstFolder(const QStringList &folders) {
+    for (const QString &folder : folders)
+        if (!folder.isEmpty() && QDir(folder).exists())
+            return folder;
+    return QDir::homePath();
+}
+
+} // namespace
+
+QString QtAttachmentPicker::albumFolder() const {
+    return firstFolder({m_folders->pictures(), m_folders->documents()});
+}
+
+QString QtAttachmentPicker::filesFolder() const {
+    return firstFolder({m_folders->documents()});
+}
+
 void QtAttachmentPicker::pickImages(QObject *context, PathsHandler onPicked) {
-    QFileDialog *dialog = openFileDialog(QStringLiteral("앨범"),
-                                         QStringLiteral("사진 (*.gif *.png *.jpg *.jpeg *.bmp *.webp)"));
+    QFileDialog *dialog =
+        openFileDialog(QStringLiteral("앨범"), QStringLiteral("사진 (*.gif *.png *.jpg *.jpeg *.bmp *.webp)"),
+                       albumFolder());
     connect(dialog, &QDialog::finished, context, [dialog, onPicked = std::move(onPicked)](int result) {
         onPicked(result == QDialog::Accepted ? dialog->selectedFiles() : QStringList());
     });
@@ -145,7 +167,7 @@ void QtAttachmentPicker::takePicture(QObject *context, PathHandler onTaken) {
 }
 
 void QtAttachmentPicker::pickFiles(QObject *context, ChoiceHandler onPicked) {
-    QFileDialog *dialog = openFileDialog(QStringLiteral("파일"), {});
+    QFileDialog *dialog = openFileDialog(QStringLiteral("파일"), {}, filesFolder());
     connect(dialog, &QDialog::finished, context, [dialog, onPicked = std::move(onPicked)](int result) {
         onPicked(result == QDialog::Accepted ? std::optional<QStringList>(dialog->selectedFiles())
                                              : std::nullopt);

@@ -13,7 +13,8 @@ namespace marvik::platform {
 class QtAttachmentPicker : public AttachmentPicker {
     Q_OBJECT
 public:
-    // folders: where the private temporary folder comes from; QtStandardFolders when null.
+    // folders: where the pickers open and the private temporary folder come from; QtStandardFolders
+    // when null.
     explicit QtAttachmentPicker(std::unique_ptr<StandardFolders> folders = nullptr,
                                 QObject *parent = nullptr);
     ~QtAttachmentPicker() override;
@@ -21,6 +22,11 @@ public:
     void pickImages(QObject *context, PathsHandler onPicked) override;
     void takePicture(QObject *context, PathHandler onTaken) override;
     void pickFiles(QObject *context, ChoiceHandler onPicked) override;
+
+    // Where the pickers open: the teacher's pictures (the album, else her documents) or documents
+    // (the files), else her home folder where those are missing; never the working folder.
+    QString albumFolder() const;
+    QString filesFolder() const;
 
 private:
     std::unique_ptr<StandardFolders> m_folders;

@@ -12,6 +12,7 @@ public:
     virtual QString temporary() const = 0;
     virtual QString downloads() const = 0;
     virtual QString documents() const = 0;
+    virtual QString pictures() const = 0;
     virtual QString support() const = 0;
     // The user's library folder (macOS "~/Library"); empty elsewhere.
     virtual QString library() const = 0;

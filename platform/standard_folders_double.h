@@ -10,6 +10,7 @@ public:
     QString temporary() const override { return temporaryPath; }
     QString downloads() const override { return downloadsPath; }
     QString documents() const override { return documentsPath; }
+    QString pictures() const override { return picturesPath; }
     QString support() const override { return supportPath; }
     QString library() const override { return libraryPath; }
     QString privateTemporary() override { return privateTemporaryPath; }
@@ -17,6 +18,7 @@ public:
     QString temporaryPath;
     QString downloadsPath;
     QString documentsPath;
+    QString picturesPath;
     QString supportPath;
     QString libraryPath;
     QString privateTemporaryPath;

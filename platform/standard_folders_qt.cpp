@@ -26,6 +26,10 @@ QString QtStandardFolders::documents() const {
     return location(QStandardPaths::DocumentsLocation);
 }
 
+QString QtStandardFolders::pictures() const {
+    return location(QStandardPaths::PicturesLocation);
+}
+
 QString QtStandardFolders::support() const {
     return location(QStandardPaths::AppLocalDataLocation);
 }

@@ -16,6 +16,7 @@ public:
     QString temporary() const override;
     QString downloads() const override;
     QString documents() const override;
+    QString pictures() const override;
     QString support() const override;
     QString library() const override;
     QString privateTemporary() override;

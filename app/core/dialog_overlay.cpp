@@ -10,10 +10,12 @@
 #include <QVariantAnimation>
 
 DialogOverlay::DialogOverlay(Navigator *navigator, quint64 id, QWidget *content, const DialogOptions &options)
-    : QWidget(navigator), m_navigator(navigator), m_id(id), m_content(content), m_options(options) {
+    : QWidget(navigator), m_navigator(navigator), m_id(id), m_content(content), m_options(options),
+      m_focusReturn(navigator) {
     setObjectName(QStringLiteral("dialogBarrier"));
     setAttribute(Qt::WA_NoSystemBackground);
-    setFocusPolicy(Qt::StrongFocus);
+    // Focus for Escape, but a click on the content leaves the focus in the dialog's field.
+    setFocusPolicy(Qt::TabFocus);
     content->setParent(this);
     content->installEventFilter(this);
     content->show();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/dialog_options.h"
+#include "core/focus_return.h"
 
 #include <QWidget>
 
@@ -17,6 +18,9 @@ public:
     // 0..1 while the transition runs.
     double progress() const { return m_progress; }
     void layoutContent();
+    // Where the focus was when the dialog opened; it goes back there when the dialog closes.
+    const FocusReturn &focusReturn() const { return m_focusReturn; }
+    void setFocusReturn(const FocusReturn &focusReturn) { m_focusReturn = focusReturn; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -33,4 +37,5 @@ private:
     QWidget *m_content;
     DialogOptions m_options;
     double m_progress = 1.0;
+    FocusReturn m_focusReturn;
 };

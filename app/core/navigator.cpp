@@ -132,6 +132,15 @@ void Navigator::removeAt(int index, const QVariant &result, bool notify, bool un
     Entry entry = std::move(m_entries[size_t(index)]);
     m_entries.erase(m_entries.begin() + index);
     QWidget *previous = entry.isDialog || !uncovers ? nullptr : pageBelow(index);
+    const auto *overlay = entry.isDialog ? qobject_cast<DialogOverlay *>(entry.widget.data()) : nullptr;
+    // A dialog opened over this one took its focus from it; that focus now goes back to where this
+    // one took it from.
+    for (size_t i = size_t(index); overlay && i < m_entries.size(); ++i) {
+        auto *above = qobject_cast<DialogOverlay *>(m_entries[i].widget.data());
+        const QWidget *had = above ? above->focusReturn().widget() : nullptr;
+        if (had && (had == overlay || overlay->isAncestorOf(had)))
+            above->setFocusReturn(overlay->focusReturn());
+    }
     if (entry.widget) {
         entry.widget->hide();
         if (auto *page = qobject_cast<Page *>(entry.widget.data()))
@@ -139,6 +148,8 @@ void Navigator::removeAt(int index, const QVariant &result, bool notify, bool un
         entry.widget->deleteLater();
     }
     updateVisibility();
+    if (overlay && index == int(m_entries.size()) && !m_entries.empty())
+        overlay->focusReturn().restore(m_entries.back().widget);
     if (!entry.isDialog)
         for (auto *observer : m_observers)
             observer->didPop(entry.widget, previous);

@@ -96,7 +96,11 @@ QList<QTextLayout::FormatRange> LinkInText::formats() const {
 
 void LinkInText::layOut(QTextLayout &layout, const QString &text, double fontSize,
                         const QList<QTextLayout::FormatRange> &formats, int width) {
-    layout.setText(text);
+    // QTextLayout breaks only at the Unicode line separator; a typed "\n" would show as a space.
+    // One character for one keeps the formats' and the links' positions.
+    QString broken = text;
+    broken.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout.setText(broken);
     layout.setFont(DesignUnits::font(QStringLiteral("Medium"), fontSize));
     layout.setFormats(formats);
     QTextOption option;

@@ -45,7 +45,7 @@ public:
     int heightForWidth(int width) const override;
 
     // The bubbles' text wrapping: text in font "Medium" at fontSize (design units) with the formats,
-    // broken at words (or anywhere) into lines of width, one under the other.
+    // broken at "\n" and at words (or anywhere) into lines of width, one under the other.
     static void layOut(QTextLayout &layout, const QString &text, double fontSize,
                        const QList<QTextLayout::FormatRange> &formats, int width);
     // The widest line and the height of a laid-out text.

@@ -3,6 +3,7 @@
 // with the number chooser.
 #include "address_search_fixture.h"
 #include "gallery.h"
+#include "type_keys.h"
 
 #include "controller/session_end.h"
 #include "core/design_units.h"
@@ -148,6 +149,14 @@ private Q_SLOTS:
         QTest::qWait(ISearchController::debounceMs + 300);
         QVERIFY(f->settle());
         QCOMPARE(f->searchedKeywords(), QStringList{QString()});
+    }
+
+    // The search opens with the keyboard in its field: typing goes there without a click.
+    void fieldHasTheFocusWhenTheSearchOpens() {
+        open();
+        QTRY_COMPARE(search()->window()->focusWidget(), edit());
+        typeKeys(search()->window()->focusWidget(), QStringLiteral("김"));
+        QCOMPARE(edit()->text(), QStringLiteral("김"));
     }
 
     void noMatchShowsTheEmptyTextWithoutCount() {

@@ -9,6 +9,8 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 // The input row: the kind label at the byte edge, attachments, the options and the focus.
 class TstComposeInput : public QObject {
@@ -21,6 +23,31 @@ class TstComposeInput : public QObject {
         int sends = 0;
         MessageInputRow row{attachments, messageKind, showOptions, [this] { ++sends; }};
     };
+
+    // The row at the bottom of a window-wide page, as the screens place it.
+    static void placeAtTheBottom(QWidget &page, MessageInputRow &row) {
+        auto *column = new QVBoxLayout(&page);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addStretch(1);
+        column->addWidget(&row);
+        page.resize(324, 400);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+    }
+    // The line of the input's cursor (the hint's line while empty) is centred on the buttons.
+    static void checkOnTheButtonsLine(MessageInputRow &row) {
+        QPlainTextEdit *editor = row.editor();
+        const auto line = [editor, &row] {
+            return editor->viewport()->mapTo(&row, editor->cursorRect().center()).y();
+        };
+        for (QWidget *button :
+             {static_cast<QWidget *>(row.optionButton()), static_cast<QWidget *>(row.sendButton())}) {
+            const auto centre = [button, &row] { return button->mapTo(&row, button->rect().center()).y(); };
+            // The row follows the grown input on its next layout pass.
+            QTRY_VERIFY2(std::abs(line() - centre()) <= 1,
+                         qPrintable(QStringLiteral("line %1, button %2").arg(line()).arg(centre())));
+        }
+    }
 
 private Q_SLOTS:
     void kindLabel_data() {
@@ -90,6 +117,53 @@ private Q_SLOTS:
         QVERIFY(!r.row.editor()->hasFocus());
         r.row.sendButton()->click();
         QCOMPARE(r.sends, 1);
+    }
+
+    // The input grows by a line for every line, typed or wrapped, up to five, then scrolls with no
+    // scroll bar over the text; its hint and text sit on the buttons' centre line, the last line
+    // keeping it as the input grows.
+    void inputGrowsToFiveLinesThenScrolls() {
+        ComposeFixture f;
+        QWidget page;
+        Row r;
+        placeAtTheBottom(page, r.row);
+        QPlainTextEdit *editor = r.row.editor();
+        const int empty = editor->height();
+        checkOnTheButtonsLine(r.row);
+        typeKeys(editor, QStringLiteral("1"));
+        QCoreApplication::processEvents();
+        QList<int> heights{editor->height()};
+        QCOMPARE(heights[0], empty);
+        checkOnTheButtonsLine(r.row);
+        for (int n = 2; n <= 7; ++n) {
+            QTest::keyClick(editor, Qt::Key_Return);
+            typeKeys(editor, QString::number(n));
+            QCoreApplication::processEvents();
+            heights << editor->height();
+            checkOnTheButtonsLine(r.row);
+        }
+        const int step = heights[1] - heights[0];
+        QVERIFY(step >= int(QFontMetricsF(editor->font()).height()));
+        for (int i = 1; i < 5; ++i)
+            QVERIFY2(std::abs(heights[i] - heights[i - 1] - step) <= 1, qPrintable(QString::number(i)));
+        QCOMPARE(heights[5], heights[4]);
+        QCOMPARE(heights[6], heights[4]);
+        QScrollBar *bar = editor->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QVERIFY(bar->value() > 0);
+        QVERIFY(editor->viewport()->rect().contains(editor->cursorRect())); // the typed line in sight
+        QVERIFY(!bar->isVisible());
+        QVERIFY(!editor->horizontalScrollBar()->isVisible());
+        // The viewport takes the width less the input's padding: no bar takes any of it.
+        QCOMPARE(editor->viewport()->width(), editor->width() - 2 * DesignUnits::w(10));
+
+        // One line too long for the width takes two.
+        r.row.input()->setText(QStringLiteral("가나다라마바사 ").repeated(8));
+        QCoreApplication::processEvents();
+        QVERIFY(editor->height() >= heights[0] + step);
+        r.row.input()->setText(QString());
+        QCoreApplication::processEvents();
+        QCOMPARE(editor->height(), heights[0]);
     }
 
     void optionGrid() {

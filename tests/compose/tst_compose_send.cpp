@@ -153,6 +153,28 @@ private Q_SLOTS:
         QVERIFY(sends().isEmpty());
     }
 
+    // The blank-text notice takes the keyboard while it shows and gives it back to the input when
+    // it closes: what is typed next goes into the input, and Enter sends it without a click.
+    void enterSendsRightAfterTheBlankNotice() {
+        MessageDetail *screen = openNewNumber();
+        QPlainTextEdit *editor = screen->inputRow()->editor();
+        QWidget *window = f->navigator.window();
+        QTRY_VERIFY(editor->isVisible());
+        editor->setFocus();
+        QCOMPARE(window->focusWidget(), editor);
+        QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+        QCOMPARE(topPopupMessage(f->navigator), QStringLiteral("보낼 메세지를 입력해주세요."));
+        QVERIFY(window->focusWidget() != editor);
+        f->navigator.topDialog()->findChild<CInkWell *>(QStringLiteral("popupConfirm"))->tap();
+        QCOMPARE(f->navigator.dialogCount(), 0);
+        QCOMPARE(window->focusWidget(), editor);
+        QTest::keyClicks(window->focusWidget(), QStringLiteral("hello"));
+        QTest::keyClick(window->focusWidget(), Qt::Key_Return);
+        QVERIFY(
+            QTest::qWaitFor([&] { return sends().size() == 1 && !screen->controller()->sending(); }, 5000));
+        QCOMPARE(QString::fromUtf8(sends().first().part("msg")->data), QStringLiteral("hello"));
+    }
+
     void firstMessageAdoptsTheRoomAndReloadsPageOne() {
         int listInits = 0;
         MessageServices services;

@@ -362,6 +362,26 @@ private Q_SLOTS:
         QCOMPARE(page->controller()->guardian2NickName(), QStringLiteral("보호자2"));
     }
 
+    // The nickname field has the keyboard back once the empty-nickname notice closes.
+    void nicknameFieldHasTheFocusAfterTheNotice() {
+        auto *page = open<AddressAddStudent>();
+        tap(page->fields().guardian1Row);
+        QTRY_VERIFY(nav().topDialog());
+        QWidget *dialog = nav().topDialog();
+        QWidget *edit = dialog->findChild<CustomTextField *>(QStringLiteral("nicknameInput"))->editor();
+        QWidget *window = nav().window();
+        QTRY_COMPARE(window->focusWidget(), edit);
+        static_cast<QLineEdit *>(edit)->clear();
+        tap(dialog->findChild<QWidget *>(QStringLiteral("nicknameConfirm"))->findChild<CInkWell *>());
+        QTRY_COMPARE(messageOf(nav().topDialog()), QStringLiteral("별칭을 입력해주세요."));
+        QVERIFY(window->focusWidget() != edit);
+        press(nav(), "popupConfirm");
+        QCOMPARE(nav().topDialog(), dialog);
+        QCOMPARE(window->focusWidget(), edit);
+        typeKeys(window->focusWidget(), QStringLiteral("할머니"));
+        QCOMPARE(static_cast<QLineEdit *>(edit)->text(), QStringLiteral("할머니"));
+    }
+
     void gallery() {
         auto *add = open<AddressAddNormal>();
         QVERIFY(gallery::save(nav().window(), QStringLiteral("contact_add_normal")));

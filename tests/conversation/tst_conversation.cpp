@@ -1,5 +1,6 @@
 // The conversation screen offscreen: the row rules, the title and subtitle, the more menu, the
 // contact forms it opens, the bubbles' times, tiles, links and copy, and the pinch zoom.
+#include "bubble_text_lines.h"
 #include "conversation_rows.h"
 #include "core/design_units.h"
 #include "core/get.h"
@@ -759,6 +760,22 @@ private Q_SLOTS:
         // The stored size opens the next conversation.
         MessageDetail *next = openScreen({{"opponentNumber", "01011112222"}});
         QCOMPARE(next->controller()->fontSize(), 14 * 1.3);
+    }
+
+    // A typed "\n" breaks the bubble's line; a long line wraps as well.
+    void bubbleLineBreaks_data() { bubble_text_lines::addCases(); }
+    void bubbleLineBreaks() {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        MessageDetail *screen = openScreen({{"opponentNumber", "01011112222"}});
+        QVERIFY(screen);
+        MessageData row = message(1, QStringLiteral("2026-12-13 11:20:00"));
+        row.messageContent = text;
+        screen->controller()->messageList.rows.update([&](QList<MessageData> &rows) { rows = {row}; });
+        PagedListView *list = screen->bubbleList();
+        QTRY_COMPARE(list->builtRowCount(), 1);
+        const double units = screen->controller()->fontSize() / DesignUnits::widthFactor();
+        QTRY_COMPARE(bubble_text_lines::linesOf(list->rowWidget(0), units), lines);
     }
 
     void headerIs70UnitsHigh() {

@@ -4,6 +4,7 @@
 #include "core/page.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -70,6 +71,38 @@ private Q_SLOTS:
         QVERIFY(nav->topPage()->isVisible());
         QVERIFY(!first->isVisible());
         QCOMPARE(nav->topPage()->size(), QSize(324, 720));
+    }
+
+    // A dialog takes the keyboard while it shows and gives it back to the field that had it when it
+    // closes; one closed under another hands its field on to the one above.
+    void closedDialogsGiveTheFocusBack_data() {
+        QTest::addColumn<bool>("underFirst"); // the lower dialog closes first
+        QTest::newRow("one after the other") << false;
+        QTest::newRow("the lower one first") << true;
+    }
+    void closedDialogsGiveTheFocusBack() {
+        QFETCH(bool, underFirst);
+        auto *field = new QLineEdit(nav->topPage());
+        field->show();
+        field->setFocus();
+        QCOMPARE(nav->window()->focusWidget(), field);
+        auto *lower = new QWidget;
+        auto *lowerField = new QLineEdit(lower);
+        const DialogHandle first = nav->showDialog(lower);
+        QVERIFY(nav->window()->focusWidget() != field);
+        lowerField->setFocus();
+        const DialogHandle second = nav->showDialog(new QLabel("안내"));
+        QVERIFY(nav->window()->focusWidget() != lowerField);
+        if (underFirst) {
+            first.close();
+            second.close();
+        } else {
+            second.close();
+            QCOMPARE(nav->window()->focusWidget(), lowerField);
+            first.close();
+        }
+        QCOMPARE(nav->window()->focusWidget(), field);
+        QCOMPARE(nav->dialogCount(), 0);
     }
 
     void popHandsTheResultToTheOpener() {

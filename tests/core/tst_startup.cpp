@@ -14,7 +14,10 @@
 #include "windows/system_controller.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QFontInfo>
+#include <QPushButton>
 #include <QTest>
 
 using marvik::platform::FakeWindowControl;
@@ -110,6 +113,17 @@ private Q_SLOTS:
         QCOMPARE(QFontInfo(QFont(AppFonts::light)).family(), QStringLiteral("NanumGothic"));
         QCOMPARE(AppFonts::family(AppFonts::medium), QStringLiteral("NanumBarunGothic"));
         QCOMPARE(QApplication::font().pixelSize(), 15);
+    }
+
+    // Qt's own dialogs speak Korean once the program has started: the file pickers' buttons.
+    void qtDialogsSpeakKorean() {
+        startApp(*control, nullptr, {});
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("취소"));
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        auto *buttons = dialog.findChild<QDialogButtonBox *>();
+        QVERIFY(buttons && buttons->button(QDialogButtonBox::Cancel));
+        QCOMPARE(buttons->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("취소"));
     }
 
     // The window controller is made at once; the dial and engine controllers on first use (the intro

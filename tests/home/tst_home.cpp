@@ -8,6 +8,7 @@
 #include "ui/custom/custom_text.h"
 #include "ui/custom/home_appbar.h"
 #include "ui/custom/popup_menu_controller.h"
+#include "ui/dialog/common_popup.h"
 #include "ui/mainpage/home.h"
 #include "ui/mainpage/home_page_view.h"
 #include "ui/mainpage/keypad_controller.h"
@@ -206,6 +207,44 @@ private Q_SLOTS:
         QVERIFY(!home->onBackPressed());
         QCOMPARE(rec().quits, 0);
         QCOMPARE(navigator->dialogCount(), 2);
+    }
+
+    // Back goes first to what lies over the tabs: the open menu closes (with the focus on it, or
+    // with Back reaching the home screen itself), a popup closes; no quit prompt comes up under it.
+    void backClosesTheLayerOnTopFirst_data() {
+        QTest::addColumn<bool>("menu");
+        QTest::addColumn<bool>("atHome");
+        QTest::newRow("menu, Escape where the focus is") << true << false;
+        QTest::newRow("menu, Escape at the home screen") << true << true;
+        QTest::newRow("popup, Escape at the home screen") << false << true;
+    }
+    void backClosesTheLayerOnTopFirst() {
+        QFETCH(bool, menu);
+        QFETCH(bool, atHome);
+        ManualClockScope clock;
+        start();
+        tapTab(Home::TabAddress);
+        settle();
+        QWidget *tab = home->pageView()->pageAt(Home::TabAddress);
+        auto *header = tab->findChild<HomeAppbar *>();
+        QVERIFY(header);
+        if (menu) {
+            QTest::mouseClick(header->findChild<QWidget *>("homeAppbarMore"), Qt::LeftButton);
+            QVERIFY(header->popupMenuController()->isShowing());
+        } else {
+            showPopup(commonPopup(QStringLiteral("안내")));
+            QCOMPARE(navigator->dialogCount(), 1);
+        }
+        QWidget *target = atHome ? home.data() : navigator->window()->focusWidget();
+        QVERIFY(target);
+        QTest::keyClick(target, Qt::Key_Escape);
+        QVERIFY(!header->popupMenuController()->isShowing());
+        QTRY_COMPARE(navigator->dialogCount(), 0);
+        QCOMPARE(rec().quits, 0);
+        // The next Back is the home screen's own again: the warning.
+        QTest::keyClick(home, Qt::Key_Escape);
+        QCOMPARE(navigator->dialogCount(), 1);
+        QCOMPARE(rec().quits, 0);
     }
 
     void startArguments() {

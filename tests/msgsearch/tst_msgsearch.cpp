@@ -1,6 +1,7 @@
 // The search page and the conversation's capture mode offscreen: the run of chosen rows and the
 // veils, leaving capture mode, the submit, the arrows and their highlight, the marked word and the
 // pinch zoom.
+#include "bubble_text_lines.h"
 #include "msgsearch_fixture.h"
 #include "msgsearch_rows.h"
 #include "native_pinch.h"
@@ -362,6 +363,28 @@ private Q_SLOTS:
         QCOMPARE(CustomText2::marks(QStringLiteral("aaaa"), QStringLiteral("aa")),
                  (QList<QPair<int, int>>{{0, 2}, {2, 2}}));
         QVERIFY(CustomText2::marks(QStringLiteral("text"), QString()).isEmpty());
+    }
+
+    // The search opens with the keyboard in its field.
+    void fieldHasTheFocusWhenTheSearchOpens() {
+        SearchMessageDetail *page = openSearch(rowsWithHits(2));
+        QVERIFY(page);
+        QTRY_COMPARE(page->window()->focusWidget(), page->searchField()->editor());
+    }
+
+    // The search's bubbles break their lines at a typed "\n" too, with the word marked or not.
+    void bubbleLineBreaks_data() { bubble_text_lines::addCases(); }
+    void bubbleLineBreaks() {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        const QDateTime noon(QDate::currentDate(), QTime(12, 0));
+        SearchMessageDetail *page = openSearch(
+            msgsearch::searchRows({msgsearch::message(1, noon, false, text)}), QStringLiteral("a"));
+        QVERIFY(page);
+        PagedListView *list = page->bubbleList();
+        QTRY_COMPARE(list->builtRowCount(), 1);
+        const double units = page->controller()->fontSize() / DesignUnits::widthFactor();
+        QTRY_COMPARE(bubble_text_lines::linesOf(list->rowWidget(0), units), lines);
     }
 
     // A pinch on the search's bubbles holds the list still, changes the size and stores it on the

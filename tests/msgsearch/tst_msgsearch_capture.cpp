@@ -117,6 +117,28 @@ private Q_SLOTS:
         QVERIFY(!near(picture.pixel(picture.width() - 40, oldest / 2), QColor(0xFFD6E6F5)));
     }
 
+    // A typed line break makes the capture file taller by a line, on both sides.
+    void lineBreakMakesATallerCapture() {
+        const QDateTime noon(QDate::currentDate(), QTime(12, 0));
+        const QString folder = standard->downloadsPath;
+        const auto fileHeight = [&](bool sent, const QString &text) {
+            for (const QString &old : capturesIn(folder))
+                QFile::remove(QDir(folder).filePath(old));
+            const MessageData row = msgsearch::message(1, noon, sent, text);
+            ConversationCapture::save({MessageDetailListItem2(row, 324, 14).picture()}, 324, folder);
+            const QStringList files = capturesIn(folder);
+            return files.size() == 1 ? QImageReader(QDir(folder).filePath(files.first())).read().height()
+                                     : -1;
+        };
+        for (const bool sent : {true, false}) {
+            const int one = fileHeight(sent, QStringLiteral("안내"));
+            const int two = fileHeight(sent, QStringLiteral("안내\n드립니다"));
+            const int three = fileHeight(sent, QStringLiteral("안내\n\n드립니다"));
+            QVERIFY2(one > 0 && two > one && std::abs((three - two) - (two - one)) <= 1,
+                     qPrintable(QStringLiteral("%1 %2 %3").arg(one).arg(two).arg(three)));
+        }
+    }
+
     // 120 rows: files of 50, 50 and 20 rows, oldest first, all names distinct in one millisecond.
     void longRunInFilesOfFifty() {
         QList<MessageData> rows;

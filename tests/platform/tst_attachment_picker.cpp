@@ -74,6 +74,65 @@ private Q_SLOTS:
         QVERIFY(answer->isEmpty());
     }
 
+    // The album opens in the pictures folder (else the documents), the files in the documents;
+    // a folder that is missing or unknown gives way to the home folder, never the working folder.
+    void pickersOpenInTheTeachersFolders_data() {
+        QTest::addColumn<QString>("pictures");
+        QTest::addColumn<QString>("documents");
+        QTest::addColumn<QString>("album");
+        QTest::addColumn<QString>("files");
+        QTest::newRow("both there") << "Pictures"
+                                    << "Documents"
+                                    << "Pictures"
+                                    << "Documents";
+        QTest::newRow("no pictures folder") << ""
+                                            << "Documents"
+                                            << "Documents"
+                                            << "Documents";
+        QTest::newRow("pictures missing") << "Missing"
+                                          << "Documents"
+                                          << "Documents"
+                                          << "Documents";
+        QTest::newRow("neither") << ""
+                                 << ""
+                                 << "~"
+                                 << "~";
+    }
+    void pickersOpenInTheTeachersFolders() {
+        QFETCH(QString, pictures);
+        QFETCH(QString, documents);
+        QFETCH(QString, album);
+        QFETCH(QString, files);
+        QTemporaryDir home;
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Pictures")));
+        QVERIFY(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+        const auto path = [&home](const QString &name) {
+            return name.isEmpty() ? QString() : name == u'~' ? QDir::homePath() : home.filePath(name);
+        };
+        auto folders = std::make_unique<marvik::platform::StandardFoldersDouble>();
+        folders->picturesPath = path(pictures);
+        folders->documentsPath = path(documents);
+        marvik::platform::QtAttachmentPicker picker(std::move(folders));
+        QCOMPARE(picker.albumFolder(), path(album));
+        QCOMPARE(picker.filesFolder(), path(files));
+
+        QObject context;
+        bool answered = false;
+        picker.pickImages(&context, [&answered](const QStringList &) { answered = true; });
+        QFileDialog *dialog = openDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->directory().absolutePath(), QDir(path(album)).absolutePath());
+        dialog->reject();
+        QTRY_VERIFY(answered);
+        answered = false;
+        picker.pickFiles(&context, [&answered](const std::optional<QStringList> &) { answered = true; });
+        dialog = openDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->directory().absolutePath(), QDir(path(files)).absolutePath());
+        dialog->reject();
+        QTRY_VERIFY(answered);
+    }
+
     void noCameraAnswersNothing() {
         if (!QMediaDevices::videoInputs().isEmpty())
             QSKIP("this machine has a camera");

@@ -3,6 +3,7 @@
 // refused after the cancel.
 #include "reservation_fixture.h"
 
+#include "bubble_text_lines.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/message/message_input_row.h"
 #include "ui/message/message_reserve_date_picker.h"
@@ -318,6 +319,23 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("회의 자료 공유드립니다."));
         QTRY_COMPARE(f->popupText(), QStringLiteral("클립보드에 복사하였습니다."));
+    }
+
+    // The view's bubble breaks its lines at a typed "\n" as the conversation's do.
+    void bubbleLineBreaks_data() { bubble_text_lines::addCases(); }
+    void bubbleLineBreaks() {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        m_list = f->openList();
+        QVERIFY(m_list && !m_list->controller()->messageList().isEmpty());
+        MessageData row = m_list->controller()->messageList().first();
+        row.messageContent = text;
+        f->r.f.navigator.push(new MessageReserveModify(MessageReserve::modifyArguments(row, false)));
+        auto *page = qobject_cast<MessageReserveModify *>(f->r.f.navigator.topPage());
+        QVERIFY(page);
+        QTRY_VERIFY(page->isVisible());
+        const double units = page->controller()->fontSize() / DesignUnits::widthFactor();
+        QTRY_COMPARE(bubble_text_lines::linesOf(page, units), lines);
     }
 
     void recipientsButtonAndTitles() {

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLayout>
@@ -202,12 +203,18 @@ private Q_SLOTS:
     }
 
     void customTextLinesAreAsTallAsTheFont() {
+        // A line is the font's own line spacing high (at least the font size), so wrapped lines
+        // never overlap.
         CustomText text("첫 줄\n둘째 줄", {.fontSize = 20});
         QCOMPARE(text.textFont().pixelSize(), 20);
-        QCOMPARE(text.heightForWidth(300), 40);
+        const int spacing = QFontMetrics(text.textFont()).lineSpacing();
+        QCOMPARE(text.heightForWidth(300), 2 * std::max(spacing, 20));
         CustomText limited("하나 둘 셋 넷 다섯 여섯 일곱 여덟 아홉 열",
                            {.fontSize = 15, .maxLine = 1, .overflow = TextOverflow::Ellipsis});
-        QCOMPARE(limited.heightForWidth(40), 15);
+        QCOMPARE(limited.heightForWidth(40), std::max(QFontMetrics(limited.textFont()).lineSpacing(), 15));
+        // A taller line height of its own stays.
+        CustomText airy("미리보기", {.fontSize = 12, .lineHeight = 3});
+        QCOMPARE(airy.heightForWidth(300), 36);
         QCOMPARE(limited.textFont().family(), QString("Medium"));
         CustomText underlined("밑줄", {.underline = true});
         QVERIFY(underlined.textFont().underline());

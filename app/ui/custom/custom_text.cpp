@@ -85,7 +85,11 @@ int CustomText::lineCountFor(int width) const {
 }
 
 int CustomText::linePixels() const {
-    return int(std::lround(textFont().pixelSize() * m_style.lineHeight));
+    // Never below the font's own line spacing: its glyphs reach past the font size, and lines only
+    // that far apart would overlap once the text wraps.
+    const QFont font = textFont();
+    return std::max(QFontMetrics(font).lineSpacing(),
+                    int(std::lround(font.pixelSize() * m_style.lineHeight)));
 }
 
 int CustomText::heightForWidth(int width) const {

@@ -2,7 +2,9 @@
 
 #include "core/design_units.h"
 #include "ui/custom/custom_icon_button.h"
+#include "ui/custom/text_field_lines.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,6 +14,7 @@
 #include <QStyle>
 #include <QStyleHints>
 #include <QTextBlock>
+#include <QTextLayout>
 
 namespace {
 
@@ -95,6 +98,17 @@ public:
     using AccentCursor::AccentCursor;
 };
 
+// A scroll area keeps its viewport clear of its own margins only: the padding goes there, so the
+// text sits inside it and not at the top of the field.
+class AccentTextEdit : public AccentCursor<QPlainTextEdit> {
+public:
+    using AccentCursor::AccentCursor;
+    void setPadding(const QMargins &padding) {
+        setViewportMargins(padding);
+        setProperty(textFieldPaddingProperty, padding.top() + padding.bottom());
+    }
+};
+
 QString CustomTextField::filterPassword(const QString &text) {
     static const QRegularExpression korean(QStringLiteral("[ㄱ-ㅎ|ㅏ-ㅣ|가-힣]"));
     QString out = text;
@@ -148,17 +162,22 @@ CustomTextField::CustomTextField(const QString &hintText, const QMarginsF &conte
         });
         edit = m_line;
     } else {
-        m_multi = new AccentCursor<QPlainTextEdit>(this);
+        m_multi = new AccentTextEdit(this);
         m_multi->setObjectName(QStringLiteral("customTextFieldEdit"));
         m_multi->setFrameShape(QFrame::NoFrame);
         m_multi->setPlaceholderText(hintText);
         m_multi->setTabChangesFocus(true);
         m_multi->document()->setDocumentMargin(0);
+        m_multi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        m_multi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         m_multi->installEventFilter(this);
         connect(m_multi, &QPlainTextEdit::textChanged, this, [this] {
             applyFilters();
             fitLines();
         });
+        // A new width wraps the text anew.
+        connect(m_multi->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged,
+                this, [this] { fitLines(); });
         edit = m_multi;
     }
     // The padding and the font follow the window's size.
@@ -170,7 +189,7 @@ CustomTextField::CustomTextField(const QString &hintText, const QMarginsF &conte
         if (m_line) {
             m_line->setTextMargins(padding);
         } else {
-            m_multi->setContentsMargins(padding);
+            static_cast<AccentTextEdit *>(m_multi)->setPadding(padding);
             fitLines();
         }
     });
@@ -250,12 +269,22 @@ void CustomTextField::applyFilters() {
 }
 
 void CustomTextField::fitLines() {
-    // Starts with one line and grows up to maxLines, then scrolls.
-    const int lineHeight = QFontMetrics(m_multi->font()).lineSpacing();
-    const int lines = std::max(1, int(m_multi->document()->size().height()));
+    // Laying the blocks out may report a new document size, which lands here again.
+    static bool fitting = false;
+    if (fitting)
+        return;
+    fitting = true;
+    // Every block laid out at the editor's width, the ones out of sight too, so wrapped lines count.
+    QAbstractTextDocumentLayout *layout = m_multi->document()->documentLayout();
+    int lines = 0;
+    for (QTextBlock block = m_multi->document()->begin(); block.isValid(); block = block.next()) {
+        layout->blockBoundingRect(block);
+        lines += std::max(1, block.layout()->lineCount());
+    }
     const int shown = m_options.maxLines > 0 ? std::min(lines, m_options.maxLines) : lines;
-    const QMargins margins = m_multi->contentsMargins();
-    m_multi->setFixedHeight(shown * lineHeight + margins.top() + margins.bottom() + 4);
+    m_multi->setFixedHeight(textFieldHeightFor(m_multi, shown));
+    m_multi->ensureCursorVisible();
+    fitting = false;
 }
 
 bool CustomTextField::eventFilter(QObject *watched, QEvent *event) {

@@ -1,7 +1,9 @@
 #include "ui/custom/popup_menu_controller.h"
 
 #include "core/design_units.h"
+#include "core/focus_return.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -11,11 +13,14 @@ namespace {
 const QColor arrowColor(0xFF4C4C4C);
 const QColor dimColor = QColor::fromRgba(0x70000000);
 
+// Holds the keyboard focus while the menu shows, so Escape (a Back request) closes the menu and
+// nothing beneath it; the focus goes back where it was when the menu closes.
 class MenuOverlay : public QWidget {
 public:
     MenuOverlay(QWidget *window, QWidget *anchor, QWidget *menu, PopupMenuController *controller)
-        : QWidget(window), m_anchor(anchor), m_menu(menu), m_controller(controller) {
+        : QWidget(window), m_anchor(anchor), m_menu(menu), m_controller(controller), m_focusReturn(window) {
         setObjectName(QStringLiteral("popupMenuOverlay"));
+        setFocusPolicy(Qt::StrongFocus);
         setGeometry(window->rect());
         menu->setParent(this);
         menu->show();
@@ -35,6 +40,8 @@ public:
         m_arrowTip = QPoint(anchorRect.center().x(), y - arrow);
     }
 
+    const FocusReturn &focusReturn() const { return m_focusReturn; }
+
 protected:
     void paintEvent(QPaintEvent *) override {
         QPainter painter(this);
@@ -53,11 +60,20 @@ protected:
         if (!m_menu->geometry().contains(event->position().toPoint()))
             m_controller->hideMenu();
     }
+    void keyPressEvent(QKeyEvent *event) override {
+        if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
+            event->accept();
+            m_controller->hideMenu();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
 
 private:
     QWidget *m_anchor;
     QWidget *m_menu;
     PopupMenuController *m_controller;
+    FocusReturn m_focusReturn;
     QPoint m_arrowTip;
 };
 
@@ -78,6 +94,7 @@ void PopupMenuController::showMenu() {
     m_overlay = overlay;
     overlay->show();
     overlay->raise();
+    overlay->setFocus(Qt::PopupFocusReason);
     Q_EMIT menuShown();
 }
 
@@ -89,8 +106,11 @@ void PopupMenuController::hideMenu() {
         m_menu->setParent(m_anchor->window());
         m_menu->hide();
     }
-    m_overlay->hide();
-    m_overlay->deleteLater();
+    auto *overlay = static_cast<MenuOverlay *>(m_overlay.data());
+    overlay->hide();
+    overlay->deleteLater();
     m_overlay = nullptr;
+    if (QWidget *window = m_anchor ? m_anchor->window() : nullptr)
+        overlay->focusReturn().restore(window);
     Q_EMIT menuHidden();
 }

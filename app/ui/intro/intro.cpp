@@ -8,6 +8,7 @@
 #include "core/navigator.h"
 #include "platform/url_launcher.h"
 #include "ui/custom/asset_image.h"
+#include "ui/custom/back_layers.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/intro/login.h"
@@ -119,6 +120,8 @@ QWidget *Intro::buildButtons() {
 }
 
 bool Intro::onBackPressed() {
+    if (backToLayerAbove(this))
+        return false;
     if (!m_controller)
         return true;
     if (m_controller->backPressedOnce) {
@@ -126,7 +129,7 @@ bool Intro::onBackPressed() {
             quit();
         return true;
     }
-    showSignInToast(QStringLiteral("한번 더 뒤로가기를 누르시면 종료 됩니다."));
+    markBackWarning(showSignInToast(QStringLiteral("한번 더 뒤로가기를 누르시면 종료 됩니다.")).content());
     m_controller->backPressedOnce = true;
     const QPointer<IntroController> controller = m_controller;
     Clock::current().startTimer(IntroController::backPressIntervalMs, false, m_controller, [controller] {

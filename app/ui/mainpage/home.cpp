@@ -4,6 +4,7 @@
 #include "core/design_units.h"
 #include "core/navigator.h"
 #include "network/api/api_handover.h"
+#include "ui/custom/back_layers.h"
 #include "ui/custom/circular_bottom_navigation.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/mainpage/home_page_view.h"
@@ -168,6 +169,8 @@ void Home::pageChanged(int page) {
 }
 
 bool Home::onBackPressed() {
+    if (backToLayerAbove(this))
+        return false;
     if (m_backPressed) {
         if (const auto &quit = HomeServices::instance().quitApplication)
             quit();
@@ -176,7 +179,9 @@ bool Home::onBackPressed() {
     CommonPopupOptions options;
     options.buttonNum = 1;
     options.isPositive = true;
-    showPopup(commonPopup(QStringLiteral("한번 더 뒤로가기를 누르시면 종료 됩니다."), options));
+    CommonPopup *warning = commonPopup(QStringLiteral("한번 더 뒤로가기를 누르시면 종료 됩니다."), options);
+    markBackWarning(warning);
+    showPopup(warning);
     m_backPressed = true;
     const QPointer<Home> self(this);
     Clock::current().startTimer(backIntervalMs, false, this, [self] {

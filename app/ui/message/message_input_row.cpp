@@ -4,6 +4,7 @@
 #include "core/design_units.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text_field.h"
+#include "ui/custom/text_field_lines.h"
 #include "ui/message/message_attachments.h"
 #include "util/preference.h"
 #include "util/util.h"
@@ -12,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 MessageInputRow::MessageInputRow(MessageAttachments &attachments, Rx<QString> &messageKind,
                                  Rx<bool> &showOptions, std::function<void()> onSend, QWidget *parent)
@@ -45,16 +47,29 @@ MessageInputRow::MessageInputRow(MessageAttachments &attachments, Rx<QString> &m
     m_send = new CustomIconButton(QStringLiteral("assets/images/send.png"), std::move(onSend), icon, this);
     m_send->setObjectName(QStringLiteral("sendButton"));
 
+    // The buttons and the kind stand on the input's last line: each centred in a cell one input
+    // line high, the cells at the bottom, so the hint and the first line share the buttons' centre.
+    QList<QWidget *> cells;
+    const auto onLastLine = [this, &cells](QWidget *widget) {
+        auto *cell = new QWidget(this);
+        auto *centre = new QVBoxLayout(cell);
+        centre->setContentsMargins(0, 0, 0, 0);
+        centre->addWidget(widget, 0, Qt::AlignCenter);
+        cells << cell;
+        return cell;
+    };
     auto *layout = new QHBoxLayout(this);
-    layout->addWidget(m_option, 0, Qt::AlignBottom);
-    layout->addWidget(m_input, 1);
-    layout->addWidget(m_kind, 0, Qt::AlignBottom);
-    layout->addWidget(m_send, 0, Qt::AlignBottom);
-    DesignUnits::follow(this, [this, layout] {
+    layout->addWidget(onLastLine(m_option), 0, Qt::AlignBottom);
+    layout->addWidget(m_input, 1, Qt::AlignBottom);
+    layout->addWidget(onLastLine(m_kind), 0, Qt::AlignBottom);
+    layout->addWidget(onLastLine(m_send), 0, Qt::AlignBottom);
+    DesignUnits::follow(this, [this, layout, cells] {
         layout->setContentsMargins(DesignUnits::w(10), DesignUnits::h(5), DesignUnits::w(10),
                                    DesignUnits::h(5));
         layout->setSpacing(DesignUnits::w(8));
         m_kind->setFont(DesignUnits::font(AppFonts::medium, 10));
+        for (QWidget *cell : cells)
+            cell->setFixedHeight(textFieldHeightFor(editor(), 1));
     });
 
     connect(m_input, &CustomTextField::textChanged, this,

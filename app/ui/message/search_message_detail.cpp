@@ -8,6 +8,7 @@
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text_field.h"
+#include "ui/custom/focus_when_shown.h"
 #include "ui/custom/marvik_appbar.h"
 #include "ui/dialog/close_actions.h"
 #include "ui/message/bubble_list.h"
@@ -155,6 +156,7 @@ SearchMessageDetail::SearchMessageDetail(const QVariantMap &arguments, QWidget *
                                   fieldOptions);
     m_field->setObjectName(QStringLiteral("searchMessageField"));
     m_field->setText(c->searchWord());
+    focusWhenShown(m_field->editor());
     MarvikAppbarOptions bar;
     bar.titleElement = m_field;
     const QPointer<QWidget> self(this);

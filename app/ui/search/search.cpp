@@ -9,6 +9,7 @@
 #include "ui/custom/card_box.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
+#include "ui/custom/focus_when_shown.h"
 #include "ui/custom/marvik_appbar.h"
 #include "ui/custom/row_parts.h"
 #include "ui/dialog/close_actions.h"
@@ -83,6 +84,8 @@ Search::Search(const QVariantMap &arguments, QWidget *parent) : QWidget(parent) 
     m_controller->totalCount.listen(m_count, [showCount](qint64) { showCount(); });
     m_controller->list.rows.listen(m_count, [showCount](const QList<AddressData> &) { showCount(); });
     bindPagedList(m_list, m_controller->list);
+
+    focusWhenShown(m_field->editor());
 
     // Written after the listener, so it counts as a change like typing.
     if (arguments.contains(QStringLiteral("keyword")))

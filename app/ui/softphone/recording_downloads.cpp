@@ -8,25 +8,20 @@
 #include "platform/process_launcher_qt.h"
 #include "platform/standard_folders_qt.h"
 #include "ui/dialog/common_popup.h"
-#include "util/app_settings.h"
 #include "util/navigation_service.h"
+#include "util/service_tls.h"
 
 #include <QDir>
-#include <QSslCertificate>
-#include <QSslConfiguration>
 
 #include <algorithm>
 
 using marvik::data::CallData;
 
-const qint64 RecordingDownloads::maxBytes = marvik::platform::QtAudioPlayer::maxFetchBytes;
+const qint64 RecordingDownloads::maxBytes = marvik::platform::QtAudioPlayer::recordingMaxBytes;
 
 RecodingPlatform RecodingPlatform::createDefault() {
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    if (const QString extra = AppSettings::current().extraCaFile; !extra.isEmpty())
-        tls.addCaCertificates(QSslCertificate::fromPath(extra));
     return {std::make_shared<marvik::platform::QtStandardFolders>(),
-            std::make_shared<marvik::platform::QtFileDownloader>(tls),
+            std::make_shared<marvik::platform::QtFileDownloader>(serviceTls()),
             std::make_shared<marvik::platform::QtProcessLauncher>()};
 }
 

@@ -1,0 +1,115 @@
+// Wrapped text keeps its lines apart: the shared text and the message dialog's message with the
+// application's fonts, at the font's own line spacing.
+#include "navigator_fixture.h"
+
+#include "core/app_fonts.h"
+#include "core/design_units.h"
+#include "ui/custom/custom_text.h"
+#include "ui/dialog/common_popup.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPair>
+#include <QTest>
+
+namespace {
+
+// Letters reaching up and down, beside Korean syllables: the first line and the second.
+const QString upper = QStringLiteral("가정통신문 Égjpy");
+const QString lower = QStringLiteral("ÉÅ 현장학습");
+
+// The rows of the widget holding ink, drawn alone on white: first and last.
+QPair<int, int> inkRows(QWidget *widget) {
+    QImage image(widget->size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    widget->render(&image);
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixelColor(x, y) != Qt::white) {
+                if (first < 0)
+                    first = y;
+                last = y;
+                break;
+            }
+    return {first, last};
+}
+
+// Where one line's text puts its ink, as a text of its own.
+QPair<int, int> inkOfOneLine(const QString &line, const CustomTextStyle &style) {
+    CustomText alone(line, style);
+    alone.resize(alone.sizeHint());
+    return inkRows(&alone);
+}
+
+} // namespace
+
+class TstTextLines : public QObject {
+    Q_OBJECT
+
+    // text shows upper on its first line and lower on its second: each line box at least the font's
+    // line spacing, and the first line's ink ends above where the second line's begins.
+    static void checkLinesApart(CustomText *text) {
+        QCOMPARE(text->lineCountFor(text->width()), 2);
+        const int box = text->height() / 2;
+        QVERIFY2(box >= QFontMetrics(text->textFont()).lineSpacing(), qPrintable(QString::number(box)));
+        const QPair<int, int> first = inkOfOneLine(upper, text->style());
+        const QPair<int, int> second = inkOfOneLine(lower, text->style());
+        // One-line texts are one box high: the ink of each sits in its own box.
+        QVERIFY2(first.second < box + second.first,
+                 qPrintable(QStringLiteral("first line's ink to %1, second's from %2")
+                                .arg(first.second)
+                                .arg(box + second.first)));
+        const QPair<int, int> both = inkRows(text);
+        QCOMPARE(both.first, first.first);
+        QCOMPARE(both.second, box + second.second);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        QVERIFY(AppFonts::load());
+        DesignUnits::update(QSize(324, 720));
+    }
+
+    void wrappedCustomTextLinesDoNotOverlap_data() {
+        QTest::addColumn<double>("fontSize");
+        QTest::newRow("13") << 13.0;
+        QTest::newRow("15") << 15.0;
+        QTest::newRow("20") << 20.0;
+    }
+    void wrappedCustomTextLinesDoNotOverlap() {
+        QFETCH(double, fontSize);
+        QWidget window;
+        auto *text = new CustomText(upper + u' ' + lower, {.fontSize = fontSize}, &window);
+        // Room for the first line and its blank, not for the second line's first word.
+        const int width = QFontMetrics(text->textFont()).horizontalAdvance(upper + u' ') + 2;
+        text->setGeometry(0, 0, width, text->heightForWidth(width));
+        window.resize(width, text->height());
+        window.show();
+        checkLinesApart(text);
+    }
+
+    void wrappedPopupMessageLinesDoNotOverlap() {
+        NavigatorFixture fixture;
+        // The message is centred in the dialog's 244 units; the long first line fills them.
+        const QString first = QStringLiteral("현장학습 안내 Égjpy 가정통신문 Égjpy");
+        showPopup(commonPopup(first + u' ' + lower));
+        QWidget *popup = fixture.navigator->topDialog();
+        QVERIFY(popup);
+        auto *text = popup->findChild<CustomText *>(QStringLiteral("popupMessage"));
+        QVERIFY(text);
+        QTRY_VERIFY(text->isVisible() && text->width() > 0);
+        QCOMPARE(text->lineCountFor(text->width()), 2);
+        const int box = text->height() / 2;
+        QVERIFY2(box >= QFontMetrics(text->textFont()).lineSpacing(), qPrintable(QString::number(box)));
+        const QPair<int, int> upperInk = inkOfOneLine(first, text->style());
+        const QPair<int, int> lowerInk = inkOfOneLine(lower, text->style());
+        QVERIFY2(upperInk.second < box + lowerInk.first,
+                 qPrintable(QStringLiteral("%1 %2").arg(upperInk.second).arg(box + lowerInk.first)));
+        QCOMPARE(inkRows(text).second, box + lowerInk.second);
+    }
+};
+
+QTEST_MAIN(TstTextLines)
+#include "tst_text_lines.moc"
