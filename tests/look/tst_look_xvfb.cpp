@@ -2,6 +2,7 @@
 #include "loopback_service.h"
 #include "signed_in_app.h"
 #include "test_paths.h"
+#include "xvfb_process.h"
 
 #include "core/navigator.h"
 #include "ui/custom/circular_bottom_navigation.h"
@@ -274,16 +275,9 @@ private Q_SLOTS:
             stored.setUserPassword(service.seed.password);
         }
 
-        // Xvfb picks a free display itself and writes its number to our pipe; -noreset, since a
-        // server that resets when its last client leaves refuses whoever connects meanwhile.
-        xvfb.start("Xvfb", {"-displayfd", "1", "-noreset", "-screen", "0", "1280x1024x24", "-dpi", "96",
-                            "-nolisten", "tcp"});
-        QVERIFY(xvfb.waitForStarted(10000));
-        QVERIFY(
-            QTest::qWaitFor([&] { return xvfb.canReadLine() || xvfb.state() != QProcess::Running; }, 60000));
-        const QByteArray number = xvfb.readLine().trimmed();
-        QVERIFY2(!number.isEmpty(), xvfb.readAllStandardError().constData());
-        display = QStringLiteral(":") + QString::fromLatin1(number);
+        QString error;
+        display = startXvfb(xvfb, {"-dpi", "96"}, &error);
+        QVERIFY2(!display.isEmpty(), qPrintable(error));
 
         program.setProcessEnvironment(childEnvironment());
         program.setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -1,4 +1,5 @@
 #include "test_paths.h"
+#include "xvfb_process.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -10,7 +11,6 @@
 
 #include <QTest>
 
-#include <algorithm>
 #include <functional>
 
 // The real window on a real X server: the test starts its own Xvfb (and, for the tray, the small
@@ -125,21 +125,9 @@ private Q_SLOTS:
         config.write("{\"apiBaseUrl\": \"https://127.0.0.1:1\"}");
         config.close();
 
-        // Xvfb picks a free display itself and prints its number once it takes clients: a number
-        // guessed here could be taken by another suite's server between the check and the start.
-        // Without -noreset the server resets whenever its last client leaves, and a client that
-        // connects meanwhile (trayer, the host, while xwininfo polls come and go) is refused.
-        xvfb.start("Xvfb",
-                   {"-displayfd", "1", "-noreset", "-screen", "0",
-                    QStringLiteral("%1x%2x24").arg(screenWidth).arg(screenHeight), "-nolisten", "tcp"});
-        QVERIFY2(xvfb.waitForStarted(10000), qPrintable(xvfb.errorString()));
-        QTest::qWaitFor([&] { return xvfb.state() != QProcess::Running || xvfb.canReadLine(); }, 120000);
-        const QByteArray number = xvfb.readLine().trimmed();
-        if (!number.isEmpty() && std::all_of(number.begin(), number.end(), ::isdigit))
-            display = QStringLiteral(":") + QString::fromLatin1(number);
-        else
-            qWarning().noquote() << "Xvfb did not start:" << xvfb.readAllStandardError().right(300);
-        QVERIFY2(!display.isEmpty(), "no Xvfb display could be started");
+        QString error;
+        display = startXvfb(xvfb, {}, &error); // 1280 x 1024, as screenWidth and screenHeight say
+        QVERIFY2(!display.isEmpty(), qPrintable(error));
     }
     void cleanupTestCase() { stop(&xvfb); }
 
