@@ -126,6 +126,11 @@ private:
                 out << m.statusCode();
         return out;
     }
+    // 0 until the peer received one: a wait may poll before the first response arrives.
+    int lastResponseCode(const QString &method) const {
+        const QList<int> codes = responseCodes(method);
+        return codes.isEmpty() ? 0 : codes.last();
+    }
 
     // Places a call and waits for the INVITE at the peer.
     SipMessage placeCall(const QString &target = QStringLiteral("01012345678")) {
@@ -455,7 +460,7 @@ private Q_SLOTS:
             lastCall()->hangup(code);
         else
             lastCall()->hangup();
-        QTRY_COMPARE(responseCodes(QStringLiteral("INVITE")).last(), expected);
+        QTRY_COMPARE(lastResponseCode(QStringLiteral("INVITE")), expected);
         QCOMPARE(kinds().last(), QStringLiteral("failed:%1").arg(expected));
         QCOMPARE(lastResponse().to()->tag().isEmpty(), false);
     }
@@ -538,7 +543,7 @@ private Q_SLOTS:
             QTRY_COMPARE(kinds().last(), QStringLiteral("failed:487"));
         } else {
             call->hangup(486);
-            QTRY_COMPARE(responseCodes(QStringLiteral("INVITE")).last(), 486);
+            QTRY_COMPARE(lastResponseCode(QStringLiteral("INVITE")), 486);
         }
         // The prepared media goes with the call, never sent.
         QVERIFY(!session || session->closed);
