@@ -15,6 +15,7 @@
 #include "ui/mainpage/home_services.h"
 #include "ui/mainpage/page_address.h"
 #include "ui/mainpage/page_address_controller.h"
+#include "widget_geometry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -205,6 +206,17 @@ private Q_SLOTS:
             api().preference->setGroupSeq(groupSeq);
             api().preference->setGroupName(groupName);
         }
+        // A page built before the first arrival already names the filter the arrival loads.
+        buildPage();
+        QVERIFY(!controller());
+        QCOMPARE(page->groupName()->text(), shownName);
+        // The name's box is its one line, on the centre line of "그룹 선택".
+        const QRect name = rectInWindow(page->groupName());
+        QCOMPARE(name.height(), page->groupName()->heightForWidth(name.width()));
+        QVERIFY(qAbs(name.center().y() -
+                     rectInWindow(page->findChild<QWidget *>(QStringLiteral("addressGroupButton")))
+                         .center()
+                         .y()) <= 1);
         arrive();
         QVERIFY(api().settle());
         QCOMPARE(page->groupName()->text(), shownName);
@@ -314,6 +326,12 @@ private Q_SLOTS:
             qobject_cast<QAbstractButton *>(page->findChild<QWidget *>(QStringLiteral("homeAppbarMore")))
                 ->click();
             QTRY_VERIFY(page->menuController()->isShowing());
+            // 140 units wide and wholly inside the window.
+            QWidget *panel =
+                page->menuController()->overlay()->findChild<QWidget *>(QStringLiteral("menuPanel"));
+            QVERIFY(panel);
+            QCOMPARE(panel->width(), DesignUnits::w(140));
+            QVERIFY(windowRect(panel).contains(rectInWindow(panel)));
             tap(page->menuController()->overlay()->findChild<QWidget *>(QLatin1String(entry)));
             QVERIFY(!page->menuController()->isShowing());
         }

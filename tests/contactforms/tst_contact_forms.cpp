@@ -3,6 +3,7 @@
 // and the gallery shots of the screens that need no server.
 #include "form_support.h"
 #include "type_keys.h"
+#include "widget_geometry.h"
 
 #include "../uikit/navigator_fixture.h"
 #include "core/design_units.h"
@@ -38,8 +39,10 @@ class TstContactForms : public QObject {
     int pending() const { return Get::existing<APIController>()->pendingRequests(); }
 
 private Q_SLOTS:
-    void initTestCase() { DesignUnits::update(QSize(324, 720)); }
-    void init() { f = std::make_unique<NavigatorFixture>(); }
+    void init() {
+        DesignUnits::update(QSize(324, 720));
+        f = std::make_unique<NavigatorFixture>();
+    }
     void cleanup() { f.reset(); }
 
     void numberInputKeepsDigitsOnly_data() {
@@ -360,6 +363,27 @@ private Q_SLOTS:
             QTRY_COMPARE(nav().dialogCount(), 0);
         }
         QCOMPARE(page->controller()->guardian2NickName(), QStringLiteral("보호자2"));
+    }
+
+    // Square and 20 units from each of the window's sides, at the window's width and wider.
+    void nicknameDialogStandsTwentyUnitsFromTheSides_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::newRow("program's window") << 324;
+        QTest::newRow("wider window") << 432;
+    }
+    void nicknameDialogStandsTwentyUnitsFromTheSides() {
+        QFETCH(int, windowWidth);
+        nav().resize(windowWidth, 720);
+        DesignUnits::update(nav().size());
+        auto *page = open<AddressAddStudent>();
+        tap(page->fields().guardian1Row);
+        QTRY_VERIFY(nav().topDialog());
+        QWidget *dialog = nav().topDialog();
+        QCoreApplication::processEvents();
+        const QRect box = rectInWindow(dialog);
+        QCOMPARE(box.left(), DesignUnits::w(20));
+        QCOMPARE(windowWidth - 1 - box.right(), DesignUnits::w(20));
+        QVERIFY(windowRect(dialog).contains(box));
     }
 
     // The nickname field has the keyboard back once the empty-nickname notice closes.

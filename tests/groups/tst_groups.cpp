@@ -19,6 +19,7 @@
 #include "ui/listitem/group/item_group_list.h"
 #include "util/navigation_service.h"
 #include "util/preference.h"
+#include "widget_geometry.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -213,6 +214,14 @@ private Q_SLOTS:
         QCOMPARE(menu->findChild<QWidget *>(QStringLiteral("groupDetailMenuEdit")) != nullptr, editable);
         QCOMPARE(menu->findChild<QWidget *>(QStringLiteral("groupDetailMenuDelete")) != nullptr, editable);
         QVERIFY(menu->findChild<QWidget *>(QStringLiteral("groupDetailMenuMessage")));
+        // 140 units wide and wholly inside the window, whatever its entries.
+        QWidget *panel = menu->findChild<QWidget *>(QStringLiteral("menuPanel"));
+        QVERIFY(panel && panel->isVisible());
+        QCOMPARE(panel->width(), DesignUnits::w(140));
+        QVERIFY2(windowRect(panel).contains(rectInWindow(panel)),
+                 qPrintable(QStringLiteral("menu at %1..%2")
+                                .arg(rectInWindow(panel).left())
+                                .arg(rectInWindow(panel).right())));
         detail->menuController()->hideMenu();
         navigator->popUntilFirst();
         QCoreApplication::processEvents();

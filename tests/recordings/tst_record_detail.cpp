@@ -1,9 +1,13 @@
-// The transcript screen's controller against the seeded stand-in: pages of lines and the real
-// player over https.
+// The transcript screen against the seeded stand-in: pages of lines, the real player over https,
+// and where the player's controls and the contact popup stand.
 #include "recordings_fixture.h"
 
+#include "core/design_units.h"
+#include "ui/custom/custom_text.h"
+#include "ui/dialog/common_popup.h"
 #include "ui/softphone/common_record_detail_controller.h"
 #include "ui/softphone/record_detail.h"
+#include "widget_geometry.h"
 
 using namespace marvik::sandbox;
 using marvik::data::RecordTextData;
@@ -33,6 +37,21 @@ private:
         });
         QTRY_VERIFY(c->textList.rows.value().size() == 100);
     }
+    // The screen of a recorded call with 010-2345-0002, a contact when contactSeq is not 0.
+    RecordDetail *openPage(qint64 contactSeq) {
+        f = std::make_unique<RecordingsFixture>(*ca);
+        marvik::data::CallData row;
+        row.callSeq = 501;
+        row.contactSeq = contactSeq;
+        row.contactName = QStringLiteral("김민준");
+        row.contactNickname = QStringLiteral("민준 엄마");
+        row.opponentNumber = QStringLiteral("01023450002");
+        row.record = f->fileUrl(QStringLiteral("record-501.wav")).toString();
+        auto *page = new RecordDetail({{QStringLiteral("recodingData"), QVariant::fromValue(row)}});
+        f->navigator.push(page);
+        QCoreApplication::processEvents();
+        return page;
+    }
     QList<qsizetype> currentLines() const {
         QList<qsizetype> out;
         const auto &lines = c->textList.rows.value();
@@ -44,6 +63,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
+        DesignUnits::update(QSize(324, 720));
         ca = TestCa::create();
         QVERIFY(ca);
     }
@@ -142,6 +162,66 @@ private Q_SLOTS:
         RecordingsFixture::pressAndRelease(bar, 0.75);
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(detail->position.value() - 6000) < 500, 5000);
         QVERIFY(!detail->isPlaying.value());
+    }
+
+    // The contact popup stands in the middle of the window, each icon centred over its label.
+    void contactPopupIsCentredWithIconsOverLabels_data() {
+        QTest::addColumn<qint64>("contactSeq");
+        QTest::newRow("contact") << qint64(7);
+        QTest::newRow("number only") << qint64(0);
+    }
+    void contactPopupIsCentredWithIconsOverLabels() {
+        QFETCH(qint64, contactSeq);
+        RecordDetail *page = openPage(contactSeq);
+        showPopup(RecordDetail::addressDetailPopup(page->controller()));
+        QTRY_COMPARE(f->navigator.dialogCount(), 1);
+        QWidget *popup = f->navigator.topDialog();
+        QCoreApplication::processEvents();
+        const QRect window = windowRect(popup);
+        const QRect box = rectInWindow(popup);
+        QVERIFY(window.contains(box));
+        QVERIFY2(qAbs(box.left() - (window.right() - box.right())) <= 1,
+                 qPrintable(QStringLiteral("popup at %1..%2").arg(box.left()).arg(box.right())));
+        QList<QRect> buttons;
+        for (const QString &name : {QStringLiteral("callButton"), QStringLiteral("messageButton")}) {
+            auto *button = popup->findChild<QWidget *>(name);
+            auto *icon = popup->findChild<QWidget *>(name + QStringLiteral("Icon"));
+            auto *label = popup->findChild<QWidget *>(name + QStringLiteral("Label"));
+            QVERIFY(button && icon && label);
+            const QRect i = rectInWindow(icon);
+            const QRect l = rectInWindow(label);
+            QVERIFY2(qAbs(i.center().x() - l.center().x()) <= 1, qPrintable(name));
+            QVERIFY2(i.bottom() < l.top(), qPrintable(name));
+            buttons << rectInWindow(button);
+        }
+        QCOMPARE(buttons[0].width(), buttons[1].width());
+        QVERIFY(buttons[0].right() < buttons[1].left());
+    }
+
+    // "5초" beside its image on the same centre line: after the rewind image, before the forward one.
+    void fiveSecondLabelsSitWithTheirImages_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("imageFirst");
+        QTest::newRow("back") << "backControl" << true;
+        QTest::newRow("forward") << "forwardControl" << false;
+    }
+    void fiveSecondLabelsSitWithTheirImages() {
+        QFETCH(QString, control);
+        QFETCH(bool, imageFirst);
+        RecordDetail *page = openPage(0);
+        auto *image = page->findChild<QWidget *>(control + QStringLiteral("Image"));
+        auto *label = page->findChild<CustomText *>(control + QStringLiteral("Label"));
+        QVERIFY(image && label);
+        QCOMPARE(label->text(), QStringLiteral("5초"));
+        const QRect i = rectInWindow(image);
+        const QRect l = rectInWindow(label);
+        QVERIFY(windowRect(page).contains(i) && windowRect(page).contains(l));
+        // The label's box is just its text, so its centre is the text's.
+        QCOMPARE(l.size(), QSize(label->sizeHint().width(), label->heightForWidth(l.width())));
+        QVERIFY2(qAbs(i.center().y() - l.center().y()) <= 1,
+                 qPrintable(QStringLiteral("image %1, label %2").arg(i.center().y()).arg(l.center().y())));
+        const int gap = imageFirst ? l.left() - i.right() - 1 : i.left() - l.right() - 1;
+        QVERIFY2(gap >= 0 && gap <= DesignUnits::w(8), qPrintable(QString::number(gap)));
     }
 
     void closingReleasesThePlayer() {

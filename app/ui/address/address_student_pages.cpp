@@ -1,8 +1,8 @@
 #include "ui/address/address_student_pages.h"
 
 #include "core/design_units.h"
-#include "core/navigator.h"
 #include "ui/address/contact_form_view.h"
+#include "ui/address/popup_sheet.h"
 #include "ui/address/student_contact_form.h"
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
@@ -80,7 +80,7 @@ QWidget *numberBlock(QWidget *row, CustomTextField *field) {
 
 void openNickname(StudentContactForm *form, Rx<QString> &nickname) {
     form->nicknameText.set(nickname());
-    showPopup(dialogNicknameModify(form->nicknameText, nickname));
+    showSidePopup(dialogNicknameModify(form->nicknameText, nickname));
 }
 
 QWidget *buildStudentBody(StudentContactForm *form, StudentFormFields &fields) {
@@ -116,9 +116,10 @@ QWidget *buildStudentBody(StudentContactForm *form, StudentFormFields &fields) {
     return body;
 }
 
-class DialogNicknameModify : public QWidget {
+// Square and as wide as the side popup's inset allows.
+class DialogNicknameModify : public PopupSheet {
 public:
-    DialogNicknameModify(Rx<QString> &text, Rx<QString> &nickname) {
+    DialogNicknameModify(Rx<QString> &text, Rx<QString> &nickname) : PopupSheet(PopupSheet::Shape::Side) {
         setObjectName(QStringLiteral("dialogNicknameModify"));
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
@@ -141,22 +142,13 @@ public:
                 return;
             }
             nickname.set(text());
-            if (Navigator *navigator = self ? Navigator::showing(self) : nullptr)
-                navigator->dialogOf(self).close();
+            if (self)
+                PopupSheets::closeOwn(self);
         });
         confirm->setObjectName(QStringLiteral("nicknameConfirm"));
         column->addWidget(confirm);
         QTimer::singleShot(0, field, [field] { field->editor()->setFocus(); });
     }
-
-    QSize sizeHint() const override {
-        const QWidget *window = parentWidget() ? parentWidget()->window() : nullptr;
-        const int width = window ? window->width() - 2 * DesignUnits::w(20) : DesignUnits::w(284);
-        return {width, layout()->sizeHint().height()};
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), Qt::white); }
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ui/address/popup_sheet.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
+#include "ui/custom/icon_over_label.h"
 #include "ui/custom/row_parts.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/listitem/address/item_address_list.h"
@@ -22,7 +23,6 @@ using marvik::data::ContactMobile;
 
 namespace {
 
-constexpr int tapIntervalMs = 300;
 const QColor textColor(0xFF141414);
 
 void openConversation(const ContactMobile &number) {
@@ -50,16 +50,15 @@ void withNumber(const QList<ContactMobile> &numbers, const AddressData &card,
 
 QWidget *actionButton(const QString &iconPath, const QString &label, const QString &name,
                       std::function<void()> onTap) {
-    auto *face = withBackground(new QWidget, Qt::black);
-    auto *column = new QVBoxLayout(face);
-    column->setContentsMargins(0, DesignUnits::h(12), 0, DesignUnits::h(12));
-    column->setSpacing(DesignUnits::h(4));
-    column->addWidget(PopupSheets::image(iconPath, 24, name + QStringLiteral("Icon")), 0, Qt::AlignHCenter);
-    auto *caption = rowText(label, 13, Qt::white, name + QStringLiteral("Label"), QStringLiteral("Medium"));
-    column->addWidget(caption, 0, Qt::AlignHCenter);
-    auto *well = new CInkWell(face, std::move(onTap), tapIntervalMs);
-    well->setObjectName(name);
-    return well;
+    IconOverLabelStyle style;
+    style.iconSize = 24;
+    style.fontSize = 13;
+    style.color = Qt::white;
+    style.padding = 12;
+    style.spacing = 4;
+    CInkWell *button = iconOverLabel(iconPath, label, name, std::move(onTap), style);
+    withBackground(button->child(), Qt::black);
+    return button;
 }
 
 } // namespace

@@ -31,7 +31,11 @@ public:
         const int margin = DesignUnits::w(20);
         const int arrow = DesignUnits::w(8);
         const QRect anchorRect(m_anchor->mapTo(parentWidget(), QPoint(0, 0)), m_anchor->size());
-        const QSize size = m_menu->sizeHint().boundedTo(QSize(width() - 2 * margin, height()));
+        // A fixed width is a minimum the hint does not report; placed by the hint alone, the menu
+        // would grow past the window's right edge.
+        const QSize size = m_menu->sizeHint()
+                               .expandedTo(m_menu->minimumSize())
+                               .boundedTo(QSize(width() - 2 * margin, height()));
         int x = anchorRect.center().x() + arrow * 2 - size.width();
         x = std::clamp(x, margin, std::max(margin, width() - margin - size.width()));
         // Below the anchor under its arrow, moved up by the vertical offset of -10 units.

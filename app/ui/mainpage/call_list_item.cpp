@@ -7,6 +7,7 @@
 #include "ui/custom/card_box.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text.h"
+#include "ui/custom/icon_over_label.h"
 #include "ui/custom/row_parts.h"
 #include "util/util.h"
 
@@ -178,23 +179,10 @@ QWidget *CallListItem::buildStrip(const CallListItemActions &actions) {
         {"문자", "assets/images/icon_message.png", "callListMessage", actions.message},
         {"정보", "assets/images/icon_info.png", "callListInfo", actions.info},
     };
-    for (const auto &b : buttons) {
-        auto *face = new QWidget;
-        auto *column = new QVBoxLayout(face);
-        column->setContentsMargins(0, DesignUnits::h(8), 0, DesignUnits::h(8));
-        column->setSpacing(DesignUnits::h(6));
-        column->addWidget(image(QString::fromLatin1(b.image), 22, QStringLiteral("callListStripIcon")), 0,
-                          Qt::AlignHCenter);
-        CustomText *label =
-            text(QString::fromUtf8(b.label), 12, textColor, QStringLiteral("callListStripLabel"));
-        CustomTextStyle style = label->style();
-        style.align = Qt::AlignHCenter;
-        label->setStyle(style);
-        column->addWidget(label);
-        auto *button = new CInkWell(face, b.tap, tapIntervalMs);
-        button->setObjectName(QString::fromLatin1(b.name));
-        row->addWidget(button, 1);
-    }
+    for (const auto &b : buttons)
+        row->addWidget(iconOverLabel(QString::fromLatin1(b.image), QString::fromUtf8(b.label),
+                                     QString::fromLatin1(b.name), b.tap),
+                       1);
     return strip;
 }
 

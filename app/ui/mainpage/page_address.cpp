@@ -61,14 +61,17 @@ PageAddress::PageAddress(QWidget *parent) : QWidget(parent), m_menu(new PopupMen
     m_list->setRowMargins(20, 12, 20, 20);
     column->addWidget(m_list, 1);
 
-    followTabController<PageAddressController>(this, m_controller, [this](PageAddressController *controller) {
-        bindPagedList(m_list, controller->list);
-        const auto showGroup = [this](const GroupData &group) {
-            m_groupName->setText(group.groupName.value_or(QString()));
-        };
-        showGroup(controller->filterGroup());
-        controller->filterGroup.listen(m_groupName, showGroup);
-    });
+    const auto showGroup = [this](const GroupData &group) {
+        m_groupName->setText(group.groupName.value_or(QString()));
+    };
+    // Until the first arrival registers the controller, the row names the filter it will load.
+    showGroup(PageAddressController::storedFilter());
+    followTabController<PageAddressController>(this, m_controller,
+                                               [this, showGroup](PageAddressController *controller) {
+                                                   bindPagedList(m_list, controller->list);
+                                                   showGroup(controller->filterGroup());
+                                                   controller->filterGroup.listen(m_groupName, showGroup);
+                                               });
 }
 
 QWidget *PageAddress::buildGroupRow() {
@@ -82,7 +85,8 @@ QWidget *PageAddress::buildGroupRow() {
     m_groupName = new CustomText(QString(), nameStyle);
     m_groupName->setObjectName(QStringLiteral("addressGroupName"));
     m_groupName->setAttribute(Qt::WA_TransparentForMouseEvents);
-    row->addWidget(m_groupName, 1);
+    // On the button's centre line: stretched to the row's height, the text would sit at its top.
+    row->addWidget(m_groupName, 1, Qt::AlignVCenter);
     auto *button = new QLabel(QStringLiteral("그룹 선택"));
     button->setObjectName(QStringLiteral("addressGroupButton"));
     button->setTextFormat(Qt::PlainText);

@@ -47,12 +47,18 @@ RxNotifier &PageAddressController::announcer() {
     return notifier;
 }
 
+GroupData PageAddressController::storedFilter() {
+    const Preference &prefs = Preference::instance();
+    return GroupData{.groupSeq = prefs.getGroupSeq(), .groupName = prefs.getGroupName()};
+}
+
 void PageAddressController::init() {
     list.size.set(100);
-    const Preference &prefs = Preference::instance();
-    filterGroup.update([&prefs](GroupData &group) {
-        group.groupSeq = prefs.getGroupSeq();
-        group.groupName = prefs.getGroupName();
+    // The held record keeps its isSelected flag.
+    const GroupData stored = storedFilter();
+    filterGroup.update([&stored](GroupData &group) {
+        group.groupSeq = stored.groupSeq;
+        group.groupName = stored.groupName;
     });
     loadData();
 }

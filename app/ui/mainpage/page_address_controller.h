@@ -22,6 +22,8 @@ public:
     // Tells a tab page built before the controller that one now exists.
     static RxNotifier &announcer();
 
+    // The filter in the preference store: group 0 "전체" when none is stored.
+    static marvik::data::GroupData storedFilter();
     // Page size 100, the stored filter into filterGroup, then page 1.
     void init();
     // Page 1 with the current filter.

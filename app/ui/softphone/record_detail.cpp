@@ -2,12 +2,13 @@
 
 #include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "ui/address/popup_sheet.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/common/seek_bar.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
+#include "ui/custom/icon_over_label.h"
 #include "ui/custom/marvik_appbar.h"
 #include "ui/dialog/close_actions.h"
 #include "ui/dialog/common_popup.h"
@@ -85,6 +86,7 @@ QWidget *control(const QString &asset, const QString &label, bool imageFirst, st
     auto *box = new QWidget;
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(DesignUnits::w(4));
     auto *image = new QLabel;
     image->setPixmap(assetImage(asset).scaled(DesignUnits::w(28), DesignUnits::w(28), Qt::KeepAspectRatio,
                                               Qt::SmoothTransformation));
@@ -92,14 +94,17 @@ QWidget *control(const QString &asset, const QString &label, bool imageFirst, st
     CustomTextStyle style;
     style.fontSize = 13;
     auto *text = label.isEmpty() ? nullptr : new CustomText(label, style);
+    if (text)
+        text->setObjectName(name + QStringLiteral("Label"));
+    // On the image's centre line: stretched to the row's height, the text would sit at its top.
     if (imageFirst) {
-        row->addWidget(image);
+        row->addWidget(image, 0, Qt::AlignVCenter);
         if (text)
-            row->addWidget(text);
+            row->addWidget(text, 0, Qt::AlignVCenter);
     } else {
         if (text)
-            row->addWidget(text);
-        row->addWidget(image);
+            row->addWidget(text, 0, Qt::AlignVCenter);
+        row->addWidget(image, 0, Qt::AlignVCenter);
     }
     auto *area = new CInkWell(box, std::move(tap));
     area->setObjectName(name);
@@ -196,10 +201,9 @@ QWidget *RecordDetail::playerPanel() {
 }
 
 QWidget *RecordDetail::addressDetailPopup(CommonRecordDetailController *controller) {
-    auto *popup = new QWidget;
+    // The common popup's sheet: a fixed width wider than the dialog's inset pushed it off centre.
+    auto *popup = new PopupSheet;
     popup->setObjectName(QStringLiteral("addressDetailPopup"));
-    popup->setStyleSheet(QStringLiteral("QWidget#addressDetailPopup{background:white}"));
-    popup->setFixedWidth(DesignUnits::w(280));
     auto *column = new QVBoxLayout(popup);
     column->setContentsMargins(DesignUnits::w(20), DesignUnits::h(24), DesignUnits::w(20),
                                DesignUnits::h(12));
@@ -209,8 +213,10 @@ QWidget *RecordDetail::addressDetailPopup(CommonRecordDetailController *controll
     title.fontFamily = QStringLiteral("Bold");
     title.align = Qt::AlignHCenter;
     const QString number = row.opponentNumber.value_or(QString());
-    column->addWidget(new CustomText(
-        row.contactSeq != 0 ? row.contactName.value_or(QString()) : Util::phonePretty(number), title));
+    auto *name = new CustomText(
+        row.contactSeq != 0 ? row.contactName.value_or(QString()) : Util::phonePretty(number), title);
+    name->setObjectName(QStringLiteral("addressDetailPopupName"));
+    column->addWidget(name);
     if (row.contactSeq != 0) {
         CustomTextStyle sub;
         sub.fontSize = 13;
@@ -218,31 +224,43 @@ QWidget *RecordDetail::addressDetailPopup(CommonRecordDetailController *controll
         sub.align = Qt::AlignHCenter;
         QString digits = number;
         digits.remove(u'-');
-        column->addWidget(new CustomText(row.getDisplayName() + u' ' + digits, sub));
+        auto *line = new CustomText(row.getDisplayName() + u' ' + digits, sub);
+        line->setObjectName(QStringLiteral("addressDetailPopupNumber"));
+        column->addWidget(line);
     }
     auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(0);
     const QPointer<QWidget> guard(popup);
     const QPointer<CommonRecordDetailController> alive(controller);
     const auto closeFirst = [guard] {
-        if (Navigator *navigator = guard ? Navigator::showing(guard) : nullptr)
-            navigator->dialogOf(guard).close();
+        if (guard)
+            PopupSheets::closeOwn(guard);
     };
-    buttons->addWidget(control(
-        QStringLiteral("assets/images/icon_phone.png"), QStringLiteral("전화"), true,
-        [closeFirst, alive, number] {
-            closeFirst();
-            if (alive)
-                alive->makeCall(number);
-        },
-        QStringLiteral("callButton")));
-    buttons->addWidget(control(
-        QStringLiteral("assets/images/icon_message.png"), QStringLiteral("문자"), true,
-        [closeFirst, alive] {
-            closeFirst();
-            if (alive)
-                alive->openMessageDetail();
-        },
-        QStringLiteral("messageButton")));
+    IconOverLabelStyle look;
+    look.iconSize = 24;
+    look.fontSize = 13;
+    look.padding = 12;
+    look.spacing = 4;
+    buttons->addWidget(iconOverLabel(
+                           QStringLiteral("assets/images/icon_phone.png"), QStringLiteral("전화"),
+                           QStringLiteral("callButton"),
+                           [closeFirst, alive, number] {
+                               closeFirst();
+                               if (alive)
+                                   alive->makeCall(number);
+                           },
+                           look),
+                       1);
+    buttons->addWidget(iconOverLabel(
+                           QStringLiteral("assets/images/icon_message.png"), QStringLiteral("문자"),
+                           QStringLiteral("messageButton"),
+                           [closeFirst, alive] {
+                               closeFirst();
+                               if (alive)
+                                   alive->openMessageDetail();
+                           },
+                           look),
+                       1);
     column->addLayout(buttons);
     return popup;
 }

@@ -82,7 +82,9 @@ QWidget *GroupDetail::getMoreMenu() {
                            if (self && self->m_controller)
                                self->m_controller->groupMessage();
                        }});
-    return menuPanel(entries, m_menu);
+    MenuPanelStyle style;
+    style.shadow = true;
+    return menuPanel(entries, m_menu, style);
 }
 
 void GroupDetail::askDelete() {
