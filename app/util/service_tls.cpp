@@ -13,7 +13,9 @@ QSslConfiguration serviceTls() {
         const QList<QSslCertificate> certificates = QSslCertificate::fromPath(extra, QSsl::Pem);
         if (certificates.isEmpty())
             cprint(QStringLiteral("tls: no certificate in ") + extra);
-        tls.addCaCertificates(certificates);
+        // Any change to the CA list ends Qt's on-demand reading of the system's store, so the
+        // system CAs are named along with the extra one.
+        tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + certificates);
     }
     return tls;
 }

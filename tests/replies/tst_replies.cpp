@@ -223,6 +223,39 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(peak - before)));
     }
 
+    // A small file that announces more pixels than the cap is never decoded whole: a photo is read
+    // smaller, any other picture over the cap is refused.
+    void pictureOverThePixelCapIsNeverDecodedWhole_data() {
+        QTest::addColumn<QByteArray>("format");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("png at the cap") << QByteArray("PNG") << QSize(4096, 4096) << QSize(4096, 4096);
+        QTest::newRow("png one row over") << QByteArray("PNG") << QSize(4096, 4097) << QSize();
+        QTest::newRow("png of 100 megapixels") << QByteArray("PNG") << QSize(4096, 25000) << QSize();
+        QTest::newRow("jpeg photo of 20 megapixels")
+            << QByteArray("JPEG") << QSize(5000, 4000) << QSize(4096, 3276);
+    }
+    void pictureOverThePixelCapIsNeverDecodedWhole() {
+        QFETCH(QByteArray, format);
+        QFETCH(QSize, size);
+        QFETCH(QSize, shown);
+        QImage image(size, format == "PNG" ? QImage::Format_Mono : QImage::Format_Grayscale8);
+        image.fill(1);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, format.constData()));
+        image = QImage();
+        QVERIFY(bytes.size() < NetworkImageCache::maxPictureBytes);
+        f->server->script("GET", QStringLiteral("/img/tall"),
+                          Reply::text(bytes, "image/" + format.toLower()));
+        QPixmap picture(1, 1);
+        QVERIFY(loadPicture(f->server->baseUrl().resolved(QUrl(QStringLiteral("/img/tall"))), &picture));
+        QCOMPARE(picture.isNull(), shown.isEmpty());
+        if (!shown.isEmpty())
+            QCOMPARE(picture.size(), shown);
+    }
+
     // Sixteen decoded pictures of 4 MiB fill the 64 MiB cache; a seventeenth drops the one used
     // least recently, and only that one is fetched again.
     void pictureCacheDropsTheLeastRecentlyUsed() {

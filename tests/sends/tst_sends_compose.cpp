@@ -1,6 +1,6 @@
 // Sends against the seeded stand-in through the real client: a send the server took whose record
 // does not read still counts as sent, attachments over the size limit are refused when picked
-// and named, and an attachment is streamed into the upload byte for byte.
+// and again at the send, and named, and an attachment is streamed into the upload byte for byte.
 #include "../compose/compose_fixture.h"
 #include "../conversation/conversation_fixture.h"
 
@@ -75,6 +75,7 @@ private Q_SLOTS:
         hooks.reset();
         compose.reset();
         listInits = 0;
+        setLimitKiB(AppSettings().attachmentMaxKiB);
     }
 
     // The message went out: nothing invites the teacher to send a second, billed copy.
@@ -138,7 +139,30 @@ private Q_SLOTS:
         QVERIFY2(message.contains(QStringLiteral("1KB")), qPrintable(message));
         QVERIFY(!message.contains(QStringLiteral("small.png")));
         QCOMPARE(attachments.attachments(), source == 1 ? QStringList() : QStringList{small});
-        setLimitKiB(AppSettings().attachmentMaxKiB);
+    }
+
+    // A file that grew past the limit after it was picked is refused at the send, by name;
+    // nothing goes out and nothing the teacher chose or typed is lost.
+    void grownAfterThePickIsRefusedAtTheSend() {
+        MessageDetail *screen = openRoom();
+        MessageDetailController *c = screen->controller();
+        setLimitKiB(1);
+        const QString log = file(QStringLiteral("출석부.txt"), QByteArray(1024, 'a'));
+        c->attachments.attachments.set({log});
+        QFile grow(log);
+        QVERIFY(grow.open(QIODevice::Append));
+        QCOMPARE(grow.write("b"), 1);
+        grow.close();
+        type(screen, QStringLiteral("출석부 보냅니다"));
+        c->sendMessage();
+        QTRY_VERIFY_WITH_TIMEOUT(!topPopupMessage(f->navigator).isEmpty(), 3000);
+        const QString message = topPopupMessage(f->navigator);
+        QVERIFY2(message.contains(QStringLiteral("출석부.txt")), qPrintable(message));
+        QVERIFY(!c->sending());
+        QCOMPARE(c->attachments.attachments(), QStringList{log});
+        QCOMPARE(screen->inputRow()->input()->text(), QStringLiteral("출석부 보냅니다"));
+        f->api.settle();
+        QCOMPARE(sends().size(), 0);
     }
 
     // Streamed from the file: the stand-in receives every byte, none changed.

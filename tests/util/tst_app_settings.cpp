@@ -1,4 +1,7 @@
 #include "util/app_settings.h"
+#include "util/service_tls.h"
+
+#include "test_ca.h"
 
 #include <QtTest>
 
@@ -28,6 +31,7 @@ private Q_SLOTS:
     void replyCapUpToItsDefault();
     void serviceAddressesMustBeHttps_data();
     void serviceAddressesMustBeHttps();
+    void extraCaIsTrustedBesideTheSystems();
 };
 
 void TestAppSettings::cleanup() {
@@ -195,6 +199,23 @@ void TestAppSettings::serviceAddressesMustBeHttps() {
     else
         QVERIFY2(insecure.startsWith(QLatin1Char('"') + named + QLatin1Char('"')), qPrintable(insecure));
     QCOMPARE(AppSettings().insecureAddress(), QString());
+}
+
+// One trust for every connection: the extra CA joins the system's, never replaces them.
+void TestAppSettings::extraCaIsTrustedBesideTheSystems() {
+    const auto ca = TestCa::create();
+    QVERIFY(ca);
+    AppSettings s;
+    s.extraCaFile = ca->caCertPath();
+    AppSettings::setCurrent(s);
+    const QSslConfiguration tls = serviceTls();
+    QCOMPARE(tls.peerVerifyMode(), QSslSocket::VerifyPeer);
+    const QList<QSslCertificate> trusted = tls.caCertificates();
+    QVERIFY(trusted.contains(ca->caCertificate()));
+    const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+    QVERIFY(!system.isEmpty());
+    for (const QSslCertificate &certificate : system)
+        QVERIFY(trusted.contains(certificate));
 }
 
 QTEST_GUILESS_MAIN(TestAppSettings)

@@ -9,9 +9,7 @@
 #include "sip/user_agent.h"
 #include "util/app_settings.h"
 #include "util/logger.h"
-
-#include <QSslCertificate>
-#include <QSslConfiguration>
+#include "util/service_tls.h"
 
 namespace {
 
@@ -114,15 +112,6 @@ SoftphoneOriginator originatorOf(marvik::sip::CallEvent::Originator originator) 
     return SoftphoneOriginator::System;
 }
 
-QList<QSslCertificate> trustedCas() {
-    const QString extra = AppSettings::current().extraCaFile;
-    if (extra.isEmpty())
-        return {};
-    QList<QSslCertificate> cas = QSslConfiguration::systemCaCertificates();
-    cas << QSslCertificate::fromPath(extra, QSsl::Pem);
-    return cas;
-}
-
 } // namespace
 
 SipUserAgentAdapter::SipUserAgentAdapter(std::shared_ptr<marvik::media::MediaEngine> media, QObject *parent)
@@ -189,7 +178,7 @@ void SipUserAgentAdapter::start(const SoftphoneAgentSettings &settings) {
     sip.iceServers = settings.iceServers;
     sip.iceGatherTimeoutMs = AppSettings::current().iceGatherTimeoutMs;
     sip.iceLocalAddresses = AppSettings::current().iceLocalAddresses;
-    sip.trustedCas = trustedCas();
+    sip.trustedCas = serviceTls().caCertificates();
     sip.trace = AppSettings::current().sipTrace;
     if (!m_agent->start(sip))
         consoleLine(QStringLiteral("softphone :: the SIP agent cannot start with this account"));

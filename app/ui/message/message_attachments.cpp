@@ -26,6 +26,25 @@ QString finalExtension(const QString &path) {
     return dot < 0 ? QString() : name.mid(dot).toLower();
 }
 
+// The paths whose files are over the size limit now.
+QStringList tooLargeOf(const QStringList &paths) {
+    QStringList tooLarge;
+    for (const QString &path : paths)
+        if (QFileInfo(path).size() > MessageAttachments::maxBytes())
+            tooLarge << path;
+    return tooLarge;
+}
+
+void refuseTooLarge(const QStringList &paths) {
+    QStringList names;
+    for (const QString &path : paths)
+        names << QFileInfo(path).fileName();
+    CommonPopupOptions options;
+    options.isPositive = false;
+    options.buttonNum = 1;
+    showPopup(commonPopup(MessageAttachments::tooLargeText(names), options));
+}
+
 } // namespace
 
 MessageAttachments::MessageAttachments(QObject *parent) : QObject(parent) {}
@@ -80,19 +99,10 @@ QString MessageAttachments::tooLargeText(const QStringList &names) {
 
 QStringList MessageAttachments::limited(QStringList paths, const QString &tooMany) {
     // Only the size is asked here; the bytes are read while the send goes out.
-    QStringList tooLarge;
-    paths.removeIf([&tooLarge](const QString &path) {
-        const QFileInfo info(path);
-        if (info.size() <= maxBytes())
-            return false;
-        tooLarge << info.fileName();
-        return true;
-    });
+    const QStringList tooLarge = tooLargeOf(paths);
     if (!tooLarge.isEmpty()) {
-        CommonPopupOptions options;
-        options.isPositive = false;
-        options.buttonNum = 1;
-        showPopup(commonPopup(tooLargeText(tooLarge), options));
+        paths.removeIf([&tooLarge](const QString &path) { return tooLarge.contains(path); });
+        refuseTooLarge(tooLarge);
     }
     if (paths.size() <= maxCount)
         return paths;
@@ -113,9 +123,15 @@ void MessageAttachments::remove(int index) {
     attachments.update([index](QStringList &list) { list.removeAt(index); });
 }
 
-void MessageAttachments::addUploadParts(MultipartForm &form) const {
+bool MessageAttachments::addUploadParts(MultipartForm &form) const {
+    // A file may have grown since it was picked.
+    if (const QStringList tooLarge = tooLargeOf(attachments()); !tooLarge.isEmpty()) {
+        refuseTooLarge(tooLarge);
+        return false;
+    }
     for (const QString &path : attachments())
         form.addFile(QStringLiteral("uploadFile"), path, "image");
+    return true;
 }
 
 bool MessageAttachments::isPossibleExtension(const QString &path) {

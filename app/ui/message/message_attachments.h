@@ -37,8 +37,9 @@ public:
     void clear() { attachments.set({}); }
     bool isEmpty() const { return attachments().isEmpty(); }
 
-    // One "uploadFile" part of type "image" per attachment, in order, under its base name.
-    void addUploadParts(MultipartForm &form) const;
+    // One "uploadFile" part of type "image" per attachment, in order, under its base name. False,
+    // with the popup that names them and nothing added, when files are over the limit by now.
+    bool addUploadParts(MultipartForm &form) const;
 
     // The largest file a message carries (the setting "attachmentMaxKiB").
     static qint64 maxBytes();

@@ -331,7 +331,8 @@ void MessageDetailController::sendMessage() {
     if (!MessageSendForm::ready(inputText(), numbers))
         return;
     MultipartForm form = MessageSendForm::begin(inputText().trimmed(), numbers);
-    attachments.addUploadParts(form);
+    if (!attachments.addUploadParts(form))
+        return;
     form.addField(QStringLiteral("messageRoomType"), sendRoomType(numbers.size()));
     sending.set(true);
     Get::put<APIController>()->sendMessage(

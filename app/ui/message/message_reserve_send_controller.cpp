@@ -113,7 +113,8 @@ void MessageReserveSendController::sendMessage() {
     MultipartForm form = MessageSendForm::begin(inputText().trimmed(), numbers);
     MessageSendForm::addReservation(form, reserveTime());
     form.addField(QStringLiteral("messageRoomType"), messageRoomType);
-    attachFiles.addUploadParts(form);
+    if (!attachFiles.addUploadParts(form))
+        return;
     sending.set(true);
     Get::put<APIController>()->sendMessage(whileAlive(this, [this](const ResultSendMessage &) { sent(); }),
                                            form, whileAlive(this, [this] { sending.set(false); }));

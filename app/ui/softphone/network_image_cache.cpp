@@ -4,10 +4,38 @@
 #include "util/app_settings.h"
 #include "util/service_tls.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTimer>
+
+namespace {
+
+// Never more than the pixel cap is decoded: a camera's photo (JPEG, whose decoder scales while it
+// reads) is read smaller; any other picture over the cap, whose decoder would build it whole
+// before scaling, or one whose header tells no size, is refused. The cap also bounds what the
+// decoder allocates, for a handler whose header and data disagree.
+QImage decodePicture(const QByteArray &bytes) {
+    constexpr int side = NetworkImageCache::maxPictureSide;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(int(NetworkImageCache::maxPicturePixels * 4 / (1024 * 1024)));
+    const QSize size = reader.size();
+    if (!size.isValid())
+        return {};
+    if (qint64(size.width()) * size.height() > NetworkImageCache::maxPicturePixels) {
+        if (reader.format() != "jpeg")
+            return {};
+        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
+    }
+    return reader.read();
+}
+
+} // namespace
 
 NetworkImageCache &NetworkImageCache::instance() {
     static auto *cache = new NetworkImageCache(QCoreApplication::instance());
@@ -57,7 +85,9 @@ void NetworkImageCache::finished(const QUrl &url, QNetworkReply *reply) {
     reply->deleteLater();
     QPixmap picture;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() == QNetworkReply::NoError && status == 200 && picture.loadFromData(reply->readAll())) {
+    if (reply->error() == QNetworkReply::NoError && status == 200)
+        picture = QPixmap::fromImage(decodePicture(reply->readAll()));
+    if (!picture.isNull()) {
         const qint64 bytes =
             qMax<qint64>(1, qint64(picture.width()) * picture.height() * picture.depth() / 8);
         // One larger than the whole cache is shown but not kept.

@@ -14,7 +14,9 @@ class QNetworkReply;
 
 // Pictures fetched from https addresses, the most recently used kept up to maxCachedBytes of
 // decoded pixels. Other schemes are never fetched; a picture over maxPictureBytes is refused while
-// it arrives. TLS is verified; the settings file may add one trusted CA.
+// it arrives, and one whose header announces more than maxPicturePixels is read smaller when it is a
+// JPEG, else refused, before it is decoded. TLS is verified; the settings file may add one
+// trusted CA.
 class NetworkImageCache : public QObject {
     Q_OBJECT
 public:
@@ -22,6 +24,9 @@ public:
 
     static constexpr qint64 maxPictureBytes = 8 * 1024 * 1024;
     static constexpr qint64 maxCachedBytes = 64 * 1024 * 1024;
+    // A small file can announce a huge picture, and decoding runs on the UI thread.
+    static constexpr int maxPictureSide = 4096;
+    static constexpr qint64 maxPicturePixels = qint64(maxPictureSide) * maxPictureSide;
 
     static NetworkImageCache &instance();
 

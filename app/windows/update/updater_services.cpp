@@ -2,17 +2,11 @@
 
 #include "platform/file_downloader_qt.h"
 #include "platform/standard_folders_qt.h"
-#include "util/app_settings.h"
-
-#include <QSslCertificate>
-#include <QSslConfiguration>
+#include "util/service_tls.h"
 
 UpdaterServices UpdaterServices::createDefault() {
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    if (const QString extra = AppSettings::current().extraCaFile; !extra.isEmpty())
-        tls.addCaCertificates(QSslCertificate::fromPath(extra));
     UpdaterServices services;
-    services.downloader = std::make_unique<marvik::platform::QtFileDownloader>(tls);
+    services.downloader = std::make_unique<marvik::platform::QtFileDownloader>(serviceTls());
     services.verifier = marvik::platform::CodeSignatureVerifier::createDefault();
     services.folders = std::make_unique<marvik::platform::QtStandardFolders>();
     return services;

@@ -12,7 +12,7 @@ struct UpdaterServices {
     std::unique_ptr<marvik::platform::CodeSignatureVerifier> verifier;
     std::unique_ptr<marvik::platform::StandardFolders> folders;
 
-    // The desktop's: the Qt downloader trusting the system CAs (and AppSettings::extraCaFile),
+    // The desktop's: the Qt downloader with the service's trust (serviceTls()),
     // the platform's signature check, and the private temporary folder of QStandardPaths.
     static UpdaterServices createDefault();
 };
