@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <ctime>
 
 using marvik::sandbox::Reply;
 
@@ -63,13 +64,14 @@ private:
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<ApiFixture> f;
 
-    // Milliseconds from the request to the success callback, which must see records rows.
+    // Milliseconds of the process's CPU from the request to the success callback, which must see
+    // records rows. CPU, not wall time: a loaded machine delays the reader without making it
+    // costlier, and what is checked is the cost.
     qint64 readList(const QByteArray &body, int records) {
         f->server->script("GET", listPath, Reply::json(body));
         int rows = -1;
         bool failed = false;
-        QElapsedTimer timer;
-        timer.start();
+        const std::clock_t start = std::clock();
         f->api->getMessageList(
             [&](const marvik::data::ResultMessage &page) {
                 rows =
@@ -78,18 +80,18 @@ private:
             1, QString(), 100, [&] { failed = true; });
         if (!QTest::qWaitFor([&] { return rows >= 0 || failed; }, 120000))
             return -1;
-        const qint64 ms = timer.elapsed();
+        const qint64 ms = qint64(std::clock() - start) * 1000 / CLOCKS_PER_SEC;
         return rows == records ? ms : -1;
     }
 
-    // The middle of three reads, so that one slow turn of a loaded machine does not decide.
-    qint64 medianRead(int records) {
+    // The least of three reads: other work only ever adds to a read's cost.
+    qint64 leastRead(int records) {
         const QByteArray body = list_replies::messageList(records);
         QList<qint64> times;
         for (int i = 0; i < 3; ++i)
             times << readList(body, records);
         std::sort(times.begin(), times.end());
-        return times.first() < 0 ? -1 : times.at(1);
+        return times.first();
     }
 
     void setDeadline(int ms) {
@@ -132,8 +134,8 @@ private Q_SLOTS:
     }
     void readingGrowsLinearly() {
         QFETCH(int, records);
-        const qint64 small = medianRead(records);
-        const qint64 large = medianRead(4 * records);
+        const qint64 small = leastRead(records);
+        const qint64 large = leastRead(4 * records);
         QVERIFY2(small >= 0 && large >= 0, "a list reply was not read");
         QVERIFY2(large <= 6 * small + 250, qPrintable(QStringLiteral("%1 records: %2 ms, %3 records: %4 ms")
                                                           .arg(records)

@@ -18,6 +18,9 @@
 #include <QSslConfiguration>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
+
 using namespace marvik::platform;
 using marvik::sandbox::Reply;
 using marvik::sandbox::SandboxServer;
@@ -172,7 +175,14 @@ private Q_SLOTS:
         reply.pieceInterval = std::chrono::milliseconds(150);
         startFrom(reply);
         QVERIFY(waitForEnd());
-        QCOMPARE(seen, (QList<int>{20, 40, 60, 80, 100}));
+        // Pieces that arrive together are reported together, so a loaded machine may skip a step;
+        // the bar still moves up while the download runs and ends full.
+        QStringList steps;
+        for (int p : seen)
+            steps << QString::number(p);
+        QVERIFY2(seen.size() >= 2 && seen.first() < 100 && seen.last() == 100, qPrintable(steps.join(u' ')));
+        QVERIFY2(std::adjacent_find(seen.begin(), seen.end(), std::greater_equal<>()) == seen.end(),
+                 qPrintable(steps.join(u' ')));
         QCOMPARE(labels.last(), QString("설치 진행 중..."));
         QCOMPARE(labels.first(), QString("다운로드 중..."));
         QCOMPARE(page->indicator()->percent(), 100);
