@@ -28,9 +28,16 @@ public:
     }
 
     void place() {
+        const QRect anchorRect(m_anchor->mapTo(parentWidget(), QPoint(0, 0)), m_anchor->size());
+        if (m_controller->look() == PopupMenuController::Look::DropDown) {
+            const QSize menuSize = m_menu->sizeHint().boundedTo(this->size());
+            const int x = std::clamp(anchorRect.right() + 1 - menuSize.width(), 0,
+                                     std::max(0, width() - menuSize.width()));
+            m_menu->setGeometry(QRect(QPoint(x, anchorRect.bottom() + 1), menuSize));
+            return;
+        }
         const int margin = DesignUnits::w(20);
         const int arrow = DesignUnits::w(8);
-        const QRect anchorRect(m_anchor->mapTo(parentWidget(), QPoint(0, 0)), m_anchor->size());
         const QSize size = m_menu->sizeHint().boundedTo(QSize(width() - 2 * margin, height()));
         int x = anchorRect.center().x() + arrow * 2 - size.width();
         x = std::clamp(x, margin, std::max(margin, width() - margin - size.width()));
@@ -44,6 +51,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override {
+        if (m_controller->look() != PopupMenuController::Look::Pointed)
+            return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillRect(rect(), dimColor);

@@ -60,7 +60,7 @@ MessageDetail::MessageDetail(const QVariantMap &arguments, QWidget *parent) : QW
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_menu = new PopupMenuController(this);
+    m_menu = new PopupMenuController(this, PopupMenuController::Look::DropDown);
     m_menuHolder = new QWidget(this);
     m_menuHolder->setObjectName(QStringLiteral("messageDetailMenu"));
     auto *holder = new QVBoxLayout(m_menuHolder);
