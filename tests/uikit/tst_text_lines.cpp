@@ -90,6 +90,45 @@ private Q_SLOTS:
         checkLinesApart(text);
     }
 
+    // The contents margins pad the text as they pad any widget: the ink stays inside them and the
+    // text wraps at the width between them.
+    void contentsMarginsPadTheText_data() {
+        QTest::addColumn<int>("align");
+        QTest::newRow("left") << int(Qt::AlignLeft);
+        QTest::newRow("right") << int(Qt::AlignRight);
+        QTest::newRow("centred") << int(Qt::AlignHCenter | Qt::AlignVCenter);
+    }
+    void contentsMarginsPadTheText() {
+        QFETCH(int, align);
+        QWidget window;
+        auto *text = new CustomText(upper, {.fontSize = 15, .align = Qt::Alignment(align)}, &window);
+        const QMargins margins(DesignUnits::w(5), 3, 7, 4);
+        const int line = QFontMetrics(text->textFont()).lineSpacing();
+        const QSize bare = text->sizeHint();
+        text->setContentsMargins(margins);
+        QCOMPARE(text->sizeHint(), bare.grownBy(margins));
+        QCOMPARE(text->heightForWidth(text->sizeHint().width()), bare.height() + 7);
+        // As wide as the bare text: between the margins it takes two lines.
+        QCOMPARE(text->heightForWidth(bare.width()), 2 * line + 7);
+
+        text->setGeometry(QRect(QPoint(0, 0), text->sizeHint()));
+        window.resize(text->size());
+        window.show();
+        QImage image(text->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        text->render(&image);
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) != Qt::white)
+                    ink |= QRect(x, y, 1, 1);
+        QVERIFY(!ink.isEmpty());
+        QVERIFY2(text->contentsRect().contains(ink), qPrintable(QStringLiteral("ink from x %1 to %2 in %3 px")
+                                                                    .arg(ink.left())
+                                                                    .arg(ink.right())
+                                                                    .arg(text->width())));
+    }
+
     void wrappedPopupMessageLinesDoNotOverlap() {
         NavigatorFixture fixture;
         // The message is centred in the dialog's 244 units; the long first line fills them.
