@@ -71,7 +71,7 @@ QWidget *onBackground(const QString &name) {
     widget->setObjectName(name);
     widget->setAutoFillBackground(true);
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, VCColor::lightModeBg());
+    palette.setColor(QPalette::Window, VCColor::pageGrey());
     widget->setPalette(palette);
     return widget;
 }
