@@ -5,12 +5,14 @@
 #include "core/app_fonts.h"
 #include "core/design_units.h"
 #include "ui/custom/custom_text.h"
+#include "ui/custom/switch_row.h"
 #include "ui/dialog/common_popup.h"
 
 #include <QFontMetrics>
 #include <QImage>
 #include <QPair>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -127,6 +129,34 @@ private Q_SLOTS:
                                                                     .arg(ink.left())
                                                                     .arg(ink.right())
                                                                     .arg(text->width())));
+    }
+
+    // A settings switch row as wide as the settings screens' cards keeps its note's own line
+    // breaks: no line of it wraps again beside the switch.
+    void switchRowNotesKeepTheirLines_data() {
+        QTest::addColumn<QString>("note");
+        QTest::newRow("working hours")
+            << QStringLiteral("근무시간에만 전화수신이 가능합니다.\n휴식시간에 걸려온 전화는 근무 "
+                              "시작시간에\n푸시로 알려드립니다.");
+        QTest::newRow("holidays") << QStringLiteral(
+            "공휴일은 하루 종일 휴식시간을 적용합니다.\n대체 공휴일이나 "
+            "임시 공휴일은 포함하지 않습니다.");
+        QTest::newRow("ringback") << QStringLiteral(
+            "상대방에게 전화연결시 까지 음악과\n안내멘트가 들립니다.");
+        QTest::newRow("absence notice") << QStringLiteral("부재 중일 때 수신된 문자 알림을 받습니다.");
+    }
+    void switchRowNotesKeepTheirLines() {
+        QFETCH(QString, note);
+        QWidget card;
+        auto *column = new QVBoxLayout(&card);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(new SwitchRow(QStringLiteral("근무시간 사용"), note, true, {}));
+        card.resize(DesignUnits::w(324 - 2 * 15), 200);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        auto *text = card.findChild<CustomText *>(QStringLiteral("switchRowNote"));
+        QVERIFY(text);
+        QCOMPARE(text->lineCountFor(text->width()), int(note.count(u'\n')) + 1);
     }
 
     void wrappedPopupMessageLinesDoNotOverlap() {
