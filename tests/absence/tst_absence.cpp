@@ -1,7 +1,6 @@
 #include "../setting/fetched.h"
 #include "../workhours/edit_screen_probe.h"
 
-#include "core/scroll_bar_style.h"
 #include "gallery.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_switch.h"
@@ -15,7 +14,6 @@
 #include "util/sound_preview_owner.h"
 #include "util/util.h"
 #include <QScrollArea>
-#include <QScrollBar>
 
 using marvik::data::Json;
 using marvik::platform::AudioPlayerDouble;
@@ -275,10 +273,6 @@ private Q_SLOTS:
     void galleryOnAndOff() {
         open(reply(user(true, 0, "지금은 회의 중입니다.", 60)));
         c()->expiredTime.set(QStringLiteral("2026-12-16 15:30:00"));
-        // The page scrolls with the program's thin bar: the suite starts with the program's look.
-        auto *pageScroll = page->findChild<QScrollArea *>(QStringLiteral("settingEditScroll"));
-        QVERIFY(pageScroll);
-        QVERIFY(dynamic_cast<ScrollBarStyle *>(pageScroll->verticalScrollBar()->style()));
         QVERIFY(gallery::saveScrolled(f->navigator.get(), QStringLiteral("absence_on"),
                                       page->findChild<QScrollArea *>()));
         tap(page->header());

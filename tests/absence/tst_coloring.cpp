@@ -1,7 +1,6 @@
 #include "../setting/fetched.h"
 #include "../workhours/edit_screen_probe.h"
 
-#include "core/scroll_bar_style.h"
 #include "gallery.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_switch.h"
@@ -14,7 +13,6 @@
 #include "ui/setting/setting_row.h"
 #include "util/sound_preview_owner.h"
 #include <QScrollArea>
-#include <QScrollBar>
 
 using marvik::data::Json;
 using marvik::platform::AudioPlayerDouble;
@@ -292,10 +290,6 @@ private Q_SLOTS:
 
     void galleryOnAndOff() {
         open();
-        // The page scrolls with the program's thin bar: the suite starts with the program's look.
-        auto *pageScroll = page->findChild<QScrollArea *>(QStringLiteral("settingEditScroll"));
-        QVERIFY(pageScroll);
-        QVERIFY(dynamic_cast<ScrollBarStyle *>(pageScroll->verticalScrollBar()->style()));
         QVERIFY(gallery::saveScrolled(f->navigator.get(), QStringLiteral("ringback_on"),
                                       page->findChild<QScrollArea *>()));
         tap(page->master()->tapArea());

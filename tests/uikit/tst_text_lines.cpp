@@ -118,17 +118,20 @@ private Q_SLOTS:
         window.show();
         QImage image(text->size(), QImage::Format_RGB32);
         image.fill(Qt::white);
-        text->render(&image);
+        // The text alone: not the window's dark background behind it.
+        text->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
         QRect ink;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 if (image.pixelColor(x, y) != Qt::white)
                     ink |= QRect(x, y, 1, 1);
         QVERIFY(!ink.isEmpty());
-        QVERIFY2(text->contentsRect().contains(ink), qPrintable(QStringLiteral("ink from x %1 to %2 in %3 px")
-                                                                    .arg(ink.left())
-                                                                    .arg(ink.right())
-                                                                    .arg(text->width())));
+        // Across: accents may reach above the line box, which the margins do not change.
+        QVERIFY2(ink.left() >= text->contentsRect().left() && ink.right() <= text->contentsRect().right(),
+                 qPrintable(QStringLiteral("ink from x %1 to %2 in %3 px")
+                                .arg(ink.left())
+                                .arg(ink.right())
+                                .arg(text->width())));
     }
 
     // A settings switch row as wide as the settings screens' cards keeps its note's own line
