@@ -115,6 +115,41 @@ private Q_SLOTS:
         QTRY_VERIFY(!Get::isRegistered<PhoneChargeController>());
     }
 
+    // "통화연결 방식 안내" draws a line under its whole width that the same text without the
+    // underline does not.
+    void phoneChargeGuideIsUnderlined() {
+        auto *page = open<PhoneCharge>();
+        CustomText *guide = nullptr;
+        for (auto *text : page->findChildren<CustomText *>())
+            if (text->text() == QStringLiteral("통화연결 방식 안내"))
+                guide = text;
+        QVERIFY(guide);
+        QTRY_VERIFY(guide->isVisible() && guide->width() > 0);
+        CustomTextStyle plainStyle = guide->style();
+        plainStyle.underline = false;
+        CustomText plain(guide->text(), plainStyle);
+        plain.resize(guide->size());
+        const auto picture = [](QWidget *text) {
+            QImage image(text->size(), QImage::Format_RGB32);
+            image.fill(Qt::white);
+            text->render(&image);
+            return image;
+        };
+        const QImage underlined = picture(guide);
+        const QImage bare = picture(&plain);
+        const int textWidth = guide->sizeHint().width();
+        int longestRun = 0;
+        for (int y = 0; y < underlined.height(); ++y) {
+            int run = 0;
+            for (int x = 0; x < textWidth; ++x)
+                if (underlined.pixel(x, y) != bare.pixel(x, y) && underlined.pixelColor(x, y) != Qt::white)
+                    longestRun = std::max(longestRun, ++run);
+                else
+                    run = 0;
+        }
+        QVERIFY2(longestRun >= textWidth * 9 / 10, qPrintable(QString::number(longestRun)));
+    }
+
     void phoneChargeRoute() {
         QWidget *page = AppRoute::generateRoute(QStringLiteral("/phone_charge"), {});
         QVERIFY(qobject_cast<PhoneCharge *>(page));

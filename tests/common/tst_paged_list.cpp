@@ -4,6 +4,7 @@
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
+#include "util/vc_color.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -132,7 +133,7 @@ private Q_SLOTS:
     void ownBackgroundOverTheDarkWindow() {
         QFETCH(int, rows);
         QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0xFF181818));
-        const QColor grey(0xFFF6F6F8);
+        const QColor grey = VCColor::pageGrey();
         ShownView shown;
         shown.view.setBackgroundColor(grey);
         shown.view.resetRows(rows);

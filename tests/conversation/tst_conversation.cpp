@@ -413,6 +413,41 @@ private Q_SLOTS:
         QCOMPARE(visibleEntries(menu), entries);
     }
 
+    // The menu drops from its button, inside the window, and leaves the rest of the screen as it was.
+    void menuDropsBelowItsButtonWithoutDimming() {
+        MessageDetail *screen = openScreen({{"opponentNumber", "01011112222"}, {"type2", "PERSONAL"}});
+        QWidget *window = navigator.get();
+        // The menu takes the focus: a blinking cursor in the input would change pixels of its own.
+        if (QWidget *focused = QApplication::focusWidget())
+            focused->clearFocus();
+        const QImage before = window->grab().toImage();
+        auto *more = screen->appbar()->findChild<QAbstractButton *>(QStringLiteral("appbarMoreMenu"));
+        QWidget *menu = openMenu(screen);
+        QVERIFY(menu);
+        const QRect button(more->mapTo(window, QPoint(0, 0)), more->size());
+        const QRect placed(menu->mapTo(window, QPoint(0, 0)), menu->size());
+        QCOMPARE(placed.top(), button.bottom() + 1);
+        QCOMPARE(placed.right(), button.right());
+        QVERIFY(window->rect().contains(placed));
+        QCOMPARE(placed.width(), DesignUnits::w(150));
+
+        const QImage after = window->grab().toImage();
+        // Beyond the menu and its shadow every pixel is unchanged.
+        const QRect touched =
+            placed.adjusted(-DesignUnits::w(20), -DesignUnits::h(20), DesignUnits::w(20), DesignUnits::h(20));
+        int changed = 0;
+        for (int y = 0; y < after.height(); y += 2)
+            for (int x = 0; x < after.width(); x += 2)
+                if (!touched.contains(x, y) && after.pixel(x, y) != before.pixel(x, y))
+                    ++changed;
+        QCOMPARE(changed, 0);
+
+        // A click beside the menu still closes it.
+        QTest::mouseClick(screen->menuController()->overlay(), Qt::LeftButton, {},
+                          QPoint(DesignUnits::w(20), window->height() / 2));
+        QVERIFY(!screen->menuController()->isShowing());
+    }
+
     void menuActions() {
         const QList<ContactMobile> two{
             opponent(401, QStringLiteral("김민준"), QString(), QStringLiteral("01023450002")),

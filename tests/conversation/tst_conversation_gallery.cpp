@@ -10,6 +10,7 @@
 #include "ui/custom/popup_menu_controller.h"
 #include "ui/message/capture_appbar.h"
 #include "ui/message/message_detail_controller.h"
+#include "util/vc_color.h"
 
 #include <QAbstractButton>
 #include <QScrollArea>
@@ -60,7 +61,7 @@ private Q_SLOTS:
         // The whole room at once.
         QWidget *content = view->scrollArea()->widget();
         QPixmap whole(content->size());
-        whole.fill(QColor(0xFFF6F6F8));
+        whole.fill(VCColor::pageGrey());
         content->render(&whole);
         QVERIFY(whole.save(gallery::directory() + QStringLiteral("/conversation_personal_full.png")));
     }

@@ -2,6 +2,7 @@
 
 #include "../setting/setting_replies.h"
 
+#include "core/design_units.h"
 #include "gallery.h"
 #include "ui/custom/custom_switch.h"
 #include "ui/custom/custom_text_field.h"
@@ -420,6 +421,44 @@ private Q_SLOTS:
         QCOMPARE(s->f.navigator->depth(), 1);
         QVERIFY(!Get::existing<SettingARSController>());
         QVERIFY(!Get::existing<LineInfoController>());
+    }
+
+    // Under the note one 20-unit gap, then the first part the line kind shows; the section ends with
+    // its last shown part: hidden headings and lists leave no empty band.
+    void senderSectionHasNoBandWhereHiddenPartsWere_data() {
+        QTest::addColumn<qint64>("seq");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("last");
+        QTest::newRow("ARS school line") << line104.seq << line104.number << "callNumberList"
+                                         << "callNumberList";
+        QTest::newRow("050 line") << line102.seq << line102.number << "messageHeading"
+                                  << "autoSend";
+        QTest::newRow("111 line") << line105.seq << line105.number << "messageHeading"
+                                  << "callNumberList";
+    }
+    void senderSectionHasNoBandWhereHiddenPartsWere() {
+        QFETCH(qint64, seq);
+        QFETCH(QString, number);
+        QFETCH(QString, first);
+        QFETCH(QString, last);
+        openOn({seq, number});
+        auto *section = s->page->findChild<QWidget *>(QStringLiteral("senderSection"));
+        QVERIFY(section && section->isVisibleTo(s->page));
+        QCoreApplication::processEvents();
+        const auto visible = [&](const QString &name) -> QWidget * {
+            for (auto *w : section->findChildren<QWidget *>(name))
+                if (w->isVisibleTo(section))
+                    return w;
+            return nullptr;
+        };
+        QWidget *info = visible(QStringLiteral("infoText"));
+        QWidget *top = visible(first);
+        QWidget *bottom = visible(last);
+        QVERIFY(info && top && bottom);
+        const int infoBottom = info->mapTo(section, QPoint(0, info->height())).y();
+        QCOMPARE(top->mapTo(section, QPoint(0, 0)).y() - infoBottom, DesignUnits::h(20));
+        QCOMPARE(bottom->mapTo(section, QPoint(0, bottom->height())).y(), section->height());
     }
 
     void gallery_data() {

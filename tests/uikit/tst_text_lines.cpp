@@ -5,12 +5,14 @@
 #include "core/app_fonts.h"
 #include "core/design_units.h"
 #include "ui/custom/custom_text.h"
+#include "ui/custom/switch_row.h"
 #include "ui/dialog/common_popup.h"
 
 #include <QFontMetrics>
 #include <QImage>
 #include <QPair>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -88,6 +90,76 @@ private Q_SLOTS:
         window.resize(width, text->height());
         window.show();
         checkLinesApart(text);
+    }
+
+    // The contents margins pad the text as they pad any widget: the ink stays inside them and the
+    // text wraps at the width between them.
+    void contentsMarginsPadTheText_data() {
+        QTest::addColumn<int>("align");
+        QTest::newRow("left") << int(Qt::AlignLeft);
+        QTest::newRow("right") << int(Qt::AlignRight);
+        QTest::newRow("centred") << int(Qt::AlignHCenter | Qt::AlignVCenter);
+    }
+    void contentsMarginsPadTheText() {
+        QFETCH(int, align);
+        QWidget window;
+        auto *text = new CustomText(upper, {.fontSize = 15, .align = Qt::Alignment(align)}, &window);
+        const QMargins margins(DesignUnits::w(5), 3, 7, 4);
+        const int line = QFontMetrics(text->textFont()).lineSpacing();
+        const QSize bare = text->sizeHint();
+        text->setContentsMargins(margins);
+        QCOMPARE(text->sizeHint(), bare.grownBy(margins));
+        QCOMPARE(text->heightForWidth(text->sizeHint().width()), bare.height() + 7);
+        // As wide as the bare text: between the margins it takes two lines.
+        QCOMPARE(text->heightForWidth(bare.width()), 2 * line + 7);
+
+        text->setGeometry(QRect(QPoint(0, 0), text->sizeHint()));
+        window.resize(text->size());
+        window.show();
+        QImage image(text->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        // The text alone: not the window's dark background behind it.
+        text->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixelColor(x, y) != Qt::white)
+                    ink |= QRect(x, y, 1, 1);
+        QVERIFY(!ink.isEmpty());
+        // Across: accents may reach above the line box, which the margins do not change.
+        QVERIFY2(ink.left() >= text->contentsRect().left() && ink.right() <= text->contentsRect().right(),
+                 qPrintable(QStringLiteral("ink from x %1 to %2 in %3 px")
+                                .arg(ink.left())
+                                .arg(ink.right())
+                                .arg(text->width())));
+    }
+
+    // A settings switch row as wide as the settings screens' cards keeps its note's own line
+    // breaks: no line of it wraps again beside the switch.
+    void switchRowNotesKeepTheirLines_data() {
+        QTest::addColumn<QString>("note");
+        QTest::newRow("working hours")
+            << QStringLiteral("근무시간에만 전화수신이 가능합니다.\n휴식시간에 걸려온 전화는 근무 "
+                              "시작시간에\n푸시로 알려드립니다.");
+        QTest::newRow("holidays") << QStringLiteral(
+            "공휴일은 하루 종일 휴식시간을 적용합니다.\n대체 공휴일이나 "
+            "임시 공휴일은 포함하지 않습니다.");
+        QTest::newRow("ringback") << QStringLiteral(
+            "상대방에게 전화연결시 까지 음악과\n안내멘트가 들립니다.");
+        QTest::newRow("absence notice") << QStringLiteral("부재 중일 때 수신된 문자 알림을 받습니다.");
+    }
+    void switchRowNotesKeepTheirLines() {
+        QFETCH(QString, note);
+        QWidget card;
+        auto *column = new QVBoxLayout(&card);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(new SwitchRow(QStringLiteral("근무시간 사용"), note, true, {}));
+        card.resize(DesignUnits::w(324 - 2 * 15), 200);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        auto *text = card.findChild<CustomText *>(QStringLiteral("switchRowNote"));
+        QVERIFY(text);
+        QCOMPARE(text->lineCountFor(text->width()), int(note.count(u'\n')) + 1);
     }
 
     void wrappedPopupMessageLinesDoNotOverlap() {

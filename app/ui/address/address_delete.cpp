@@ -12,6 +12,7 @@
 #include "ui/custom/marvik_appbar.h"
 #include "ui/custom/row_parts.h"
 #include "ui/dialog/close_actions.h"
+#include "util/vc_color.h"
 #include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
@@ -21,7 +22,6 @@ using marvik::data::AddressData;
 
 namespace {
 constexpr int tapIntervalMs = 300;
-const QColor pageBackground(0xFFF6F6F8);
 const QColor accent(0xFF47B49E);
 
 } // namespace
@@ -30,7 +30,7 @@ AddressDelete::AddressDelete(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("addressDelete"));
     m_controller = Get::put<AddressDeleteController>();
 
-    auto *screen = withBackground(new QWidget, pageBackground);
+    auto *screen = withBackground(new QWidget, VCColor::pageGrey());
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -51,7 +51,7 @@ AddressDelete::AddressDelete(QWidget *parent) : QWidget(parent) {
         return itemAddressCheck(m_controller->addressList.rows().value(index), index);
     });
     m_list->setObjectName(QStringLiteral("addressDeleteList"));
-    m_list->setBackgroundColor(pageBackground);
+    m_list->setBackgroundColor(VCColor::pageGrey());
     m_list->setEmptyText(AddressSearchField::noMatchText);
     m_list->setRowMargins(20, 12, 20, 20);
     column->addWidget(m_list, 1);

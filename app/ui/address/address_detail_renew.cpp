@@ -24,6 +24,7 @@
 #include "util/cprint.h"
 #include "util/navigation_service.h"
 #include "util/util.h"
+#include "util/vc_color.h"
 #include "windows/stateful_window.h"
 
 #include <QGridLayout>
@@ -41,7 +42,6 @@ namespace ViewType = marvik::data::ViewType;
 namespace {
 
 constexpr int tapIntervalMs = 300;
-const QColor pageBackground(0xFFF6F6F8);
 const QColor textColor(0xFF141414);
 const QColor greyColor(0xFF888888);
 
@@ -160,7 +160,7 @@ AddressDetailRenew::AddressDetailRenew(const QVariantMap &arguments, QWidget *pa
 
     auto *screen = new QWidget;
     screen->setObjectName(QStringLiteral("addressDetailScreen"));
-    screen->setStyleSheet(QStringLiteral("QWidget#addressDetailScreen{background:#F6F6F8}"));
+    withBackground(screen, VCColor::pageGrey());
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -179,7 +179,7 @@ AddressDetailRenew::AddressDetailRenew(const QVariantMap &arguments, QWidget *pa
     stack->setContentsMargins(0, 0, 0, 0);
     m_list = new PagedListView([this](int index) { return itemAddressDetailRecent2(index); });
     m_list->setObjectName(QStringLiteral("recentList"));
-    m_list->setBackgroundColor(pageBackground);
+    m_list->setBackgroundColor(VCColor::pageGrey());
     m_list->setRowMargins(16, 0, 16, 20);
     m_list->setHeader(buildHeader());
     stack->addWidget(m_list, 0, 0);

@@ -7,6 +7,7 @@
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/marvik_appbar.h"
+#include "util/vc_color.h"
 #include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
@@ -18,7 +19,6 @@ namespace ContactFormView {
 
 namespace {
 
-const QColor pageBackground(0xFFF6F6F8);
 const QColor lineColor(0xFFDDDDDD);
 const QColor labelColor(0xFF141414);
 
@@ -115,7 +115,7 @@ void buildFormPage(QWidget *page, const QString &title, std::function<void()> on
                    const QString &buttonLabel, std::function<void()> onButton) {
     auto *screen = new QWidget;
     screen->setObjectName(QStringLiteral("contactFormScreen"));
-    paint(screen, pageBackground);
+    paint(screen, VCColor::pageGrey());
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -128,8 +128,8 @@ void buildFormPage(QWidget *page, const QString &title, std::function<void()> on
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    paint(scroll->viewport(), pageBackground);
-    paint(body, pageBackground);
+    paint(scroll->viewport(), VCColor::pageGrey());
+    paint(body, VCColor::pageGrey());
     body->layout()->setContentsMargins(DesignUnits::w(20), DesignUnits::h(6), DesignUnits::w(20),
                                        DesignUnits::h(20));
     static_cast<QVBoxLayout *>(body->layout())->addStretch(1);

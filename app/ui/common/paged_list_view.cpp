@@ -2,6 +2,7 @@
 
 #include "core/design_units.h"
 #include "ui/custom/custom_text.h"
+#include "util/vc_color.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -17,7 +18,6 @@
 namespace {
 
 const QColor emptyTextColor(0xFF888888);
-const QColor pullColor(0xFF47B49E);
 
 int rowHeight(QWidget *row, int width) {
     const int height = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
@@ -41,7 +41,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const double d = std::min<double>(DesignUnits::w(24), height() * 0.6);
         const QRectF box((width() - d) / 2, (height() - d) / 2, d, d);
-        painter.setPen(QPen(pullColor, DesignUnits::w(2.5), Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(VCColor::primary(), DesignUnits::w(2.5), Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(box, 90 * 16, -int(360 * 16 * std::clamp(share, 0.0, 1.0)));
     }
 };

@@ -1,6 +1,7 @@
 #include "ui/custom/custom_animated_floating_action_button.h"
 
 #include "ui/custom/custom_floating_action_button.h"
+#include "util/vc_color.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
@@ -12,7 +13,6 @@
 
 namespace {
 
-const QColor accent(0xFF1DC9A0);
 constexpr int rowHeight = FloatingCircleButton::diameter;
 
 const QEasingCurve &easeOut() {
@@ -63,7 +63,7 @@ double AnimatedFloatingActionButton::translateButton(double t) {
 }
 
 QColor AnimatedFloatingActionButton::buttonColor(double) {
-    return accent;
+    return VCColor::primary();
 }
 
 void AnimatedFloatingActionButton::animateFABs() {

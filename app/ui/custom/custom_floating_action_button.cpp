@@ -3,6 +3,7 @@
 #include "core/design_units.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/custom_text.h"
+#include "util/vc_color.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -10,7 +11,6 @@
 
 namespace {
 constexpr int iconPixels = 24;
-const QColor accent(0xFF1DC9A0);
 const QColor labelColor(0xFF141414);
 } // namespace
 
@@ -60,7 +60,7 @@ CustomFloatingActionButton::CustomFloatingActionButton(const QString &iconPath,
     m_label = new CustomText(label, style);
     m_label->setObjectName(QStringLiteral("floatingActionLabel"));
     row->addWidget(m_label, 0, Qt::AlignVCenter);
-    m_button = new FloatingCircleButton(iconPath, label, accent);
+    m_button = new FloatingCircleButton(iconPath, label, VCColor::primary());
     m_button->setObjectName(QStringLiteral("floatingActionButton"));
     connect(m_button, &QAbstractButton::clicked, this, [onPressed = std::move(onPressed)] {
         if (onPressed)

@@ -93,7 +93,9 @@ int CustomText::linePixels() const {
 }
 
 int CustomText::heightForWidth(int width) const {
-    return int(layoutLines(width).size()) * linePixels();
+    const QMargins margins = contentsMargins();
+    const int inner = width > 0 ? std::max(1, width - margins.left() - margins.right()) : width;
+    return int(layoutLines(inner).size()) * linePixels() + margins.top() + margins.bottom();
 }
 
 QSize CustomText::sizeHint() const {
@@ -101,11 +103,11 @@ QSize CustomText::sizeHint() const {
     double widest = 0;
     for (const Line &line : lines)
         widest = std::max(widest, line.width);
-    return {int(std::ceil(widest)), int(lines.size()) * linePixels()};
+    return QSize(int(std::ceil(widest)), int(lines.size()) * linePixels()).grownBy(contentsMargins());
 }
 
 QSize CustomText::minimumSizeHint() const {
-    return {0, linePixels()};
+    return QSize(0, linePixels()).grownBy(contentsMargins());
 }
 
 void CustomText::paintEvent(QPaintEvent *) {
@@ -113,23 +115,24 @@ void CustomText::paintEvent(QPaintEvent *) {
     painter.setFont(textFont());
     painter.setPen(m_style.fontColor);
     if (m_style.overflow != TextOverflow::None)
-        painter.setClipRect(rect());
+        painter.setClipRect(contentsRect());
     const int lineHeight = linePixels();
     const QFontMetricsF metrics(textFont());
     // The glyphs sit centred in their line box.
     const double baselineOffset =
         (lineHeight - (metrics.ascent() + metrics.descent())) / 2 + metrics.ascent();
-    const auto lines = layoutLines(width());
+    const QRect area = contentsRect();
+    const auto lines = layoutLines(area.width());
     const int total = int(lines.size()) * lineHeight;
-    double y = m_style.align & Qt::AlignVCenter  ? (height() - total) / 2.0
-               : m_style.align & Qt::AlignBottom ? height() - total
-                                                 : 0;
+    double y = area.top() + (m_style.align & Qt::AlignVCenter  ? (area.height() - total) / 2.0
+                             : m_style.align & Qt::AlignBottom ? area.height() - total
+                                                               : 0);
     for (const Line &line : lines) {
-        double x = 0;
+        double x = area.left();
         if (m_style.align & Qt::AlignHCenter)
-            x = (width() - line.width) / 2;
+            x += (area.width() - line.width) / 2;
         else if (m_style.align & Qt::AlignRight)
-            x = width() - line.width;
+            x += area.width() - line.width;
         painter.drawText(QPointF(x, y + baselineOffset), line.text);
         y += lineHeight;
     }

@@ -28,14 +28,20 @@ public:
     }
 
     void place() {
-        const int margin = DesignUnits::w(20);
-        const int arrow = DesignUnits::w(8);
         const QRect anchorRect(m_anchor->mapTo(parentWidget(), QPoint(0, 0)), m_anchor->size());
         // A fixed width is a minimum the hint does not report; placed by the hint alone, the menu
         // would grow past the window's right edge.
-        const QSize size = m_menu->sizeHint()
-                               .expandedTo(m_menu->minimumSize())
-                               .boundedTo(QSize(width() - 2 * margin, height()));
+        const QSize wanted = m_menu->sizeHint().expandedTo(m_menu->minimumSize());
+        if (m_controller->look() == PopupMenuController::Look::DropDown) {
+            const QSize menuSize = wanted.boundedTo(this->size());
+            const int x = std::clamp(anchorRect.right() + 1 - menuSize.width(), 0,
+                                     std::max(0, width() - menuSize.width()));
+            m_menu->setGeometry(QRect(QPoint(x, anchorRect.bottom() + 1), menuSize));
+            return;
+        }
+        const int margin = DesignUnits::w(20);
+        const int arrow = DesignUnits::w(8);
+        const QSize size = wanted.boundedTo(QSize(width() - 2 * margin, height()));
         int x = anchorRect.center().x() + arrow * 2 - size.width();
         x = std::clamp(x, margin, std::max(margin, width() - margin - size.width()));
         // Below the anchor under its arrow, moved up by the vertical offset of -10 units.
@@ -48,6 +54,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *) override {
+        if (m_controller->look() != PopupMenuController::Look::Pointed)
+            return;
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.fillRect(rect(), dimColor);

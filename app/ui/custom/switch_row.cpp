@@ -13,26 +13,31 @@ SwitchRow::SwitchRow(const QString &title, const QString &description, bool on,
     : QWidget(parent), m_onChanged(std::move(onChanged)) {
     setObjectName(QStringLiteral("switchRow"));
     auto *content = new QWidget;
-    auto *row = new QHBoxLayout(content);
-    row->setContentsMargins(DesignUnits::w(15), DesignUnits::h(15), DesignUnits::w(15), DesignUnits::h(15));
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(DesignUnits::h(5));
+    // The switch stands beside the title; the description takes the row's whole width under
+    // both, so its own line breaks hold without a second wrap beside the switch.
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(DesignUnits::w(15), DesignUnits::h(15), DesignUnits::w(15),
+                               DesignUnits::h(15));
+    column->setSpacing(DesignUnits::h(5));
+    auto *titleLine = new QHBoxLayout;
     CustomTextStyle titleStyle;
     titleStyle.fontSize = 14;
     titleStyle.fontColor = QColor(0xFF141414);
     m_title = new CustomText(title, titleStyle);
     m_title->setObjectName(QStringLiteral("switchRowTitle"));
-    texts->addWidget(m_title);
+    titleLine->addWidget(m_title, 1, Qt::AlignVCenter);
+    m_switch = new CustomSwitch(on);
+    titleLine->addWidget(m_switch, 0, Qt::AlignVCenter);
+    column->addLayout(titleLine);
     if (!description.isEmpty()) {
         CustomTextStyle noteStyle;
         noteStyle.fontSize = 12;
         noteStyle.fontColor = QColor(0xFF888888);
         noteStyle.fontFamily = QStringLiteral("Light");
-        texts->addWidget(new CustomText(description, noteStyle));
+        auto *note = new CustomText(description, noteStyle);
+        note->setObjectName(QStringLiteral("switchRowNote"));
+        column->addWidget(note);
     }
-    row->addLayout(texts, 1);
-    m_switch = new CustomSwitch(on);
-    row->addWidget(m_switch, 0, Qt::AlignVCenter);
     connect(m_switch, &CustomSwitch::toggled, this, [this](bool value) {
         if (m_onChanged)
             m_onChanged(value);

@@ -8,8 +8,8 @@ class CInkWell;
 class CustomSwitch;
 class CustomText;
 
-// A row with a title, an optional description and a switch at its right. A tap on the row
-// toggles the switch; the switch sets it. Either way onChanged gets the new value.
+// A row with a title and a switch at its right, and an optional description under both. A tap
+// on the row toggles the switch; the switch sets it. Either way onChanged gets the new value.
 class SwitchRow : public QWidget {
     Q_OBJECT
 public:

@@ -15,6 +15,7 @@
 #include "ui/mainpage/follow_tab_controller.h"
 #include "ui/mainpage/home_services.h"
 #include "ui/mainpage/page_address_controller.h"
+#include "util/vc_color.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +26,6 @@ using marvik::data::GroupData;
 
 namespace {
 // Behind the white cards.
-const QColor listBackground(0xFFF6F6F8);
 } // namespace
 
 PageAddress::PageAddress(QWidget *parent) : QWidget(parent), m_menu(new PopupMenuController(this)) {
@@ -56,7 +56,7 @@ PageAddress::PageAddress(QWidget *parent) : QWidget(parent), m_menu(new PopupMen
     });
     m_list->setObjectName(QStringLiteral("addressList"));
     m_list->setPullToRefresh(true);
-    m_list->setBackgroundColor(listBackground);
+    m_list->setBackgroundColor(VCColor::pageGrey());
     m_list->setEmptyText(emptyText);
     m_list->setRowMargins(20, 12, 20, 20);
     column->addWidget(m_list, 1);

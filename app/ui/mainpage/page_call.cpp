@@ -9,6 +9,7 @@
 #include "ui/mainpage/follow_tab_controller.h"
 #include "ui/mainpage/home_services.h"
 #include "ui/mainpage/page_call_controller.h"
+#include "util/vc_color.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -17,7 +18,6 @@ using marvik::data::CallData;
 
 namespace {
 // Behind the white cards.
-const QColor listBackground(0xFFF6F6F8);
 } // namespace
 
 PageCall::PageCall(QWidget *parent) : QWidget(parent) {
@@ -41,7 +41,7 @@ PageCall::PageCall(QWidget *parent) : QWidget(parent) {
     m_list = new PagedListView([this](int index) { return buildRow(index); }, this);
     m_list->setObjectName(QStringLiteral("callList"));
     m_list->setPullToRefresh(true);
-    m_list->setBackgroundColor(listBackground);
+    m_list->setBackgroundColor(VCColor::pageGrey());
     m_list->setEmptyText(emptyText);
     m_list->setRowMargins(20, 0, 20, 20);
     column->addWidget(m_list, 1);

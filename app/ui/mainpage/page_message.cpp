@@ -12,6 +12,7 @@
 #include "ui/mainpage/home_services.h"
 #include "ui/mainpage/message_list_item.h"
 #include "ui/mainpage/page_message_controller.h"
+#include "util/vc_color.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -20,7 +21,6 @@ using marvik::data::MessageData;
 
 namespace {
 // Behind the white cards.
-const QColor listBackground(0xFFF7F7F7);
 } // namespace
 
 PageMessage::PageMessage(QWidget *parent) : QWidget(parent), m_popupMenu(new PopupMenuController(this)) {
@@ -41,7 +41,7 @@ PageMessage::PageMessage(QWidget *parent) : QWidget(parent), m_popupMenu(new Pop
     m_list = new PagedListView([this](int index) { return buildRow(index); }, this);
     m_list->setObjectName(QStringLiteral("messageList"));
     m_list->setPullToRefresh(true);
-    m_list->setBackgroundColor(listBackground);
+    m_list->setBackgroundColor(VCColor::pageGrey());
     m_list->setEmptyText(emptyText);
     // The floating menu may cover the last card; room below lets it scroll clear.
     m_list->setRowMargins(20, 0, 20, 90);

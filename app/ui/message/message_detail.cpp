@@ -30,6 +30,7 @@
 #include "util/cprint.h"
 #include "util/navigation_service.h"
 #include "util/util.h"
+#include "util/vc_color.h"
 #include "windows/stateful_window.h"
 
 #include <QApplication>
@@ -41,12 +42,6 @@
 #include <algorithm>
 
 using marvik::data::MessageData;
-
-namespace {
-
-const QColor listBackground(0xFFF6F6F8);
-
-} // namespace
 
 MessageDetail::MessageDetail(const QVariantMap &arguments, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("messageDetail"));
@@ -60,7 +55,7 @@ MessageDetail::MessageDetail(const QVariantMap &arguments, QWidget *parent) : QW
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    m_menu = new PopupMenuController(this);
+    m_menu = new PopupMenuController(this, PopupMenuController::Look::DropDown);
     m_menuHolder = new QWidget(this);
     m_menuHolder->setObjectName(QStringLiteral("messageDetailMenu"));
     auto *holder = new QVBoxLayout(m_menuHolder);
@@ -86,7 +81,7 @@ MessageDetail::MessageDetail(const QVariantMap &arguments, QWidget *parent) : QW
     m_appbar = new CaptureAppbar(parts);
     column->addWidget(m_appbar);
 
-    m_list = makeBubbleList(m_controller.data(), listBackground,
+    m_list = makeBubbleList(m_controller.data(), VCColor::pageGrey(),
                             [](const MessageData &row, int index, MessageDetailController &controller) {
                                 return messageDetailListItem(row, index, &controller, controller.fontSize());
                             });
@@ -99,7 +94,7 @@ MessageDetail::MessageDetail(const QVariantMap &arguments, QWidget *parent) : QW
     // The frame's light grey, not the platform's window colour, under the input row.
     m_composer->setAutoFillBackground(true);
     QPalette composerPalette = m_composer->palette();
-    composerPalette.setColor(QPalette::Window, listBackground);
+    composerPalette.setColor(QPalette::Window, VCColor::pageGrey());
     m_composer->setPalette(composerPalette);
     auto *composer = new QVBoxLayout(m_composer);
     composer->setContentsMargins(0, 0, 0, 0);

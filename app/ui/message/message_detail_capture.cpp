@@ -5,6 +5,7 @@
 #include "platform/standard_folders.h"
 #include "ui/message/message_detail_list_item.h"
 #include "util/cprint.h"
+#include "util/vc_color.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +21,6 @@ namespace ViewType = marvik::data::ViewType;
 
 namespace {
 
-const QColor listBackground(0xFFF6F6F8);
 // Enough for every millisecond of a burst of captures.
 constexpr int nameTries = 100000;
 
@@ -59,7 +59,7 @@ MessageDetailListItem2::MessageDetailListItem2(const MessageData &row, int width
     : QWidget(parent), m_width(width) {
     setObjectName(QStringLiteral("messageCaptureRow"));
     QPalette grey = palette();
-    grey.setColor(QPalette::Window, listBackground);
+    grey.setColor(QPalette::Window, VCColor::pageGrey());
     setPalette(grey);
     setAutoFillBackground(true);
     auto *column = new QVBoxLayout(this);

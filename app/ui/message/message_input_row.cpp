@@ -4,6 +4,7 @@
 #include "core/design_units.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text_field.h"
+#include "ui/custom/row_parts.h"
 #include "ui/custom/text_field_lines.h"
 #include "ui/message/message_attachments.h"
 #include "util/preference.h"
@@ -18,6 +19,8 @@
 MessageInputRow::MessageInputRow(MessageAttachments &attachments, Rx<QString> &messageKind,
                                  Rx<bool> &showOptions, std::function<void()> onSend, QWidget *parent)
     : QWidget(parent), m_attachments(attachments), m_messageKind(messageKind), m_showOptions(showOptions) {
+    // On white wherever it stands, like the attachment strip above it.
+    withBackground(this, Qt::white);
     CustomIconButton::Options icon;
     icon.width = 25;
     icon.height = 25;

@@ -21,6 +21,7 @@
 #include "ui/message/message_services.h"
 #include "util/navigation_service.h"
 #include "util/util.h"
+#include "util/vc_color.h"
 #include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
@@ -34,8 +35,6 @@ using marvik::data::ResultCommon;
 
 namespace {
 
-const QColor pageBackground(0xFFF6F6F8);
-const QColor accent(0xFF1DC9A0);
 const QColor secondLine(0xFF666666);
 const QColor timeColor(0xFF888888);
 
@@ -71,7 +70,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(accent);
+        painter.setBrush(VCColor::accent());
         const int radius = DesignUnits::r(4);
         painter.drawRoundedRect(rect(), radius, radius);
         painter.setPen(Qt::white);
@@ -108,7 +107,7 @@ MessageReserve::MessageReserve(QWidget *parent) : QWidget(parent) {
     Get::put<APIController>();
     m_controller = Get::put<MessageReserveController>();
 
-    auto *screen = withBackground(new QWidget, pageBackground);
+    auto *screen = withBackground(new QWidget, VCColor::pageGrey());
     screen->setObjectName(QStringLiteral("messageReserveScreen"));
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
@@ -123,7 +122,7 @@ MessageReserve::MessageReserve(QWidget *parent) : QWidget(parent) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_rowsHolder = withBackground(new QWidget, pageBackground);
+    m_rowsHolder = withBackground(new QWidget, VCColor::pageGrey());
     m_rows = new QVBoxLayout(m_rowsHolder);
     DesignUnits::follow(m_rowsHolder, [this] {
         const int margin = DesignUnits::w(10);
@@ -132,7 +131,7 @@ MessageReserve::MessageReserve(QWidget *parent) : QWidget(parent) {
     });
     m_rows->addStretch(1);
     scroll->setWidget(m_rowsHolder);
-    withBackground(scroll->viewport(), pageBackground);
+    withBackground(scroll->viewport(), VCColor::pageGrey());
     column->addWidget(scroll, 1);
 
     CustomTextStyle emptyStyle;

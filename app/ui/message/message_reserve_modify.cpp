@@ -24,6 +24,7 @@
 #include "ui/message/message_title_block.h"
 #include "util/link_in_text.h"
 #include "util/navigation_service.h"
+#include "util/vc_color.h"
 #include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
@@ -35,7 +36,6 @@ using marvik::data::MessageData;
 
 namespace {
 
-const QColor pageBackground(0xFFF6F6F8);
 const QColor noticeColor(0xFF666666);
 
 } // namespace
@@ -51,7 +51,7 @@ MessageReserveModify::MessageReserveModify(const QVariantMap &arguments, QWidget
     const QPointer<MessageReserveModifyController> controller(c);
     const QPointer<MessageReserveModify> self(this);
 
-    auto *screen = withBackground(new QWidget, pageBackground);
+    auto *screen = withBackground(new QWidget, VCColor::pageGrey());
     screen->setObjectName(QStringLiteral("messageReserveModifyScreen"));
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
@@ -78,12 +78,12 @@ MessageReserveModify::MessageReserveModify(const QVariantMap &arguments, QWidget
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setWidgetResizable(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *bubbles = withBackground(new QWidget, pageBackground);
+    auto *bubbles = withBackground(new QWidget, VCColor::pageGrey());
     m_bubbles = new QVBoxLayout(bubbles);
     m_bubbles->setContentsMargins(0, DesignUnits::h(8), 0, DesignUnits::h(8));
     m_bubbles->addStretch(1);
     m_list->setWidget(bubbles);
-    withBackground(m_list->viewport(), pageBackground);
+    withBackground(m_list->viewport(), VCColor::pageGrey());
     column->addWidget(m_list, 1);
     new BubblePinchArea(m_list->viewport(), c->textSize, pinchTargetOf(c));
     c->scrollEnabled.listen(m_list, [this](bool on) { m_list->verticalScrollBar()->setEnabled(on); });
@@ -129,7 +129,6 @@ MessageReserveModify::MessageReserveModify(const QVariantMap &arguments, QWidget
             m_storedFiles->attachments.update(
                 [&image](QStringList &paths) { paths << image.filePath.value_or(QStringLiteral("-")); });
     m_inputRow = new MessageInputRow(*m_storedFiles, c->messageKind, c->isOptionShow, send);
-    withBackground(m_inputRow, Qt::white);
     editColumn->addWidget(m_inputRow);
     m_options = new MessageOptionGrid(
         {{QStringLiteral("번호안내"), QStringLiteral("assets/images/icon_message_option_numberinfo.png"),

@@ -19,15 +19,10 @@
 #include "ui/message/message_title_block.h"
 #include "ui/message/select_receiver.h"
 #include "util/navigation_service.h"
+#include "util/vc_color.h"
 #include "windows/stateful_window.h"
 
 #include <QVBoxLayout>
-
-namespace {
-
-const QColor pageBackground(0xFFF6F6F8);
-
-} // namespace
 
 MessageReserveSend::MessageReserveSend(const QVariantMap &arguments, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("messageReserveSend"));
@@ -36,7 +31,7 @@ MessageReserveSend::MessageReserveSend(const QVariantMap &arguments, QWidget *pa
         Get::put<MessageReserveSendController>(std::make_unique<MessageReserveSendController>(arguments));
     MessageReserveSendController *c = m_controller;
 
-    auto *screen = withBackground(new QWidget, pageBackground);
+    auto *screen = withBackground(new QWidget, VCColor::pageGrey());
     screen->setObjectName(QStringLiteral("messageReserveSendScreen"));
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
@@ -52,8 +47,7 @@ MessageReserveSend::MessageReserveSend(const QVariantMap &arguments, QWidget *pa
     column->addStretch(1);
 
     const QPointer<MessageReserveSendController> controller(c);
-    auto *strip = withBackground(new AttachmentStrip(c->attachFiles), Qt::white);
-    column->addWidget(strip);
+    column->addWidget(new AttachmentStrip(c->attachFiles));
     m_timeBar = new ReserveTimeBar(c->reserveTime);
     column->addWidget(m_timeBar);
     const auto send = [controller] {
@@ -61,7 +55,6 @@ MessageReserveSend::MessageReserveSend(const QVariantMap &arguments, QWidget *pa
             controller->confirmSend();
     };
     m_inputRow = new MessageInputRow(c->attachFiles, c->messageKind, c->isOptionShow, send);
-    withBackground(m_inputRow, Qt::white);
     column->addWidget(m_inputRow);
     m_options = getOptionView();
     column->addWidget(m_options);

@@ -17,6 +17,7 @@
 #include "ui/message/search_message_detail_controller.h"
 #include "util/link_in_text.h"
 #include "util/navigation_service.h"
+#include "util/vc_color.h"
 #include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
@@ -37,7 +38,6 @@ const QColor SearchMessageDetail::hitColor(0xFF47B49E);
 
 namespace {
 
-const QColor pageBackground(0xFFF7F7F7);
 const QString upOn = QStringLiteral("assets/images/icon_arrow_up.png");
 const QString upOff = QStringLiteral("assets/images/icon_arrow_up_d.png");
 const QString downOn = QStringLiteral("assets/images/icon_arrow_down.png");
@@ -140,7 +140,7 @@ SearchMessageDetail::SearchMessageDetail(const QVariantMap &arguments, QWidget *
     auto *screen = new QWidget;
     screen->setObjectName(QStringLiteral("searchMessageDetailScreen"));
     QPalette grey = screen->palette();
-    grey.setColor(QPalette::Window, pageBackground);
+    grey.setColor(QPalette::Window, VCColor::pageGrey());
     screen->setPalette(grey);
     screen->setAutoFillBackground(true);
     auto *column = new QVBoxLayout(screen);
@@ -162,10 +162,11 @@ SearchMessageDetail::SearchMessageDetail(const QVariantMap &arguments, QWidget *
     const QPointer<QWidget> self(this);
     column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
 
-    m_list = makeBubbleList(
-        c, pageBackground, [](const MessageData &row, int index, SearchMessageDetailController &controller) {
-            return searchMessageDetailListItem(row, index, controller, controller.fontSize());
-        });
+    m_list =
+        makeBubbleList(c, VCColor::pageGrey(),
+                       [](const MessageData &row, int index, SearchMessageDetailController &controller) {
+                           return searchMessageDetailListItem(row, index, controller, controller.fontSize());
+                       });
     m_list->setObjectName(QStringLiteral("searchMessageList"));
     column->addWidget(m_list, 1);
 

@@ -13,6 +13,7 @@
 #include "ui/dialog/close_actions.h"
 #include "ui/message/select_receiver_controller.h"
 #include "util/util.h"
+#include "util/vc_color.h"
 #include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
@@ -28,7 +29,6 @@ using marvik::data::ContactMobile;
 
 namespace {
 
-const QColor pageBackground(0xFFF6F6F8);
 const QColor textColor(0xFF141414);
 const QColor chipColor(0xFFE9F6F2);
 
@@ -64,7 +64,7 @@ protected:
 SelectReceiver::SelectReceiver(const QVariantMap &arguments, QWidget *parent)
     : QWidget(parent), m_controller(std::make_unique<SeleceReceiverController>(arguments, this)) {
     setObjectName(QStringLiteral("selectReceiver"));
-    auto *screen = withBackground(new QWidget, pageBackground);
+    auto *screen = withBackground(new QWidget, VCColor::pageGrey());
     screen->setObjectName(QStringLiteral("selectReceiverScreen"));
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
@@ -106,7 +106,7 @@ SelectReceiver::SelectReceiver(const QVariantMap &arguments, QWidget *parent)
 
     m_list = new PagedListView([this](int index) { return receiverRow(index); });
     m_list->setObjectName(QStringLiteral("receiverList"));
-    m_list->setBackgroundColor(pageBackground);
+    m_list->setBackgroundColor(VCColor::pageGrey());
     m_list->setEmptyText(AddressSearchField::noMatchText);
     m_list->setRowMargins(20, 12, 20, 20);
     column->addWidget(m_list, 1);

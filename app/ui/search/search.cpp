@@ -17,6 +17,7 @@
 #include "ui/listitem/address/item_address_list.h"
 #include "ui/search/search_controller.h"
 #include "util/util.h"
+#include "util/vc_color.h"
 #include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
@@ -29,7 +30,6 @@ namespace {
 
 constexpr int tapIntervalMs = 300;
 const QColor textColor(0xFF141414);
-const QColor pageBackground(0xFFF6F6F8);
 const QColor dividerColor(0xFFEEEEEE);
 
 } // namespace
@@ -38,7 +38,7 @@ Search::Search(const QVariantMap &arguments, QWidget *parent) : QWidget(parent) 
     setObjectName(QStringLiteral("search"));
     m_controller = Get::put<ISearchController>(std::make_unique<ISearchController>(arguments));
 
-    auto *screen = withBackground(new QWidget, pageBackground);
+    auto *screen = withBackground(new QWidget, VCColor::pageGrey());
     screen->setObjectName(QStringLiteral("searchScreen"));
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
@@ -71,7 +71,7 @@ Search::Search(const QVariantMap &arguments, QWidget *parent) : QWidget(parent) 
         return itemAddress(m_controller->list.rows().value(index));
     });
     m_list->setObjectName(QStringLiteral("searchList"));
-    m_list->setBackgroundColor(pageBackground);
+    m_list->setBackgroundColor(VCColor::pageGrey());
     m_list->setEmptyText(AddressSearchField::noMatchText);
     m_list->setRowMargins(20, 12, 20, 20);
     column->addWidget(m_list, 1);

@@ -106,7 +106,7 @@ PageSetting::PageSetting(QWidget *parent) : QWidget(parent) {
     // The settings are one row of the shared list view, for its scrolling and its pull-to-refresh.
     m_list = new PagedListView([this](int) { return buildBody(); });
     m_list->setObjectName(QStringLiteral("settingList"));
-    m_list->setBackgroundColor(VCColor::lightModeBg());
+    m_list->setBackgroundColor(VCColor::pageGrey());
     m_list->setRowMargins(0, 0, 0, 0);
     m_list->setPullToRefresh(true);
     m_list->resetRows(1);
@@ -158,7 +158,7 @@ QWidget *PageSetting::buildBody() {
     body->setObjectName(QStringLiteral("settingBody"));
     body->setAutoFillBackground(true);
     QPalette palette = body->palette();
-    palette.setColor(QPalette::Window, VCColor::lightModeBg());
+    palette.setColor(QPalette::Window, VCColor::pageGrey());
     body->setPalette(palette);
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(DesignUnits::w(15), DesignUnits::h(10), DesignUnits::w(15),

@@ -71,7 +71,7 @@ QWidget *onBackground(const QString &name) {
     widget->setObjectName(name);
     widget->setAutoFillBackground(true);
     QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, VCColor::lightModeBg());
+    palette.setColor(QPalette::Window, VCColor::pageGrey());
     widget->setPalette(palette);
     return widget;
 }
@@ -180,25 +180,40 @@ QWidget *SettingARS::buildSenderSection() {
     info->setContentsMargins(DesignUnits::w(5), 0, 0, 0);
     column->addWidget(info);
 
-    const auto group = [column](QWidget *&headingWidget, QVBoxLayout *&rows, const QString &title,
+    // Each group brings the gap above it, and its heading the gap under the heading, so a hidden
+    // group or heading leaves no band behind.
+    const auto group = [column](QWidget *&headingBlock, QVBoxLayout *&rows, const QString &title,
                                 const QString &name) {
-        column->addSpacing(DesignUnits::h(20));
-        headingWidget = heading(title, name + QStringLiteral("Heading"));
-        column->addWidget(headingWidget);
-        column->addSpacing(DesignUnits::h(8));
+        auto *box = new QWidget;
+        box->setObjectName(name + QStringLiteral("Group"));
+        auto *inside = new QVBoxLayout(box);
+        inside->setContentsMargins(0, DesignUnits::h(20), 0, 0);
+        inside->setSpacing(0);
+        headingBlock = new QWidget;
+        auto *headingColumn = new QVBoxLayout(headingBlock);
+        headingColumn->setContentsMargins(0, 0, 0, DesignUnits::h(8));
+        headingColumn->addWidget(heading(title, name + QStringLiteral("Heading")));
+        inside->addWidget(headingBlock);
         rows = new QVBoxLayout;
         rows->setContentsMargins(0, 0, 0, 0);
-        column->addLayout(rows);
+        inside->addLayout(rows);
+        column->addWidget(box);
+        return box;
     };
-    group(m_messageHeading, m_messageRows, QStringLiteral("문자 발신번호"), QStringLiteral("message"));
+    QWidget *messageHeading = nullptr;
+    m_messageGroup =
+        group(messageHeading, m_messageRows, QStringLiteral("문자 발신번호"), QStringLiteral("message"));
     group(m_callHeading, m_callRows, QStringLiteral("통화 발신번호"), QStringLiteral("call"));
-    column->addSpacing(DesignUnits::h(20));
     column->addWidget(buildAutoSend());
     return m_senderSection;
 }
 
 QWidget *SettingARS::buildAutoSend() {
+    m_autoSendBlock = new QWidget;
+    auto *block = new QVBoxLayout(m_autoSendBlock);
+    block->setContentsMargins(0, DesignUnits::h(20), 0, 0);
     m_autoSend = new Card(false);
+    block->addWidget(m_autoSend);
     m_autoSend->setObjectName(QStringLiteral("autoSend"));
     auto *column = new QVBoxLayout(m_autoSend);
     column->setContentsMargins(0, 0, 0, DesignUnits::h(15));
@@ -245,7 +260,7 @@ QWidget *SettingARS::buildAutoSend() {
     countRow->setContentsMargins(0, DesignUnits::h(6), DesignUnits::w(15), 0);
     countRow->addWidget(m_count);
     column->addLayout(countRow);
-    return m_autoSend;
+    return m_autoSendBlock;
 }
 
 void SettingARS::showLines() {
@@ -297,12 +312,9 @@ void SettingARS::showKind() {
     m_senderSection->setVisible(shown);
     m_done->setVisible(shown);
     const bool bothLists = kind != LineKind::ArsSchool;
-    m_messageHeading->setVisible(bothLists);
+    m_messageGroup->setVisible(bothLists);
     m_callHeading->setVisible(bothLists);
-    for (int i = 0; i < m_messageRows->count(); ++i)
-        if (QWidget *rows = m_messageRows->itemAt(i)->widget())
-            rows->setVisible(bothLists);
-    m_autoSend->setVisible(kind == LineKind::Line050);
+    m_autoSendBlock->setVisible(kind == LineKind::Line050);
 }
 
 QWidget *SettingARS::getList(const QList<SendNumber> &list, bool messageList) {

@@ -57,10 +57,11 @@ private:
     QWidget *m_lineSection = nullptr;
     QVBoxLayout *m_lineRows = nullptr;
     QWidget *m_senderSection = nullptr;
-    QWidget *m_messageHeading = nullptr;
+    QWidget *m_messageGroup = nullptr;
     QVBoxLayout *m_messageRows = nullptr;
     QWidget *m_callHeading = nullptr;
     QVBoxLayout *m_callRows = nullptr;
+    QWidget *m_autoSendBlock = nullptr;
     QWidget *m_autoSend = nullptr;
     SwitchRow *m_autoSendRow = nullptr;
     CustomTextField *m_box = nullptr;

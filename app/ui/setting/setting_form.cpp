@@ -105,7 +105,7 @@ SettingEditScreen settingEditScreen(Page *page, const QString &title, SettingEdi
     frame.edit = controller;
     frame.body = content;
     frame.bottom = save;
-    frame.background = VCColor::lightModeBg();
+    frame.background = VCColor::pageGrey();
     built.scroll = frame.build(page);
     return built;
 }

@@ -32,7 +32,7 @@ PCSetting::PCSetting(QWidget *parent) : Page(parent), m_controller(PCSettingCont
     frame.edit = c;
     frame.body = buildBody();
     frame.bottom = save;
-    frame.background = VCColor::lightModeBg();
+    frame.background = VCColor::pageGrey();
     // The wheel still scrolls; a bar would only cover the cards' edge.
     frame.build(this)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     bindValues();

@@ -42,7 +42,7 @@ SettingRingtone::SettingRingtone(QWidget *parent)
     SettingScreen frame;
     frame.objectName = objectName();
     frame.title = QStringLiteral("벨소리");
-    frame.background = VCColor::lightModeBg();
+    frame.background = VCColor::pageGrey();
     const QPointer<SettingRingtoneController> controller = m_controller;
     frame.edit = m_controller;
     frame.body = body;

@@ -19,7 +19,7 @@ SettingVibration::SettingVibration(QWidget *parent)
     SettingScreen frame;
     frame.objectName = objectName();
     frame.title = QStringLiteral("진동/LED");
-    frame.background = VCColor::lightModeBg();
+    frame.background = VCColor::pageGrey();
     const QPointer<VibrationSettingController> controller = m_controller;
     frame.edit = m_controller;
     frame.body = buildBody();

@@ -12,6 +12,7 @@
 #include "ui/custom/card_box.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/marvik_appbar.h"
+#include "ui/custom/row_parts.h"
 #include "ui/dialog/close_actions.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/softphone/common_recoding_controller.h"
@@ -20,6 +21,7 @@
 #include "util/cprint.h"
 #include "util/navigation_service.h"
 #include "util/util.h"
+#include "util/vc_color.h"
 #include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
@@ -81,7 +83,7 @@ RecodingCall::RecodingCall(const QVariantMap &arguments, QWidget *parent)
     m_controller->setArguments(arguments);
     auto *screen = new QWidget;
     screen->setObjectName(QStringLiteral("recodingScreen"));
-    screen->setStyleSheet(QStringLiteral("QWidget#recodingScreen{background:#F7F7F7}"));
+    withBackground(screen, VCColor::pageGrey());
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -93,7 +95,7 @@ RecodingCall::RecodingCall(const QVariantMap &arguments, QWidget *parent)
     m_list->setObjectName(QStringLiteral("recordList"));
     m_list->setEmptyText(QStringLiteral("녹음 목록이 없습니다."));
     m_list->setPullToRefresh(false);
-    m_list->setBackgroundColor(QColor(0xFFF7F7F7));
+    m_list->setBackgroundColor(VCColor::pageGrey());
     m_list->setRowMargins(16, 0, 16, 16);
     column->addWidget(m_list, 1);
     bindPagedList(m_list, m_controller->recordList);

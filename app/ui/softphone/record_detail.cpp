@@ -14,6 +14,7 @@
 #include "ui/dialog/common_popup.h"
 #include "ui/softphone/common_record_detail_controller.h"
 #include "util/util.h"
+#include "util/vc_color.h"
 #include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
@@ -126,7 +127,7 @@ RecordDetail::RecordDetail(const QVariantMap &arguments, QWidget *parent)
     // window's dark colour.
     screen->setAutoFillBackground(true);
     QPalette background = screen->palette();
-    background.setColor(QPalette::Window, QColor(0xFFF2F4F7));
+    background.setColor(QPalette::Window, VCColor::pageGrey());
     screen->setPalette(background);
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
@@ -142,7 +143,7 @@ RecordDetail::RecordDetail(const QVariantMap &arguments, QWidget *parent)
     m_list = new PagedListView([this](int index) { return messageDetailListItem(index); });
     m_list->setObjectName(QStringLiteral("textList"));
     m_list->setRowMargins(0, 8, 0, 8);
-    m_list->setBackgroundColor(QColor(0xFFF2F4F7));
+    m_list->setBackgroundColor(VCColor::pageGrey());
     column->addWidget(m_list, 1);
     bindPagedList(m_list, m_controller->textList);
     column->addWidget(playerPanel());

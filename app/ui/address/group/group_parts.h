@@ -2,6 +2,7 @@
 
 #include "network/data/address_data.h"
 #include "network/data/group_data.h"
+#include "util/vc_color.h"
 
 #include <QColor>
 #include <QString>
@@ -12,7 +13,7 @@
 // Pieces the group screens share: colours, the tick image, card rows and the add row.
 namespace GroupParts {
 
-inline const QColor pageBackground{0xFFF6F6F8};
+inline const QColor pageBackground = VCColor::pageGrey();
 inline const QColor textColor{0xFF141414};
 inline const QColor greyColor{0xFF888888};
 inline constexpr int tapIntervalMs = 300;
