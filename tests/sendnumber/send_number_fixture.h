@@ -32,6 +32,13 @@ struct SendNumberFixture {
         return f.signIn();
     }
 
+    // A restart of a load may still wait for its delayed start: true once it ran, so that a log
+    // cleared after it holds the next steps only.
+    bool restartSettled() {
+        return QTest::qWaitFor(
+            [this] { return f.agent->log.isEmpty() || f.agent->log.last() == QStringLiteral("start"); });
+    }
+
     static QString searchPath(qint64 seq) { return QStringLiteral("/user/send-number-search/%1").arg(seq); }
     static QString modifyPath(qint64 seq) { return QStringLiteral("/user/send-number-modify/%1").arg(seq); }
 

@@ -66,9 +66,7 @@ private Q_SLOTS:
         QVERIFY(s->f.api.settle());
         QVERIFY(s->shows("autoSend"));
         QCOMPARE(s->f.navigator->depth(), 2);
-        // A restart of the opening's reload may still wait for its delayed start: let it finish, so
-        // the log below holds the switch's steps only.
-        QTRY_VERIFY(s->f.agent->log.isEmpty() || s->f.agent->log.last() == QStringLiteral("start"));
+        QVERIFY(s->restartSettled());
         s->f.agent->log.clear();
         server.clearRequests();
 

@@ -402,6 +402,7 @@ private Q_SLOTS:
         s->f.addEngine();
         QVERIFY(s->signInOn(line105.seq, line105.number));
         QVERIFY(s->open());
+        QVERIFY(s->restartSettled());
         s->f.agent->log.clear();
         s->server().clearRequests();
         s->tap(s->rows("messageNumberList").at(0));
