@@ -252,7 +252,7 @@ private Q_SLOTS:
         m_peer->send(bye);
         QTRY_COMPARE(kinds().last(), QStringLiteral("ended"));
         QCOMPARE(m_events.last().second.originator, CallEvent::Originator::Remote);
-        QCOMPARE(responseCodes(QStringLiteral("BYE")), QList<int>{200});
+        QTRY_COMPARE(responseCodes(QStringLiteral("BYE")), QList<int>{200});
         QVERIFY(m_media->sessions.first().isNull() || m_media->sessions.first()->closed);
     }
 
@@ -285,10 +285,12 @@ private Q_SLOTS:
         }
         lastCall()->hangup(200);
         QCOMPARE(kinds().last(), QStringLiteral("failed:0"));
-        QTest::qWait(100);
-        QCOMPARE(m_peer->requests(QStringLiteral("CANCEL")).size(), provisionalFirst ? 1 : 0);
-        if (!provisionalFirst)
+        if (!provisionalFirst) {
+            // Nothing to wait for: no CANCEL may leave before a provisional response.
+            QTest::qWait(100);
+            QCOMPARE(m_peer->requests(QStringLiteral("CANCEL")).size(), 0);
             m_peer->send(ScriptedPeer::reply(invite, 100, QStringLiteral("Trying"), {}));
+        }
         QTRY_COMPARE(m_peer->requests(QStringLiteral("CANCEL")).size(), 1);
         const SipMessage cancel = lastRequest(QStringLiteral("CANCEL"));
         QCOMPARE(cancel.header(QStringLiteral("Reason")), QStringLiteral("SIP ;cause=200"));
@@ -489,8 +491,8 @@ private Q_SLOTS:
         m_peer->sendRaw(cancel);
         QTRY_COMPARE(kinds().last(), QStringLiteral("failed:487"));
         QCOMPARE(m_events.last().second.originator, CallEvent::Originator::Remote);
-        QCOMPARE(responseCodes(QStringLiteral("CANCEL")), QList<int>{200});
-        QCOMPARE(responseCodes(QStringLiteral("INVITE")).last(), 487);
+        QTRY_COMPARE(responseCodes(QStringLiteral("CANCEL")), QList<int>{200});
+        QTRY_COMPARE(lastResponseCode(QStringLiteral("INVITE")), 487);
         const QPointer<Call> ended = lastCall(); // released on a later turn of the event loop
         QVERIFY(!ended || !ended->answer(std::make_shared<FakeStream>()));
     }
@@ -707,7 +709,7 @@ private Q_SLOTS:
         msg.replace("Content-Type: application/sdp", "Content-Type: text/plain");
         m_peer->sendRaw(msg);
         QTRY_COMPARE(m_messages.size(), 1);
-        QCOMPARE(responseCodes(QStringLiteral("MESSAGE")), QList<int>{200});
+        QTRY_COMPARE(responseCodes(QStringLiteral("MESSAGE")), QList<int>{200});
         QCOMPARE(m_messages.first().fromUser, QStringLiteral("01099998888"));
         QCOMPARE(m_messages.first().contentType, QStringLiteral("text/plain"));
         QVERIFY(m_messages.first().body.startsWith("v=0"));
