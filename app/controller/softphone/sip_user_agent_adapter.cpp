@@ -188,6 +188,7 @@ void SipUserAgentAdapter::start(const SoftphoneAgentSettings &settings) {
     sip.userAgent = settings.userAgent;
     sip.iceServers = settings.iceServers;
     sip.iceGatherTimeoutMs = AppSettings::current().iceGatherTimeoutMs;
+    sip.iceGatherAfterHostMs = AppSettings::current().iceGatherAfterHostMs;
     sip.iceLocalAddresses = AppSettings::current().iceLocalAddresses;
     sip.trustedCas = trustedCas();
     sip.trace = AppSettings::current().sipTrace;
