@@ -69,6 +69,8 @@ private Q_SLOTS:
     void silentStunHoldsTheSdpOnlyBriefly_data();
     void silentStunHoldsTheSdpOnlyBriefly();
     void answeringStunAddsServerReflexive();
+    void closedWhileGatheringLeavesTheNextOffer_data();
+    void closedWhileGatheringLeavesTheNextOffer();
     void brokenMicrophoneIsReported_data();
     void brokenMicrophoneIsReported();
     void microphoneAnswerHonoursContext();
@@ -391,6 +393,43 @@ void TestMediaSession::answeringStunAddsServerReflexive() {
     // the host pair, and the tone flows.
     QVERIFY(n.offer.contains(QStringLiteral("c=IN IP4 %1").arg(stun.mappedAddress.toString())));
     QTRY_VERIFY_WITH_TIMEOUT(b.session()->receivedBuffers() > 20, 15000);
+}
+
+void TestMediaSession::closedWhileGatheringLeavesTheNextOffer_data() {
+    QTest::addColumn<bool>("untilStunAsked");
+    QTest::newRow("closed as the offer is asked for") << false;
+    QTest::newRow("closed once STUN was asked") << true;
+}
+
+// A teacher who hangs up while the offer gathers, and calls again at once: the next session's
+// offer is bounded as every other one, whatever the first left behind.
+void TestMediaSession::closedWhileGatheringLeavesTheNextOffer() {
+    QFETCH(bool, untilStunAsked);
+    StunStandIn stun(StunStandIn::Mode::Silent);
+    QVERIFY(stun.start());
+    MediaConfig config = loopbackConfig();
+    config.iceServers = {QStringLiteral("stun:%1:19302").arg(stun.host())};
+    config.gatherTimeoutMs = 600000;
+    config.gatherAfterHostMs = 600000;
+    {
+        MediaTestPeer first;
+        QVERIFY(first.start(config));
+        QSignalSpy offered(first.session(), &MediaSession::localDescriptionReady);
+        first.session()->createOffer();
+        if (untilStunAsked)
+            QTRY_VERIFY_WITH_TIMEOUT(stun.requests() > 0, 15000);
+        first.close();
+        QCOMPARE(offered.count(), 0);
+    }
+    config.gatherAfterHostMs = 200;
+    MediaTestPeer next;
+    QVERIFY(next.start(config));
+    QSignalSpy offered(next.session(), &MediaSession::localDescriptionReady);
+    QSignalSpy failed(next.session(), &MediaSession::failed);
+    next.session()->createOffer();
+    QTRY_VERIFY_WITH_TIMEOUT(offered.count() + failed.count() > 0, 20000);
+    QCOMPARE(failed.count(), 0);
+    QVERIFY(offered.first().first().toString().contains(QLatin1String(" typ host")));
 }
 
 void TestMediaSession::brokenMicrophoneIsReported_data() {
