@@ -1,6 +1,7 @@
 #include "loopback_service.h"
 #include "other_phone.h"
 #include "signed_in_app.h"
+#include "skipping_clock.h"
 #include "stun_stand_in.h"
 
 #include "controller/softphone/sip_user_agent_adapter.h"
@@ -27,6 +28,7 @@ private:
     OtherPhone other;
     StunStandIn silent{StunStandIn::Mode::Silent};
     StunStandIn answering{StunStandIn::Mode::Answer};
+    SkippingClock clock;
 
     SipUserAgentAdapter *adapter() const { return dynamic_cast<SipUserAgentAdapter *>(app->engine->agent()); }
     Navigator *navigator() const { return rootScreen()->navigator(); }
@@ -58,6 +60,9 @@ private:
             keypad->setKeyNum(QString(digit));
         auto *key = navigator()->topPage()->findChild<CInkWell *>(QStringLiteral("keypadCall"));
         QVERIFY(key);
+        // The call key drops a press that comes within its interval of the one before; the
+        // cases follow each other faster than a teacher would.
+        clock.skip(key->interval() + 1);
         QTest::mouseClick(key, Qt::LeftButton);
     }
 
