@@ -502,7 +502,9 @@ private Q_SLOTS:
             lastCall()->hangup(code);
         else
             lastCall()->hangup();
-        QTRY_COMPARE(responseCodes(QStringLiteral("INVITE")).last(), expected);
+        // The event is ours at once; the final response reaches the peer a turn or more later.
+        QTRY_VERIFY(responseCodes(QStringLiteral("INVITE")).contains(expected));
+        QCOMPARE(responseCodes(QStringLiteral("INVITE")).last(), expected);
         QCOMPARE(kinds().last(), QStringLiteral("failed:%1").arg(expected));
         QCOMPARE(lastResponse().to()->tag().isEmpty(), false);
     }
@@ -531,7 +533,8 @@ private Q_SLOTS:
         m_peer->sendRaw(cancel);
         QTRY_COMPARE(kinds().last(), QStringLiteral("failed:487"));
         QCOMPARE(m_events.last().second.originator, CallEvent::Originator::Remote);
-        QCOMPARE(responseCodes(QStringLiteral("CANCEL")), QList<int>{200});
+        QTRY_COMPARE(responseCodes(QStringLiteral("CANCEL")), QList<int>{200});
+        QTRY_VERIFY(responseCodes(QStringLiteral("INVITE")).contains(487));
         QCOMPARE(responseCodes(QStringLiteral("INVITE")).last(), 487);
         const QPointer<Call> ended = lastCall(); // released on a later turn of the event loop
         QVERIFY(!ended || !ended->answer(std::make_shared<FakeStream>()));
