@@ -632,6 +632,13 @@ void GstMediaSession::onRemoteApplied(const QString &error) {
 
 void GstMediaSession::onCandidate(int mline, const QString &candidate) {
     m_candidates.append({mline, candidate});
+    if (m_hostSeen || sdp::candidateType(candidate) != u"host")
+        return;
+    m_hostSeen = true;
+    // The host candidates come at once; what STUN adds may take long or never come.
+    const int grace = std::max(0, m_config.gatherAfterHostMs);
+    if (m_step == Step::Gathering && m_gatherTimer.remainingTime() > grace)
+        m_gatherTimer.start(grace);
 }
 
 void GstMediaSession::onGatheringComplete() {

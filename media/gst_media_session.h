@@ -15,7 +15,8 @@ typedef struct _GstPad GstPad;
 namespace marvik::media {
 
 // One call's audio on webrtcbin. SDP goes out complete (non-trickle): after ICE
-// gathering ends, or after MediaConfig::gatherTimeoutMs at the latest.
+// gathering ends, MediaConfig::gatherAfterHostMs after the first host candidate, or
+// after MediaConfig::gatherTimeoutMs, whichever comes first.
 class GstMediaSession : public MediaSession {
     Q_OBJECT
 public:
@@ -83,6 +84,7 @@ private:
     Step m_step = Step::Idle;
     std::optional<sdp::AudioCodec> m_codec;
     QList<sdp::Candidate> m_candidates;
+    bool m_hostSeen = false;
     // A prepared answer: the peer's candidates, added once the call is answered.
     QList<sdp::Candidate> m_heldCandidates;
     bool m_prepared = false;

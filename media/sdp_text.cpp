@@ -112,6 +112,15 @@ std::optional<ParsedCandidate> parseCandidate(QString attribute) {
     return c;
 }
 
+} // namespace
+
+QString candidateType(const QString &attribute) {
+    const auto parsed = parseCandidate(attribute);
+    return parsed ? parsed->type : QString();
+}
+
+namespace {
+
 // A SIP peer that does not speak ICE sends to c= and the m= port, so the default
 // is the candidate most likely reachable from outside: relay, then server-reflexive.
 int typeRank(const QString &type) {

@@ -24,6 +24,9 @@ struct Candidate {
     QString attribute;
 };
 
+// The candidate's type ("host", "srflx", "prflx", "relay"); empty when it does not read.
+QString candidateType(const QString &attribute);
+
 struct Prepared {
     QString sdp;   // CRLF lines, ready for webrtcbin
     QString error; // empty when usable

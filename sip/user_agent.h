@@ -43,7 +43,8 @@ public:
 
     // Places a voice-only call to a number or user name. Returns false, and makes
     // no call, when the agent is not connected or the target cannot be put into a
-    // URI; otherwise events follow, the first (initiated) once the local SDP is ready.
+    // URI; otherwise events follow: initiated on the next turn of the event loop, while the
+    // offer is still being gathered, and the INVITE goes out once the offer is ready.
     bool call(const QString &target, media::MediaStreamPtr microphone);
 
     const UserAgentSettings &settings() const { return m_settings; }

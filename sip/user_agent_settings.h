@@ -21,6 +21,7 @@ struct UserAgentSettings {
     QString userAgent = QStringLiteral("marvik SIP Client v1.0.1");
     QStringList iceServers;            // "stun:host:19302", handed to the media side
     int iceGatherTimeoutMs = 3000;     // non-trickle: how long the SDP may wait for candidates
+    int iceGatherAfterHostMs = 500;    // ... and how long after the first host candidate
     QStringList iceLocalAddresses;     // host candidates only from these; empty means every interface
     QList<QSslCertificate> trustedCas; // empty: the system's CAs
 

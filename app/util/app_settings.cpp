@@ -135,6 +135,7 @@ AppSettings AppSettings::fromJson(const QByteArray &json, QStringList *warnings)
                                    QStringLiteral("sipTrace"),
                                    QStringLiteral("mediaTestSource"),
                                    QStringLiteral("iceGatherTimeoutMs"),
+                                   QStringLiteral("iceGatherAfterHostMs"),
                                    QStringLiteral("iceLocalAddresses"),
                                    QStringLiteral("extraCaFile"),
                                    QStringLiteral("replyMaxBytes"),
@@ -158,6 +159,7 @@ AppSettings AppSettings::fromJson(const QByteArray &json, QStringList *warnings)
     readBool(o, QStringLiteral("sipTrace"), s.sipTrace, warnings);
     readBool(o, QStringLiteral("mediaTestSource"), s.mediaTestSource, warnings);
     readInt(o, QStringLiteral("iceGatherTimeoutMs"), s.iceGatherTimeoutMs, warnings);
+    readInt(o, QStringLiteral("iceGatherAfterHostMs"), s.iceGatherAfterHostMs, warnings);
     readList(o, QStringLiteral("iceLocalAddresses"), s.iceLocalAddresses, warnings);
     readText(o, QStringLiteral("extraCaFile"), s.extraCaFile, warnings);
     // A smaller cap may be chosen, never a larger one.

@@ -23,6 +23,7 @@
 //   "sipTrace"             bool  print SIP messages (credentials redacted)
 //   "mediaTestSource"      bool  test tone and counting sink instead of sound devices
 //   "iceGatherTimeoutMs"   int   cap of ICE gathering before the SDP is sent
+//   "iceGatherAfterHostMs" int   cap of ICE gathering after the first host candidate
 //   "iceLocalAddresses"    list  local addresses ICE may use; empty means every interface
 //   "extraCaFile"          text  PEM file trusted besides the system CAs (tests, sandbox)
 //   "replyMaxBytes"        int   largest REST reply read, at most the default; a larger one is refused
@@ -46,6 +47,7 @@ struct AppSettings {
     bool sipTrace = false;
     bool mediaTestSource = false;
     int iceGatherTimeoutMs = 3000;
+    int iceGatherAfterHostMs = 500;
     QStringList iceLocalAddresses;
     QString extraCaFile;
     int replyMaxBytes = 32 * 1024 * 1024;

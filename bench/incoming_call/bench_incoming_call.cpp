@@ -11,6 +11,7 @@
 // the calls.
 //   bench_incoming_call [calls]
 
+#include "call_bench.h"
 #include "calling_peer.h"
 #include "engine_world.h"
 #include "kamailio_fixture.h"
@@ -18,10 +19,8 @@
 #include "core/get.h"
 #include "util/logger.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLoggingCategory>
 #include <QTest>
 
 #include <algorithm>
@@ -42,56 +41,13 @@ double rssMiB() {
 
 // Times from one clock, in nanoseconds; -1 until seen.
 struct Stamps {
-    qint64 invite = -1, painted = -1, click = -1, ok = -1;
+    qint64 invite = -1, click = -1, ok = -1;
 };
-
-// The first paint of the incoming screen (or a widget on it) after the INVITE.
-class PaintWatch : public QObject {
-public:
-    PaintWatch(const QElapsedTimer &clock, Stamps &stamps) : m_clock(clock), m_stamps(stamps) {}
-    bool eventFilter(QObject *watched, QEvent *event) override {
-        if (event->type() != QEvent::Paint || m_stamps.invite < 0 || m_stamps.painted >= 0)
-            return false;
-        for (auto *w = qobject_cast<QWidget *>(watched); w; w = w->parentWidget())
-            if (w->objectName() == u"softphoneCallInputPage") {
-                m_stamps.painted = m_clock.nsecsElapsed();
-                break;
-            }
-        return false;
-    }
-
-private:
-    const QElapsedTimer &m_clock;
-    Stamps &m_stamps;
-};
-
-double percentile(QList<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    if (values.isEmpty())
-        return 0;
-    const qsizetype at = std::min(values.size() - 1, qsizetype(p * double(values.size() - 1) + 0.5));
-    return values[at];
-}
-
-bool wait(const std::function<bool()> &done, int ms, const char *what) {
-    if (QTest::qWaitFor(done, ms))
-        return true;
-    std::fprintf(stderr, "bench_incoming_call: timed out waiting for %s\n", what);
-    return false;
-}
 
 int runBench(int calls) {
     KamailioFixture kamailio;
-    if (!KamailioFixture::available()) {
-        std::fprintf(stderr, "kamailio with websocket and tls modules is not installed\n");
+    if (!startKamailio(kamailio, kCallee, QStringLiteral("pwA")))
         return 1;
-    }
-    kamailio.addUser(kCallee, QStringLiteral("pwA"));
-    kamailio.addUser(callingPeerNumber, callingPeerPassword);
-    if (!kamailio.start()) {
-        std::fprintf(stderr, "kamailio: %s\n", qPrintable(kamailio.error()));
-        return 1;
-    }
     CallingPeer peer;
     if (!peer.start(kamailio))
         return 1;
@@ -106,15 +62,14 @@ int runBench(int calls) {
                  stamps.click >= 0 && stamps.ok < 0)
             stamps.ok = clock.nsecsElapsed();
     });
-    PaintWatch watch(clock, stamps);
-    qApp->installEventFilter(&watch);
+    PaintWatch watch(clock, QStringLiteral("softphoneCallInputPage"));
 
     EngineWorld a;
     a.build(kamailio.caCertPath(), true, true);
     a.signIn(kCallee, QStringLiteral("pwA"), kamailio.wssUrl(), kamailio.domain());
-    if (!wait([&] { return bool(a.engine->registered()); }, 15000, "registration") ||
-        !wait([&] { return peer.value(QStringLiteral("registered")) == u"1"; }, 15000,
-              "the peer's registration"))
+    if (!waitFor([&] { return bool(a.engine->registered()); }, 15000, "registration") ||
+        !waitFor([&] { return peer.value(QStringLiteral("registered")) == u"1"; }, 15000,
+                 "the peer's registration"))
         return 1;
     QTest::qWait(500);
     const double idleRss = rssMiB();
@@ -123,21 +78,24 @@ int runBench(int calls) {
     double firstCallRss = 0;
     for (int i = 0; i < calls; ++i) {
         stamps = {};
+        watch.arm();
         peer.tell(QStringLiteral("call ") + kCallee);
-        if (!wait([&] { return stamps.painted >= 0; }, 15000, "the incoming screen"))
+        if (!waitFor([&] { return watch.painted() >= 0 && stamps.invite >= 0; }, 15000,
+                     "the incoming screen"))
             return 1;
         QTest::qWait(100); // the ring settles as a teacher would see it
         stamps.click = clock.nsecsElapsed();
         a.click(QStringLiteral("acceptButton"));
-        if (!wait([&] { return stamps.ok >= 0; }, 15000, "the 200 OK") ||
-            !wait([&] { return bool(a.engine->callConnected()); }, 15000, "the call") ||
-            !wait([&] { return peer.value(QStringLiteral("connected")) == u"1"; }, 15000, "the peer's call"))
+        if (!waitFor([&] { return stamps.ok >= 0; }, 15000, "the 200 OK") ||
+            !waitFor([&] { return bool(a.engine->callConnected()); }, 15000, "the call") ||
+            !waitFor([&] { return peer.value(QStringLiteral("connected")) == u"1"; }, 15000,
+                     "the peer's call"))
             return 1;
-        toScreen << double(stamps.painted - stamps.invite) / 1e6;
+        toScreen << double(watch.painted() - stamps.invite) / 1e6;
         toOk << double(stamps.ok - stamps.click) / 1e6;
         a.click(QStringLiteral("hangupButton"));
-        if (!wait([&] { return a.navigator->depth() == 1 && peer.value(QStringLiteral("depth")) == u"1"; },
-                  15000, "both ends to hang up"))
+        if (!waitFor([&] { return a.navigator->depth() == 1 && peer.value(QStringLiteral("depth")) == u"1"; },
+                     15000, "both ends to hang up"))
             return 1;
         QTest::qWait(200);
         if (i == 0)
@@ -157,7 +115,6 @@ int runBench(int calls) {
                 "calls %.1f MiB (%+.1f from idle, %+.1f from the first call)\n",
                 idleRss, firstCallRss, afterRss, afterRss - idleRss, afterRss - firstCallRss);
     peer.stop();
-    qApp->removeEventFilter(&watch);
     setConsoleSink({});
     a.navigator.reset();
     Get::reset();
@@ -167,9 +124,5 @@ int runBench(int calls) {
 } // namespace
 
 int main(int argc, char **argv) {
-    if (isCallingPeer())
-        return runCallingPeer(argc, argv);
-    QApplication app(argc, argv);
-    QLoggingCategory::setFilterRules(QStringLiteral("marvik.sip.trace=false"));
-    return runBench(argc > 1 ? std::max(1, atoi(argv[1])) : 50);
+    return callBenchMain(argc, argv, runBench, 50);
 }

@@ -123,20 +123,24 @@ void Call::emitEvent(CallEvent::Kind kind, CallEvent::Originator originator, int
     Q_EMIT event(e);
 }
 
+void Call::emitInitiated() {
+    if (m_initiated)
+        return;
+    m_initiated = true;
+    emitEvent(CallEvent::Kind::Initiated, m_direction == Direction::Incoming ? CallEvent::Originator::Remote
+                                                                             : CallEvent::Originator::Local);
+}
+
 void Call::finish(CallEvent::Kind kind, CallEvent::Originator originator, int code, const QString &reason) {
     if (m_state == State::Ended)
         return;
-    const bool initiated = m_state != State::Preparing;
     m_state = State::Ended;
     m_sessionTimer.stop();
     if (!m_byePending)
         m_ackTimer.stop();
     if (m_media)
         m_media->close();
-    if (!initiated)
-        emitEvent(CallEvent::Kind::Initiated, m_direction == Direction::Incoming
-                                                  ? CallEvent::Originator::Remote
-                                                  : CallEvent::Originator::Local);
+    emitInitiated();
     emitEvent(kind, originator, code, reason);
     releaseWhenIdle();
 }
@@ -157,6 +161,7 @@ media::MediaConfig Call::mediaConfig() const {
     media::MediaConfig config;
     config.iceServers = settings.iceServers;
     config.gatherTimeoutMs = settings.iceGatherTimeoutMs;
+    config.gatherAfterHostMs = settings.iceGatherAfterHostMs;
     config.localAddresses = settings.iceLocalAddresses;
     return config;
 }
@@ -179,10 +184,10 @@ void Call::startOutgoing(const SipUri &target, media::MediaStreamPtr microphone)
     connect(m_media.get(), &media::MediaSession::localDescriptionReady, this, [this](const QString &) {
         if (m_state != State::Preparing)
             return;
-        m_state = State::Calling;
-        emitEvent(CallEvent::Kind::Initiated, CallEvent::Originator::Local);
-        if (m_state != State::Calling)
+        emitInitiated();
+        if (m_state != State::Preparing)
             return;
+        m_state = State::Calling;
         emitEvent(CallEvent::Kind::Stream, CallEvent::Originator::Local, 0, {}, m_media->localStream());
         if (m_state != State::Calling)
             return;
@@ -200,6 +205,15 @@ void Call::startOutgoing(const SipUri &target, media::MediaStreamPtr microphone)
         if (m_state != State::Ended)
             emitEvent(CallEvent::Kind::Stream, CallEvent::Originator::Remote, 0, {}, m_media->remoteStream());
     });
+    // The call is there before its offer: the teacher sees it at once, on the turn after the
+    // placing, while ICE gathers; a hang-up meanwhile ends it with nothing sent.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_state == State::Preparing)
+                emitInitiated();
+        },
+        Qt::QueuedConnection);
     m_media->createOffer();
 }
 
@@ -365,7 +379,7 @@ void Call::startIncoming(ServerTransaction *t) {
     connect(t, &ServerTransaction::cancelled, this, &Call::onCancelled);
     t->respond(100, QStringLiteral("Trying"));
     m_state = State::Ringing;
-    emitEvent(CallEvent::Kind::Initiated, CallEvent::Originator::Remote);
+    emitInitiated();
     if (m_state != State::Ringing)
         return;
     SipMessage ringing = makeResponse(m_invite, 180, QStringLiteral("Ringing"), m_localTag);

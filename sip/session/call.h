@@ -86,6 +86,7 @@ private:
     void applySessionTimer(const SipMessage &message, bool weAreUac);
     void armSessionTimer();
     void addSessionTimerHeaders(SipMessage &response) const;
+    void emitInitiated(); // once per call, always its first event
     void finish(CallEvent::Kind kind, CallEvent::Originator originator, int code, const QString &reason);
     void emitEvent(CallEvent::Kind kind, CallEvent::Originator originator = CallEvent::Originator::Local,
                    int code = 0, const QString &reason = {}, media::MediaStreamPtr stream = {});
@@ -94,6 +95,7 @@ private:
     SipStack *m_stack;
     Direction m_direction;
     State m_state = State::Preparing;
+    bool m_initiated = false;
     std::unique_ptr<media::MediaSession> m_media;
     bool m_mediaPrepared = false; // incoming: m_media holds an answer made while ringing
     QString m_remoteUri;

@@ -29,6 +29,9 @@ using MediaStreamPtr = std::shared_ptr<MediaStream>;
 struct MediaConfig {
     QStringList iceServers;     // "stun:host:19302", in order
     int gatherTimeoutMs = 3000; // non-trickle: the SDP waits for gathering, at most this long
+    // ... and at most this long after the first host candidate: a STUN server that does not
+    // answer costs the call no more than this.
+    int gatherAfterHostMs = 500;
     QStringList localAddresses; // ICE host candidates only from these; empty means every interface
 };
 

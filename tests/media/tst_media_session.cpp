@@ -2,6 +2,7 @@
 #include "media/pipeline_census.h"
 #include "media/sdp_text.h"
 #include "media_test_peer.h"
+#include "stun_stand_in.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -65,6 +66,11 @@ private Q_SLOTS:
     void peerThatNeverAnswersIceFails();
     void unreachableStunDoesNotStallTheOffer_data();
     void unreachableStunDoesNotStallTheOffer();
+    void silentStunHoldsTheSdpOnlyBriefly_data();
+    void silentStunHoldsTheSdpOnlyBriefly();
+    void answeringStunAddsServerReflexive();
+    void closedWhileGatheringLeavesTheNextOffer_data();
+    void closedWhileGatheringLeavesTheNextOffer();
     void brokenMicrophoneIsReported_data();
     void brokenMicrophoneIsReported();
     void microphoneAnswerHonoursContext();
@@ -324,6 +330,106 @@ void TestMediaSession::unreachableStunDoesNotStallTheOffer() {
     peer.session()->createOffer();
     QVERIFY(offered.wait(10000));
     QVERIFY(offered.first().first().toString().contains(QLatin1String("typ host")));
+}
+
+void TestMediaSession::silentStunHoldsTheSdpOnlyBriefly_data() {
+    QTest::addColumn<bool>("offering");
+    QTest::newRow("offer") << true;
+    QTest::newRow("answer") << false;
+}
+
+void TestMediaSession::silentStunHoldsTheSdpOnlyBriefly() {
+    QFETCH(bool, offering);
+    StunStandIn stun(StunStandIn::Mode::Silent);
+    QVERIFY(stun.start());
+    MediaConfig config = loopbackConfig();
+    config.iceServers = {QStringLiteral("stun:%1:19302").arg(stun.host())};
+    config.gatherTimeoutMs = 600000;
+    config.gatherAfterHostMs = 200;
+    // The same session without the bound waits until ICE itself gives up on the server.
+    MediaConfig unbounded = config;
+    unbounded.gatherAfterHostMs = 600000;
+    MediaTestPeer bounded, waiting;
+    QVERIFY(bounded.start(config));
+    QVERIFY(waiting.start(unbounded));
+    QList<QString> order;
+    QString sdp;
+    connect(bounded.session(), &MediaSession::localDescriptionReady, this, [&](const QString &text) {
+        order << QStringLiteral("bounded");
+        sdp = text;
+    });
+    connect(waiting.session(), &MediaSession::localDescriptionReady, this,
+            [&](const QString &) { order << QStringLiteral("waiting"); });
+    for (MediaTestPeer *peer : {&bounded, &waiting}) {
+        if (offering)
+            peer->session()->createOffer();
+        else
+            peer->session()->createAnswer(gatewayOffer(QStringLiteral("0"), QString()));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(order.size(), 2, 30000);
+    QCOMPARE(order, QList<QString>({QStringLiteral("bounded"), QStringLiteral("waiting")}));
+    QVERIFY(sdp.contains(QLatin1String(" typ host")));
+    QVERIFY(!sdp.contains(QLatin1String(" typ srflx")));
+    QVERIFY(stun.requests() >= 2); // each session asked
+    QCOMPARE(stun.answers(), 0);
+}
+
+void TestMediaSession::answeringStunAddsServerReflexive() {
+    StunStandIn stun(StunStandIn::Mode::Answer);
+    QVERIFY(stun.start());
+    MediaConfig config = loopbackConfig();
+    config.iceServers = {QStringLiteral("stun:%1:19302").arg(stun.host())};
+    MediaTestPeer a, b;
+    QVERIFY(a.start(config));
+    QVERIFY(b.start(loopbackConfig()));
+    QSignalSpy remoteB(b.session(), &MediaSession::remoteStreamAdded);
+    const Negotiated n = negotiate(a.session(), b.session());
+    QVERIFY(!n.offer.isEmpty());
+    QVERIFY(stun.answers() >= 1);
+    QVERIFY2(n.offer.contains(QStringLiteral(" %1 ").arg(stun.mappedAddress.toString())) &&
+                 n.offer.contains(QLatin1String(" typ srflx raddr 127.0.0.1 ")),
+             qPrintable(n.offer));
+    // The mapped address is the default one a peer without ICE would send to; ICE still finds
+    // the host pair, and the tone flows.
+    QVERIFY(n.offer.contains(QStringLiteral("c=IN IP4 %1").arg(stun.mappedAddress.toString())));
+    QTRY_VERIFY_WITH_TIMEOUT(b.session()->receivedBuffers() > 20, 15000);
+}
+
+void TestMediaSession::closedWhileGatheringLeavesTheNextOffer_data() {
+    QTest::addColumn<bool>("untilStunAsked");
+    QTest::newRow("closed as the offer is asked for") << false;
+    QTest::newRow("closed once STUN was asked") << true;
+}
+
+// A teacher who hangs up while the offer gathers, and calls again at once: the next session's
+// offer is bounded as every other one, whatever the first left behind.
+void TestMediaSession::closedWhileGatheringLeavesTheNextOffer() {
+    QFETCH(bool, untilStunAsked);
+    StunStandIn stun(StunStandIn::Mode::Silent);
+    QVERIFY(stun.start());
+    MediaConfig config = loopbackConfig();
+    config.iceServers = {QStringLiteral("stun:%1:19302").arg(stun.host())};
+    config.gatherTimeoutMs = 600000;
+    config.gatherAfterHostMs = 600000;
+    {
+        MediaTestPeer first;
+        QVERIFY(first.start(config));
+        QSignalSpy offered(first.session(), &MediaSession::localDescriptionReady);
+        first.session()->createOffer();
+        if (untilStunAsked)
+            QTRY_VERIFY_WITH_TIMEOUT(stun.requests() > 0, 15000);
+        first.close();
+        QCOMPARE(offered.count(), 0);
+    }
+    config.gatherAfterHostMs = 200;
+    MediaTestPeer next;
+    QVERIFY(next.start(config));
+    QSignalSpy offered(next.session(), &MediaSession::localDescriptionReady);
+    QSignalSpy failed(next.session(), &MediaSession::failed);
+    next.session()->createOffer();
+    QTRY_VERIFY_WITH_TIMEOUT(offered.count() + failed.count() > 0, 20000);
+    QCOMPARE(failed.count(), 0);
+    QVERIFY(offered.first().first().toString().contains(QLatin1String(" typ host")));
 }
 
 void TestMediaSession::brokenMicrophoneIsReported_data() {

@@ -297,8 +297,9 @@ private Q_SLOTS:
             QCOMPARE(f->api.ui.log(), QStringList{"error:안됨"});
     }
 
-    // "완료" of a real screen whose load failed is no dead button: it asks for the values again, and
-    // a second failure is reported as the client reports it.
+    // "완료" of a real screen whose load failed is no dead button: it asks for the values again
+    // under the busy indicator, and a second failure is reported as the client reports it. The
+    // screens' own first loads may be quiet; the one the teacher asked for never is.
     void doneAfterAFailedLoadLoadsAgain_data() {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("path");
@@ -315,10 +316,7 @@ private Q_SLOTS:
                        {"sender numbers", "/user/send-number-search/101"}};
         for (const auto &s : screens) {
             QTest::addRow("%s, loads", s.screen) << s.screen << s.path << false << QStringList();
-            // The sender numbers' load shows no errors, here as everywhere.
-            QTest::addRow("%s, fails again", s.screen)
-                << s.screen << s.path << true
-                << (QLatin1String(s.screen) == QLatin1String("sender numbers") ? QStringList() : refused);
+            QTest::addRow("%s, fails again", s.screen) << s.screen << s.path << true << refused;
         }
     }
     void doneAfterAFailedLoadLoadsAgain() {
@@ -370,6 +368,7 @@ private Q_SLOTS:
         QCOMPARE(requests("GET", path), 2);
         QCOMPARE(c->isLoaded(), !fetched<bool>("failsAgain"));
         QCOMPARE(f->api.ui.log(), fetched<QStringList>("shown"));
+        QCOMPARE(f->api.ui.busyShown, 1);
         QVERIFY(f->api.ui.openBusy.isEmpty());
         // Nothing is ever sent from a screen that had not loaded.
         for (const auto &r : server.requests())

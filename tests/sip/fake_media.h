@@ -22,7 +22,12 @@ public:
     static inline const QString kAnswer = QStringLiteral("v=0\r\no=- 2 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\n"
                                                          "m=audio 9 UDP/TLS/RTP/SAVPF 111\r\na=sendrecv\r\n");
 
-    void createOffer() override { ready(kOffer); }
+    void createOffer() override {
+        if (!holdOffer)
+            ready(kOffer);
+    }
+    // A held offer: ICE still gathering until this.
+    void releaseOffer() { ready(kOffer); }
     void createAnswer(const QString &remoteOffer) override {
         remote = remoteOffer;
         ready(kAnswer);
@@ -64,6 +69,7 @@ public:
     bool prepared = false; // the answer was prepared while ringing
     bool sent = false;     // and then sent with the microphone
     bool failPreparing = false;
+    bool holdOffer = false;
     marvik::media::MediaStreamPtr microphone;
     marvik::media::MediaStreamPtr remoteStreamPtr;
 
@@ -93,6 +99,7 @@ public:
         auto s = std::make_unique<FakeMediaSession>();
         s->microphone = microphone;
         s->failPreparing = failPreparing;
+        s->holdOffer = holdOffers;
         lastConfig = config;
         sessions << s.get();
         return s;
@@ -100,4 +107,5 @@ public:
     QList<QPointer<FakeMediaSession>> sessions;
     marvik::media::MediaConfig lastConfig;
     bool failPreparing = false; // the sessions made fail to prepare an answer
+    bool holdOffers = false;    // the sessions made keep their offer until releaseOffer()
 };

@@ -256,6 +256,53 @@ private Q_SLOTS:
         QVERIFY(m_media->sessions.first().isNull() || m_media->sessions.first()->closed);
     }
 
+    void outgoingIsInitiatedBeforeItsOffer() {
+        m_media->holdOffers = true;
+        QVERIFY(m_ua->call(QStringLiteral("01012345678"), std::make_shared<FakeStream>()));
+        QVERIFY(m_events.isEmpty()); // never from inside the call
+        QTRY_COMPARE(kinds(), QStringList{"initiated"});
+        QVERIFY(m_peer->requests(QStringLiteral("INVITE")).isEmpty());
+        m_media->sessions.first()->releaseOffer();
+        QTRY_COMPARE(m_peer->requests(QStringLiteral("INVITE")).size(), 1);
+        QCOMPARE(kinds(), QStringList({"initiated", "stream:local", "connecting"}));
+        QCOMPARE(lastRequest(QStringLiteral("INVITE")).body(), FakeMediaSession::kOffer.toUtf8());
+    }
+
+    void hangupWhileTheOfferGathersSendsNothing_data() {
+        QTest::addColumn<bool>("initiatedFirst");
+        QTest::newRow("after the initiated event") << true;
+        QTest::newRow("in the placing turn") << false;
+    }
+
+    void hangupWhileTheOfferGathersSendsNothing() {
+        QFETCH(bool, initiatedFirst);
+        m_media->holdOffers = true;
+        QVERIFY(m_ua->call(QStringLiteral("01012345678"), std::make_shared<FakeStream>()));
+        Call *call = nullptr;
+        if (initiatedFirst) {
+            QTRY_COMPARE(kinds(), QStringList{"initiated"});
+            call = lastCall();
+        } else {
+            QList<Call *> calls = m_ua->findChildren<Call *>();
+            QCOMPARE(calls.size(), 1);
+            call = calls.first();
+        }
+        const QPointer<FakeMediaSession> session = m_media->sessions.first();
+        call->hangup(200);
+        QCOMPARE(kinds(), QStringList({"initiated", "failed:0"}));
+        QVERIFY(!session || session->closed);
+        // An offer that ends its gathering after the hang-up sends nothing either.
+        if (session)
+            session->releaseOffer();
+        m_media->holdOffers = false;
+        const SipMessage next = placeCall(QStringLiteral("01055556666"));
+        QVERIFY(next.isRequest());
+        QCOMPARE(m_peer->requests(QStringLiteral("INVITE")).size(), 1);
+        QCOMPARE(next.requestUri(), QStringLiteral("sip:01055556666@d.example"));
+        QCOMPARE(m_peer->requests(QStringLiteral("CANCEL")).size(), 0);
+        QCOMPARE(kinds().count(QStringLiteral("initiated")), 2);
+    }
+
     void outgoingHangupAfterConfirmSendsBye() {
         const SipMessage invite = placeCall();
         m_peer->send(answered(invite));

@@ -58,6 +58,7 @@ public:
                                  {"extraCaFile", cas.fileName()},
                                  {"softphoneServerHost", QStringLiteral("softphone.marvik.test")},
                                  {"mediaTestSource", true},
+                                 {"stunHosts", QJsonArray{}},
                                  {"iceLocalAddresses", QJsonArray{QStringLiteral("127.0.0.1")}}};
         QFile configFile(m_dir.filePath(QStringLiteral("marvik.json")));
         if (!configFile.open(QIODevice::WriteOnly))

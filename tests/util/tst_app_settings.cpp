@@ -76,7 +76,7 @@ void TestAppSettings::everyKeyIsRead() {
         "softphoneServerHost": "sip.test", "stunHosts": ["s1.test", "s2.test"],
         "installerDownloadUrl": "https://d.test/marvik_installer.exe", "installerPublisher": "Test Signer",
         "installedUpdaterPath": "/opt/u", "sipTrace": true, "mediaTestSource": true,
-        "iceGatherTimeoutMs": 500, "iceLocalAddresses": ["127.0.0.1"], "extraCaFile": "/tmp/ca.pem",
+        "iceGatherTimeoutMs": 500, "iceGatherAfterHostMs": 200, "iceLocalAddresses": ["127.0.0.1"], "extraCaFile": "/tmp/ca.pem",
         "replyMaxBytes": 1048576, "requestDeadlineMs": 30000})",
                                                 &warnings);
     QCOMPARE(warnings, QStringList());
@@ -93,6 +93,7 @@ void TestAppSettings::everyKeyIsRead() {
     QVERIFY(s.sipTrace);
     QVERIFY(s.mediaTestSource);
     QCOMPARE(s.iceGatherTimeoutMs, 500);
+    QCOMPARE(s.iceGatherAfterHostMs, 200);
     QCOMPARE(s.iceLocalAddresses, QStringList{QStringLiteral("127.0.0.1")});
     QCOMPARE(s.extraCaFile, QStringLiteral("/tmp/ca.pem"));
     QCOMPARE(s.replyMaxBytes, 1048576);

@@ -177,6 +177,7 @@ void SipUserAgentAdapter::start(const SoftphoneAgentSettings &settings) {
     sip.userAgent = settings.userAgent;
     sip.iceServers = settings.iceServers;
     sip.iceGatherTimeoutMs = AppSettings::current().iceGatherTimeoutMs;
+    sip.iceGatherAfterHostMs = AppSettings::current().iceGatherAfterHostMs;
     sip.iceLocalAddresses = AppSettings::current().iceLocalAddresses;
     sip.trustedCas = serviceTls().caCertificates();
     sip.trace = AppSettings::current().sipTrace;

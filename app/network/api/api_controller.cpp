@@ -202,11 +202,12 @@ void APIController::checkPassword(ApiCallback<ResultCommon> onSuccess, const QSt
                  {{QStringLiteral("userPw"), password}, {QStringLiteral("integrateToken"), QString()}}));
 }
 
-void APIController::loadPCSetting(std::function<void()> onFail, ApiCallback<ResultPCSetting> onSuccess) {
+void APIController::loadPCSetting(std::function<void()> onFail, ApiCallback<ResultPCSetting> onSuccess,
+                                  LoadShown shown) {
     if (prefs().getAuthToken().isEmpty())
         return;
     cget(QStringLiteral("/user/pc-setting"), true, reading(std::move(onSuccess)),
-         options(false, failingBare(std::move(onFail))));
+         options(shown == LoadShown::Asked, failingBare(std::move(onFail))));
 }
 
 void APIController::savePCSetting(const QString &dialTimeout, const QString &standbyTime,
@@ -245,9 +246,10 @@ void APIController::getMessageUsage(ApiCallback<ResultUsage> onSuccess) {
 }
 
 void APIController::sendNumberSearch(
-    std::function<void(const std::optional<SendNumberSearchData> &)> onSuccess) {
+    std::function<void(const std::optional<SendNumberSearchData> &)> onSuccess, LoadShown shown) {
+    const bool asked = shown == LoadShown::Asked;
     cget(
-        QStringLiteral("/user/send-number-search/") + line(), false,
+        QStringLiteral("/user/send-number-search/") + line(), asked,
         [onSuccess = std::move(onSuccess)](const ApiReply &reply) {
             const ResultSendNumberSearch record = recordOf<ResultSendNumberSearch>(reply);
             const auto it = reply.data->find("resultData");
@@ -255,7 +257,7 @@ void APIController::sendNumberSearch(
             if (onSuccess)
                 onSuccess(hasData ? std::optional(record.resultData) : std::nullopt);
         },
-        options(false));
+        options(asked));
 }
 
 void APIController::sendNumberModify(const QString &autoSendContent, const QString &baseMessageNumber,

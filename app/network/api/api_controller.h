@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/api/api_base_controller.h"
+#include "network/api/load_shown.h"
 #include "network/data/result_address.h"
 #include "network/data/result_address_detail.h"
 #include "network/data/result_address_modify.h"
@@ -54,7 +55,9 @@ public:
                const QString &password, ApiCallback<marvik::data::ResultUser> onFail = {});
     void getUserInfo(ApiCallback<marvik::data::ResultUser> onSuccess);
     void checkPassword(ApiCallback<marvik::data::ResultCommon> onSuccess, const QString &password);
-    void loadPCSetting(std::function<void()> onFail, ApiCallback<marvik::data::ResultPCSetting> onSuccess);
+    // Quiet, it still shows the client's error popup.
+    void loadPCSetting(std::function<void()> onFail, ApiCallback<marvik::data::ResultPCSetting> onSuccess,
+                       LoadShown shown = LoadShown::Quiet);
     // No reply rules, no popups: onDone gets a status-200 reply read as ResultPCSetting whatever its
     // code (the caller reports a save only for "000"); onError for another status, no reply, or a
     // body that does not read as that record.
@@ -64,7 +67,8 @@ public:
     void getMessageUsage(ApiCallback<marvik::data::ResultUsage> onSuccess);
     // The reply's resultData alone; nothing when the reply has none.
     void sendNumberSearch(
-        std::function<void(const std::optional<marvik::data::SendNumberSearchData> &data)> onSuccess);
+        std::function<void(const std::optional<marvik::data::SendNumberSearchData> &data)> onSuccess,
+        LoadShown shown = LoadShown::Quiet);
     void sendNumberModify(const QString &autoSendContent, const QString &baseMessageNumber,
                           const QString &baseSendNumber, bool isSendNumberAutoSend,
                           ApiCallback<marvik::data::ResultCommon> onSuccess);

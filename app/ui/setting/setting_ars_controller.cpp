@@ -42,7 +42,7 @@ void SettingARSController::resetValues() {
     loadedAutoSendText.update([](QString &text) { text.clear(); });
 }
 
-void SettingARSController::loadData() {
+void SettingARSController::loadData(LoadShown shown) {
     // The numbers shown and chosen belong to one line: a new load starts from nothing.
     resetValues();
     const quint64 generation = ++m_generation;
@@ -56,7 +56,8 @@ void SettingARSController::loadData() {
             // A reply without data is a failed load: nothing to show, nothing to send.
             if (data)
                 self->apply(*data);
-        });
+        },
+        shown);
 }
 
 void SettingARSController::apply(const SendNumberSearchData &data) {

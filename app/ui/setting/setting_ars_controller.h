@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rx.h"
+#include "network/api/load_shown.h"
 #include "network/data/send_number.h"
 #include "network/data/send_number_search_data.h"
 #include "ui/setting/setting_edit_controller.h"
@@ -19,7 +20,7 @@ public:
 
     // GET the current line's numbers. Until its reply the screen holds no numbers and sends
     // nothing; a reply for a line that is no longer current is dropped.
-    void loadData();
+    void loadData(LoadShown shown = LoadShown::Quiet);
     // The reply of the load.
     void apply(const marvik::data::SendNumberSearchData &data);
     // The map text of the four values sent.
@@ -49,7 +50,7 @@ protected:
     bool checkIsPositive() const override { return true; }
     // "완료" and the leave prompt's "확인": the box's text is taken over, then sent.
     void sendData() override;
-    void loadAgain() override { loadData(); }
+    void loadAgain() override { loadData(LoadShown::Asked); }
 
 private:
     void resetValues();

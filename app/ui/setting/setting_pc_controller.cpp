@@ -33,7 +33,7 @@ QString PCSettingController::getData() {
     return EditFormGuard::formText({{"dialTimeout", dialTimeout()}, {"standbyTime", standbyTime()}});
 }
 
-void PCSettingController::loadData() {
+void PCSettingController::loadData(LoadShown shown) {
     receiveSound.set(Preference::instance().getReceiveSound());
     const QPointer<PCSettingController> self(this);
     Get::put<APIController>()->loadPCSetting(
@@ -48,7 +48,8 @@ void PCSettingController::loadData() {
                 self->loaded(reply);
             else
                 self->loadFailed();
-        });
+        },
+        shown);
 }
 
 void PCSettingController::loaded(const ResultPCSetting &reply) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rx.h"
+#include "network/api/load_shown.h"
 #include "ui/setting/setting_edit_controller.h"
 
 #include <QString>
@@ -24,7 +25,7 @@ public:
     void onReady() override { loadData(); }
 
     // receive_sound, then GET "/user/pc-setting" with the values taken onto the screen's choices.
-    void loadData();
+    void loadData(LoadShown shown = LoadShown::Quiet);
     // Stored at once; not part of the snapshot.
     void setReceiveSound(bool on);
     void setstanbyTimeout(int minutes) { standbyTime.set(minutes); }
@@ -51,7 +52,7 @@ protected:
     // "취소" fetches the server's values again into the shared controller, and the screen closes
     // without waiting for them.
     void leaveWithoutSaving() override;
-    void loadAgain() override { loadData(); }
+    void loadAgain() override { loadData(LoadShown::Asked); }
 
 private:
     void loaded(const marvik::data::ResultPCSetting &reply);
