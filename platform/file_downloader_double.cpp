@@ -33,8 +33,11 @@ FileDownloaderDouble::Handlers *FileDownloaderDouble::handlers(quint64 id) {
 }
 
 void FileDownloaderDouble::progress(quint64 id, qint64 received, qint64 total, qint64 chunk) {
-    if (Handlers *h = handlers(id); h && h->onProgress)
-        h->onProgress(DownloadProgress{received, total, chunk});
+    // From a copy: the handler may cancel, which drops it.
+    if (Handlers *h = handlers(id); h && h->onProgress) {
+        const ProgressHandler onProgress = h->onProgress;
+        onProgress(DownloadProgress{received, total, chunk});
+    }
 }
 
 void FileDownloaderDouble::finish(quint64 id, const QByteArray &content) {

@@ -207,9 +207,11 @@ bool QtFileDownloader::onReadyRead(quint64 id) {
     job.received += data.size();
     if (!job.onProgress || !job.contextAlive())
         return true;
-    // The handler may cancel the download or even delete this downloader.
+    // The handler may cancel the download, which frees the job with the handler itself, or even
+    // delete this downloader: it runs from a copy.
     const QPointer<QtFileDownloader> self(this);
-    job.onProgress(DownloadProgress{job.received, job.total, data.size()});
+    const ProgressHandler onProgress = job.onProgress;
+    onProgress(DownloadProgress{job.received, job.total, data.size()});
     return self && m_jobs.count(id);
 }
 
