@@ -17,8 +17,12 @@ using marvik::data::ResultCommon;
 
 GroupDetailController::GroupDetailController(const GroupData &group)
     : groupData(std::make_shared<Rx<GroupData>>(group)),
+      // A failed page can answer after the screen closed.
       memberList(this, PageMerges::byCard<AddressData>(),
-                 GroupMembers::fetch(groupData, [this] { m_messagePending = false; })) {
+                 GroupMembers::fetch(groupData, [self = QPointer(this)] {
+                     if (self)
+                         self->m_messagePending = false;
+                 })) {
     memberList.rows.listen(this, [this](const QList<AddressData> &) { continueGroupMessage(); });
 }
 
