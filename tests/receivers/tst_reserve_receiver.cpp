@@ -120,7 +120,7 @@ private Q_SLOTS:
         QVERIFY(show({{"groupId", "RSV-1"}, {"sendDate", "2026-12-18 08:00:00"}, {"title", "단체문자(2)"}}));
         QVERIFY(f->f.api.settle());
         QCOMPARE(loads().size(), 1);
-        const RecordedRequest &asked = loads().first();
+        const RecordedRequest asked = loads().first();
         QCOMPARE(asked.method, QByteArray("GET"));
         QCOMPARE(asked.queryKeys(), (QStringList{"groupId", "sendDate"}));
         QCOMPARE(asked.queryValue(QStringLiteral("groupId")), QStringLiteral("RSV-1"));
