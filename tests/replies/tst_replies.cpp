@@ -221,8 +221,15 @@ private Q_SLOTS:
                             120000));
         const qint64 peak = statusKiB("VmHWM");
         QVERIFY(picture.isNull());
+#ifdef __SANITIZE_ADDRESS__
+        // AddressSanitizer keeps freed blocks in quarantine: resident memory counts every byte
+        // that ever arrived, so only the refusal is checked there.
+        Q_UNUSED(peak);
+        Q_UNUSED(before);
+#else
         QVERIFY2(peak - before <= (8 + 8) * 1024,
                  qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(peak - before)));
+#endif
     }
 
     // A small file that announces more pixels than the cap is never decoded whole: a photo is read
