@@ -10,9 +10,22 @@ function(marvik_add_test)
     if(on_app AND TARGET marvik_test_pch)
         target_precompile_headers(${T_NAME} REUSE_FROM marvik_test_pch)
     endif()
-    # Their widgets start with the program's look (tests/support/look).
-    if(on_app)
-        target_sources(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/look/app_look_at_start.cpp)
+    # Their widgets start with the program's look (tests/support/look), compiled once for all.
+    if(on_app AND TARGET marvik_look_at_start)
+        target_sources(${T_NAME} PRIVATE $<TARGET_OBJECTS:marvik_look_at_start>)
+    endif()
+    # A suite includes its own moc output, which leaves the moc file empty unless a fixture header
+    # it lists needs moc; an empty file is cheaper to compile than the precompiled header is to load.
+    set(moc_headers)
+    foreach(src ${T_SOURCES})
+        if(src MATCHES "\\.h$")
+            file(STRINGS ${src} moc_macros REGEX "Q_OBJECT|Q_GADGET|Q_NAMESPACE")
+            list(APPEND moc_headers ${moc_macros})
+        endif()
+    endforeach()
+    if(NOT moc_headers)
+        set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}_autogen/mocs_compilation.cpp
+                                    PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
     endif()
     add_test(NAME ${T_NAME} COMMAND ${T_WRAPPER} $<TARGET_FILE:${T_NAME}>)
     if(NOT T_TIMEOUT)
