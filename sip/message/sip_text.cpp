@@ -255,7 +255,7 @@ std::optional<QString> userPart(const QString &user, QString *error) {
         const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
                            QByteArrayView("-_.!~*'()&=+$,/").contains(char(u));
         if (plain)
-            out += QChar(u);
+            out += QLatin1Char(char(u));
         else
             out += QStringLiteral("%%1").arg(u, 2, 16, QChar(u'0')).toUpper();
     }

@@ -699,8 +699,9 @@ void Call::applySessionTimer(const SipMessage &m, bool weAreUac) {
 void Call::addSessionTimerHeaders(SipMessage &m) const {
     if (m_sessionInterval <= 0)
         return;
-    m.addHeader(QStringLiteral("Session-Expires"),
-                QStringLiteral("%1;refresher=%2").arg(m_sessionInterval).arg(m_weRefresh ? "uas" : "uac"));
+    m.addHeader(QStringLiteral("Session-Expires"), QStringLiteral("%1;refresher=%2")
+                                                       .arg(m_sessionInterval)
+                                                       .arg(QLatin1String(m_weRefresh ? "uas" : "uac")));
     if (!m_weRefresh)
         m.addHeader(QStringLiteral("Require"), QStringLiteral("timer"));
 }

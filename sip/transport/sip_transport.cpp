@@ -9,7 +9,7 @@ QString randomToken(int len) {
     static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     QString out;
     for (int i = 0; i < len; ++i)
-        out += QChar(alphabet[QRandomGenerator::system()->bounded(36)]);
+        out += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(36)]);
     return out;
 }
 } // namespace
