@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include "controller/api_bindings.h"
 #include "controller/softphone/softphone_bindings.h"
 #include "controller/softphone/softphone_controller.h"
 #include "core/app_look.h"
@@ -80,6 +81,7 @@ MainState::MainState(QObject *parent) : QObject(parent) {
 
 void InitBinding::dependencies() {
     Get::put<MSWindowController>();
+    ApiBindings::install();
     SoftphoneBindings::install();
     Get::lazyPut<SystemController>([] { return std::make_unique<SystemController>(ThemeMode::Dark); });
     Get::put<CommonSearchController>();

@@ -4,6 +4,9 @@
 #include "controller/softphone/softphone_controller.h"
 #include "core/app_fonts.h"
 #include "core/get.h"
+#include "core/page.h"
+#include "network/api/api_handover.h"
+#include "network/api/api_reply_ui.h"
 #include "platform/method_channel.h"
 #include "platform/window_control.h"
 #include "ui/common/common_search_controller.h"
@@ -154,6 +157,25 @@ private Q_SLOTS:
         QCOMPARE(search->page(), 1);
         QCOMPARE(search->size(), 100);
         QVERIFY(search->addressList().isEmpty());
+    }
+
+    // The REST client knows no screen: start-up gives it the dialogs and the hand-over it reaches.
+    void clientSeamsAreBoundAtStartUp() {
+        ScopedApiReplyUi noUi(nullptr);
+        ScopedApiHandover noHooks({});
+        startApp(*control, nullptr, {});
+        control->fireReady();
+        Navigator *navigator = rootScreen()->navigator();
+        ApiReplyUi::instance().showErrorPopup(QStringLiteral("요청에 실패했습니다."));
+        QCOMPARE(navigator->dialogCount(), 1);
+        const ApiHandover &hooks = ApiHandover::instance();
+        QVERIFY(hooks.endSession);
+        QVERIFY(hooks.openPointsPage);
+        QVERIFY(hooks.returnToIntro);
+        navigator->push(new Page);
+        hooks.returnToIntro();
+        QTRY_COMPARE(navigator->depth(), 1);
+        QVERIFY(qobject_cast<Intro *>(navigator->topPage()));
     }
 
     void systemControllerIsLazyAndSwitchesToDark() {

@@ -33,7 +33,7 @@ struct ApiFixture {
     static constexpr qint64 lineSeq = 101;
     static constexpr const char *lineNumber = "05071234567";
 
-    // realUi: the application's dialogs and hand-over defaults instead of the recording doubles.
+    // realUi: the program's dialogs and hand-over, as start-up installs them, instead of the doubles.
     explicit ApiFixture(const TestCa &ca, bool realUi = false) {
         QVERIFY(dir.isValid());
         const QString ini = dir.filePath(QStringLiteral("Marvik.ini"));
@@ -63,7 +63,8 @@ struct ApiFixture {
 
     void installDoubles() {
         uiScope = std::make_unique<ScopedApiReplyUi>(&ui);
-        ApiHandover hooks;
+        // The program's session end and points page stay; the rest is recorded.
+        ApiHandover hooks = ApiHandover::instance();
         hooks.placeCall = [this](const QString &n) { handover.placedCalls << n; };
         hooks.setUnreadDot = [this](bool on) { handover.dots << on; };
         hooks.messageListToFirstPage = [this] {

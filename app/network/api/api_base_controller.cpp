@@ -1,12 +1,10 @@
 #include "network/api/api_base_controller.h"
 
-#include "controller/session_end.h"
 #include "network/api/api_handover.h"
 #include "network/api/reply_guard.h"
 #include "util/app_settings.h"
 #include "util/cprint.h"
 #include "util/service_tls.h"
-#include "util/util.h"
 
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
@@ -280,18 +278,22 @@ void APIBaseController::postRestart(const QString &message) {
         ApiReplyUi::instance().showRestartDialog(message, [self] {
             if (self)
                 self->initData();
+            const ApiHandover &handover = ApiHandover::instance();
             // The session ends here: late replies must not show over the intro screen.
-            SessionEnd::run();
-            if (const auto &toIntro = ApiHandover::instance().returnToIntro)
-                toIntro();
+            if (handover.endSession)
+                handover.endSession();
+            if (handover.returnToIntro)
+                handover.returnToIntro();
         });
     });
 }
 
 void APIBaseController::postPoints(const QString &message) {
     QTimer::singleShot(0, this, [message] {
-        ApiReplyUi::instance().showPointsDialog(message,
-                                                [] { Util::marvikPagePop(QStringLiteral("point")); });
+        ApiReplyUi::instance().showPointsDialog(message, [] {
+            if (const auto &openPoints = ApiHandover::instance().openPointsPage)
+                openPoints();
+        });
     });
 }
 

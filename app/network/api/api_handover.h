@@ -4,9 +4,9 @@
 
 #include <functional>
 
-// Where the client hands over to controllers of other parts of the application. Each owner sets
-// its hook once when it is built into the application (InitBinding); a hook that is not set is
-// skipped. Tests set their own.
+// Where the client hands over to controllers and screens of other parts of the application, which
+// it cannot know by type. Each owner sets its hook once when it is built into the application
+// (InitBinding); a hook that is not set is skipped. Tests set their own.
 struct ApiHandover {
     // After the server's "000" to makeCall: find or create SoftphoneController and call(number).
     std::function<void(const QString &number)> placeCall;
@@ -16,8 +16,13 @@ struct ApiHandover {
     // return what reloads that page (its loadData); the client runs it 500 ms later. The returned
     // action must itself check that the controller still exists.
     std::function<std::function<void()>()> messageListToFirstPage;
+    // End the teacher's session before the intro returns ("700"/"302"), so that late replies never
+    // show over it (SessionEnd).
+    std::function<void()> endSession;
     // Leave a new intro screen as the only page ("700"/"302").
     std::function<void()> returnToIntro;
+    // The service's points page, confirmed from the "150" dialog (Util.marvikPagePop("point")).
+    std::function<void()> openPointsPage;
     // The application restart request ("restartApp" on the channel "restart"); nothing waits.
     std::function<void()> restartApp;
 

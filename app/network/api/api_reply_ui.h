@@ -5,8 +5,8 @@
 #include <functional>
 
 // Everything the REST client shows: the busy indicator and the popups of the reply rules. The
-// client decides when; this only shows. The process-wide one shows the application's dialogs;
-// tests install a RecordingApiReplyUi.
+// client decides when; this only shows. The screens install the application's dialogs at start-up
+// (until then nothing shows); tests install a RecordingApiReplyUi.
 class ApiReplyUi {
 public:
     using BusyHandle = quint64;
@@ -26,7 +26,7 @@ public:
     virtual void showPointsDialog(const QString &message, std::function<void()> onConfirm) = 0;
 
     static ApiReplyUi &instance();
-    // Installs ui (not owned); nullptr restores the dialogs. Returns the one installed before.
+    // Installs ui (not owned); nullptr shows nothing. Returns the one installed before.
     static ApiReplyUi *setInstance(ApiReplyUi *ui);
 };
 

@@ -1,13 +1,16 @@
 // Linked into every suite on the application's code: its widgets start with the program's own
-// look, as the program applies it before its first screen.
+// look, and the REST client with the program's dialogs and hand-over, as the program sets both
+// before its first screen.
 
+#include "controller/api_bindings.h"
 #include "core/app_look.h"
 
 #include <QApplication>
 
 namespace {
 
-void applyAppLook() {
+void startAsTheProgram() {
+    ApiBindings::install();
     // Suites without widgets have no palette or style to set.
     if (qobject_cast<QApplication *>(QCoreApplication::instance()))
         AppLook::apply();
@@ -15,4 +18,4 @@ void applyAppLook() {
 
 } // namespace
 
-Q_COREAPP_STARTUP_FUNCTION(applyAppLook)
+Q_COREAPP_STARTUP_FUNCTION(startAsTheProgram)

@@ -1,4 +1,4 @@
-#include "network/api/dialog_api_reply_ui.h"
+#include "ui/dialog/dialog_api_reply_ui.h"
 
 #include "network/api/api_reply.h"
 #include "ui/dialog/common_popup.h"
