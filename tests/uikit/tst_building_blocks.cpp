@@ -2,13 +2,19 @@
 
 #include "core/design_units.h"
 #include "core/manual_clock.h"
+#include "core/navigator.h"
+#include "core/page.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/marvik_appbar.h"
 #include "ui/custom/popup_menu_controller.h"
+#include "util/navigation_service.h"
+#include "windows/stateful_window.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -308,6 +314,31 @@ private Q_SLOTS:
         controller->showMenu(); // the caller can drive it too
         QVERIFY(menu->isVisible());
         controller->hideMenu();
+    }
+
+    // The frame's arrow, unless the screen gives its own, goes back only from the page it frames.
+    void screenFrameArrowLeavesOnlyFromTheTop() {
+        Navigator navigator;
+        navigator.resize(324, 720);
+        navigator.show();
+        NavigationService::instance().setNavigator(&navigator);
+        navigator.push(new Page);
+        auto *framed = new Page;
+        auto *frame = new ScreenFrame(framed, Qt::white, {.appbarTitle = "화면"});
+        QCOMPARE(framed->findChild<StatefulWindow *>()->screen(), frame);
+        navigator.push(framed);
+        auto *cover = new Page;
+        navigator.push(cover);
+        auto *arrow = frame->header()->findChild<QAbstractButton *>("appbarBack");
+        QVERIFY(arrow);
+        arrow->click();
+        QCOMPARE(navigator.topPage(), cover);
+        QCOMPARE(navigator.depth(), 3);
+        navigator.pop();
+        QTRY_COMPARE(navigator.topPage(), framed);
+        arrow->click();
+        QTRY_COMPARE(navigator.depth(), 1);
+        NavigationService::instance().setNavigator(nullptr);
     }
 };
 

@@ -9,7 +9,7 @@
 #include <QPainter>
 
 BottomButton::BottomButton(const QString &label, std::function<void()> onTap, QWidget *parent)
-    : BottomButton(label, 15, std::move(onTap), parent) {}
+    : BottomButton(label, labelSize, std::move(onTap), parent) {}
 
 BottomButton::BottomButton(const QString &label, double fontSize, std::function<void()> onTap,
                            QWidget *parent)

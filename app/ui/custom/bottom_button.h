@@ -8,7 +8,7 @@ class CInkWell;
 class CustomText;
 
 // The full-width button across the bottom of a screen: 55 units high, the accent colour, white
-// text (15 units unless given); a tap area dropping taps within 300 ms.
+// text (labelSize unless given); a tap area dropping taps within 300 ms.
 class BottomButton : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +21,7 @@ public:
     CInkWell *tapArea() const { return m_tap; }
 
     static constexpr double height = 55;
+    static constexpr double labelSize = 15;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
