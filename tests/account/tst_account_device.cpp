@@ -4,6 +4,7 @@
 #include "network/data/data_ringtone.h"
 #include "platform/audio_player_double.h"
 #include "platform/system_ringtones.h"
+#include "ui/custom/bottom_button.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_switch.h"
 #include "ui/custom/switch_row.h"
@@ -50,7 +51,9 @@ class TstAccountDevice : public QObject {
     bool closed(QWidget *page) const { return a->f.navigator->topPage() != page; }
     // Nothing was read from the device: "확인" saves nothing and says so, leaving asks nothing.
     void confirmFailsAndLeavingIsFree(QWidget *page, const char *button) {
-        AccountFixture::tap(page->findChild<CInkWell *>(QString::fromLatin1(button)));
+        auto *confirm = page->findChild<BottomButton *>(QString::fromLatin1(button));
+        QVERIFY(confirm);
+        AccountFixture::tap(confirm->tapArea());
         QCOMPARE(a->popupMessage(), internalError);
         QVERIFY(a->press(QStringLiteral("popupConfirm")));
         QVERIFY(!closed(page));
@@ -109,7 +112,9 @@ private Q_SLOTS:
         a->f.tab()->isGeneralCall.set(true);
         auto *page = open<PhoneCharge>();
         AccountFixture::tap(page->findChild<CInkWell *>(QStringLiteral("phoneChargeNote")));
-        AccountFixture::tap(page->findChild<CInkWell *>(QStringLiteral("phoneChargeButton")));
+        auto *confirm = page->findChild<BottomButton *>(QStringLiteral("phoneChargeButton"));
+        QVERIFY(confirm);
+        AccountFixture::tap(confirm->tapArea());
         QVERIFY(closed(page));
         QVERIFY(!a->topPopup());
         QTRY_VERIFY(!Get::isRegistered<PhoneChargeController>());

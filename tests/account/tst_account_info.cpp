@@ -4,6 +4,7 @@
 #include "controller/intro_controller.h"
 #include "controller/softphone/softphone_controller.h"
 #include "ui/custom/asset_image.h"
+#include "ui/custom/bottom_button.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/intro/intro.h"
@@ -88,7 +89,9 @@ class TstAccountInfo : public QObject {
         return int(a->f.api.server->requestsTo(QStringLiteral("/user/password-confirm")).size());
     }
     void pressConfirm(MyInfoPwCheck *check) {
-        QTest::mouseClick(check->findChild<CInkWell *>(QStringLiteral("pwCheckButton")), Qt::LeftButton);
+        auto *button = check->findChild<BottomButton *>(QStringLiteral("pwCheckButton"));
+        QVERIFY(button);
+        QTest::mouseClick(button->tapArea(), Qt::LeftButton);
         a->f.api.settle();
     }
 

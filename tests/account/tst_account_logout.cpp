@@ -5,6 +5,7 @@
 #include "core/get.h"
 #include "core/navigator.h"
 #include "main.h"
+#include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/dialog/common_popup.h"
@@ -65,7 +66,9 @@ private Q_SLOTS:
             auto *check = new MyInfoPwCheck;
             navigator->push(check);
             qobject_cast<QLineEdit *>(check->passwordField()->editor())->setText(service.seed.password);
-            tap(check->findChild<CInkWell *>(QStringLiteral("pwCheckButton")));
+            auto *confirm = check->findChild<BottomButton *>(QStringLiteral("pwCheckButton"));
+            QVERIFY(confirm);
+            tap(confirm->tapArea());
             QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<MyInfo *>(navigator->topPage()), 10000);
             auto *info = static_cast<MyInfo *>(navigator->topPage());
             QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo(QStringLiteral("/user/info")).size(), 1, 10000);

@@ -3,6 +3,7 @@
 #include "controller/softphone/softphone_controller.h"
 #include "core/design_units.h"
 #include "core/get.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/check_row.h"
@@ -10,7 +11,7 @@
 #include "ui/custom/custom_text_field.h"
 #include "ui/intro/sign_in_button.h"
 #include "ui/setting/my_info_controller.h"
-#include "ui/setting/setting_screen.h"
+#include "ui/setting/setting_form.h"
 #include "util/util.h"
 #include "util/vc_color.h"
 
@@ -67,12 +68,10 @@ const QString MyInfo::schoolHint = QStringLiteral("선택하시면 등록창이 
 
 MyInfo::MyInfo(QWidget *parent) : Page(parent), m_controller(put<MyInfoController>()) {
     setObjectName(QStringLiteral("myInfo"));
-    SettingScreen frame;
-    frame.objectName = objectName();
-    frame.title = QStringLiteral("기본 정보");
-    frame.body = buildBody();
-    frame.bottom = buildBottom();
-    frame.build(this);
+    auto *frame = new ScreenFrame(this, Qt::white, {.appbarTitle = QStringLiteral("기본 정보")});
+    frame->setObjectName(QStringLiteral("myInfoScreen"));
+    frame->addScrollingBody(buildBody(), QStringLiteral("myInfoScroll"));
+    frame->column()->addWidget(buildBottom());
     bindValues();
 }
 

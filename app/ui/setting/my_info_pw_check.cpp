@@ -1,27 +1,23 @@
 #include "ui/setting/my_info_pw_check.h"
 
 #include "core/design_units.h"
-#include "ui/custom/bottom_button.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/setting/my_info_pw_check_controller.h"
-#include "ui/setting/setting_screen.h"
+#include "ui/setting/setting_form.h"
 #include "util/vc_color.h"
+#include "util/while_alive.h"
 
 #include <QVBoxLayout>
 
 MyInfoPwCheck::MyInfoPwCheck(QWidget *parent) : Page(parent), m_controller(put<MyInfoPwCheckController>()) {
     setObjectName(QStringLiteral("myInfoPwCheck"));
-    SettingScreen frame;
-    frame.objectName = objectName();
-    frame.title = QStringLiteral("기본 정보");
-    frame.body = buildBody();
-    const QPointer<MyInfoPwCheckController> controller = m_controller;
-    frame.bottom = settingBottomButton(QStringLiteral("pwCheckButton"), QStringLiteral("확인"), [controller] {
-        if (controller)
-            controller->checkPassword();
-    });
-    frame.build(this);
+    auto *frame = new ScreenFrame(this, Qt::white, {.appbarTitle = QStringLiteral("기본 정보")});
+    frame->setObjectName(QStringLiteral("myInfoPwCheckScreen"));
+    frame->addScrollingBody(buildBody(), QStringLiteral("myInfoPwCheckScroll"));
+    frame->addBottomButton(QStringLiteral("pwCheckButton"), QStringLiteral("확인"), settingButtonSize,
+                           whileAlive(m_controller.data(), &MyInfoPwCheckController::checkPassword));
 }
 
 QWidget *MyInfoPwCheck::buildBody() {

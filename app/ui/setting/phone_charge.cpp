@@ -1,12 +1,13 @@
 #include "ui/setting/phone_charge.h"
 
 #include "core/design_units.h"
-#include "ui/custom/bottom_button.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/setting/phone_charge_controller.h"
-#include "ui/setting/setting_screen.h"
+#include "ui/setting/setting_form.h"
 #include "util/vc_color.h"
+#include "util/while_alive.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -42,18 +43,12 @@ QWidget *method(const QString &title, const QStringList &lines) {
 
 PhoneCharge::PhoneCharge(QWidget *parent) : Page(parent), m_controller(put<PhoneChargeController>()) {
     setObjectName(QStringLiteral("phoneCharge"));
-    SettingScreen frame;
-    frame.objectName = objectName();
-    frame.title = QStringLiteral("통화연결 방식");
-    const QPointer<PhoneChargeController> controller = m_controller;
-    frame.edit = m_controller;
-    frame.body = buildBody();
-    frame.bottom =
-        settingBottomButton(QStringLiteral("phoneChargeButton"), QStringLiteral("확인"), [controller] {
-            if (controller)
-                controller->save();
-        });
-    frame.build(this);
+    auto *frame = new ScreenFrame(this, Qt::white, {.appbarTitle = QStringLiteral("통화연결 방식")},
+                                  settingLeaveArrow(this, m_controller));
+    frame->setObjectName(QStringLiteral("phoneChargeScreen"));
+    frame->addScrollingBody(buildBody(), QStringLiteral("phoneChargeScroll"));
+    frame->addBottomButton(QStringLiteral("phoneChargeButton"), QStringLiteral("확인"), settingButtonSize,
+                           whileAlive(m_controller.data(), &PhoneChargeController::save));
 }
 
 QWidget *PhoneCharge::customFormatText(const QString &text) {

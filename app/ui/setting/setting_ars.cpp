@@ -3,23 +3,20 @@
 #include "core/design_units.h"
 #include "network/data/list_position.h"
 #include "ui/common/edit_form_guard.h"
-#include "ui/custom/bottom_button.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
-#include "ui/custom/marvik_appbar.h"
 #include "ui/custom/switch_row.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/setting/line_info_controller.h"
 #include "ui/setting/setting_ars_controller.h"
 #include "util/util.h"
 #include "util/vc_color.h"
-#include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace marvik::data;
@@ -65,17 +62,6 @@ private:
     bool m_bordered;
 };
 
-// A widget on the settings screens' light background.
-QWidget *onBackground(const QString &name) {
-    auto *widget = new QWidget;
-    widget->setObjectName(name);
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, VCColor::pageGrey());
-    widget->setPalette(palette);
-    return widget;
-}
-
 // Old rows go on the next turn: the tap that changed the list may still be running in one.
 void replaceRows(QVBoxLayout *rows, QWidget *content) {
     while (QLayoutItem *item = rows->takeAt(0)) {
@@ -101,27 +87,15 @@ SettingARS::SettingARS(QWidget *parent)
     setObjectName(QStringLiteral("settingARS"));
     m_numbers->guard().attach(this);
 
-    QWidget *screen = onBackground(QStringLiteral("settingARSScreen"));
-    auto *column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    MarvikAppbarOptions bar;
-    bar.appbarTitle = QStringLiteral("발신 번호");
-    column->addWidget(new MarvikAppbar([this] { leave(); }, 0, bar));
-    m_scroll = new QScrollArea;
-    m_scroll->setObjectName(QStringLiteral("settingARSScroll"));
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroll->setWidget(buildBody());
-    column->addWidget(m_scroll, 1);
-    m_done = new BottomButton(QStringLiteral("완료"), [this] {
+    auto *frame = new ScreenFrame(this, VCColor::pageGrey(), {.appbarTitle = QStringLiteral("발신 번호")},
+                                  [this] { leave(); });
+    frame->setObjectName(QStringLiteral("settingARSScreen"));
+    frame->addScrollingBody(buildBody(), QStringLiteral("settingARSScroll"));
+    m_done = frame->addBottomButton({}, QStringLiteral("완료"), [this] {
         // Gone only when the session ended under the screen.
         if (m_numbers)
             m_numbers->save();
     });
-    column->addWidget(m_done);
-    StatefulWindow::wrap(this, screen);
 
     m_lines->lineList.listen(this, [this](const QList<UserLine> &) { showLines(); });
     m_lines->currentLine.listen(this, [this](const UserLine &) {
@@ -146,7 +120,8 @@ void SettingARS::leave() {
 }
 
 QWidget *SettingARS::buildBody() {
-    QWidget *body = onBackground(QStringLiteral("settingARSBody"));
+    auto *body = new QWidget;
+    body->setObjectName(QStringLiteral("settingARSBody"));
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(DesignUnits::w(15), DesignUnits::h(10), DesignUnits::w(15),
                                DesignUnits::h(30));

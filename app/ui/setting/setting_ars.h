@@ -13,7 +13,6 @@
 class BottomButton;
 class CustomText;
 class CustomTextField;
-class QScrollArea;
 class QVBoxLayout;
 class SwitchRow;
 
@@ -53,7 +52,6 @@ private:
     // Owned by this page; gone only when the session ends under it.
     QPointer<SettingARSController> m_numbers;
     QPointer<LineInfoController> m_lines;
-    QScrollArea *m_scroll = nullptr;
     QWidget *m_lineSection = nullptr;
     QVBoxLayout *m_lineRows = nullptr;
     QWidget *m_senderSection = nullptr;

@@ -3,14 +3,14 @@
 #include "core/design_units.h"
 #include "core/page.h"
 #include "network/data/list_position.h"
-#include "ui/custom/bottom_button.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/switch_row.h"
 #include "ui/setting/setting_edit_controller.h"
-#include "ui/setting/setting_screen.h"
 #include "util/vc_color.h"
+#include "util/while_alive.h"
 
 #include <QPainter>
 #include <QPointer>
@@ -86,26 +86,36 @@ SwitchRow *boundSwitchRow(const QString &title, const QString &note, Rx<bool> &v
 
 SettingEditScreen settingEditScreen(Page *page, const QString &title, SettingEditController *controller) {
     SettingEditScreen built;
+    auto *frame = new ScreenFrame(page, VCColor::pageGrey(), {.appbarTitle = title},
+                                  settingLeaveArrow(page, controller));
+    frame->setObjectName(QStringLiteral("settingEditScreen"));
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("settingEditBody"));
     built.body = new QVBoxLayout(content);
     built.body->setContentsMargins(DesignUnits::w(15), DesignUnits::h(10), DesignUnits::w(15),
                                    DesignUnits::h(30));
     built.body->setSpacing(0);
-    const QPointer<SettingEditController> c(controller);
-    BottomButton *save = settingBottomButton(QStringLiteral("saveButton"), QStringLiteral("완료"), [c] {
-        if (c)
-            c->save();
-    });
-    built.saveButton = save->tapArea();
-
-    SettingScreen frame;
-    frame.objectName = QStringLiteral("settingEdit");
-    frame.title = title;
-    frame.edit = controller;
-    frame.body = content;
-    frame.bottom = save;
-    frame.background = VCColor::pageGrey();
-    built.scroll = frame.build(page);
+    built.scroll = frame->addScrollingBody(content, QStringLiteral("settingEditScroll"));
+    built.saveButton =
+        frame
+            ->addBottomButton(QStringLiteral("saveButton"), QStringLiteral("완료"), settingButtonSize,
+                              whileAlive(controller, &SettingEditController::save))
+            ->tapArea();
     return built;
+}
+
+CustomText *settingText(const QString &text, double size, const QColor &color, const QString &family) {
+    CustomTextStyle style;
+    style.fontSize = size;
+    style.fontColor = color;
+    style.fontFamily = family;
+    return new CustomText(text, style);
+}
+
+std::function<void()> settingLeaveArrow(Page *page, SettingEditController *controller) {
+    controller->guard().attach(page);
+    return [c = QPointer<SettingEditController>(controller)] {
+        if (c)
+            settingLeaveAction(c->checkData());
+    };
 }

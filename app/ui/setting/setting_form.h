@@ -15,7 +15,18 @@ class QScrollArea;
 class QVBoxLayout;
 class SettingEditController;
 
-// Building blocks of the settings edit screens.
+// Building blocks of the settings screens.
+
+// The text size of their bottom buttons.
+inline constexpr double settingButtonSize = 16;
+
+// A text of the settings screens.
+CustomText *settingText(const QString &text, double size, const QColor &color = QColor(0xFF141414),
+                        const QString &family = QStringLiteral("Medium"));
+
+// The header arrow of a settings screen with an edit cycle: the controller's leave check first, as
+// for the window's Back, which this guards with the same check.
+std::function<void()> settingLeaveArrow(Page *page, SettingEditController *controller);
 
 // A white, rounded, bordered card around content.
 class SettingBlock : public QWidget {
@@ -55,7 +66,6 @@ struct SettingEditScreen {
     CInkWell *saveButton = nullptr;
 };
 
-// Fills page with an edit screen in the window frame: the page header titled title, whose arrow
-// runs the leave check, a scrolling body and, below it, the full-width "완료" that saves. The
-// window's Back is guarded by the same check.
+// Fills page with an edit screen: the page header titled title, whose arrow runs the leave check, a
+// scrolling body on the light grey and, below it, the full-width "완료" that saves.
 SettingEditScreen settingEditScreen(Page *page, const QString &title, SettingEditController *controller);

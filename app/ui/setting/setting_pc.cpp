@@ -4,13 +4,13 @@
 #include "core/design_units.h"
 #include "core/get.h"
 #include "network/data/list_position.h"
-#include "ui/custom/bottom_button.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_switch.h"
 #include "ui/custom/custom_text.h"
+#include "ui/setting/setting_form.h"
 #include "ui/setting/setting_pc_controller.h"
-#include "ui/setting/setting_screen.h"
 #include "util/vc_color.h"
 
 #include <QHBoxLayout>
@@ -23,18 +23,16 @@ PCSetting::PCSetting(QWidget *parent) : Page(parent), m_controller(PCSettingCont
     setObjectName(QStringLiteral("pcSetting"));
     Get::put<SoftphoneController>();
     PCSettingController *c = m_controller;
-    auto *save =
-        settingBottomButton(QStringLiteral("saveButton"), QStringLiteral("완료"), [c] { c->saveData(); });
-    m_save = save->tapArea();
-    SettingScreen frame;
-    frame.objectName = QStringLiteral("pcSetting");
-    frame.title = QStringLiteral("PC 설정");
-    frame.edit = c;
-    frame.body = buildBody();
-    frame.bottom = save;
-    frame.background = VCColor::pageGrey();
+    auto *frame = new ScreenFrame(this, VCColor::pageGrey(), {.appbarTitle = QStringLiteral("PC 설정")},
+                                  settingLeaveArrow(this, c));
+    frame->setObjectName(QStringLiteral("pcSettingScreen"));
     // The wheel still scrolls; a bar would only cover the cards' edge.
-    frame.build(this)->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    frame->addScrollingBody(buildBody(), QStringLiteral("pcSettingScroll"))
+        ->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_save = frame
+                 ->addBottomButton(QStringLiteral("saveButton"), QStringLiteral("완료"), settingButtonSize,
+                                   [c] { c->saveData(); })
+                 ->tapArea();
     bindValues();
 }
 

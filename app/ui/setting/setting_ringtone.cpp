@@ -1,13 +1,14 @@
 #include "ui/setting/setting_ringtone.h"
 
 #include "core/design_units.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/asset_image.h"
-#include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/check_row.h"
+#include "ui/setting/setting_form.h"
 #include "ui/setting/setting_ringtone_controller.h"
-#include "ui/setting/setting_screen.h"
 #include "util/vc_color.h"
+#include "util/while_alive.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -39,19 +40,12 @@ SettingRingtone::SettingRingtone(QWidget *parent)
     column->addWidget(list);
     column->addStretch(1);
 
-    SettingScreen frame;
-    frame.objectName = objectName();
-    frame.title = QStringLiteral("벨소리");
-    frame.background = VCColor::pageGrey();
-    const QPointer<SettingRingtoneController> controller = m_controller;
-    frame.edit = m_controller;
-    frame.body = body;
-    frame.bottom =
-        settingBottomButton(QStringLiteral("ringtoneButton"), QStringLiteral("확인"), [controller] {
-            if (controller)
-                controller->setValue();
-        });
-    frame.build(this);
+    auto *frame = new ScreenFrame(this, VCColor::pageGrey(), {.appbarTitle = QStringLiteral("벨소리")},
+                                  settingLeaveArrow(this, m_controller));
+    frame->setObjectName(QStringLiteral("settingRingtoneScreen"));
+    frame->addScrollingBody(body, QStringLiteral("settingRingtoneScroll"));
+    frame->addBottomButton(QStringLiteral("ringtoneButton"), QStringLiteral("확인"), settingButtonSize,
+                           whileAlive(m_controller.data(), &SettingRingtoneController::setValue));
 
     showRows();
     m_controller->ringtoneList.listen(list, [this](const QList<DataRingtone> &) { showRows(); });

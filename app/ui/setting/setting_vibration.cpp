@@ -1,13 +1,14 @@
 #include "ui/setting/setting_vibration.h"
 
 #include "core/design_units.h"
-#include "ui/custom/bottom_button.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/switch_row.h"
 #include "ui/custom/switched_section.h"
-#include "ui/setting/setting_screen.h"
+#include "ui/setting/setting_form.h"
 #include "ui/setting/vibration_setting_controller.h"
 #include "util/vc_color.h"
+#include "util/while_alive.h"
 
 #include <QVBoxLayout>
 
@@ -16,19 +17,12 @@ using marvik::data::DataVibraion;
 SettingVibration::SettingVibration(QWidget *parent)
     : Page(parent), m_controller(put<VibrationSettingController>()) {
     setObjectName(QStringLiteral("settingVibration"));
-    SettingScreen frame;
-    frame.objectName = objectName();
-    frame.title = QStringLiteral("진동/LED");
-    frame.background = VCColor::pageGrey();
-    const QPointer<VibrationSettingController> controller = m_controller;
-    frame.edit = m_controller;
-    frame.body = buildBody();
-    frame.bottom =
-        settingBottomButton(QStringLiteral("vibrationButton"), QStringLiteral("확인"), [controller] {
-            if (controller)
-                controller->setValue();
-        });
-    frame.build(this);
+    auto *frame = new ScreenFrame(this, VCColor::pageGrey(), {.appbarTitle = QStringLiteral("진동/LED")},
+                                  settingLeaveArrow(this, m_controller));
+    frame->setObjectName(QStringLiteral("settingVibrationScreen"));
+    frame->addScrollingBody(buildBody(), QStringLiteral("settingVibrationScroll"));
+    frame->addBottomButton(QStringLiteral("vibrationButton"), QStringLiteral("확인"), settingButtonSize,
+                           whileAlive(m_controller.data(), &VibrationSettingController::setValue));
 }
 
 QWidget *SettingVibration::buildBody() {

@@ -1,10 +1,11 @@
 #include "ui/setting/usage.h"
 
 #include "core/design_units.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
-#include "ui/setting/setting_screen.h"
+#include "ui/setting/setting_form.h"
 #include "ui/setting/usage_controller.h"
 #include "util/util.h"
 #include "util/vc_color.h"
@@ -138,11 +139,10 @@ Usage::Usage(QWidget *parent) : Page(parent), m_controller(put<UsageController>(
     column->addWidget(blocks);
     column->addStretch(1);
 
-    SettingScreen frame;
-    frame.objectName = objectName();
-    frame.title = QStringLiteral("이 달의 통화/문자 사용량");
-    frame.body = body;
-    frame.build(this);
+    auto *frame =
+        new ScreenFrame(this, Qt::white, {.appbarTitle = QStringLiteral("이 달의 통화/문자 사용량")});
+    frame->setObjectName(QStringLiteral("usageScreen"));
+    frame->addScrollingBody(body, QStringLiteral("usageScroll"));
 
     rebuild();
     UsageController *c = m_controller;

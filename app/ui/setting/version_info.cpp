@@ -1,9 +1,10 @@
 #include "ui/setting/version_info.h"
 
 #include "core/design_units.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
-#include "ui/setting/setting_screen.h"
+#include "ui/setting/setting_form.h"
 #include "ui/setting/version_info_controller.h"
 #include "util/vc_color.h"
 #include "windows/update/open_installed_updater.h"
@@ -48,12 +49,9 @@ CustomText *centred(CustomText *text, const QString &objectName) {
 
 VersionInfo::VersionInfo(QWidget *parent) : Page(parent), m_controller(put<VersionInfoController>()) {
     setObjectName(QStringLiteral("versionInfo"));
-    SettingScreen frame;
-    frame.objectName = objectName();
-    frame.title = QStringLiteral("버전 정보");
-    frame.body = buildBody();
-    frame.scrolls = false;
-    frame.build(this);
+    auto *frame = new ScreenFrame(this, Qt::white, {.appbarTitle = QStringLiteral("버전 정보")});
+    frame->setObjectName(QStringLiteral("versionInfoScreen"));
+    frame->column()->addWidget(buildBody(), 1);
 }
 
 QWidget *VersionInfo::buildBody() {
