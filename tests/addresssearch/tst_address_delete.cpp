@@ -8,6 +8,7 @@
 #include "ui/address/address_delete_controller.h"
 #include "ui/address/address_services.h"
 #include "ui/common/paged_list_view.h"
+#include "ui/custom/bottom_button.h"
 #include "ui/custom/custom_text_field.h"
 
 #include <QLineEdit>
@@ -100,11 +101,11 @@ private Q_SLOTS:
         QCOMPARE(controller()->selectedList(), QList<qint64>{304});
         tick(0);
         QVERIFY(controller()->selectedList().isEmpty());
-        QCOMPARE(page()->buttonText()->text(), QStringLiteral("삭제"));
+        QCOMPARE(page()->deleteButton()->label(), QStringLiteral("삭제"));
     }
 
     void emptySelectionSendsNothing() {
-        AddressSearchFixture::tap(page()->findChild<QWidget *>(QStringLiteral("addressDeleteButton")));
+        AddressSearchFixture::tap(page()->deleteButton()->tapArea());
         QVERIFY(f->settle());
         QVERIFY(deletes().isEmpty());
         QVERIFY(!f->navigator().topDialog());
@@ -115,17 +116,17 @@ private Q_SLOTS:
         tick(0);
         searchFor(QStringLiteral("박지훈"));
         tick(0);
-        QCOMPARE(page()->buttonText()->text(), QStringLiteral("삭제(2개 선택)"));
+        QCOMPARE(page()->deleteButton()->label(), QStringLiteral("삭제(2개 선택)"));
         searchFor(QStringLiteral("없는이름"));
         QVERIFY(page()->listView()->emptyText()->isVisible());
         QCOMPARE(page()->listView()->emptyText()->text(),
                  QStringLiteral("검색조건에 맞는 연락처가 없습니다."));
-        QCOMPARE(page()->buttonText()->text(), QStringLiteral("삭제(2개 선택)"));
+        QCOMPARE(page()->deleteButton()->label(), QStringLiteral("삭제(2개 선택)"));
         searchFor(QStringLiteral("최수아"));
         QVERIFY(rowTicked(0));
 
         searchFor(QStringLiteral("홍길동 00"));
-        AddressSearchFixture::tap(page()->findChild<QWidget *>(QStringLiteral("addressDeleteButton")));
+        AddressSearchFixture::tap(page()->deleteButton()->tapArea());
         QVERIFY(f->settle());
         QCOMPARE(deletes().size(), 1);
         QCOMPARE(deletes().first().body, QByteArray(R"({"clazzSeq":[304,303]})"));
@@ -141,7 +142,7 @@ private Q_SLOTS:
         QCOMPARE(f->searchedKeywords().last(), QStringLiteral("홍길동 00"));
         QCOMPARE(controller()->addressList.rows().size(), 9);
         QVERIFY(controller()->selectedList().isEmpty());
-        QCOMPARE(page()->buttonText()->text(), QStringLiteral("삭제"));
+        QCOMPARE(page()->deleteButton()->label(), QStringLiteral("삭제"));
         searchFor(QStringLiteral("최수아"));
         QVERIFY(controller()->addressList.rows().isEmpty());
     }

@@ -1,43 +1,24 @@
 #include "ui/address/address_delete.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
 #include "ui/address/address_delete_controller.h"
 #include "ui/address/address_search_field.h"
 #include "ui/address/item_address_check.h"
 #include "ui/common/paged_list_view.h"
-#include "ui/custom/c_ink_well.h"
-#include "ui/custom/custom_text.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/custom_text_field.h"
-#include "ui/custom/marvik_appbar.h"
-#include "ui/custom/row_parts.h"
-#include "ui/dialog/close_actions.h"
 #include "util/vc_color.h"
-#include "windows/stateful_window.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using marvik::data::AddressData;
-
-namespace {
-constexpr int tapIntervalMs = 300;
-const QColor accent(0xFF47B49E);
-
-} // namespace
 
 AddressDelete::AddressDelete(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("addressDelete"));
     m_controller = Get::put<AddressDeleteController>();
 
-    auto *screen = withBackground(new QWidget, VCColor::pageGrey());
-    auto *column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    MarvikAppbarOptions bar;
-    bar.appbarTitle = QStringLiteral("연락처 삭제");
-    const QPointer<QWidget> self(this);
-    column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
+    auto *frame = new ScreenFrame(this, VCColor::pageGrey(), {.appbarTitle = QStringLiteral("연락처 삭제")});
+    QVBoxLayout *column = frame->column();
 
     const QPointer<AddressDeleteController> controller = m_controller;
     column->addWidget(AddressSearchField::build(m_field, [controller](const QString &typed) {
@@ -57,32 +38,14 @@ AddressDelete::AddressDelete(QWidget *parent) : QWidget(parent) {
     column->addWidget(m_list, 1);
     bindPagedList(m_list, m_controller->addressList);
 
-    CustomTextStyle style;
-    style.fontSize = 15;
-    style.fontColor = Qt::white;
-    style.align = Qt::AlignCenter;
-    m_buttonText = new CustomText(buttonTitle(0), style);
-    m_buttonText->setObjectName(QStringLiteral("addressDeleteButtonText"));
-    m_buttonText->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *face = withBackground(new QWidget, accent);
-    face->setFixedHeight(DesignUnits::h(55));
-    auto *faceRow = new QHBoxLayout(face);
-    faceRow->addWidget(m_buttonText);
     CustomTextField *field = m_field;
-    auto *button = new CInkWell(
-        face,
-        [controller, field] {
+    m_button =
+        frame->addBottomButton(QStringLiteral("addressDeleteButton"), buttonTitle(0), [controller, field] {
             if (controller)
                 controller->deleteAddress([field] { return field->text(); });
-        },
-        tapIntervalMs);
-    button->setObjectName(QStringLiteral("addressDeleteButton"));
-    column->addWidget(button);
-    m_controller->selectedList.listen(m_buttonText, [this](const QList<qint64> &ticked) {
-        m_buttonText->setText(buttonTitle(ticked.size()));
-    });
-
-    StatefulWindow::wrap(this, screen);
+        });
+    m_controller->selectedList.listen(
+        m_button, [this](const QList<qint64> &ticked) { m_button->setLabel(buttonTitle(ticked.size())); });
 }
 
 AddressDelete::~AddressDelete() {

@@ -4,8 +4,7 @@
 #include <QWidget>
 
 class AddressDeleteController;
-class CInkWell;
-class CustomText;
+class BottomButton;
 class CustomTextField;
 class PagedListView;
 
@@ -20,7 +19,7 @@ public:
     AddressDeleteController *controller() const { return m_controller; }
     CustomTextField *field() const { return m_field; }
     PagedListView *listView() const { return m_list; }
-    CustomText *buttonText() const { return m_buttonText; }
+    BottomButton *deleteButton() const { return m_button; }
 
     // "삭제", or "삭제(N개 선택)" with ticks.
     static QString buttonTitle(qsizetype ticked);
@@ -29,5 +28,5 @@ private:
     AddressDeleteController *m_controller = nullptr;
     CustomTextField *m_field = nullptr;
     PagedListView *m_list = nullptr;
-    CustomText *m_buttonText = nullptr;
+    BottomButton *m_button = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "ui/address/address_openers.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/common/recording_rows.h"
+#include "ui/common/screen_frame.h"
 #include "ui/common/seek_bar.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_icon_button.h"
@@ -15,7 +16,6 @@
 #include "ui/custom/menu_panel.h"
 #include "ui/custom/popup_menu_controller.h"
 #include "ui/custom/row_parts.h"
-#include "ui/dialog/close_actions.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/mainpage/call_list_item.h"
 #include "ui/mainpage/home_services.h"
@@ -25,7 +25,6 @@
 #include "util/navigation_service.h"
 #include "util/util.h"
 #include "util/vc_color.h"
-#include "windows/stateful_window.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -158,12 +157,6 @@ AddressDetailRenew::AddressDetailRenew(const QVariantMap &arguments, QWidget *pa
     made->setArguments(arguments);
     m_controller = Get::put<AddressDetailRenewController>(std::move(made));
 
-    auto *screen = new QWidget;
-    screen->setObjectName(QStringLiteral("addressDetailScreen"));
-    withBackground(screen, VCColor::pageGrey());
-    auto *column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     MarvikAppbarOptions bar;
     bar.appbarTitle = QStringLiteral("연락처 보기");
     if (m_controller->isModify) {
@@ -171,8 +164,9 @@ AddressDetailRenew::AddressDetailRenew(const QVariantMap &arguments, QWidget *pa
         bar.popupMenuController = m_menu;
         bar.moreMenu = getMoreMenu();
     }
-    const QPointer<QWidget> self(this);
-    column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
+    auto *frame = new ScreenFrame(this, VCColor::pageGrey(), bar);
+    frame->setObjectName(QStringLiteral("addressDetailScreen"));
+    QVBoxLayout *column = frame->column();
 
     auto *body = new QWidget;
     auto *stack = new QGridLayout(body);
@@ -213,8 +207,6 @@ AddressDetailRenew::AddressDetailRenew(const QVariantMap &arguments, QWidget *pa
     showEmpty(m_controller->recentList.rows());
     m_controller->recentList.rows.listen(m_emptyRecent, showEmpty);
     bindPagedList(m_list, m_controller->recentList);
-
-    StatefulWindow::wrap(this, screen);
 }
 
 AddressDetailRenew::~AddressDetailRenew() {

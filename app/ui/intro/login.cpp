@@ -4,22 +4,20 @@
 #include "core/design_units.h"
 #include "core/navigator.h"
 #include "platform/url_launcher.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
-#include "ui/custom/marvik_appbar.h"
 #include "ui/dialog/close_actions.h"
 #include "ui/intro/intro.h"
 #include "ui/intro/sign_in_button.h"
 #include "util/app_settings.h"
 #include "util/navigation_service.h"
 #include "util/vc_color.h"
-#include "windows/stateful_window.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
@@ -78,36 +76,16 @@ void openPage(const QUrl &url) {
 
 Login::Login(QWidget *parent) : Page(parent), m_controller(put<LoginController>()) {
     setObjectName(QStringLiteral("login"));
-    auto *screen = new QWidget;
-    screen->setObjectName(QStringLiteral("loginScreen"));
-    auto *layout = new QVBoxLayout(screen);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    MarvikAppbarOptions header;
-    header.appbarTitle = QStringLiteral("로그인");
-    auto *appbar = new MarvikAppbar([] { closePage(); }, 0, header, screen);
-    appbar->setObjectName(QStringLiteral("loginAppbar"));
-    layout->addWidget(appbar);
-
-    auto *scroll = new QScrollArea(screen);
-    scroll->setObjectName(QStringLiteral("loginScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(buildBody());
-    QPalette white = scroll->palette();
-    white.setColor(QPalette::Window, VCColor::white());
-    scroll->setPalette(white);
-    scroll->viewport()->setPalette(white);
-    layout->addWidget(scroll, 1);
-
+    auto *frame = new ScreenFrame(this, VCColor::white(), {.appbarTitle = QStringLiteral("로그인")},
+                                  [] { closePage(); });
+    frame->setObjectName(QStringLiteral("loginScreen"));
+    frame->header()->setObjectName(QStringLiteral("loginAppbar"));
+    frame->addScrollingBody(buildBody(), QStringLiteral("loginScroll"));
     auto *button = new CInkWell(
         new SignInButton(QStringLiteral("로그인"), SignInButton::Look::Filled, buttonHeight),
-        [this] { login(); }, 300, screen);
+        [this] { login(); }, 300);
     button->setObjectName(QStringLiteral("loginButton"));
-    layout->addWidget(button);
-    StatefulWindow::wrap(this, screen);
+    frame->column()->addWidget(button);
 }
 
 QUrl Login::passwordResetUrl() {

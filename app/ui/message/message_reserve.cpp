@@ -9,11 +9,10 @@
 #include "network/api/api_controller.h"
 #include "network/api/multipart_form.h"
 #include "ui/address/address_services.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
-#include "ui/custom/marvik_appbar.h"
 #include "ui/custom/row_parts.h"
-#include "ui/dialog/close_actions.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/dialog/dialog_group_reserve_list.h"
 #include "ui/message/message_reserve_controller.h"
@@ -22,7 +21,6 @@
 #include "util/navigation_service.h"
 #include "util/util.h"
 #include "util/vc_color.h"
-#include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -107,22 +105,11 @@ MessageReserve::MessageReserve(QWidget *parent) : QWidget(parent) {
     Get::put<APIController>();
     m_controller = Get::put<MessageReserveController>();
 
-    auto *screen = withBackground(new QWidget, VCColor::pageGrey());
-    screen->setObjectName(QStringLiteral("messageReserveScreen"));
-    auto *column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    MarvikAppbarOptions bar;
-    bar.appbarTitle = QStringLiteral("예약문자");
-    const QPointer<QWidget> self(this);
-    column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
+    auto *frame = new ScreenFrame(this, VCColor::pageGrey(), {.appbarTitle = QStringLiteral("예약문자")});
+    frame->setObjectName(QStringLiteral("messageReserveScreen"));
+    QVBoxLayout *column = frame->column();
 
-    auto *scroll = m_scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("messageReserveList"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_rowsHolder = withBackground(new QWidget, VCColor::pageGrey());
+    m_rowsHolder = new QWidget;
     m_rows = new QVBoxLayout(m_rowsHolder);
     DesignUnits::follow(m_rowsHolder, [this] {
         const int margin = DesignUnits::w(10);
@@ -130,9 +117,7 @@ MessageReserve::MessageReserve(QWidget *parent) : QWidget(parent) {
         m_rows->setSpacing(DesignUnits::h(10));
     });
     m_rows->addStretch(1);
-    scroll->setWidget(m_rowsHolder);
-    withBackground(scroll->viewport(), VCColor::pageGrey());
-    column->addWidget(scroll, 1);
+    m_scroll = frame->addScrollingBody(m_rowsHolder, QStringLiteral("messageReserveList"));
 
     CustomTextStyle emptyStyle;
     emptyStyle.align = Qt::AlignCenter;
@@ -159,7 +144,6 @@ MessageReserve::MessageReserve(QWidget *parent) : QWidget(parent) {
 
     showRows(m_controller->messageList());
     m_controller->messageList.listen(this, [this](const QList<MessageData> &rows) { showRows(rows); });
-    StatefulWindow::wrap(this, screen);
 }
 
 MessageReserve::~MessageReserve() {

@@ -5,6 +5,7 @@
 #include "core/get.h"
 #include "core/navigator.h"
 #include "network/api/api_controller.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
@@ -25,7 +26,6 @@
 #include "util/link_in_text.h"
 #include "util/navigation_service.h"
 #include "util/vc_color.h"
-#include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -51,11 +51,6 @@ MessageReserveModify::MessageReserveModify(const QVariantMap &arguments, QWidget
     const QPointer<MessageReserveModifyController> controller(c);
     const QPointer<MessageReserveModify> self(this);
 
-    auto *screen = withBackground(new QWidget, VCColor::pageGrey());
-    screen->setObjectName(QStringLiteral("messageReserveModifyScreen"));
-    auto *column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     MarvikAppbarOptions bar;
     bar.titleElement = buildTitle();
     if (c->showReceiverButton) {
@@ -65,26 +60,19 @@ MessageReserveModify::MessageReserveModify(const QVariantMap &arguments, QWidget
                     controller->showReceivers();
             });
     }
-    column->addWidget(new MarvikAppbar(
-        [self] {
-            if (self)
-                self->back();
-        },
-        0, bar));
+    auto *frame = new ScreenFrame(this, VCColor::pageGrey(), bar, [self] {
+        if (self)
+            self->back();
+    });
+    frame->setObjectName(QStringLiteral("messageReserveModifyScreen"));
+    QVBoxLayout *column = frame->column();
 
     // View mode: the bubble list.
-    m_list = new QScrollArea;
-    m_list->setObjectName(QStringLiteral("modifyBubbleList"));
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setWidgetResizable(true);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *bubbles = withBackground(new QWidget, VCColor::pageGrey());
+    auto *bubbles = new QWidget;
     m_bubbles = new QVBoxLayout(bubbles);
     m_bubbles->setContentsMargins(0, DesignUnits::h(8), 0, DesignUnits::h(8));
     m_bubbles->addStretch(1);
-    m_list->setWidget(bubbles);
-    withBackground(m_list->viewport(), VCColor::pageGrey());
-    column->addWidget(m_list, 1);
+    m_list = frame->addScrollingBody(bubbles, QStringLiteral("modifyBubbleList"));
     new BubblePinchArea(m_list->viewport(), c->textSize, pinchTargetOf(c));
     c->scrollEnabled.listen(m_list, [this](bool on) { m_list->verticalScrollBar()->setEnabled(on); });
     c->fontSize.listen(m_list, [this](double) { showBubbles(); });
@@ -169,7 +157,6 @@ MessageReserveModify::MessageReserveModify(const QVariantMap &arguments, QWidget
     });
     showBubbles();
     showMode();
-    StatefulWindow::wrap(this, screen);
 }
 
 MessageReserveModify::~MessageReserveModify() {

@@ -3,12 +3,12 @@
 #include "core/design_units.h"
 #include "core/get.h"
 #include "core/navigator.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/marvik_appbar.h"
 #include "ui/custom/menu_panel.h"
 #include "ui/custom/popup_menu_controller.h"
-#include "ui/custom/row_parts.h"
 #include "ui/dialog/close_actions.h"
 #include "ui/message/attachment_strip.h"
 #include "ui/message/enter_send.h"
@@ -20,7 +20,6 @@
 #include "ui/message/select_receiver.h"
 #include "util/navigation_service.h"
 #include "util/vc_color.h"
-#include "windows/stateful_window.h"
 
 #include <QVBoxLayout>
 
@@ -31,19 +30,14 @@ MessageReserveSend::MessageReserveSend(const QVariantMap &arguments, QWidget *pa
         Get::put<MessageReserveSendController>(std::make_unique<MessageReserveSendController>(arguments));
     MessageReserveSendController *c = m_controller;
 
-    auto *screen = withBackground(new QWidget, VCColor::pageGrey());
-    screen->setObjectName(QStringLiteral("messageReserveSendScreen"));
-    auto *column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
     m_menu = new PopupMenuController(this);
     MarvikAppbarOptions bar;
     bar.titleElement = buildTitle();
     bar.moreMenu = m_moreMenu = getMoreMenu();
     bar.popupMenuController = m_menu;
-    const QPointer<QWidget> self(this);
-    column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
+    auto *frame = new ScreenFrame(this, VCColor::pageGrey(), bar);
+    frame->setObjectName(QStringLiteral("messageReserveSendScreen"));
+    QVBoxLayout *column = frame->column();
     column->addStretch(1);
 
     const QPointer<MessageReserveSendController> controller(c);
@@ -69,7 +63,6 @@ MessageReserveSend::MessageReserveSend(const QVariantMap &arguments, QWidget *pa
     });
     m_enter = new EnterToSend(this, m_inputRow->editor(), send);
     connect(c, &MessageReserveSendController::reserved, this, &MessageReserveSend::reserved);
-    StatefulWindow::wrap(this, screen);
 }
 
 MessageReserveSend::~MessageReserveSend() {

@@ -5,12 +5,12 @@
 #include "core/navigator.h"
 #include "network/data/list_position.h"
 #include "ui/common/paged_list_view.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/focus_when_shown.h"
 #include "ui/custom/marvik_appbar.h"
-#include "ui/dialog/close_actions.h"
 #include "ui/message/bubble_list.h"
 #include "ui/message/message_detail_list_item.h"
 #include "ui/message/message_services.h"
@@ -18,7 +18,6 @@
 #include "util/link_in_text.h"
 #include "util/navigation_service.h"
 #include "util/vc_color.h"
-#include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -137,16 +136,6 @@ SearchMessageDetail::SearchMessageDetail(const QVariantMap &arguments, QWidget *
     SearchMessageDetailController *c = m_controller;
     const QPointer<SearchMessageDetailController> controller(c);
 
-    auto *screen = new QWidget;
-    screen->setObjectName(QStringLiteral("searchMessageDetailScreen"));
-    QPalette grey = screen->palette();
-    grey.setColor(QPalette::Window, VCColor::pageGrey());
-    screen->setPalette(grey);
-    screen->setAutoFillBackground(true);
-    auto *column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-
     CustomTextField::Options fieldOptions;
     fieldOptions.onSubmitted = [controller](const QString &text) {
         if (controller)
@@ -159,8 +148,9 @@ SearchMessageDetail::SearchMessageDetail(const QVariantMap &arguments, QWidget *
     focusWhenShown(m_field->editor());
     MarvikAppbarOptions bar;
     bar.titleElement = m_field;
-    const QPointer<QWidget> self(this);
-    column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
+    auto *frame = new ScreenFrame(this, VCColor::pageGrey(), bar);
+    frame->setObjectName(QStringLiteral("searchMessageDetailScreen"));
+    QVBoxLayout *column = frame->column();
 
     m_list =
         makeBubbleList(c, VCColor::pageGrey(),
@@ -211,7 +201,6 @@ SearchMessageDetail::SearchMessageDetail(const QVariantMap &arguments, QWidget *
     c->messageList.rows.listen(m_list, [this](const QList<MessageData> &) { showHighlight(); });
     connect(c, &SearchMessageDetailController::scrollToRow, m_list, [this](int index) { scrollTo(index); });
     showArrows();
-    StatefulWindow::wrap(this, screen);
 }
 
 SearchMessageDetail::~SearchMessageDetail() {

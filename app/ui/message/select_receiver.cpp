@@ -3,18 +3,15 @@
 #include "core/design_units.h"
 #include "ui/address/address_search_field.h"
 #include "ui/common/paged_list_view.h"
-#include "ui/custom/bottom_button.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text_field.h"
-#include "ui/custom/marvik_appbar.h"
 #include "ui/custom/row_parts.h"
-#include "ui/dialog/close_actions.h"
 #include "ui/message/select_receiver_controller.h"
 #include "util/util.h"
 #include "util/vc_color.h"
-#include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -64,15 +61,10 @@ protected:
 SelectReceiver::SelectReceiver(const QVariantMap &arguments, QWidget *parent)
     : QWidget(parent), m_controller(std::make_unique<SeleceReceiverController>(arguments, this)) {
     setObjectName(QStringLiteral("selectReceiver"));
-    auto *screen = withBackground(new QWidget, VCColor::pageGrey());
-    screen->setObjectName(QStringLiteral("selectReceiverScreen"));
-    auto *column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    MarvikAppbarOptions bar;
-    bar.appbarTitle = QStringLiteral("받는 사람 선택");
-    const QPointer<QWidget> self(this);
-    column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
+    auto *frame =
+        new ScreenFrame(this, VCColor::pageGrey(), {.appbarTitle = QStringLiteral("받는 사람 선택")});
+    frame->setObjectName(QStringLiteral("selectReceiverScreen"));
+    QVBoxLayout *column = frame->column();
 
     // The controller goes before the child widgets do, and the field reports its text once more
     // as it loses the focus on its way out.
@@ -111,19 +103,17 @@ SelectReceiver::SelectReceiver(const QVariantMap &arguments, QWidget *parent)
     m_list->setRowMargins(20, 12, 20, 20);
     column->addWidget(m_list, 1);
 
-    m_confirm = new BottomButton(SeleceReceiverController::confirmLabel(0), [controller] {
-        if (controller)
-            controller->gotoMessageDetail();
-    });
-    m_confirm->setObjectName(QStringLiteral("selectReceiverConfirm"));
-    column->addWidget(m_confirm);
+    m_confirm = frame->addBottomButton(QStringLiteral("selectReceiverConfirm"),
+                                       SeleceReceiverController::confirmLabel(0), [controller] {
+                                           if (controller)
+                                               controller->gotoMessageDetail();
+                                       });
 
     bindPagedList(m_list, m_controller->list);
     m_controller->opponents.listen(
         this, [this](const QList<ContactMobile> &receivers) { showReceivers(receivers); });
     m_controller->onInit();
     showReceivers(m_controller->opponents());
-    StatefulWindow::wrap(this, screen);
 }
 
 SelectReceiver::~SelectReceiver() = default;

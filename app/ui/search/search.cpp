@@ -5,20 +5,18 @@
 #include "ui/address/address_search_field.h"
 #include "ui/address/dialog_address_detail.h"
 #include "ui/common/paged_list_view.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/card_box.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/focus_when_shown.h"
-#include "ui/custom/marvik_appbar.h"
 #include "ui/custom/row_parts.h"
-#include "ui/dialog/close_actions.h"
 #include "ui/listitem/address/item_address_check_list.h"
 #include "ui/listitem/address/item_address_list.h"
 #include "ui/search/search_controller.h"
 #include "util/util.h"
 #include "util/vc_color.h"
-#include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -38,15 +36,9 @@ Search::Search(const QVariantMap &arguments, QWidget *parent) : QWidget(parent) 
     setObjectName(QStringLiteral("search"));
     m_controller = Get::put<ISearchController>(std::make_unique<ISearchController>(arguments));
 
-    auto *screen = withBackground(new QWidget, VCColor::pageGrey());
-    screen->setObjectName(QStringLiteral("searchScreen"));
-    auto *column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    MarvikAppbarOptions bar;
-    bar.appbarTitle = QStringLiteral("검색");
-    const QPointer<QWidget> self(this);
-    column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
+    auto *frame = new ScreenFrame(this, VCColor::pageGrey(), {.appbarTitle = QStringLiteral("검색")});
+    frame->setObjectName(QStringLiteral("searchScreen"));
+    QVBoxLayout *column = frame->column();
 
     const QPointer<ISearchController> controller = m_controller;
     column->addWidget(AddressSearchField::build(m_field, [controller](const QString &typed) {
@@ -90,8 +82,6 @@ Search::Search(const QVariantMap &arguments, QWidget *parent) : QWidget(parent) 
     // Written after the listener, so it counts as a change like typing.
     if (arguments.contains(QStringLiteral("keyword")))
         m_field->setText(m_controller->keyword);
-
-    StatefulWindow::wrap(this, screen);
 }
 
 Search::~Search() {

@@ -6,14 +6,13 @@
 #include "network/data/list_position.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/common/recording_rows.h"
+#include "ui/common/screen_frame.h"
 #include "ui/common/seek_bar.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/card_box.h"
 #include "ui/custom/custom_text.h"
-#include "ui/custom/marvik_appbar.h"
 #include "ui/custom/row_parts.h"
-#include "ui/dialog/close_actions.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/softphone/common_recoding_controller.h"
 #include "ui/softphone/common_record_detail_controller.h"
@@ -22,7 +21,6 @@
 #include "util/navigation_service.h"
 #include "util/util.h"
 #include "util/vc_color.h"
-#include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -81,16 +79,9 @@ RecodingCall::RecodingCall(const QVariantMap &arguments, QWidget *parent)
     : QWidget(parent), m_controller(Get::put<CommonRecodingController>()) {
     setObjectName(QStringLiteral("recodingCall"));
     m_controller->setArguments(arguments);
-    auto *screen = new QWidget;
-    screen->setObjectName(QStringLiteral("recodingScreen"));
-    withBackground(screen, VCColor::pageGrey());
-    auto *column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    MarvikAppbarOptions bar;
-    bar.appbarTitle = QStringLiteral("녹음목록");
-    const QPointer<QWidget> self(this);
-    column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
+    auto *frame = new ScreenFrame(this, VCColor::pageGrey(), {.appbarTitle = QStringLiteral("녹음목록")});
+    frame->setObjectName(QStringLiteral("recodingScreen"));
+    QVBoxLayout *column = frame->column();
     m_list = new PagedListView([this](int index) { return recodingItem(index); });
     m_list->setObjectName(QStringLiteral("recordList"));
     m_list->setEmptyText(QStringLiteral("녹음 목록이 없습니다."));
@@ -99,7 +90,6 @@ RecodingCall::RecodingCall(const QVariantMap &arguments, QWidget *parent)
     m_list->setRowMargins(16, 0, 16, 16);
     column->addWidget(m_list, 1);
     bindPagedList(m_list, m_controller->recordList);
-    StatefulWindow::wrap(this, screen);
 }
 
 RecodingCall::~RecodingCall() {

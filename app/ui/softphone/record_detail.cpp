@@ -4,18 +4,16 @@
 #include "core/get.h"
 #include "ui/address/popup_sheet.h"
 #include "ui/common/paged_list_view.h"
+#include "ui/common/screen_frame.h"
 #include "ui/common/seek_bar.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/icon_over_label.h"
-#include "ui/custom/marvik_appbar.h"
-#include "ui/dialog/close_actions.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/softphone/common_record_detail_controller.h"
 #include "util/util.h"
 #include "util/vc_color.h"
-#include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -121,25 +119,15 @@ RecordDetail::RecordDetail(const QVariantMap &arguments, QWidget *parent)
           return made;
       })) {
     setObjectName(QStringLiteral("recordDetail"));
-    auto *screen = new QWidget;
-    screen->setObjectName(QStringLiteral("recordDetailScreen"));
-    // A palette, not a style sheet: a sheet on an ancestor gives the list's scroll area the
-    // window's dark colour.
-    screen->setAutoFillBackground(true);
-    QPalette background = screen->palette();
-    background.setColor(QPalette::Window, VCColor::pageGrey());
-    screen->setPalette(background);
-    auto *column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     MarvikAppbarOptions bar;
     const auto &row = m_controller->recodingData;
     bar.appbarTitle = Util::phonePretty(row ? row->opponentNumber.value_or(QString()) : QString());
     bar.isMoreMenuShow = true;
     CommonRecordDetailController *controller = m_controller;
     bar.moreMenuCallback = [controller] { showPopup(addressDetailPopup(controller)); };
-    const QPointer<QWidget> self(this);
-    column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
+    auto *frame = new ScreenFrame(this, VCColor::pageGrey(), bar);
+    frame->setObjectName(QStringLiteral("recordDetailScreen"));
+    QVBoxLayout *column = frame->column();
     m_list = new PagedListView([this](int index) { return messageDetailListItem(index); });
     m_list->setObjectName(QStringLiteral("textList"));
     m_list->setRowMargins(0, 8, 0, 8);
@@ -147,7 +135,6 @@ RecordDetail::RecordDetail(const QVariantMap &arguments, QWidget *parent)
     column->addWidget(m_list, 1);
     bindPagedList(m_list, m_controller->textList);
     column->addWidget(playerPanel());
-    StatefulWindow::wrap(this, screen);
 }
 
 RecordDetail::~RecordDetail() {

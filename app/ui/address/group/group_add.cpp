@@ -4,12 +4,9 @@
 #include "core/get.h"
 #include "ui/address/group/group_add_controller.h"
 #include "ui/address/group/group_parts.h"
-#include "ui/custom/bottom_button.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/custom_text_field.h"
-#include "ui/custom/marvik_appbar.h"
 #include "ui/custom/row_parts.h"
-#include "ui/dialog/close_actions.h"
-#include "windows/stateful_window.h"
 
 #include <QVBoxLayout>
 
@@ -17,14 +14,8 @@ GroupAdd::GroupAdd(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("groupAdd"));
     m_controller = Get::put<GroupAddController>();
 
-    auto *screen = GroupParts::painted(new QWidget, Qt::white);
-    auto *column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    MarvikAppbarOptions bar;
-    bar.appbarTitle = QStringLiteral("새 그룹 추가");
-    const QPointer<QWidget> self(this);
-    column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
+    auto *frame = new ScreenFrame(this, Qt::white, {.appbarTitle = QStringLiteral("새 그룹 추가")});
+    QVBoxLayout *column = frame->column();
 
     m_field = new CustomTextField(QStringLiteral("추가할 그룹명을 입력해주세요."), QMarginsF(20, 15, 20, 15),
                                   13, CustomTextField::Options{});
@@ -37,14 +28,10 @@ GroupAdd::GroupAdd(QWidget *parent) : QWidget(parent) {
     column->addWidget(m_field);
     column->addWidget(dividerLine(QStringLiteral("groupAddLine")));
     column->addStretch(1);
-    auto *done = new BottomButton(QStringLiteral("완료"), [c] {
+    frame->addBottomButton(QStringLiteral("groupAddDone"), QStringLiteral("완료"), [c] {
         if (c)
             c->groupAdd();
     });
-    done->setObjectName(QStringLiteral("groupAddDone"));
-    column->addWidget(done);
-
-    StatefulWindow::wrap(this, screen);
     QMetaObject::invokeMethod(
         m_field,
         [field = QPointer<CustomTextField>(m_field)] {

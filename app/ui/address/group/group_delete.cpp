@@ -6,13 +6,10 @@
 #include "ui/address/group/group_delete_controller.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/common/paged_list_view.h"
-#include "ui/custom/bottom_button.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
-#include "ui/custom/marvik_appbar.h"
 #include "ui/custom/row_parts.h"
-#include "ui/dialog/close_actions.h"
 #include "ui/listitem/group/item_group_check_list.h"
-#include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -24,14 +21,9 @@ GroupDelete::GroupDelete(QWidget *parent) : QWidget(parent) {
     SessionEnd::holdsTeacherData<GroupDeleteController>();
     m_controller = Get::put<GroupDeleteController>();
 
-    auto *screen = GroupParts::painted(new QWidget, GroupParts::pageBackground);
-    auto *column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    MarvikAppbarOptions bar;
-    bar.appbarTitle = QStringLiteral("그룹 삭제");
-    const QPointer<QWidget> self(this);
-    column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
+    auto *frame =
+        new ScreenFrame(this, GroupParts::pageBackground, {.appbarTitle = QStringLiteral("그룹 삭제")});
+    QVBoxLayout *column = frame->column();
 
     const QPointer<GroupDeleteController> c = m_controller;
     auto *allFace = new QWidget;
@@ -91,14 +83,10 @@ GroupDelete::GroupDelete(QWidget *parent) : QWidget(parent) {
         }
     });
 
-    auto *done = new BottomButton(QStringLiteral("삭제"), [c] {
+    frame->addBottomButton(QStringLiteral("groupDeleteDone"), QStringLiteral("삭제"), [c] {
         if (c)
             c->askDelete();
     });
-    done->setObjectName(QStringLiteral("groupDeleteDone"));
-    column->addWidget(done);
-
-    StatefulWindow::wrap(this, screen);
 }
 
 GroupDelete::~GroupDelete() {

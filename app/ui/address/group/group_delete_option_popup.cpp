@@ -66,7 +66,7 @@ QWidget *groupDeleteOptionPopup(std::function<void(const QString &flag)> onChose
     auto *holder = Get::put<GroupDeleteOptionPopupController>();
     holder->choice.set(QStringLiteral("D"));
 
-    auto *panel = GroupParts::painted(new OptionPanel, Qt::white);
+    auto *panel = withBackground(new OptionPanel, Qt::white);
     panel->setObjectName(QStringLiteral("groupDeleteOptionPopup"));
     auto *column = new QVBoxLayout(panel);
     column->setContentsMargins(0, DesignUnits::h(20), 0, 0);

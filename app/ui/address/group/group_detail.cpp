@@ -8,13 +8,12 @@
 #include "ui/address/group/group_member_add.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/common/paged_list_view.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/marvik_appbar.h"
 #include "ui/custom/menu_panel.h"
 #include "ui/custom/popup_menu_controller.h"
-#include "ui/dialog/close_actions.h"
 #include "ui/listitem/address/item_address_list.h"
-#include "windows/stateful_window.h"
 
 #include <QVBoxLayout>
 
@@ -25,20 +24,15 @@ GroupDetail::GroupDetail(const GroupData &group, QWidget *parent) : QWidget(pare
     SessionEnd::holdsTeacherData<GroupDetailController>();
     m_controller = Get::put<GroupDetailController>(std::make_unique<GroupDetailController>(group));
 
-    auto *screen = GroupParts::painted(new QWidget, GroupParts::pageBackground);
-    auto *column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     m_menu = new PopupMenuController(this);
     MarvikAppbarOptions bar;
     bar.appbarTitle = m_controller->groupData->value().groupName.value_or(QString());
     bar.popupMenuController = m_menu;
     bar.moreMenu = getMoreMenu();
-    const QPointer<QWidget> self(this);
-    auto *appbar = new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar);
-    column->addWidget(appbar);
+    auto *frame = new ScreenFrame(this, GroupParts::pageBackground, bar);
+    QVBoxLayout *column = frame->column();
     // The header's own title, so that a rename shows in it.
-    m_title = appbar->findChild<CustomText *>(QStringLiteral("appbarTitle"));
+    m_title = frame->header()->findChild<CustomText *>(QStringLiteral("appbarTitle"));
     m_controller->groupData->listen(
         m_title, [this](const GroupData &held) { m_title->setText(held.groupName.value_or(QString())); });
 
@@ -56,8 +50,6 @@ GroupDetail::GroupDetail(const GroupData &group, QWidget *parent) : QWidget(pare
     m_list->setRowMargins(10, 0, 10, 20);
     column->addWidget(m_list, 1);
     bindPagedList(m_list, m_controller->memberList);
-
-    StatefulWindow::wrap(this, screen);
 }
 
 GroupDetail::~GroupDetail() {

@@ -7,13 +7,10 @@
 #include "ui/address/group/group_parts.h"
 #include "ui/address/popup_sheet.h"
 #include "ui/common/paged_list_view.h"
-#include "ui/custom/bottom_button.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text_field.h"
-#include "ui/custom/marvik_appbar.h"
 #include "ui/custom/row_parts.h"
-#include "ui/dialog/close_actions.h"
-#include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -25,17 +22,12 @@ GroupEdit::GroupEdit(SharedGroup group, QWidget *parent) : QWidget(parent) {
     SessionEnd::holdsTeacherData<GroupEditController>();
     m_controller = Get::put<GroupEditController>(std::make_unique<GroupEditController>(std::move(group)));
 
-    auto *screen = GroupParts::painted(new QWidget, GroupParts::pageBackground);
-    auto *column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    MarvikAppbarOptions bar;
-    bar.appbarTitle = QStringLiteral("그룹 편집");
-    const QPointer<QWidget> self(this);
-    column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
+    auto *frame =
+        new ScreenFrame(this, GroupParts::pageBackground, {.appbarTitle = QStringLiteral("그룹 편집")});
+    QVBoxLayout *column = frame->column();
 
     const QPointer<GroupEditController> c = m_controller;
-    auto *nameRow = GroupParts::painted(new QWidget, Qt::white);
+    auto *nameRow = withBackground(new QWidget, Qt::white);
     auto *row = new QHBoxLayout(nameRow);
     row->setContentsMargins(0, 0, DesignUnits::w(15), 0);
     m_field = new CustomTextField(QStringLiteral("변경할 그룹명을 입력해주세요."), QMarginsF(20, 15, 10, 15),
@@ -71,14 +63,10 @@ GroupEdit::GroupEdit(SharedGroup group, QWidget *parent) : QWidget(parent) {
             c->memberList.loadNext();
     });
 
-    auto *done = new BottomButton(QStringLiteral("완료"), 17, [c] {
+    frame->addBottomButton(QStringLiteral("groupEditDone"), QStringLiteral("완료"), 17, [c] {
         if (c)
             c->groupEdit();
     });
-    done->setObjectName(QStringLiteral("groupEditDone"));
-    column->addWidget(done);
-
-    StatefulWindow::wrap(this, screen);
 }
 
 GroupEdit::~GroupEdit() {

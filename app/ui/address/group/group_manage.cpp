@@ -8,11 +8,10 @@
 #include "ui/address/group/group_manage_controller.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/common/paged_list_view.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/marvik_appbar.h"
-#include "ui/dialog/close_actions.h"
 #include "ui/listitem/group/item_group_list.h"
-#include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -24,15 +23,11 @@ GroupManage::GroupManage(QWidget *parent) : QWidget(parent) {
     SessionEnd::holdsTeacherData<GroupManageController>();
     m_controller = Get::put<GroupManageController>();
 
-    auto *screen = GroupParts::painted(new QWidget, GroupParts::pageBackground);
-    auto *column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
     MarvikAppbarOptions bar;
     bar.appbarTitle = QStringLiteral("그룹 관리");
     bar.deleteCallback = [] { GroupParts::pushPage(new GroupDelete); };
-    const QPointer<QWidget> self(this);
-    column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
+    auto *frame = new ScreenFrame(this, GroupParts::pageBackground, bar);
+    QVBoxLayout *column = frame->column();
     column->addWidget(GroupParts::addRow(QStringLiteral("새 그룹 추가"), QStringLiteral("groupManageAdd"),
                                          [] { GroupParts::pushPage(new GroupAdd); }));
 
@@ -47,8 +42,6 @@ GroupManage::GroupManage(QWidget *parent) : QWidget(parent) {
     m_list->resetRows(int(m_controller->groupDataList().size()));
     m_controller->groupDataList.listen(
         m_list, [this](const QList<GroupData> &groups) { m_list->resetRows(int(groups.size())); });
-
-    StatefulWindow::wrap(this, screen);
 }
 
 GroupManage::~GroupManage() {

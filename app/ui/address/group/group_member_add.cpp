@@ -6,14 +6,11 @@
 #include "ui/address/group/group_member_add_controller.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/common/paged_list_view.h"
-#include "ui/custom/bottom_button.h"
+#include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text_field.h"
-#include "ui/custom/marvik_appbar.h"
 #include "ui/custom/row_parts.h"
-#include "ui/dialog/close_actions.h"
 #include "ui/listitem/group/item_group_add_address_check.h"
-#include "windows/stateful_window.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -26,20 +23,15 @@ GroupMemberAdd::GroupMemberAdd(SharedGroup group, QWidget *parent) : QWidget(par
     m_controller =
         Get::put<GroupMemberAddController>(std::make_unique<GroupMemberAddController>(std::move(group)));
 
-    auto *screen = GroupParts::painted(new QWidget, GroupParts::pageBackground);
-    auto *column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    MarvikAppbarOptions bar;
-    bar.appbarTitle = QStringLiteral("그룹원 추가");
-    const QPointer<QWidget> self(this);
-    column->addWidget(new MarvikAppbar([self] { closePageIfTop(self); }, 0, bar));
+    auto *frame =
+        new ScreenFrame(this, GroupParts::pageBackground, {.appbarTitle = QStringLiteral("그룹원 추가")});
+    QVBoxLayout *column = frame->column();
 
     const QPointer<GroupMemberAddController> c = m_controller;
     m_field = new CustomTextField(QStringLiteral("검색"), QMarginsF(20, 15, 20, 15), 13,
                                   CustomTextField::Options{});
     m_field->setObjectName(QStringLiteral("groupMemberSearch"));
-    GroupParts::painted(m_field, Qt::white);
+    withBackground(m_field, Qt::white);
     connect(m_field, &CustomTextField::textChanged, this, [c](const QString &value) {
         if (c)
             c->delaySearch(value);
@@ -57,14 +49,10 @@ GroupMemberAdd::GroupMemberAdd(SharedGroup group, QWidget *parent) : QWidget(par
     column->addWidget(m_list, 1);
     bindPagedList(m_list, m_controller->addressList);
 
-    auto *done = new BottomButton(QStringLiteral("완료"), [c] {
+    frame->addBottomButton(QStringLiteral("groupMemberDone"), QStringLiteral("완료"), [c] {
         if (c)
             c->memberAdd();
     });
-    done->setObjectName(QStringLiteral("groupMemberDone"));
-    column->addWidget(done);
-
-    StatefulWindow::wrap(this, screen);
 }
 
 GroupMemberAdd::~GroupMemberAdd() {

@@ -17,14 +17,6 @@ namespace ViewType = marvik::data::ViewType;
 
 namespace GroupParts {
 
-QWidget *painted(QWidget *widget, const QColor &color) {
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-    return widget;
-}
-
 QWidget *tick(bool checked, const QString &name) {
     return PopupSheets::image(CheckRow::checkImage(checked), 20, name);
 }

@@ -18,8 +18,6 @@ inline const QColor textColor{0xFF141414};
 inline const QColor greyColor{0xFF888888};
 inline constexpr int tapIntervalMs = 300;
 
-// Fills the widget with a colour through its palette (a style sheet would darken a list below it).
-QWidget *painted(QWidget *widget, const QColor &color);
 // The tick image or the empty box, 20 units.
 QWidget *tick(bool checked, const QString &name);
 // The white card segment of a row: the border of its marker, and an inset divider under "top" and
