@@ -49,25 +49,10 @@ Absense::Absense(QWidget *parent) : Page(parent), m_controller(Get::put<AbsenseC
     section->setSpacing(0);
     section->addWidget(settingHeading(QStringLiteral("시간 설정")));
     section->addWidget(timeCard());
-    section->addWidget(settingHeading(QStringLiteral("ARS음성 설정")));
-    m_soundInput = new DirectInputField(m_controller->soundTextController);
-    m_soundList = new SoundOptionList(
-        [c](int i) {
-            if (c)
-                c->chooseSound(i);
-        },
-        [c](int i) {
-            if (c)
-                c->previewSound(i);
-        },
-        m_soundInput);
-    section->addWidget(m_soundList);
-    section->addWidget(settingHeading(QStringLiteral("목소리 선택")));
-    m_gender = new GenderCard(m_controller->soundGender, [c](const QString &gender) {
-        if (c)
-            c->chooseGender(gender);
-    });
-    section->addWidget(m_gender);
+    m_sound = new SoundSection(
+        soundSourceOf(m_controller.data(), &AbsenseController::chooseSound, &AbsenseController::previewSound),
+        QStringLiteral("목소리 선택"));
+    section->addWidget(m_sound);
     section->addSpacing(DesignUnits::h(20));
     m_notice = boundSwitchRow(QStringLiteral("부재 중에 문자수신 알림"),
                               QStringLiteral("부재 중일 때 수신된 문자 알림을 받습니다."),
@@ -79,9 +64,8 @@ Absense::Absense(QWidget *parent) : Page(parent), m_controller(Get::put<AbsenseC
     body->addWidget(m_section);
     body->addStretch(1);
 
-    m_soundList->follow(m_controller->soundList,
-                        [](const AbsenceSoundData &row) { return soundOptionView(row); });
-    m_soundInput->followLength(m_controller->soundTextLength);
+    m_sound->list()->follow(m_controller->soundList,
+                            [](const AbsenceSoundData &row) { return soundOptionView(row); });
 
     const auto showEnabled = [this](bool on) { m_section->setActive(on); };
     showEnabled(m_controller->absenceEnabled());
@@ -173,5 +157,5 @@ CheckRow *Absense::timeRow(qint64 minutes) const {
 }
 
 CheckRow *Absense::genderRow(const QString &gender) const {
-    return m_gender->row(gender);
+    return m_sound->voice()->row(gender);
 }

@@ -2,6 +2,7 @@
 
 #include "core/page.h"
 #include "ui/setting/absense_controller.h"
+#include "ui/setting/sound_section.h"
 
 #include <QPointer>
 
@@ -10,7 +11,6 @@ class CheckRow;
 class CustomSwitch;
 class CustomText;
 class DirectInputField;
-class GenderCard;
 class SoundOptionList;
 class SwitchRow;
 class SwitchedSection;
@@ -34,8 +34,8 @@ public:
     CustomText *endText() const { return m_end; }
     SwitchedSection *section() const { return m_section; }
     CheckRow *timeRow(qint64 minutes) const;
-    SoundOptionList *soundList() const { return m_soundList; }
-    DirectInputField *soundInput() const { return m_soundInput; }
+    SoundOptionList *soundList() const { return m_sound->list(); }
+    DirectInputField *soundInput() const { return m_sound->input(); }
     CheckRow *genderRow(const QString &gender) const;
     SwitchRow *noticeRow() const { return m_notice; }
     CInkWell *saveButton() const { return m_save; }
@@ -50,9 +50,7 @@ private:
     CustomText *m_end = nullptr;
     SwitchedSection *m_section = nullptr;
     QList<CheckRow *> m_times;
-    SoundOptionList *m_soundList = nullptr;
-    DirectInputField *m_soundInput = nullptr;
-    GenderCard *m_gender = nullptr;
+    SoundSection *m_sound = nullptr;
     SwitchRow *m_notice = nullptr;
     CInkWell *m_save = nullptr;
 };

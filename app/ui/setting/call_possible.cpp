@@ -119,21 +119,10 @@ CallPossible::CallPossible(QWidget *parent) : Page(parent), m_controller(Get::pu
     section->addWidget(daysRow());
     section->addWidget(settingHeading(QStringLiteral("시간 설정")));
     section->addWidget(timeCard());
-    section->addWidget(settingHeading(QStringLiteral("ARS음성 설정")));
-    m_soundInput = new DirectInputField(c->soundTextController);
-    m_soundList = new SoundOptionList(
-        [c](int i) {
-            if (c)
-                c->chooseSound(i);
-        },
-        [c](int i) {
-            if (c)
-                c->previewSound(i);
-        },
-        m_soundInput);
-    section->addWidget(m_soundList);
-    section->addWidget(settingHeading(QStringLiteral("목소리 선택")));
-    section->addWidget(genderCard());
+    m_sound = new SoundSection(soundSourceOf(m_controller.data(), &PossibleController::chooseSound,
+                                             &PossibleController::previewSound),
+                               QStringLiteral("목소리 선택"));
+    section->addWidget(m_sound);
     section->addSpacing(DesignUnits::h(20));
     section->addWidget(
         switchBlock(m_holiday, QStringLiteral("공휴일 적용"),
@@ -276,17 +265,8 @@ QWidget *CallPossible::timeCard() {
     return card;
 }
 
-QWidget *CallPossible::genderCard() {
-    const QPointer<PossibleController> c(m_controller);
-    m_gender = new GenderCard(m_controller->soundGender, [c](const QString &gender) {
-        if (c)
-            c->chooseGender(gender);
-    });
-    return m_gender;
-}
-
 CheckRow *CallPossible::genderRow(const QString &gender) const {
-    return m_gender->row(gender);
+    return m_sound->voice()->row(gender);
 }
 
 QWidget *CallPossible::switchBlock(SwitchRow *&row, const QString &title, const QString &note,
@@ -323,10 +303,9 @@ QWidget *CallPossible::infoLine() {
 
 void CallPossible::bindLists() {
     PossibleController *c = m_controller;
-    m_soundList->follow(c->soundList, [](const PossibleSoundData &row) { return soundOptionView(row); });
+    m_sound->list()->follow(c->soundList, [](const PossibleSoundData &row) { return soundOptionView(row); });
     m_guideList->follow(c->guideList, [](const PossibleGuideSoundData &row) {
         return SoundOptionView{row.codeName.value_or(QString()), row.viewType, row.isSelect, false, {}};
     });
-    m_soundInput->followLength(c->soundTextLength);
     m_guideInput->followSide(c->guideMessageType);
 }

@@ -2,6 +2,7 @@
 
 #include "core/page.h"
 #include "ui/setting/possible_controller.h"
+#include "ui/setting/sound_section.h"
 
 #include <QList>
 #include <QPointer>
@@ -10,7 +11,6 @@ class CInkWell;
 class CheckRow;
 class CustomText;
 class DirectInputField;
-class GenderCard;
 class SoundOptionList;
 class SwitchRow;
 class SwitchedSection;
@@ -37,9 +37,9 @@ public:
     CInkWell *endRow() const { return m_end; }
     CustomText *startText() const { return m_startText; }
     CustomText *endText() const { return m_endText; }
-    SoundOptionList *soundList() const { return m_soundList; }
+    SoundOptionList *soundList() const { return m_sound->list(); }
     SoundOptionList *guideList() const { return m_guideList; }
-    DirectInputField *soundInput() const { return m_soundInput; }
+    DirectInputField *soundInput() const { return m_sound->input(); }
     DirectInputField *guideInput() const { return m_guideInput; }
     CheckRow *genderRow(const QString &gender) const;
     SwitchRow *holidayRow() const { return m_holiday; }
@@ -52,7 +52,6 @@ private:
     QWidget *daysRow();
     QWidget *timeCard();
     QWidget *timeRow(const QString &label, const QString &viewType, CustomText *&text, bool start);
-    QWidget *genderCard();
     QWidget *switchBlock(SwitchRow *&row, const QString &title, const QString &note, Rx<bool> &value,
                          void (PossibleController::*set)(bool));
     QWidget *infoLine();
@@ -68,11 +67,9 @@ private:
     CInkWell *m_end = nullptr;
     CustomText *m_startText = nullptr;
     CustomText *m_endText = nullptr;
-    SoundOptionList *m_soundList = nullptr;
+    SoundSection *m_sound = nullptr;
     SoundOptionList *m_guideList = nullptr;
-    DirectInputField *m_soundInput = nullptr;
     DirectInputField *m_guideInput = nullptr;
-    GenderCard *m_gender = nullptr;
     SwitchRow *m_holiday = nullptr;
     SwitchRow *m_notice = nullptr;
     SwitchRow *m_autoSend = nullptr;

@@ -50,26 +50,11 @@ Coloring::Coloring(QWidget *parent) : Page(parent), m_controller(Get::put<Colori
         });
     m_music->setObjectName(QStringLiteral("musicList"));
     section->addWidget(m_music);
-    section->addWidget(settingHeading(QStringLiteral("ARS음성 설정")));
-    m_soundInput = new DirectInputField(m_controller->soundTextController);
-    m_texts = new SoundOptionList(
-        [c](int i) {
-            if (c)
-                c->chooseText(i);
-        },
-        [c](int i) {
-            if (c)
-                c->previewText(i);
-        },
-        m_soundInput);
-    m_texts->setObjectName(QStringLiteral("textList"));
-    section->addWidget(m_texts);
-    section->addWidget(settingHeading(QStringLiteral("목소리 설정")));
-    m_gender = new GenderCard(m_controller->soundGender, [c](const QString &gender) {
-        if (c)
-            c->chooseGender(gender);
-    });
-    section->addWidget(m_gender);
+    m_sound = new SoundSection(
+        soundSourceOf(m_controller.data(), &ColoringController::chooseText, &ColoringController::previewText),
+        QStringLiteral("목소리 설정"));
+    m_sound->list()->setObjectName(QStringLiteral("textList"));
+    section->addWidget(m_sound);
     body->addWidget(m_section);
     body->addStretch(1);
 
@@ -86,12 +71,11 @@ Coloring::~Coloring() {
 void Coloring::bindLists() {
     ColoringController *c = m_controller;
     m_music->follow(c->soundList, [](const ColoringSoundData &row) { return soundOptionView(row); });
-    m_texts->follow(c->textList, [](const ColoringTextData &row) {
+    m_sound->list()->follow(c->textList, [](const ColoringTextData &row) {
         return soundOptionView(row, row.viewType != ViewType::top);
     });
-    m_soundInput->followLength(c->soundTextLength);
 }
 
 CheckRow *Coloring::genderRow(const QString &gender) const {
-    return m_gender->row(gender);
+    return m_sound->voice()->row(gender);
 }

@@ -2,13 +2,13 @@
 
 #include "core/page.h"
 #include "ui/setting/coloring_controller.h"
+#include "ui/setting/sound_section.h"
 
 #include <QPointer>
 
 class CInkWell;
 class CheckRow;
 class DirectInputField;
-class GenderCard;
 class SoundOptionList;
 class SwitchRow;
 class SwitchedSection;
@@ -28,8 +28,8 @@ public:
     SwitchRow *master() const { return m_master; }
     SwitchedSection *section() const { return m_section; }
     SoundOptionList *musicList() const { return m_music; }
-    SoundOptionList *textList() const { return m_texts; }
-    DirectInputField *soundInput() const { return m_soundInput; }
+    SoundOptionList *textList() const { return m_sound->list(); }
+    DirectInputField *soundInput() const { return m_sound->input(); }
     CheckRow *genderRow(const QString &gender) const;
     CInkWell *saveButton() const { return m_save; }
 
@@ -40,8 +40,6 @@ private:
     SwitchRow *m_master = nullptr;
     SwitchedSection *m_section = nullptr;
     SoundOptionList *m_music = nullptr;
-    SoundOptionList *m_texts = nullptr;
-    DirectInputField *m_soundInput = nullptr;
-    GenderCard *m_gender = nullptr;
+    SoundSection *m_sound = nullptr;
     CInkWell *m_save = nullptr;
 };
