@@ -15,7 +15,7 @@
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text.h"
 #include "ui/dialog/common_popup.h"
-#include "ui/dialog/dialog_message_filter.h"
+#include "ui/dialog/filter_popup.h"
 #include "ui/mainpage/home_services.h"
 #include "ui/mainpage/message_list_item.h"
 #include "ui/mainpage/page_message.h"
@@ -374,7 +374,7 @@ private Q_SLOTS:
     void filterChecksReloadAndDismiss() {
         const auto openFilter = [this] {
             tap(page->findChild<QWidget *>(QStringLiteral("homeAppbarFilter")));
-            QTRY_VERIFY(qobject_cast<MessageFilterPopup *>(navigator->topDialog()));
+            QTRY_VERIFY(qobject_cast<FilterPopup *>(navigator->topDialog()));
         };
         const auto checks = [this] {
             QStringList images;

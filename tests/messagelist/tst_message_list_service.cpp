@@ -12,7 +12,7 @@
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text.h"
-#include "ui/dialog/dialog_message_filter.h"
+#include "ui/dialog/filter_popup.h"
 #include "ui/mainpage/home.h"
 #include "ui/mainpage/home_page_view.h"
 #include "ui/mainpage/home_services.h"
@@ -113,7 +113,7 @@ private:
     }
     void chooseFilter(int row) {
         tap(page()->findChild<QWidget *>(QStringLiteral("homeAppbarFilter")));
-        QTRY_VERIFY(qobject_cast<MessageFilterPopup *>(navigator->topDialog()));
+        QTRY_VERIFY(qobject_cast<FilterPopup *>(navigator->topDialog()));
         tap(navigator->topDialog()->findChild<CInkWell *>(QStringLiteral("messageFilterRow%1").arg(row)));
         QTRY_COMPARE(navigator->dialogCount(), 0);
     }

@@ -2,14 +2,15 @@
 
 #include "core/get.h"
 #include "ui/common/paged_list_view.h"
-#include "ui/custom/call_filter_popup.h"
 #include "ui/custom/home_appbar.h"
 #include "ui/dialog/common_popup.h"
+#include "ui/dialog/filter_popup.h"
 #include "ui/mainpage/call_list_item.h"
 #include "ui/mainpage/follow_tab_controller.h"
 #include "ui/mainpage/home_services.h"
 #include "ui/mainpage/page_call_controller.h"
 #include "util/vc_color.h"
+#include "util/while_alive.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -17,7 +18,13 @@
 using marvik::data::CallData;
 
 namespace {
-// Behind the white cards.
+
+// "전화필터": all, missed, outgoing, incoming.
+const QList<FilterPopup::Choice> callFilters{{QString(), QStringLiteral("모든전화")},
+                                             {QStringLiteral("MISSED"), QStringLiteral("미연결 전화")},
+                                             {QStringLiteral("SEND"), QStringLiteral("발신전화")},
+                                             {QStringLiteral("RECV"), QStringLiteral("수신전화")}};
+
 } // namespace
 
 PageCall::PageCall(QWidget *parent) : QWidget(parent) {
@@ -81,13 +88,11 @@ QWidget *PageCall::buildRow(int index) {
 }
 
 void PageCall::showFilter() {
-    const QPointer<PageCallController> c = m_controller;
-    QWidget *popup = callFilterPopup([c] {
-        if (c)
-            c->loadData();
-    });
-    if (popup)
-        showPopup(popup);
+    if (m_controller)
+        showPopup(new FilterPopup(QStringLiteral("callFilter"), QStringLiteral("전화필터"), callFilters,
+                                  m_controller, m_controller->callType,
+                                  whileAlive(m_controller.data(), &PageCallController::loadData),
+                                  FilterPopup::card));
 }
 
 void PageCall::paintEvent(QPaintEvent *) {

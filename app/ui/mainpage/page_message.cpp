@@ -7,12 +7,13 @@
 #include "ui/custom/home_appbar.h"
 #include "ui/custom/popup_menu_controller.h"
 #include "ui/dialog/common_popup.h"
-#include "ui/dialog/dialog_message_filter.h"
+#include "ui/dialog/filter_popup.h"
 #include "ui/mainpage/follow_tab_controller.h"
 #include "ui/mainpage/home_services.h"
 #include "ui/mainpage/message_list_item.h"
 #include "ui/mainpage/page_message_controller.h"
 #include "util/vc_color.h"
+#include "util/while_alive.h"
 
 #include <QPainter>
 #include <QVBoxLayout>
@@ -20,7 +21,11 @@
 using marvik::data::MessageData;
 
 namespace {
-// Behind the white cards.
+
+// "문자필터": all, unread only.
+const QList<FilterPopup::Choice> messageFilters{{QString(), QStringLiteral("모든문자")},
+                                                {QStringLiteral("N"), QStringLiteral("미확인 문자")}};
+
 } // namespace
 
 PageMessage::PageMessage(QWidget *parent) : QWidget(parent), m_popupMenu(new PopupMenuController(this)) {
@@ -71,13 +76,11 @@ QWidget *PageMessage::buildRow(int index) {
 }
 
 void PageMessage::showFilter() {
-    const QPointer<PageMessageController> c = m_controller;
-    QWidget *popup = messageFilterPopup([c] {
-        if (c)
-            c->loadData();
-    });
-    if (popup)
-        showSidePopup(popup);
+    if (m_controller)
+        showSidePopup(new FilterPopup(QStringLiteral("messageFilter"), QStringLiteral("문자필터"),
+                                      messageFilters, m_controller, m_controller->readType,
+                                      whileAlive(m_controller.data(), &PageMessageController::loadData),
+                                      FilterPopup::side));
 }
 
 void PageMessage::placeMenu() {
