@@ -7,7 +7,6 @@
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
-#include "ui/dialog/close_actions.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,39 +69,15 @@ QWidget *buildNormalBody(GeneralContactForm *form, NormalFormFields &fields) {
 
 } // namespace
 
-AddressAddNormal::AddressAddNormal(const QVariantMap &arguments, QWidget *parent) : Page(parent) {
+AddressAddNormal::AddressAddNormal(const QVariantMap &arguments, QWidget *parent)
+    : ContactFormPage(parent), m_controller(putForm<AddressAddNormalController>(arguments)) {
     setObjectName(QStringLiteral("addressAddNormal"));
-    auto made = std::make_unique<AddressAddNormalController>();
-    made->setArguments(arguments);
-    m_controller = put<AddressAddNormalController>(std::move(made));
-    QWidget *body = buildNormalBody(m_controller, m_fields);
-    const QPointer<QWidget> self(this);
-    ContactFormView::buildFormPage(
-        this, QStringLiteral("일반 연락처 등록"), [self] { closePageIfTop(self); }, body,
-        QStringLiteral("등록"),
-        [c = QPointer<AddressAddNormalController>(m_controller)] {
-            if (c)
-                c->addNormal();
-        });
+    buildAdd(buildNormalBody(m_controller, m_fields), QStringLiteral("일반 연락처 등록"), m_controller,
+             &AddressAddNormalController::addNormal);
 }
 
-AddressModifyNormal::AddressModifyNormal(const QVariantMap &arguments, QWidget *parent) : Page(parent) {
+AddressModifyNormal::AddressModifyNormal(const QVariantMap &arguments, QWidget *parent)
+    : ContactFormPage(parent), m_controller(putForm<AddressModifyNormalController>(arguments)) {
     setObjectName(QStringLiteral("addressModifyNormal"));
-    auto made = std::make_unique<AddressModifyNormalController>();
-    made->setArguments(arguments);
-    m_controller = put<AddressModifyNormalController>(std::move(made));
-    QWidget *body = buildNormalBody(m_controller, m_fields);
-    const QPointer<AddressModifyNormalController> c(m_controller);
-    ContactFormView::buildFormPage(
-        this, QStringLiteral("일반 연락처 수정"),
-        [c] {
-            if (c)
-                c->guard().leaveByArrow();
-        },
-        body, QStringLiteral("수정"),
-        [c] {
-            if (c)
-                c->modify();
-        });
-    m_controller->guard().attach(this);
+    buildModify(buildNormalBody(m_controller, m_fields), QStringLiteral("일반 연락처 수정"), m_controller);
 }

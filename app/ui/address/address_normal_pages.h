@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/page.h"
+#include "ui/address/contact_form_page.h"
 
 #include <QVariantMap>
 
@@ -21,7 +21,7 @@ struct NormalFormFields {
 };
 
 // "일반 연락처 등록"; the arrow leaves without asking.
-class AddressAddNormal : public Page {
+class AddressAddNormal : public ContactFormPage {
     Q_OBJECT
 public:
     explicit AddressAddNormal(const QVariantMap &arguments = {}, QWidget *parent = nullptr);
@@ -34,7 +34,7 @@ private:
 };
 
 // "일반 연락처 수정"; the arrow and the system Back ask before a changed form is dropped.
-class AddressModifyNormal : public Page {
+class AddressModifyNormal : public ContactFormPage {
     Q_OBJECT
 public:
     explicit AddressModifyNormal(const QVariantMap &arguments, QWidget *parent = nullptr);

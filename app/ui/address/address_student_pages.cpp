@@ -8,7 +8,6 @@
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
-#include "ui/dialog/close_actions.h"
 #include "ui/dialog/common_popup.h"
 
 #include <QHBoxLayout>
@@ -157,39 +156,15 @@ QWidget *dialogNicknameModify(Rx<QString> &text, Rx<QString> &nickname) {
     return new DialogNicknameModify(text, nickname);
 }
 
-AddressAddStudent::AddressAddStudent(const QVariantMap &arguments, QWidget *parent) : Page(parent) {
+AddressAddStudent::AddressAddStudent(const QVariantMap &arguments, QWidget *parent)
+    : ContactFormPage(parent), m_controller(putForm<AddressAddStudentController>(arguments)) {
     setObjectName(QStringLiteral("addressAddStudent"));
-    auto made = std::make_unique<AddressAddStudentController>();
-    made->setArguments(arguments);
-    m_controller = put<AddressAddStudentController>(std::move(made));
-    QWidget *body = buildStudentBody(m_controller, m_fields);
-    const QPointer<QWidget> self(this);
-    ContactFormView::buildFormPage(
-        this, QStringLiteral("학생 연락처 등록"), [self] { closePageIfTop(self); }, body,
-        QStringLiteral("등록"),
-        [c = QPointer<AddressAddStudentController>(m_controller)] {
-            if (c)
-                c->addStudent();
-        });
+    buildAdd(buildStudentBody(m_controller, m_fields), QStringLiteral("학생 연락처 등록"), m_controller,
+             &AddressAddStudentController::addStudent);
 }
 
-AddressModifyStudent::AddressModifyStudent(const QVariantMap &arguments, QWidget *parent) : Page(parent) {
+AddressModifyStudent::AddressModifyStudent(const QVariantMap &arguments, QWidget *parent)
+    : ContactFormPage(parent), m_controller(putForm<AddressModifyStudentController>(arguments)) {
     setObjectName(QStringLiteral("addressModifyStudent"));
-    auto made = std::make_unique<AddressModifyStudentController>();
-    made->setArguments(arguments);
-    m_controller = put<AddressModifyStudentController>(std::move(made));
-    QWidget *body = buildStudentBody(m_controller, m_fields);
-    const QPointer<AddressModifyStudentController> c(m_controller);
-    ContactFormView::buildFormPage(
-        this, QStringLiteral("학생 연락처 수정"),
-        [c] {
-            if (c)
-                c->guard().leaveByArrow();
-        },
-        body, QStringLiteral("수정"),
-        [c] {
-            if (c)
-                c->modify();
-        });
-    m_controller->guard().attach(this);
+    buildModify(buildStudentBody(m_controller, m_fields), QStringLiteral("학생 연락처 수정"), m_controller);
 }

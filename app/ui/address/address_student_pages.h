@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/page.h"
 #include "core/rx.h"
+#include "ui/address/contact_form_page.h"
 
 #include <QVariantMap>
 
@@ -24,7 +24,7 @@ struct StudentFormFields {
 };
 
 // "학생 연락처 등록", also into the class with "clazzInfo"; the arrow leaves without asking.
-class AddressAddStudent : public Page {
+class AddressAddStudent : public ContactFormPage {
     Q_OBJECT
 public:
     explicit AddressAddStudent(const QVariantMap &arguments = {}, QWidget *parent = nullptr);
@@ -37,7 +37,7 @@ private:
 };
 
 // "학생 연락처 수정"; the arrow and the system Back ask before a changed form is dropped.
-class AddressModifyStudent : public Page {
+class AddressModifyStudent : public ContactFormPage {
     Q_OBJECT
 public:
     explicit AddressModifyStudent(const QVariantMap &arguments, QWidget *parent = nullptr);

@@ -1,18 +1,14 @@
 #include "ui/address/contact_form_view.h"
 
 #include "core/design_units.h"
-#include "ui/custom/bottom_button.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
-#include "ui/custom/marvik_appbar.h"
-#include "util/vc_color.h"
-#include "windows/stateful_window.h"
+#include "ui/custom/row_parts.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace ContactFormView {
@@ -21,13 +17,6 @@ namespace {
 
 const QColor lineColor(0xFFDDDDDD);
 const QColor labelColor(0xFF141414);
-
-void paint(QWidget *widget, const QColor &color) {
-    widget->setAutoFillBackground(true);
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
-}
 
 CustomTextField *input(const QString &objectName, const QString &hint, bool digits) {
     CustomTextField::Options options;
@@ -51,10 +40,7 @@ CustomText *text(const QString &value, double size, const QColor &color, const Q
 }
 
 QWidget *divider() {
-    auto *line = new QWidget;
-    line->setFixedHeight(1);
-    paint(line, lineColor);
-    return line;
+    return dividerLine({}, lineColor);
 }
 
 CustomTextField *nameInput(const QString &objectName, const QString &hint) {
@@ -109,37 +95,6 @@ QWidget *section(const QString &label, QWidget *inputWidget) {
     column->addWidget(inputWidget);
     column->addWidget(divider());
     return box;
-}
-
-void buildFormPage(QWidget *page, const QString &title, std::function<void()> onBack, QWidget *body,
-                   const QString &buttonLabel, std::function<void()> onButton) {
-    auto *screen = new QWidget;
-    screen->setObjectName(QStringLiteral("contactFormScreen"));
-    paint(screen, VCColor::pageGrey());
-    auto *column = new QVBoxLayout(screen);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    MarvikAppbarOptions bar;
-    bar.appbarTitle = title;
-    column->addWidget(new MarvikAppbar(std::move(onBack), 0, bar));
-
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(QStringLiteral("contactFormScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    paint(scroll->viewport(), VCColor::pageGrey());
-    paint(body, VCColor::pageGrey());
-    body->layout()->setContentsMargins(DesignUnits::w(20), DesignUnits::h(6), DesignUnits::w(20),
-                                       DesignUnits::h(20));
-    static_cast<QVBoxLayout *>(body->layout())->addStretch(1);
-    scroll->setWidget(body);
-    column->addWidget(scroll, 1);
-
-    auto *button = new BottomButton(buttonLabel, std::move(onButton));
-    button->setObjectName(QStringLiteral("contactFormButton"));
-    column->addWidget(button);
-    StatefulWindow::wrap(page, screen);
 }
 
 QWidget *checkFace(bool checked, const QString &label, double fontSize, const QColor &color,

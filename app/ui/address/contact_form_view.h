@@ -26,9 +26,6 @@ void bindNumber(CustomTextField *field, Rx<QString> &value);
 void chainEnter(const QList<CustomTextField *> &fields);
 // A label above its input, a thin line under the input.
 QWidget *section(const QString &label, QWidget *input);
-// The page: header with title and back action, the scrolling body, the bottom button.
-void buildFormPage(QWidget *page, const QString &title, std::function<void()> onBack, QWidget *body,
-                   const QString &buttonLabel, std::function<void()> onButton);
 // The check image and label of a chooser row (20-unit check).
 QWidget *checkFace(bool checked, const QString &label, double fontSize, const QColor &color,
                    const QString &objectName);
