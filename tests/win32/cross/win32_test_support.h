@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -84,8 +85,11 @@ inline std::unique_ptr<Child> Start(const std::wstring &program, const std::wstr
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &info))
+                        &startup, &info)) {
+        // Say why, so that a failure seen once under load can be told apart.
+        std::fprintf(stderr, "CreateProcessW %ls: error %lu\n", program.c_str(), GetLastError());
         return nullptr;
+    }
     return std::make_unique<Child>(info);
 }
 
