@@ -45,16 +45,4 @@ public:
     bool failing = false;
 };
 
-// Installs a list for the life of a scope (tests).
-class ScopedSystemRingtones {
-public:
-    explicit ScopedSystemRingtones(SystemRingtones *list) : m_previous(SystemRingtones::setInstance(list)) {}
-    ~ScopedSystemRingtones() { SystemRingtones::setInstance(m_previous); }
-    ScopedSystemRingtones(const ScopedSystemRingtones &) = delete;
-    ScopedSystemRingtones &operator=(const ScopedSystemRingtones &) = delete;
-
-private:
-    SystemRingtones *m_previous;
-};
-
 } // namespace marvik::platform

@@ -41,16 +41,4 @@ public:
     QList<QUrl> launched;
 };
 
-// Installs a launcher for the life of a scope (tests).
-class ScopedUrlLauncher {
-public:
-    explicit ScopedUrlLauncher(UrlLauncher *launcher) : m_previous(UrlLauncher::setInstance(launcher)) {}
-    ~ScopedUrlLauncher() { UrlLauncher::setInstance(m_previous); }
-    ScopedUrlLauncher(const ScopedUrlLauncher &) = delete;
-    ScopedUrlLauncher &operator=(const ScopedUrlLauncher &) = delete;
-
-private:
-    UrlLauncher *m_previous;
-};
-
 } // namespace marvik::platform

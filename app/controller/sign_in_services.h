@@ -42,17 +42,3 @@ struct SignInServices {
     static SignInServices &instance();
     static SignInServices standard();
 };
-
-// Replaces the sign-in services for the life of a scope (tests).
-class ScopedSignInServices {
-public:
-    explicit ScopedSignInServices(SignInServices services) : m_previous(SignInServices::instance()) {
-        SignInServices::instance() = std::move(services);
-    }
-    ~ScopedSignInServices() { SignInServices::instance() = std::move(m_previous); }
-    ScopedSignInServices(const ScopedSignInServices &) = delete;
-    ScopedSignInServices &operator=(const ScopedSignInServices &) = delete;
-
-private:
-    SignInServices m_previous;
-};

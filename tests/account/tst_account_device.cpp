@@ -1,5 +1,6 @@
 #include "account_fixture.h"
 #include "fetched.h"
+#include "scoped.h"
 
 #include "network/data/data_ringtone.h"
 #include "platform/audio_player_double.h"
@@ -209,7 +210,7 @@ private Q_SLOTS:
         list.entries = {
             {QStringLiteral("1"), QStringLiteral("종소리"), QStringLiteral("https://ring.test/1")},
             {QStringLiteral("2"), QStringLiteral("새소리"), QStringLiteral("https://ring.test/2")}};
-        marvik::platform::ScopedSystemRingtones scope(&list);
+        Scoped<marvik::platform::SystemRingtones> scope(&list);
         marvik::platform::AudioPlayerDoublePool players;
         SoundPreviewOwner::setPlayerFactory(players.factory());
         auto *page = open<SettingRingtone>();
@@ -252,7 +253,7 @@ private Q_SLOTS:
     void failedRingtoneListHasNoRows() {
         marvik::platform::SystemRingtonesDouble list;
         list.failing = true;
-        marvik::platform::ScopedSystemRingtones scope(&list);
+        Scoped<marvik::platform::SystemRingtones> scope(&list);
         auto *page = open<SettingRingtone>();
         QTest::qWait(50);
         QVERIFY(page->controller()->ringtoneList().isEmpty());

@@ -1,4 +1,5 @@
 #include "account_fixture.h"
+#include "scoped.h"
 
 #include "core/manual_clock.h"
 #include "gallery.h"
@@ -64,7 +65,7 @@ private Q_SLOTS:
         list.entries = {
             {QStringLiteral("1"), QStringLiteral("종소리"), QStringLiteral("https://ring.test/1")},
             {QStringLiteral("2"), QStringLiteral("새소리"), QStringLiteral("https://ring.test/2")}};
-        marvik::platform::ScopedSystemRingtones scope(&list);
+        Scoped<marvik::platform::SystemRingtones> scope(&list);
         save(new SettingRingtone, QStringLiteral("account_ringtone"));
     }
     void vibration() { save(new SettingVibration, QStringLiteral("account_vibration")); }

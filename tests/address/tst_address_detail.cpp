@@ -3,6 +3,7 @@
 // reload after a delete, nothing sent after a failed load, the buttons of a number, and the
 // call-history row's way in.
 #include "address_fixture.h"
+#include "scoped.h"
 
 #include "controller/address/address_detail_renew_controller.h"
 #include "core/design_units.h"
@@ -57,8 +58,8 @@ private:
     std::unique_ptr<AddressFixture> f;
     QStringList opened;
     QList<QVariantMap> openedArguments;
-    std::unique_ptr<ScopedAddressServices> hooks;
-    std::unique_ptr<ScopedHomeServices> homeHooks;
+    std::unique_ptr<Scoped<AddressServices>> hooks;
+    std::unique_ptr<Scoped<HomeServices>> homeHooks;
 
     ApiFixture &api() { return f->api; }
     AddressDetailRenew *open(const QVariantMap &arguments) {
@@ -123,11 +124,11 @@ private Q_SLOTS:
         a.refreshGroupDetail = [this] { opened << QStringLiteral("refresh groupDetail"); };
         a.refreshGroupManage = [this] { opened << QStringLiteral("refresh groupManage"); };
         a.refreshMessageList = [this] { opened << QStringLiteral("refresh messages"); };
-        hooks = std::make_unique<ScopedAddressServices>(std::move(a));
+        hooks = std::make_unique<Scoped<AddressServices>>(std::move(a));
         HomeServices h = HomeServices::instance();
         h.openMessageDetail = record("message");
         h.openRecordings = record("recordings");
-        homeHooks = std::make_unique<ScopedHomeServices>(std::move(h));
+        homeHooks = std::make_unique<Scoped<HomeServices>>(std::move(h));
     }
     void cleanup() {
         api().settle();

@@ -2,6 +2,7 @@
 // stand-in's recordings in the real player, the length fallback with the player double, the
 // transcript's record, and the conversation a message row opens.
 #include "address_fixture.h"
+#include "scoped.h"
 
 #include "controller/address/address_detail_renew_controller.h"
 #include "core/design_units.h"
@@ -61,7 +62,7 @@ private:
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<AddressFixture> f;
     QList<QVariantMap> conversations;
-    std::unique_ptr<ScopedHomeServices> homeHooks;
+    std::unique_ptr<Scoped<HomeServices>> homeHooks;
 
     ApiFixture &api() { return f->api; }
     AddressDetailRenew *openLoaded(qint64 contactSeq) {
@@ -92,7 +93,7 @@ private Q_SLOTS:
         conversations.clear();
         HomeServices h = HomeServices::instance();
         h.openMessageDetail = [this](const QVariantMap &a) { conversations << a; };
-        homeHooks = std::make_unique<ScopedHomeServices>(std::move(h));
+        homeHooks = std::make_unique<Scoped<HomeServices>>(std::move(h));
     }
     void cleanup() {
         api().settle();

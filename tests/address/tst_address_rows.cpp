@@ -1,5 +1,7 @@
 // The contact rows offscreen: the card markers of first and later pages and the sides each row
 // draws, the row texts, the keys a tap passes, and the arguments of the forms' openers.
+#include "scoped.h"
+
 #include "core/design_units.h"
 #include "network/data/list_position.h"
 #include "ui/address/address_detail_renew.h"
@@ -221,7 +223,7 @@ private Q_SLOTS:
         QList<QVariantMap> opened;
         HomeServices hooks;
         hooks.openAddressDetail = [&opened](const QVariantMap &arguments) { opened << arguments; };
-        const ScopedHomeServices scope(std::move(hooks));
+        const Scoped<HomeServices> scope(std::move(hooks));
         std::unique_ptr<QWidget> row(addressItem(card));
         row->resize(284, row->sizeHint().height());
         row->show();
@@ -335,7 +337,7 @@ private Q_SLOTS:
         hooks.openAddressAddStudent = [&](const QVariantMap &a) {
             forms.append({QStringLiteral("student"), a});
         };
-        const ScopedAddressServices scope(std::move(hooks));
+        const Scoped<AddressServices> scope(std::move(hooks));
         AddressOpeners::openAddContact(phoneNumber);
         Preference::setInstance(nullptr);
         QCOMPARE(chooserGot, clazzInfo);
@@ -345,7 +347,7 @@ private Q_SLOTS:
     }
 
     void unsetHooksOpenNothing() {
-        const ScopedAddressServices scope{AddressServices()};
+        const Scoped<AddressServices> scope{AddressServices()};
         QTemporaryDir dir;
         Preference prefs(dir.filePath(QStringLiteral("Marvik.ini")));
         Preference::setInstance(&prefs);
@@ -363,7 +365,7 @@ private Q_SLOTS:
         hooks.openAddressModifyStudent = [&](const QVariantMap &a) {
             forms.append({QStringLiteral("student"), a});
         };
-        const ScopedAddressServices scope(std::move(hooks));
+        const Scoped<AddressServices> scope(std::move(hooks));
 
         ContactMobile first = number(403, "01034560001");
         first.groupSeq = 203;

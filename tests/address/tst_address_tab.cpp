@@ -2,6 +2,7 @@
 // paging at the last row, pull-to-refresh, the stored group filter, failed and unreadable pages,
 // the header's openers, and the end of the session.
 #include "../recordings/recordings_fixture.h"
+#include "scoped.h"
 
 #include "controller/session_end.h"
 #include "core/design_units.h"
@@ -303,7 +304,7 @@ private Q_SLOTS:
         QStringList opened;
         HomeServices home = HomeServices::instance();
         home.openSearch = [&](const QVariantMap &a) { opened << QStringLiteral("search %1").arg(a.size()); };
-        const ScopedHomeServices homeScope(std::move(home));
+        const Scoped<HomeServices> homeScope(std::move(home));
         AddressServices hooks;
         hooks.openKindChooser = [&](const QString &info, AddressServices::KindChosen) {
             opened << QStringLiteral("kinds [%1]").arg(info);
@@ -313,7 +314,7 @@ private Q_SLOTS:
         };
         hooks.openAddressDelete = [&] { opened << QStringLiteral("delete"); };
         hooks.openGroupManage = [&] { opened << QStringLiteral("manage"); };
-        const ScopedAddressServices scope(std::move(hooks));
+        const Scoped<AddressServices> scope(std::move(hooks));
         api().preference->setClassInfo(QStringLiteral("3학년 2반"));
         arriveAndSettle();
 

@@ -2,6 +2,7 @@
 // outlive a search, grey rows, the empty selection, and what follows a delete.
 #include "address_search_fixture.h"
 #include "gallery.h"
+#include "scoped.h"
 
 #include "core/design_units.h"
 #include "ui/address/address_delete.h"
@@ -21,7 +22,7 @@ class TstAddressDelete : public QObject {
 private:
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<AddressSearchFixture> f;
-    std::unique_ptr<ScopedAddressServices> hooks;
+    std::unique_ptr<Scoped<AddressServices>> hooks;
     QStringList refreshed;
 
     AddressDelete *page() const { return qobject_cast<AddressDelete *>(f->navigator().topPage()); }
@@ -66,7 +67,7 @@ private Q_SLOTS:
         set.refreshGroupDetail = [this] { refreshed << "groupDetail"; };
         set.refreshGroupManage = [this] { refreshed << "groupManage"; };
         set.refreshMessageList = [this] { refreshed << "messageList"; };
-        hooks = std::make_unique<ScopedAddressServices>(std::move(set));
+        hooks = std::make_unique<Scoped<AddressServices>>(std::move(set));
         AddressServices::instance().openAddressDelete();
         QVERIFY(page());
         // The first page goes out once the screen is shown.

@@ -3,6 +3,7 @@
 // with the number chooser.
 #include "address_search_fixture.h"
 #include "gallery.h"
+#include "scoped.h"
 #include "type_keys.h"
 
 #include "controller/session_end.h"
@@ -27,7 +28,7 @@ private:
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<AddressSearchFixture> f;
     QList<QVariantMap> conversations;
-    std::unique_ptr<ScopedHomeServices> home;
+    std::unique_ptr<Scoped<HomeServices>> home;
 
     Search *search() const { return qobject_cast<Search *>(f->navigator().topPage()); }
     ISearchController *controller() const { return search()->controller(); }
@@ -95,7 +96,7 @@ private Q_SLOTS:
         hooks.openMessageDetail = [this](const QVariantMap &arguments) { conversations << arguments; };
         // The real settings tab is not part of these screens.
         hooks.makeSettingPage = {};
-        home = std::make_unique<ScopedHomeServices>(std::move(hooks));
+        home = std::make_unique<Scoped<HomeServices>>(std::move(hooks));
     }
     void cleanup() {
         f->settle();

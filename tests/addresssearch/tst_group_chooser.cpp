@@ -3,6 +3,7 @@
 // collecting the first numbers of a group of more than 100 cards.
 #include "address_search_fixture.h"
 #include "gallery.h"
+#include "scoped.h"
 
 #include "controller/session_end.h"
 #include "core/design_units.h"
@@ -24,7 +25,7 @@ class TstGroupChooser : public QObject {
 private:
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<AddressSearchFixture> f;
-    std::unique_ptr<ScopedAddressServices> hooks;
+    std::unique_ptr<Scoped<AddressServices>> hooks;
     QList<QPair<QList<ContactMobile>, QString>> handed;
 
     QWidget *dialog() const { return f->navigator().topDialog(); }
@@ -73,7 +74,7 @@ private Q_SLOTS:
         set.toMessageDetailToGroup = [this](const QList<ContactMobile> &numbers, const QString &roomType) {
             handed << qMakePair(numbers, roomType);
         };
-        hooks = std::make_unique<ScopedAddressServices>(std::move(set));
+        hooks = std::make_unique<Scoped<AddressServices>>(std::move(set));
     }
     void cleanup() {
         f->settle();

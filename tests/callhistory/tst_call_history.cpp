@@ -1,3 +1,5 @@
+#include "scoped.h"
+
 #include "core/design_units.h"
 #include "core/get.h"
 #include "core/manual_clock.h"
@@ -68,7 +70,7 @@ private:
     QPointer<PageCall> page;
     QList<QVariantMap> conversations;
     QList<QVariantMap> details;
-    std::unique_ptr<ScopedHomeServices> hooks;
+    std::unique_ptr<Scoped<HomeServices>> hooks;
 
     PageCallController *controller() { return Get::existing<PageCallController>(); }
     // Rows of one day, grouped as a first page.
@@ -104,7 +106,7 @@ private Q_SLOTS:
         HomeServices h;
         h.openMessageDetail = [this](const QVariantMap &a) { conversations << a; };
         h.openAddressDetail = [this](const QVariantMap &a) { details << a; };
-        hooks = std::make_unique<ScopedHomeServices>(std::move(h));
+        hooks = std::make_unique<Scoped<HomeServices>>(std::move(h));
         conversations.clear();
         details.clear();
 
@@ -312,7 +314,7 @@ private Q_SLOTS:
     }
 
     void unsetHooksAreSkipped() {
-        ScopedHomeServices none{HomeServices{}};
+        Scoped<HomeServices> none{HomeServices{}};
         show({call(7, "가", "01000000001", 1)});
         tap(row(1), "callListMain");
         tap(row(1), "callListMessage");

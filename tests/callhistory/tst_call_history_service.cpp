@@ -1,6 +1,7 @@
 // The call-history tab on the real REST client against the seeded stand-in with 250 calls on the
 // line: a real home screen offscreen, the test clock for the engine's timers.
 #include "../network/api_fixture.h"
+#include "scoped.h"
 
 #include "seeded_service.h"
 #include "softphone_doubles.h"
@@ -66,7 +67,7 @@ private:
     std::unique_ptr<ManualClockScope> clock;
     std::unique_ptr<ApiFixture> f;
     std::unique_ptr<Navigator> navigator;
-    std::unique_ptr<ScopedHomeServices> hooks;
+    std::unique_ptr<Scoped<HomeServices>> hooks;
     QPointer<Home> home;
     SoftphoneController *engine = nullptr;
     ScriptedUserAgent *agent = nullptr;
@@ -175,7 +176,7 @@ private Q_SLOTS:
         // The settings tab's own load would re-register the engine without the scripted agent.
         HomeServices withoutSettings = HomeServices::instance();
         withoutSettings.makeSettingPage = nullptr;
-        hooks = std::make_unique<ScopedHomeServices>(std::move(withoutSettings));
+        hooks = std::make_unique<Scoped<HomeServices>>(std::move(withoutSettings));
 
         navigator = std::make_unique<Navigator>();
         navigator->resize(324, 631);

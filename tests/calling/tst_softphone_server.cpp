@@ -1,3 +1,4 @@
+#include "scoped.h"
 #include "softphone_doubles.h"
 #include "test_ca.h"
 
@@ -25,7 +26,7 @@ private:
     std::unique_ptr<Preference> preference;
     std::unique_ptr<QTemporaryDir> dir;
     RecordingApiReplyUi ui;
-    std::unique_ptr<ScopedApiReplyUi> uiScope;
+    std::unique_ptr<Scoped<ApiReplyUi>> uiScope;
 
     // The engine on the scripted agent, its service calls through APIController to the sandbox.
     void engineOnTheService(EngineFixture &f) {
@@ -54,7 +55,7 @@ private Q_SLOTS:
         preference->setAuthToken(QStringLiteral("Bearer tok-9"));
         preference->setCurrentUserSeq(101);
         preference->setCurrentUserLine(QStringLiteral("05071234567"));
-        uiScope = std::make_unique<ScopedApiReplyUi>(&ui);
+        uiScope = std::make_unique<Scoped<ApiReplyUi>>(&ui);
     }
     void cleanup() {
         Get::reset();

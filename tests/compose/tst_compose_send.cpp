@@ -4,6 +4,7 @@
 // reservation.
 #include "../conversation/conversation_fixture.h"
 #include "compose_fixture.h"
+#include "scoped.h"
 
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text_field.h"
@@ -36,13 +37,13 @@ class TstComposeSend : public QObject {
 private:
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<ConversationFixture> f;
-    std::unique_ptr<ScopedMessageServices> hooks;
+    std::unique_ptr<Scoped<MessageServices>> hooks;
     QTemporaryDir dir;
 
     void start(MessageServices services = {}) {
         f = std::make_unique<ConversationFixture>(*ca);
         f->api.preference->setCurrentUserLine(QStringLiteral("05071234567"));
-        hooks = std::make_unique<ScopedMessageServices>(std::move(services));
+        hooks = std::make_unique<Scoped<MessageServices>>(std::move(services));
     }
     MessageDetail *openWith(const QVariantMap &arguments, MessageServices services = {}) {
         start(std::move(services));

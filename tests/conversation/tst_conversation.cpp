@@ -1,5 +1,7 @@
 // The conversation screen offscreen: the row rules, the title and subtitle, the more menu, the
 // contact forms it opens, the bubbles' times, tiles, links and copy, and the pinch zoom.
+#include "scoped.h"
+
 #include "bubble_text_lines.h"
 #include "conversation_rows.h"
 #include "core/design_units.h"
@@ -104,14 +106,14 @@ private:
     std::unique_ptr<Preference> prefs;
     std::unique_ptr<Navigator> navigator;
     RecordingApiReplyUi replyUi;
-    std::unique_ptr<ScopedApiReplyUi> replyScope;
+    std::unique_ptr<Scoped<ApiReplyUi>> replyScope;
     QStringList calls;
     QList<QVariantMap> selectReceivers;
     QList<QVariantMap> receiverViews;
     int toFirstPage = 0;
     int unreadAsked = 0;
-    std::unique_ptr<ScopedHomeServices> homeHooks;
-    std::unique_ptr<ScopedMessageServices> messageHooks;
+    std::unique_ptr<Scoped<HomeServices>> homeHooks;
+    std::unique_ptr<Scoped<MessageServices>> messageHooks;
 
     MessageDetail *openScreen(const QVariantMap &arguments) {
         MessageDetail::open(arguments);
@@ -151,7 +153,7 @@ private Q_SLOTS:
         prefs = std::make_unique<Preference>(dir.filePath(QStringLiteral("prefs.ini")));
         Preference::setInstance(prefs.get());
         prefs->setAuthToken(QStringLiteral("Bearer t"));
-        replyScope = std::make_unique<ScopedApiReplyUi>(&replyUi);
+        replyScope = std::make_unique<Scoped<ApiReplyUi>>(&replyUi);
         calls.clear();
         selectReceivers.clear();
         receiverViews.clear();
@@ -160,12 +162,12 @@ private Q_SLOTS:
         HomeServices home;
         home.makeCall = [this](const QString &n) { calls << n; };
         home.getUnreadCount = [this] { ++unreadAsked; };
-        homeHooks = std::make_unique<ScopedHomeServices>(std::move(home));
+        homeHooks = std::make_unique<Scoped<HomeServices>>(std::move(home));
         MessageServices message;
         message.openSelectReceiver = [this](const QVariantMap &a) { selectReceivers << a; };
         message.showReserveReceiver = [this](const QVariantMap &a) { receiverViews << a; };
         message.messageListToFirstPage = [this] { ++toFirstPage; };
-        messageHooks = std::make_unique<ScopedMessageServices>(std::move(message));
+        messageHooks = std::make_unique<Scoped<MessageServices>>(std::move(message));
         navigator = std::make_unique<Navigator>();
         navigator->resize(324, 720);
         NavigationService::instance().setNavigator(navigator.get());
@@ -558,7 +560,7 @@ private Q_SLOTS:
             openedWith = a;
             closeForm = std::move(closed);
         };
-        ScopedAddressServices scope(std::move(hooks));
+        Scoped<AddressServices> scope(std::move(hooks));
         MessageDetail *screen = openScreen({{"roomId", "R-1"}, {"opponentNumber", "01099998888"}});
         MessageDetailController *c = screen->controller();
         QVERIFY(c->showAddContact());

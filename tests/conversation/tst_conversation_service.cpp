@@ -2,6 +2,7 @@
 // of a long room at its top row, refused and late pages, the address-book group room and its
 // menu, the call check, and a home screen started with a room.
 #include "conversation_fixture.h"
+#include "scoped.h"
 
 #include "conversation_rows.h"
 #include "core/design_units.h"
@@ -44,7 +45,7 @@ class TstConversationService : public QObject {
 private:
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<ConversationFixture> f;
-    std::unique_ptr<ScopedMessageServices> messageHooks;
+    std::unique_ptr<Scoped<MessageServices>> messageHooks;
     QList<QVariantMap> receiverViews;
 
     void start(SeedOptions seed = {}) {
@@ -52,7 +53,7 @@ private:
         receiverViews.clear();
         MessageServices hooks;
         hooks.showReserveReceiver = [this](const QVariantMap &a) { receiverViews << a; };
-        messageHooks = std::make_unique<ScopedMessageServices>(std::move(hooks));
+        messageHooks = std::make_unique<Scoped<MessageServices>>(std::move(hooks));
     }
     static QString titleOf(MessageDetail *screen) {
         return screen->findChild<CustomText *>(QStringLiteral("messageDetailTitle"))->text();
@@ -259,7 +260,7 @@ private Q_SLOTS:
         int tab = 2;
         hooks.setCurrentTab = [&tab](int t) { tab = t; };
         hooks.currentTab = [&tab] { return tab; };
-        ScopedHomeServices scope(std::move(hooks));
+        Scoped<HomeServices> scope(std::move(hooks));
         f->navigator.push(new Home(QVariantMap{{"roomId", personalRoom}, {"opponentNumber", grandmother}}));
         QTRY_VERIFY(qobject_cast<MessageDetail *>(f->navigator.topPage()));
         auto *screen = qobject_cast<MessageDetail *>(f->navigator.topPage());

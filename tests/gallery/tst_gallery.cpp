@@ -1,3 +1,5 @@
+#include "scoped.h"
+
 #include "gallery.h"
 #include "main.h"
 
@@ -41,7 +43,7 @@ private:
     std::unique_ptr<QWidget> window;
     std::unique_ptr<marvik::platform::QtWindowControl> control;
     // No start-up request goes out: its failure popup would cover the shots.
-    std::unique_ptr<ScopedSignInServices> services;
+    std::unique_ptr<Scoped<SignInServices>> services;
 
     void check(QWidget *widget, const QString &name) {
         QVERIFY(gallery::save(widget, name));
@@ -56,7 +58,7 @@ private Q_SLOTS:
             check.onInit = init;
             return check;
         };
-        services = std::make_unique<ScopedSignInServices>(std::move(quiet));
+        services = std::make_unique<Scoped<SignInServices>>(std::move(quiet));
         window = std::make_unique<QWidget>();
         control = std::make_unique<marvik::platform::QtWindowControl>(window.get());
         startApp(*control, nullptr, {});

@@ -1,6 +1,8 @@
 // The group screens offscreen: the markers and dividers of the group lists, the detail's menu by
 // the group's type and section, select-all on the delete screen, the add-members rows, and the
 // toasts of rows that cannot be ticked.
+#include "scoped.h"
+
 #include "core/design_units.h"
 #include "core/get.h"
 #include "core/navigator.h"
@@ -83,7 +85,7 @@ class TstGroups : public QObject {
     QTemporaryDir dir;
     std::unique_ptr<Preference> prefs;
     RecordingApiReplyUi ui;
-    std::unique_ptr<ScopedApiReplyUi> uiScope;
+    std::unique_ptr<Scoped<ApiReplyUi>> uiScope;
     std::unique_ptr<Navigator> navigator;
 
     QString topMessage() const { return messageOf(navigator->topDialog()); }
@@ -98,7 +100,7 @@ private Q_SLOTS:
         DesignUnits::update(QSize(324, 720));
         prefs = std::make_unique<Preference>(dir.filePath(QStringLiteral("prefs.ini")));
         Preference::setInstance(prefs.get());
-        uiScope = std::make_unique<ScopedApiReplyUi>(&ui);
+        uiScope = std::make_unique<Scoped<ApiReplyUi>>(&ui);
         navigator = std::make_unique<Navigator>();
         navigator->setAsRoot();
         NavigationService::instance().setNavigator(navigator.get());

@@ -2,6 +2,7 @@
 // 150 members paged at the last row and messaged whole, the edit's name and removals, adding
 // members past whole pages of school cards, and deleting groups with the option popup.
 #include "group_fixture.h"
+#include "scoped.h"
 #include "type_keys.h"
 
 #include "core/design_units.h"
@@ -54,8 +55,8 @@ class TstGroupsServer : public QObject {
     std::unique_ptr<GroupFixture> f;
     QList<QVariantMap> conversations;
     int messageListRefreshes = 0;
-    std::unique_ptr<ScopedHomeServices> homeScope;
-    std::unique_ptr<ScopedAddressServices> addressScope;
+    std::unique_ptr<Scoped<HomeServices>> homeScope;
+    std::unique_ptr<Scoped<AddressServices>> addressScope;
 
     ApiFixture &api() { return f->api; }
     // The group's member pages asked for, in order.
@@ -110,10 +111,10 @@ private Q_SLOTS:
         messageListRefreshes = 0;
         HomeServices home = HomeServices::instance();
         home.openMessageDetail = [this](const QVariantMap &arguments) { conversations << arguments; };
-        homeScope = std::make_unique<ScopedHomeServices>(home);
+        homeScope = std::make_unique<Scoped<HomeServices>>(home);
         AddressServices hooks = AddressServices::instance();
         hooks.refreshMessageList = [this] { ++messageListRefreshes; };
-        addressScope = std::make_unique<ScopedAddressServices>(hooks);
+        addressScope = std::make_unique<Scoped<AddressServices>>(hooks);
         api().preference->setGroupSeq(0);
         api().preference->setGroupName(QStringLiteral("전체"));
     }

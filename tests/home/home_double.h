@@ -3,6 +3,8 @@
 // Records what the home screen and the dial pad ask of the rest of the application, and answers
 // contact lookups with a scripted reply.
 
+#include "scoped.h"
+
 #include "network/data/result_address.h"
 #include "ui/mainpage/home_services.h"
 
@@ -82,5 +84,5 @@ struct HomeDouble {
 // The double installed for one test.
 struct ScopedHomeDouble {
     HomeDouble recorded;
-    std::unique_ptr<ScopedHomeServices> scope{std::make_unique<ScopedHomeServices>(recorded.hooks())};
+    std::unique_ptr<Scoped<HomeServices>> scope{std::make_unique<Scoped<HomeServices>>(recorded.hooks())};
 };

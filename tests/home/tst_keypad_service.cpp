@@ -1,5 +1,6 @@
 // The dial pad and the home screen on the real REST client, against the HTTPS sandbox on loopback.
 #include "../network/api_fixture.h"
+#include "scoped.h"
 
 #include "core/navigator.h"
 #include "core/page.h"
@@ -27,7 +28,7 @@ private:
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<ApiFixture> f;
     std::unique_ptr<Navigator> navigator;
-    std::unique_ptr<ScopedApiHandover> handover;
+    std::unique_ptr<Scoped<ApiHandover>> handover;
     QStringList placed;
     QPointer<PageKeypad> page;
 
@@ -60,7 +61,7 @@ private Q_SLOTS:
         f = std::make_unique<ApiFixture>(*ca, true);
         ApiHandover hooks = ApiHandover::instance();
         hooks.placeCall = [this](const QString &number) { placed << number; };
-        handover = std::make_unique<ScopedApiHandover>(std::move(hooks));
+        handover = std::make_unique<Scoped<ApiHandover>>(std::move(hooks));
         auto *host = new Page;
         page = new PageKeypad(host);
         navigator->push(host);

@@ -1,5 +1,7 @@
 // The messages tab's rows, read filter and floating menu on real widgets offscreen. The tab's
 // controller is real; its requests go to a closed loopback port, and the rows come from the test.
+#include "scoped.h"
+
 #include "core/design_units.h"
 #include "core/get.h"
 #include "core/manual_clock.h"
@@ -84,7 +86,7 @@ private:
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<Preference> prefs;
     RecordingApiReplyUi ui;
-    std::unique_ptr<ScopedApiReplyUi> uiScope;
+    std::unique_ptr<Scoped<ApiReplyUi>> uiScope;
     std::unique_ptr<Navigator> navigator;
     QPointer<PageMessage> page;
     QList<QVariantMap> conversations;
@@ -92,9 +94,9 @@ private:
     QList<QPair<QString, QString>> groupChoosers;
     int reservations = 0;
     int unreadRequests = 0;
-    std::unique_ptr<ScopedHomeServices> homeHooks;
-    std::unique_ptr<ScopedMessageServices> messageHooks;
-    std::unique_ptr<ScopedAddressServices> addressHooks;
+    std::unique_ptr<Scoped<HomeServices>> homeHooks;
+    std::unique_ptr<Scoped<MessageServices>> messageHooks;
+    std::unique_ptr<Scoped<AddressServices>> addressHooks;
 
     PageMessageController *controller() { return Get::existing<PageMessageController>(); }
     void show(const QList<MessageData> &conversationRows) {
@@ -150,7 +152,7 @@ private Q_SLOTS:
         dir = std::make_unique<QTemporaryDir>();
         prefs = std::make_unique<Preference>(dir->filePath(QStringLiteral("prefs.ini")));
         Preference::setInstance(prefs.get());
-        uiScope = std::make_unique<ScopedApiReplyUi>(&ui);
+        uiScope = std::make_unique<Scoped<ApiReplyUi>>(&ui);
         conversations.clear();
         receivers.clear();
         groupChoosers.clear();
@@ -159,16 +161,16 @@ private Q_SLOTS:
         HomeServices h;
         h.openMessageDetail = [this](const QVariantMap &a) { conversations << a; };
         h.getUnreadCount = [this] { ++unreadRequests; };
-        homeHooks = std::make_unique<ScopedHomeServices>(std::move(h));
+        homeHooks = std::make_unique<Scoped<HomeServices>>(std::move(h));
         MessageServices m = MessageServices::instance();
         m.openSelectReceiver = [this](const QVariantMap &a) { receivers << a; };
         m.openMessageReserve = [this] { ++reservations; };
-        messageHooks = std::make_unique<ScopedMessageServices>(std::move(m));
+        messageHooks = std::make_unique<Scoped<MessageServices>>(std::move(m));
         AddressServices a = AddressServices::instance();
         a.openGroupList = [this](const QString &mode, const QString &type) {
             groupChoosers << qMakePair(mode, type);
         };
-        addressHooks = std::make_unique<ScopedAddressServices>(std::move(a));
+        addressHooks = std::make_unique<Scoped<AddressServices>>(std::move(a));
 
         navigator = std::make_unique<Navigator>();
         navigator->resize(324, 631);

@@ -1,5 +1,6 @@
 #include "../home/home_double.h"
 #include "gallery.h"
+#include "scoped.h"
 
 #include "core/clock.h"
 #include "core/design_units.h"
@@ -31,7 +32,7 @@ class TstMessageListGallery : public QObject {
 private:
     std::unique_ptr<ScopedHomeDouble> d;
     RecordingApiReplyUi ui;
-    std::unique_ptr<ScopedApiReplyUi> uiScope;
+    std::unique_ptr<Scoped<ApiReplyUi>> uiScope;
     std::unique_ptr<Navigator> navigator;
     QPointer<Home> home;
 
@@ -63,7 +64,7 @@ private Q_SLOTS:
         // Nothing listens there: the controller's own requests fail at once; the rows come from here.
         settings.apiBaseUrl = QStringLiteral("https://127.0.0.1:9");
         AppSettings::setCurrent(settings);
-        uiScope = std::make_unique<ScopedApiReplyUi>(&ui);
+        uiScope = std::make_unique<Scoped<ApiReplyUi>>(&ui);
         d = std::make_unique<ScopedHomeDouble>();
         HomeServices::instance().tabArrival[1] = [] { PageMessageController::arrive(); };
         navigator = std::make_unique<Navigator>();

@@ -1,6 +1,7 @@
 // The messages tab on the real REST client against the seeded stand-in with 250 generated
 // conversations on the line: a real home screen offscreen, and pages scripted where a case needs them.
 #include "../network/api_fixture.h"
+#include "scoped.h"
 
 #include "seeded_service.h"
 
@@ -62,7 +63,7 @@ private:
     std::unique_ptr<ManualClockScope> clock;
     std::unique_ptr<ApiFixture> f;
     std::unique_ptr<Navigator> navigator;
-    std::unique_ptr<ScopedHomeServices> hooks;
+    std::unique_ptr<Scoped<HomeServices>> hooks;
     QPointer<Home> home;
     QList<QVariantMap> conversations;
     int currentTab = 2;
@@ -172,7 +173,7 @@ private Q_SLOTS:
         h.setCurrentTab = [this](int tab) { currentTab = tab; };
         h.currentTab = [this] { return currentTab; };
         h.openMessageDetail = [this](const QVariantMap &a) { conversations << a; };
-        hooks = std::make_unique<ScopedHomeServices>(std::move(h));
+        hooks = std::make_unique<Scoped<HomeServices>>(std::move(h));
 
         navigator = std::make_unique<Navigator>();
         navigator->resize(324, 631);

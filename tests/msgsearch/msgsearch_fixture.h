@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scoped.h"
+
 #include "core/design_units.h"
 #include "core/get.h"
 #include "core/navigator.h"
@@ -42,11 +44,11 @@ struct OffscreenFixture {
         prefs = std::make_unique<Preference>(dir.filePath(QStringLiteral("prefs.ini")));
         Preference::setInstance(prefs.get());
         prefs->setAuthToken(QStringLiteral("Bearer t"));
-        replyScope = std::make_unique<ScopedApiReplyUi>(&replyUi);
+        replyScope = std::make_unique<Scoped<ApiReplyUi>>(&replyUi);
         HomeServices home;
         home.getUnreadCount = [this] { ++unreadAsked; };
-        homeHooks = std::make_unique<ScopedHomeServices>(std::move(home));
-        messageHooks = std::make_unique<ScopedMessageServices>(MessageServices{});
+        homeHooks = std::make_unique<Scoped<HomeServices>>(std::move(home));
+        messageHooks = std::make_unique<Scoped<MessageServices>>(MessageServices{});
         navigator = std::make_unique<Navigator>();
         navigator->resize(324, 720);
         NavigationService::instance().setNavigator(navigator.get());
@@ -83,8 +85,8 @@ struct OffscreenFixture {
     std::unique_ptr<Preference> prefs;
     std::unique_ptr<Navigator> navigator;
     RecordingApiReplyUi replyUi;
-    std::unique_ptr<ScopedApiReplyUi> replyScope;
-    std::unique_ptr<ScopedHomeServices> homeHooks;
-    std::unique_ptr<ScopedMessageServices> messageHooks;
+    std::unique_ptr<Scoped<ApiReplyUi>> replyScope;
+    std::unique_ptr<Scoped<HomeServices>> homeHooks;
+    std::unique_ptr<Scoped<MessageServices>> messageHooks;
     int unreadAsked = 0;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scoped.h"
+
 #include "core/get.h"
 #include "network/api/api_controller.h"
 #include "network/api/api_handover.h"
@@ -55,14 +57,14 @@ struct ApiFixture {
         settings.extraCaFile = ca.caCertPath();
         AppSettings::setCurrent(settings);
 
-        launcherScope = std::make_unique<marvik::platform::ScopedUrlLauncher>(&launcher);
+        launcherScope = std::make_unique<Scoped<marvik::platform::UrlLauncher>>(&launcher);
         if (!realUi)
             installDoubles();
         api = Get::put<APIController>();
     }
 
     void installDoubles() {
-        uiScope = std::make_unique<ScopedApiReplyUi>(&ui);
+        uiScope = std::make_unique<Scoped<ApiReplyUi>>(&ui);
         // The program's session end and points page stay; the rest is recorded.
         ApiHandover hooks = ApiHandover::instance();
         hooks.placeCall = [this](const QString &n) { handover.placedCalls << n; };
@@ -73,7 +75,7 @@ struct ApiFixture {
         };
         hooks.returnToIntro = [this] { ++handover.toIntro; };
         hooks.restartApp = [this] { ++handover.restarts; };
-        handoverScope = std::make_unique<ScopedApiHandover>(std::move(hooks));
+        handoverScope = std::make_unique<Scoped<ApiHandover>>(std::move(hooks));
     }
 
     ~ApiFixture() {
@@ -101,8 +103,8 @@ struct ApiFixture {
     RecordingApiReplyUi ui;
     Handover handover;
     marvik::platform::RecordingUrlLauncher launcher;
-    std::unique_ptr<ScopedApiReplyUi> uiScope;
-    std::unique_ptr<ScopedApiHandover> handoverScope;
-    std::unique_ptr<marvik::platform::ScopedUrlLauncher> launcherScope;
+    std::unique_ptr<Scoped<ApiReplyUi>> uiScope;
+    std::unique_ptr<Scoped<ApiHandover>> handoverScope;
+    std::unique_ptr<Scoped<marvik::platform::UrlLauncher>> launcherScope;
     APIController *api = nullptr;
 };

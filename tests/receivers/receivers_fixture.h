@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../recordings/recordings_fixture.h"
+#include "scoped.h"
 
 #include "core/design_units.h"
 
@@ -96,8 +97,8 @@ struct ReceiversFixture {
     QList<QVariantMap> conversations;
     QList<QVariantMap> reservations;
     int firstPageReloads = 0;
-    ScopedHomeServices home;
-    ScopedMessageServices messages;
+    Scoped<HomeServices> home;
+    Scoped<MessageServices> messages;
 };
 
 // The suites' life: one test CA, the window at the design size, a fresh fixture for every test.

@@ -1,6 +1,7 @@
 // The recordings and transcript screens drawn with the seeded stand-in, and the contact popup's
 // buttons.
 #include "recordings_fixture.h"
+#include "scoped.h"
 
 #include "gallery.h"
 #include "platform/file_downloader_qt.h"
@@ -112,7 +113,7 @@ private Q_SLOTS:
         QList<QVariantMap> opened;
         HomeServices hooks = HomeServices::instance();
         hooks.openMessageDetail = [&opened](const QVariantMap &a) { opened << a; };
-        ScopedHomeServices scope(hooks);
+        Scoped<HomeServices> scope(hooks);
         RecordDetail *page = openDetail(row(7, QString()));
         showPopup(RecordDetail::addressDetailPopup(page->controller()));
         QTRY_COMPARE(f->navigator.dialogCount(), 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../receivers/receivers_fixture.h"
+#include "scoped.h"
 
 #include "core/manual_clock.h"
 #include "platform/attachment_picker_double.h"
@@ -123,7 +124,7 @@ struct ReservationFixture {
     std::shared_ptr<marvik::platform::AttachmentPickerDouble> picker =
         std::make_shared<marvik::platform::AttachmentPickerDouble>();
     QList<QVariantMap> receivers;
-    ScopedMessageServices hooks;
+    Scoped<MessageServices> hooks;
     QTemporaryDir dir;
 };
 

@@ -3,6 +3,7 @@
 // and again at the send, and named, and an attachment is streamed into the upload byte for byte.
 #include "../compose/compose_fixture.h"
 #include "../conversation/conversation_fixture.h"
+#include "scoped.h"
 
 #include "ui/custom/custom_text_field.h"
 #include "ui/message/message_detail_controller.h"
@@ -30,7 +31,7 @@ private:
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<ComposeFixture> compose;
     std::unique_ptr<ConversationFixture> f;
-    std::unique_ptr<ScopedMessageServices> hooks;
+    std::unique_ptr<Scoped<MessageServices>> hooks;
     QTemporaryDir dir;
     int listInits = 0;
 
@@ -38,7 +39,7 @@ private:
         f = std::make_unique<ConversationFixture>(*ca);
         MessageServices services;
         services.initMessageList = [this] { ++listInits; };
-        hooks = std::make_unique<ScopedMessageServices>(std::move(services));
+        hooks = std::make_unique<Scoped<MessageServices>>(std::move(services));
         MessageDetail *screen = f->open({{"roomId", room}, {"opponentNumber", roomNumber}});
         // The opening's own page 1.
         if (!QTest::qWaitFor(

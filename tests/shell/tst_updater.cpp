@@ -1,3 +1,4 @@
+#include "scoped.h"
 #include "shell_fixture.h"
 #include "signed_installer.h"
 
@@ -36,7 +37,7 @@ private:
     std::unique_ptr<ShellFixture> fx;
     std::unique_ptr<QTemporaryDir> privateDir;
     RecordingUrlLauncher launcher;
-    std::unique_ptr<ScopedUrlLauncher> launcherScope;
+    std::unique_ptr<Scoped<UrlLauncher>> launcherScope;
     UpdatingController *updater = nullptr;
     int path = 0;
 
@@ -87,7 +88,7 @@ private Q_SLOTS:
         installers = SignedInstallers::create(*ca);
         QVERIFY2(installers, "openssl or osslsigncode failed");
         QVERIFY(server.start(ca->serverCertPath(), ca->serverKeyPath()));
-        launcherScope = std::make_unique<ScopedUrlLauncher>(&launcher);
+        launcherScope = std::make_unique<Scoped<UrlLauncher>>(&launcher);
     }
     void init() {
         AppSettings settings;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "scoped.h"
+
 #include "controller/sign_in_services.h"
 #include "core/design_units.h"
 #include "core/get.h"
@@ -56,7 +58,7 @@ struct SignInFixture {
         };
         s.quitApplication = [this] { ++quits; };
         s.makeHome = SignInServices::standard().makeHome;
-        services = std::make_unique<ScopedSignInServices>(std::move(s));
+        services = std::make_unique<Scoped<SignInServices>>(std::move(s));
 
         window = std::make_unique<QWidget>();
         window->resize(324, 720);
@@ -116,8 +118,8 @@ struct SignInFixture {
     QTemporaryDir dir;
     std::unique_ptr<Preference> prefs;
     marvik::platform::RecordingUrlLauncher launcher;
-    marvik::platform::ScopedUrlLauncher launcherScope{&launcher};
-    std::unique_ptr<ScopedSignInServices> services;
+    Scoped<marvik::platform::UrlLauncher> launcherScope{&launcher};
+    std::unique_ptr<Scoped<SignInServices>> services;
     std::unique_ptr<QWidget> window;
     Navigator *navigator = nullptr;
 

@@ -1,6 +1,7 @@
 // Neighbouring pages stand on one light grey: each page built with real widgets under the program's
 // dark window palette, with its lists empty, shows the page grey along its left edge under its header.
 #include "navigator_fixture.h"
+#include "scoped.h"
 
 #include "core/design_units.h"
 #include "network/api/api_reply_ui.h"
@@ -37,7 +38,7 @@ class TstPageColours : public QObject {
     QTemporaryDir dir;
     std::unique_ptr<Preference> prefs;
     RecordingApiReplyUi replyUi;
-    std::unique_ptr<ScopedApiReplyUi> replyScope;
+    std::unique_ptr<Scoped<ApiReplyUi>> replyScope;
 
     // The colour most of the page's left edge shows between its header and its foot.
     static QColor edgeColour(QWidget *window) {
@@ -68,7 +69,7 @@ private Q_SLOTS:
         prefs = std::make_unique<Preference>(dir.filePath(QStringLiteral("prefs.ini")));
         Preference::setInstance(prefs.get());
         prefs->setAuthToken(QStringLiteral("Bearer t"));
-        replyScope = std::make_unique<ScopedApiReplyUi>(&replyUi);
+        replyScope = std::make_unique<Scoped<ApiReplyUi>>(&replyUi);
     }
     void cleanup() {
         replyScope.reset();

@@ -1,3 +1,5 @@
+#include "scoped.h"
+
 #include "platform/url_launcher.h"
 #include "util/app_settings.h"
 #include "util/preference.h"
@@ -88,7 +90,7 @@ void TestPagePop::everyPageKey() {
     QFETCH(QString, address);
     QFETCH(bool, credentials);
     marvik::platform::RecordingUrlLauncher launcher;
-    marvik::platform::ScopedUrlLauncher installed(&launcher);
+    Scoped<marvik::platform::UrlLauncher> installed(&launcher);
     const QString printed = captureStdout([&] { Util::marvikPagePop(key); });
     QCOMPARE(launcher.launched.size(), 1);
     const QUrl url = launcher.launched.first();
@@ -116,7 +118,7 @@ void TestPagePop::emptyCredentialsGiveEmptyValues() {
     Preference empty(m_dir.filePath(QStringLiteral("empty.ini")));
     Preference::setInstance(&empty);
     marvik::platform::RecordingUrlLauncher launcher;
-    marvik::platform::ScopedUrlLauncher installed(&launcher);
+    Scoped<marvik::platform::UrlLauncher> installed(&launcher);
     Util::marvikPagePop(QStringLiteral("point"));
     Preference::setInstance(m_pref.get());
     QCOMPARE(launcher.launched.size(), 1);
@@ -126,7 +128,7 @@ void TestPagePop::emptyCredentialsGiveEmptyValues() {
 void TestPagePop::unopenableAddressIsPrintedWithoutCredentials() {
     marvik::platform::RecordingUrlLauncher launcher;
     launcher.canLaunchResult = false;
-    marvik::platform::ScopedUrlLauncher installed(&launcher);
+    Scoped<marvik::platform::UrlLauncher> installed(&launcher);
     const QString printed = captureStdout([] { Util::marvikPagePop(QStringLiteral("idea")); });
     QVERIFY(launcher.launched.isEmpty());
     QCOMPARE(launcher.checked.size(), 1);

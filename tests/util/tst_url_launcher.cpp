@@ -1,10 +1,11 @@
+#include "scoped.h"
+
 #include "platform/url_launcher.h"
 
 #include <QtTest>
 
 using marvik::platform::DesktopUrlLauncher;
 using marvik::platform::RecordingUrlLauncher;
-using marvik::platform::ScopedUrlLauncher;
 using marvik::platform::UrlLauncher;
 
 class TestUrlLauncher : public QObject {
@@ -47,10 +48,10 @@ void TestUrlLauncher::testDoubleIsInstalledForAScope() {
     QVERIFY(dynamic_cast<DesktopUrlLauncher *>(desktop));
     RecordingUrlLauncher outer;
     {
-        ScopedUrlLauncher a(&outer);
+        Scoped<UrlLauncher> a(&outer);
         RecordingUrlLauncher inner;
         {
-            ScopedUrlLauncher b(&inner);
+            Scoped<UrlLauncher> b(&inner);
             QCOMPARE(&UrlLauncher::instance(), &inner);
         }
         QCOMPARE(&UrlLauncher::instance(), &outer);

@@ -28,17 +28,3 @@ struct ApiHandover {
 
     static ApiHandover &instance();
 };
-
-// Replaces the hand-over hooks for the life of a scope (tests).
-class ScopedApiHandover {
-public:
-    explicit ScopedApiHandover(ApiHandover hooks) : m_previous(ApiHandover::instance()) {
-        ApiHandover::instance() = std::move(hooks);
-    }
-    ~ScopedApiHandover() { ApiHandover::instance() = std::move(m_previous); }
-    ScopedApiHandover(const ScopedApiHandover &) = delete;
-    ScopedApiHandover &operator=(const ScopedApiHandover &) = delete;
-
-private:
-    ApiHandover m_previous;
-};

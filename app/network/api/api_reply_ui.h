@@ -29,15 +29,3 @@ public:
     // Installs ui (not owned); nullptr shows nothing. Returns the one installed before.
     static ApiReplyUi *setInstance(ApiReplyUi *ui);
 };
-
-// Installs a reply UI for the life of a scope (tests).
-class ScopedApiReplyUi {
-public:
-    explicit ScopedApiReplyUi(ApiReplyUi *ui) : m_previous(ApiReplyUi::setInstance(ui)) {}
-    ~ScopedApiReplyUi() { ApiReplyUi::setInstance(m_previous); }
-    ScopedApiReplyUi(const ScopedApiReplyUi &) = delete;
-    ScopedApiReplyUi &operator=(const ScopedApiReplyUi &) = delete;
-
-private:
-    ApiReplyUi *m_previous;
-};

@@ -10,7 +10,7 @@
 
 // What the address book's screens open of screens that live elsewhere, and the refresh steps of
 // those screens' lists. Every hook is unset by default and an unset hook does nothing; the
-// screens that exist set theirs. Tests set their own through ScopedAddressServices.
+// screens that exist set theirs. Tests set their own for a scope.
 struct AddressServices {
     using KindChosen = std::function<void(const QString &kind)>;
 
@@ -53,20 +53,6 @@ struct AddressServices {
     std::function<void(const QVariantMap &arguments, FormClosed onClosed)> openAddressAddStudentForResult;
 
     static AddressServices &instance();
-};
-
-// Replaces the hooks for the life of a scope (tests).
-class ScopedAddressServices {
-public:
-    explicit ScopedAddressServices(AddressServices hooks) : m_previous(AddressServices::instance()) {
-        AddressServices::instance() = std::move(hooks);
-    }
-    ~ScopedAddressServices() { AddressServices::instance() = std::move(m_previous); }
-    ScopedAddressServices(const ScopedAddressServices &) = delete;
-    ScopedAddressServices &operator=(const ScopedAddressServices &) = delete;
-
-private:
-    AddressServices m_previous;
 };
 
 // Calls the hook when it is set.

@@ -46,17 +46,3 @@ struct HomeServices {
 
     static HomeServices &instance();
 };
-
-// Replaces the hooks for the life of a scope (tests).
-class ScopedHomeServices {
-public:
-    explicit ScopedHomeServices(HomeServices hooks) : m_previous(HomeServices::instance()) {
-        HomeServices::instance() = std::move(hooks);
-    }
-    ~ScopedHomeServices() { HomeServices::instance() = std::move(m_previous); }
-    ScopedHomeServices(const ScopedHomeServices &) = delete;
-    ScopedHomeServices &operator=(const ScopedHomeServices &) = delete;
-
-private:
-    HomeServices m_previous;
-};

@@ -6,7 +6,7 @@
 
 // What the message screens open of one another. The screens are built apart, so each reaches the
 // others through these hooks; an unset hook does nothing. The screens that exist set their
-// defaults; tests set their own through ScopedMessageServices.
+// defaults; tests set their own for a scope.
 struct MessageServices {
     // SelectReceiver "받는 사람 선택", pushed with the native transition with the opener's map.
     std::function<void(const QVariantMap &arguments)> openSelectReceiver;
@@ -26,18 +26,4 @@ struct MessageServices {
     std::function<void(const QVariantMap &arguments)> openSearchMessageDetail;
 
     static MessageServices &instance();
-};
-
-// Replaces the hooks for the life of a scope (tests).
-class ScopedMessageServices {
-public:
-    explicit ScopedMessageServices(MessageServices hooks) : m_previous(MessageServices::instance()) {
-        MessageServices::instance() = std::move(hooks);
-    }
-    ~ScopedMessageServices() { MessageServices::instance() = std::move(m_previous); }
-    ScopedMessageServices(const ScopedMessageServices &) = delete;
-    ScopedMessageServices &operator=(const ScopedMessageServices &) = delete;
-
-private:
-    MessageServices m_previous;
 };
