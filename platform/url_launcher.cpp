@@ -43,14 +43,4 @@ bool DesktopUrlLauncher::launch(const QUrl &url) {
     return canLaunch(url) && QDesktopServices::openUrl(url);
 }
 
-bool RecordingUrlLauncher::canLaunch(const QUrl &url) const {
-    checked.append(url);
-    return canLaunchResult;
-}
-
-bool RecordingUrlLauncher::launch(const QUrl &url) {
-    launched.append(url);
-    return launchResult;
-}
-
 } // namespace marvik::platform

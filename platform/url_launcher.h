@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QUrl>
 
 namespace marvik::platform {
@@ -27,18 +26,6 @@ class DesktopUrlLauncher : public UrlLauncher {
 public:
     bool canLaunch(const QUrl &url) const override;
     bool launch(const QUrl &url) override;
-};
-
-// Test double: records every address and opens nothing.
-class RecordingUrlLauncher : public UrlLauncher {
-public:
-    bool canLaunch(const QUrl &url) const override;
-    bool launch(const QUrl &url) override;
-
-    bool canLaunchResult = true;
-    bool launchResult = true;
-    mutable QList<QUrl> checked;
-    QList<QUrl> launched;
 };
 
 } // namespace marvik::platform

@@ -1,5 +1,5 @@
-#include "../setting/fetched.h"
-#include "../workhours/edit_screen_probe.h"
+#include "edit_screen_fixture.h"
+#include "fetched.h"
 
 #include "gallery.h"
 #include "ui/custom/check_row.h"
@@ -64,19 +64,14 @@ Q_DECLARE_METATYPE(marvik::data::Json)
 class TstColoring : public QObject {
     Q_OBJECT
     std::unique_ptr<TestCa> ca;
-    std::unique_ptr<SettingFixture> f;
+    std::unique_ptr<EditScreenFixture> f;
     QPointer<Coloring> page;
     marvik::platform::AudioPlayerDoublePool pool;
 
     ColoringController *c() const { return page->controller(); }
     void open(const std::optional<Json> &data = std::nullopt) {
-        if (data)
-            scriptData(*f, kPath, *data);
-        const int before = int(f->api.server->requests().size());
-        Coloring::open();
-        page = qobject_cast<Coloring *>(f->navigator->topPage());
+        page = f->open<Coloring>(kPath, data);
         QVERIFY(page);
-        QVERIFY(loaded(*f, before));
         QVERIFY(c()->isLoaded());
     }
     qsizetype puts() const { return sent(*f, "PUT", kPath).size(); }
@@ -89,16 +84,10 @@ private Q_SLOTS:
         QVERIFY(ca);
     }
     void init() {
-        f = std::make_unique<SettingFixture>(*ca);
-        QVERIFY(f->signIn());
-        f->api.server->clearRequests();
-        pool.created.clear();
-        SoundPreviewOwner::setPlayerFactory(pool.factory());
+        f = std::make_unique<EditScreenFixture>(*ca, pool);
+        QVERIFY(f->signedIn);
     }
-    void cleanup() {
-        f.reset();
-        SoundPreviewOwner::setPlayerFactory({});
-    }
+    void cleanup() { f.reset(); }
 
     void seededSettingSavesTheCompactBody() {
         auto *tab = new PageSetting(f->firstPage);

@@ -3,7 +3,7 @@
 // The account suites' world: the settings fixture (stand-in with the seeded teacher, navigator
 // with a first page) with the teacher signed in, and a calling engine on the user-agent double.
 
-#include "../setting/setting_fixture.h"
+#include "setting_fixture.h"
 
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
@@ -28,20 +28,9 @@ struct AccountFixture {
     }
 
     CommonPopup *topPopup() const { return qobject_cast<CommonPopup *>(f.navigator->topDialog()); }
-    QString popupMessage() const {
-        CommonPopup *popup = topPopup();
-        auto *text = popup ? popup->findChild<CustomText *>(QStringLiteral("popupMessage")) : nullptr;
-        return text ? text->text() : QString();
-    }
+    QString popupMessage() const { return f.topMessage(); }
     // Presses a button of the top popup ("popupConfirm" or "popupNegative").
-    bool press(const QString &button) {
-        CommonPopup *popup = topPopup();
-        auto *tap = popup ? popup->findChild<CInkWell *>(button) : nullptr;
-        if (!tap)
-            return false;
-        QTest::mouseClick(tap, Qt::LeftButton);
-        return QTest::qWaitFor([this, popup] { return topPopup() != popup; }, 2000);
-    }
+    bool press(const QString &button) { return pressTopDialog(*f.navigator, button, 2000); }
     // A tap on a CInkWell well after the previous one (taps within 300 ms are dropped).
     static void tap(QWidget *area) {
         QTest::qWait(320);

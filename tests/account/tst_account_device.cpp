@@ -1,9 +1,10 @@
 #include "account_fixture.h"
+#include "doubles/audio_player_double.h"
+#include "doubles/system_ringtones_double.h"
 #include "fetched.h"
 #include "scoped.h"
 
 #include "network/data/data_ringtone.h"
-#include "platform/audio_player_double.h"
 #include "platform/system_ringtones.h"
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/check_row.h"

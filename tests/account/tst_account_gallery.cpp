@@ -1,7 +1,8 @@
 #include "account_fixture.h"
+#include "doubles/system_ringtones_double.h"
+#include "manual_clock.h"
 #include "scoped.h"
 
-#include "core/manual_clock.h"
 #include "gallery.h"
 #include "platform/system_ringtones.h"
 #include "ui/setting/my_info.h"

@@ -1,5 +1,4 @@
-#include "loopback_service.h"
-#include "signed_in_app.h"
+#include "signed_in_on_kamailio.h"
 
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
@@ -47,50 +46,45 @@ private Q_SLOTS:
     void logoutEndsTheSessionAndUnregisters() {
         if (!KamailioFixture::available())
             QSKIP("kamailio is not installed");
-        LoopbackService service;
-        const QString error = service.start();
+        SignedInOnKamailio world;
+        const QString error = world.start();
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        auto &server = service.server;
-        auto &kamailio = service.kamailio;
-        {
-            SignedInApp app;
-            const QString started = app.start();
-            QVERIFY2(started.isEmpty(), qPrintable(started));
-            SoftphoneController *engine = app.engine;
-            QTRY_VERIFY_WITH_TIMEOUT(!kamailio.contacts(service.seed.sipNumber).isEmpty(), 5000);
-            // The tabs that hold her data are there, as after a look at them.
-            Get::put<PageSettingController>();
-            PageCallController::arrive();
+        auto &server = world.service.server;
+        auto &kamailio = world.service.kamailio;
+        SoftphoneController *engine = world.app->engine;
+        QTRY_VERIFY_WITH_TIMEOUT(!kamailio.contacts(world.service.seed.sipNumber).isEmpty(), 5000);
+        // The tabs that hold her data are there, as after a look at them.
+        Get::put<PageSettingController>();
+        PageCallController::arrive();
 
-            Navigator *navigator = rootScreen()->navigator();
-            auto *check = new MyInfoPwCheck;
-            navigator->push(check);
-            qobject_cast<QLineEdit *>(check->passwordField()->editor())->setText(service.seed.password);
-            auto *confirm = check->findChild<BottomButton *>(QStringLiteral("pwCheckButton"));
-            QVERIFY(confirm);
-            tap(confirm->tapArea());
-            QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<MyInfo *>(navigator->topPage()), 10000);
-            auto *info = static_cast<MyInfo *>(navigator->topPage());
-            QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo(QStringLiteral("/user/info")).size(), 1, 10000);
+        Navigator *navigator = rootScreen()->navigator();
+        auto *check = new MyInfoPwCheck;
+        navigator->push(check);
+        qobject_cast<QLineEdit *>(check->passwordField()->editor())->setText(world.service.seed.password);
+        auto *confirm = check->findChild<BottomButton *>(QStringLiteral("pwCheckButton"));
+        QVERIFY(confirm);
+        tap(confirm->tapArea());
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<MyInfo *>(navigator->topPage()), 10000);
+        auto *info = static_cast<MyInfo *>(navigator->topPage());
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo(QStringLiteral("/user/info")).size(), 1, 10000);
 
-            tap(info->findChild<CInkWell *>(QStringLiteral("myInfoLogout")));
-            QVERIFY(pressConfirm(navigator));
+        tap(info->findChild<CInkWell *>(QStringLiteral("myInfoLogout")));
+        QVERIFY(pressConfirm(navigator));
 
-            QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<Intro *>(navigator->topPage()), 5000);
-            QCOMPARE(navigator->depth(), 1);
-            QCOMPARE(navigator->dialogCount(), 0);
-            QSettings stored(Preference::instance().fileName(), QSettings::IniFormat);
-            QCOMPARE(stored.allKeys(), QStringList());
-            QVERIFY(!Get::isRegistered<PageSettingController>());
-            QVERIFY(!Get::isRegistered<PageCallController>());
-            QVERIFY(!Get::isRegistered<MyInfoController>());
-            QVERIFY(!engine->listening());
-            QTRY_VERIFY_WITH_TIMEOUT(kamailio.contacts(service.seed.sipNumber).isEmpty(), 10000);
-            // The intro offers its buttons: nothing to sign in with.
-            QTest::qWait(3000);
-            QCOMPARE(server.requestsTo(QStringLiteral("/authorize/pc-user")).size(), 1);
-            QCOMPARE(navigator->depth(), 1);
-        }
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<Intro *>(navigator->topPage()), 5000);
+        QCOMPARE(navigator->depth(), 1);
+        QCOMPARE(navigator->dialogCount(), 0);
+        QSettings stored(Preference::instance().fileName(), QSettings::IniFormat);
+        QCOMPARE(stored.allKeys(), QStringList());
+        QVERIFY(!Get::isRegistered<PageSettingController>());
+        QVERIFY(!Get::isRegistered<PageCallController>());
+        QVERIFY(!Get::isRegistered<MyInfoController>());
+        QVERIFY(!engine->listening());
+        QTRY_VERIFY_WITH_TIMEOUT(kamailio.contacts(world.service.seed.sipNumber).isEmpty(), 10000);
+        // The intro offers its buttons: nothing to sign in with.
+        QTest::qWait(3000);
+        QCOMPARE(server.requestsTo(QStringLiteral("/authorize/pc-user")).size(), 1);
+        QCOMPARE(navigator->depth(), 1);
     }
 };
 

@@ -1,7 +1,7 @@
 #include "account_fixture.h"
 #include "fetched.h"
+#include "manual_clock.h"
 
-#include "core/manual_clock.h"
 #include "ui/setting/usage.h"
 #include "ui/setting/usage_controller.h"
 

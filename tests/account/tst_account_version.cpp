@@ -1,8 +1,8 @@
 #include "account_fixture.h"
+#include "doubles/process_launcher_double.h"
 #include "fetched.h"
 
 #include "network/data/result_version_check.h"
-#include "platform/process_launcher_double.h"
 #include "ui/setting/version_info.h"
 #include "ui/setting/version_info_controller.h"
 #include "windows/update/open_installed_updater.h"

@@ -2,11 +2,11 @@
 // stand-in's recordings in the real player, the length fallback with the player double, the
 // transcript's record, and the conversation a message row opens.
 #include "address_fixture.h"
+#include "doubles/audio_player_double.h"
 #include "scoped.h"
 
 #include "controller/address/address_detail_renew_controller.h"
 #include "core/design_units.h"
-#include "platform/audio_player_double.h"
 #include "seeded_service.h"
 #include "ui/address/address_detail_renew.h"
 #include "ui/common/paged_list_view.h"

@@ -1,7 +1,8 @@
 // The contacts tab on the real REST client against the seeded stand-in with 250 cards on the line:
 // paging at the last row, pull-to-refresh, the stored group filter, failed and unreadable pages,
 // the header's openers, and the end of the session.
-#include "../recordings/recordings_fixture.h"
+#include "paged_tab_replies.h"
+#include "recordings_fixture.h"
 #include "scoped.h"
 
 #include "controller/session_end.h"
@@ -40,19 +41,6 @@ SeedOptions seed() {
     return s;
 }
 
-void pull(QWidget *pressed, int distance) {
-    const QPointF start = pressed->mapToGlobal(QPointF(10, 10));
-    const auto send = [pressed](QEvent::Type type, QPointF global, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, pressed->mapFromGlobal(global), global, Qt::LeftButton, buttons,
-                          Qt::NoModifier);
-        QApplication::sendEvent(pressed, &event);
-    };
-    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
-    for (int i = 1; i <= 10; ++i)
-        send(QEvent::MouseMove, start + QPointF(0, distance * i / 10.0), Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, start + QPointF(0, distance), Qt::NoButton);
-}
-
 } // namespace
 
 class TstAddressTab : public QObject {
@@ -61,20 +49,13 @@ private:
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<RecordingsFixture> f;
     QPointer<PageAddress> page;
-    QList<qint64> delayedPages;
-    std::chrono::milliseconds delay{1500};
-    QHash<qint64, Reply> replaced;
+    PagedTabReplies replies;
 
     PageAddressController *controller() const { return Get::existing<PageAddressController>(); }
     PagedListView *view() const { return page->listView(); }
     ApiFixture &api() { return f->api; }
-    QList<RecordedRequest> requests() const { return f->api.server->requestsTo(listPath); }
-    QList<qint64> askedPages() const {
-        QList<qint64> pages;
-        for (const RecordedRequest &r : requests())
-            pages << r.queryValue(QStringLiteral("page")).toLongLong();
-        return pages;
-    }
+    QList<RecordedRequest> requests() const { return replies.requests(); }
+    QList<qint64> askedPages() const { return replies.askedPages(); }
     int shown() const { return int(controller()->list.rows().size()); }
     // What the home screen runs on an arrival at the tab.
     void arrive() { HomeServices::instance().tabArrival[0](); }
@@ -82,17 +63,6 @@ private:
         arrive();
         QTRY_VERIFY(controller() && controller()->list.totalPages() == 3);
         QVERIFY(api().settle());
-    }
-    void signIn() {
-        const SeedOptions s;
-        std::optional<ResultUser> user;
-        api().preference->setAuthToken(QString());
-        api().api->login(
-            s.userId, [&](const ResultUser &r) { user = r; }, s.password);
-        QTRY_VERIFY(user && user->resultData);
-        api().preference->setAuthToken(QStringLiteral("Bearer ") + user->resultData->token);
-        api().preference->setCurrentUserSeq(101);
-        api().server->clearRequests();
     }
     void buildPage() {
         page = new PageAddress;
@@ -114,16 +84,7 @@ private Q_SLOTS:
 
     void init() {
         f = std::make_unique<RecordingsFixture>(*ca, seed());
-        delayedPages.clear();
-        replaced.clear();
-        delay = 1500ms;
-        api().server->scriptHandler("GET", listPath, [this](const RecordedRequest &r) {
-            const qint64 p = r.queryValue(QStringLiteral("page")).toLongLong();
-            Reply reply = replaced.contains(p) ? replaced.take(p) : api().server->seededService()->handle(r);
-            if (delayedPages.removeOne(p))
-                reply.delay = delay;
-            return reply;
-        });
+        replies.install(*api().server, listPath);
         api().server->clearRequests();
         buildPage();
     }
@@ -175,7 +136,7 @@ private Q_SLOTS:
         view()->scrollToEnd();
         QTRY_COMPARE(shown(), 200);
         view()->scrollArea()->verticalScrollBar()->setValue(0);
-        pull(view()->rowWidget(1), 200);
+        pullDown(view()->rowWidget(1), 200);
         QTRY_COMPARE(askedPages(), (QList<qint64>{1, 2, 1}));
         QVERIFY(api().settle());
         QCOMPARE(shown(), 100);
@@ -248,8 +209,8 @@ private Q_SLOTS:
 
     void failedLaterPageIsAskedAgain() {
         arriveAndSettle();
-        replaced.insert(2,
-                        Reply::envelope(QStringLiteral("9999"), QStringLiteral("잠시 후 다시 시도하세요.")));
+        replies.replaced.insert(
+            2, Reply::envelope(QStringLiteral("9999"), QStringLiteral("잠시 후 다시 시도하세요.")));
         view()->scrollToEnd();
         QVERIFY(api().settle());
         QCOMPARE(askedPages(), (QList<qint64>{1, 2}));
@@ -278,7 +239,8 @@ private Q_SLOTS:
         arriveAndSettle();
         const QList<AddressData> before = controller()->list.rows();
         for (const qint64 p : {1, 2})
-            replaced.insert(p, Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"), resultData));
+            replies.replaced.insert(
+                p, Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"), resultData));
         controller()->init();
         QVERIFY(api().settle());
         view()->scrollToEnd();
@@ -292,8 +254,8 @@ private Q_SLOTS:
 
     void emptyFirstPageEmptiesTheList() {
         arriveAndSettle();
-        replaced.insert(1, Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"),
-                                           R"({"totalPages":0,"totalElements":0,"last":true})"));
+        replies.replaced.insert(1, Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"),
+                                                   R"({"totalPages":0,"totalElements":0,"last":true})"));
         controller()->init();
         QVERIFY(api().settle());
         QCOMPARE(shown(), 0);
@@ -341,11 +303,12 @@ private Q_SLOTS:
 
     void afterSignOutTheControllerIsGoneAndALateReplyShowsNowhere() {
         arriveAndSettle();
-        delay = 3000ms;
-        replaced.insert(1, Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"),
-                                           R"({"content":[{"clazzSeq":99999,"contactName":"늦은 답"}],)"
-                                           R"("totalPages":1,"totalElements":1,"last":true})"));
-        delayedPages = {1};
+        replies.delay = 3000ms;
+        replies.replaced.insert(1,
+                                Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"),
+                                                R"({"content":[{"clazzSeq":99999,"contactName":"늦은 답"}],)"
+                                                R"("totalPages":1,"totalElements":1,"last":true})"));
+        replies.delayedPages = {1};
         controller()->init();
         QTRY_COMPARE(askedPages().size(), 2);
         SessionEnd::run();
@@ -353,10 +316,10 @@ private Q_SLOTS:
         QVERIFY(!Get::isRegistered<PageAddressController>());
 
         // The next teacher signs in before the old reply comes.
-        signIn();
+        QVERIFY(signInOnFirstLine(api()));
         arrive();
         QTRY_VERIFY(controller() && controller()->list.totalPages() == 3);
-        QTest::qWait(int(delay.count()) + 300);
+        QTest::qWait(int(replies.delay.count()) + 300);
         QVERIFY(api().settle());
         for (const AddressData &card : controller()->list.rows())
             QVERIFY(card.clazzSeq != 99999);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../recordings/recordings_fixture.h"
+#include "recordings_fixture.h"
 
 #include "core/get.h"
 #include "seeded_service.h"

@@ -1,8 +1,9 @@
+#include "manual_clock.h"
+#include "navigator_fixture.h"
 #include "scoped.h"
 
 #include "core/design_units.h"
 #include "core/get.h"
-#include "core/manual_clock.h"
 #include "core/navigator.h"
 #include "network/api/api_controller.h"
 #include "network/data/list_position.h"
@@ -66,7 +67,8 @@ private:
     std::unique_ptr<ManualClockScope> clock;
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<Preference> prefs;
-    std::unique_ptr<Navigator> navigator;
+    std::unique_ptr<NavigatorFixture> screens;
+    Navigator *navigator = nullptr;
     QPointer<PageCall> page;
     QList<QVariantMap> conversations;
     QList<QVariantMap> details;
@@ -110,21 +112,18 @@ private Q_SLOTS:
         conversations.clear();
         details.clear();
 
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(324, 631);
-        NavigationService::instance().setNavigator(navigator.get());
+        screens = std::make_unique<NavigatorFixture>(QSize(324, 631), QString());
+        navigator = screens->navigator.get();
         page = new PageCall;
         navigator->push(page);
-        navigator->show();
-        QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(navigator));
         // No token is stored: the arrival sends nothing, and the rows come from the test.
         PageCallController::arrive();
         QCOMPARE(page->controller(), controller());
     }
     void cleanup() {
-        NavigationService::instance().setNavigator(nullptr);
-        navigator.reset();
-        Get::reset();
+        screens.reset();
+        navigator = nullptr;
         hooks.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Preference::setInstance(nullptr);

@@ -1,5 +1,4 @@
-#include "../home/home_double.h"
-#include "gallery.h"
+#include "home_gallery.h"
 
 #include "core/clock.h"
 #include "core/design_units.h"
@@ -25,14 +24,9 @@ using namespace marvik::data;
 class TstCallHistoryGallery : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<ScopedHomeDouble> d;
-    std::unique_ptr<Navigator> navigator;
-    QPointer<Home> home;
+    std::unique_ptr<HomeGallery> g;
 
-    void check(const QString &name) {
-        QVERIFY(gallery::save(navigator.get(), name));
-        QVERIFY(QFileInfo(gallery::directory() + "/" + name + ".png").size() > 0);
-    }
+    void check(const QString &name) { QVERIFY(g->save(name)); }
     static CallData row(qint64 contact, const QString &name, const QString &number, const QString &type,
                         int daysAgo, const QString &time, qint64 count = 1) {
         CallData r;
@@ -48,25 +42,12 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        d = std::make_unique<ScopedHomeDouble>();
+        g = std::make_unique<HomeGallery>();
         // The arrival registers the real controller; no token is stored, so nothing is sent.
         HomeServices::instance().tabArrival[3] = [] { PageCallController::arrive(); };
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(gallery::windowSize);
-        NavigationService::instance().setNavigator(navigator.get());
-        home = new Home;
-        navigator->push(home);
-        navigator->show();
-        QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
-        home->selectionController()->set(3);
-        home->pageView()->jumpToPage(3);
-        QTRY_VERIFY(!home->bottomNavigation()->isAnimating());
+        g->open(3);
     }
-    void cleanupTestCase() {
-        NavigationService::instance().setNavigator(nullptr);
-        navigator.reset();
-        Get::reset();
-    }
+    void cleanupTestCase() { g.reset(); }
 
     void emptyTab() { check("call_history_empty"); }
 
@@ -92,8 +73,8 @@ private Q_SLOTS:
 
     void filterDialog() {
         Get::existing<PageCallController>()->callType.set(QStringLiteral("MISSED"));
-        home->findChild<PageCall *>()->showFilter();
-        QTRY_VERIFY(navigator->topDialog());
+        g->home->findChild<PageCall *>()->showFilter();
+        QTRY_VERIFY(g->navigator->topDialog());
         check("call_history_filter");
     }
 };

@@ -1,14 +1,14 @@
 // The call-history tab on the real REST client against the seeded stand-in with 250 calls on the
 // line: a real home screen offscreen, the test clock for the engine's timers.
-#include "../network/api_fixture.h"
+#include "home_tab_fixture.h"
+#include "manual_clock.h"
 #include "scoped.h"
 
+#include "engine_fixture.h"
 #include "seeded_service.h"
-#include "softphone_doubles.h"
 
 #include "controller/softphone/softphone_controller.h"
 #include "core/design_units.h"
-#include "core/manual_clock.h"
 #include "core/navigator.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"
@@ -44,95 +44,31 @@ public:
     void reloadMessageList() override {}
 };
 
-// The screen position of a widget's point, fixed while the list moves under it.
-void pull(QWidget *pressed, int distance) {
-    const QPointF start = pressed->mapToGlobal(QPointF(10, 10));
-    const auto send = [pressed](QEvent::Type type, QPointF global, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, pressed->mapFromGlobal(global), global, Qt::LeftButton, buttons,
-                          Qt::NoModifier);
-        QApplication::sendEvent(pressed, &event);
-    };
-    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
-    for (int i = 1; i <= 10; ++i)
-        send(QEvent::MouseMove, start + QPointF(0, distance * i / 10.0), Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, start + QPointF(0, distance), Qt::NoButton);
-}
-
 } // namespace
 
 class TstCallHistoryService : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<TestCa> ca;
-    std::unique_ptr<ManualClockScope> clock;
-    std::unique_ptr<ApiFixture> f;
-    std::unique_ptr<Navigator> navigator;
-    std::unique_ptr<Scoped<HomeServices>> hooks;
-    QPointer<Home> home;
+    std::unique_ptr<HomeTabFixture> f;
     SoftphoneController *engine = nullptr;
     ScriptedUserAgent *agent = nullptr;
     marvik::platform::AudioPlayerDoublePool players;
-    // Replies to these pages of the list wait before they come, once each.
-    QList<qint64> delayedPages;
-    std::chrono::milliseconds delay{1500};
-    // Replies given instead of the seeded service's, once each, by page.
-    QHash<qint64, Reply> replaced;
 
     PageCallController *controller() const { return Get::existing<PageCallController>(); }
-    PageCall *page() const { return home->findChild<PageCall *>(); }
+    PageCall *page() const { return f->home->findChild<PageCall *>(); }
     PagedListView *view() const { return page()->listView(); }
 
     // (page, callType) of every list request so far.
-    QList<QPair<qint64, QString>> asked() const {
-        QList<QPair<qint64, QString>> pages;
-        for (const RecordedRequest &r : f->server->requestsTo(listPath))
-            pages.append({r.queryValue(QStringLiteral("page")).toLongLong(),
-                          r.queryValue(QStringLiteral("callType"))});
-        return pages;
-    }
-    QList<qint64> askedPages() const {
-        QList<qint64> pages;
-        for (const auto &[p, type] : asked())
-            pages << p;
-        return pages;
-    }
-    static QList<CallData> callsOf(const QList<CallData> &rows) {
-        QList<CallData> calls;
-        for (const CallData &row : rows)
-            if (row.viewType != ViewType::date)
-                calls << row;
-        return calls;
-    }
-    int shownCalls() const { return int(callsOf(controller()->list.rows()).size()); }
-    void reachTab() { home->pageView()->jumpToPage(Home::TabCall); }
-    void leaveTab() { home->pageView()->jumpToPage(Home::TabKeypad); }
-    void tap(QWidget *well) {
-        QVERIFY(well);
-        QTest::mouseClick(well, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-        clock->clock.advance(400);
-    }
-    void signIn() {
-        const SeedOptions seed;
-        std::optional<ResultUser> user;
-        f->preference->setAuthToken(QString());
-        f->api->login(
-            seed.userId, [&](const ResultUser &r) { user = r; }, seed.password);
-        // Only the sign-in: a reply still under way from before may stay so.
-        QTRY_VERIFY(user && user->resultData);
-        f->preference->setAuthToken(QStringLiteral("Bearer ") + user->resultData->token);
-        f->preference->setCurrentUserSeq(101);
-        f->server->clearRequests();
-    }
-    void buildHome() {
-        home = new Home;
-        navigator->push(home);
-        QCoreApplication::processEvents();
-    }
+    QList<QPair<qint64, QString>> asked() const { return f->asked(QStringLiteral("callType")); }
+    QList<qint64> askedPages() const { return f->replies.askedPages(); }
+    int shownCalls() const { return int(HomeTabFixture::withoutDays(controller()->list.rows()).size()); }
+    void tap(QWidget *well) { f->tap(well); }
     // Page 1 of a first arrival, settled.
     void arriveAndSettle() {
-        reachTab();
+        f->reachTab();
         QTRY_VERIFY(controller() && controller()->list.totalPages() == 3);
-        QVERIFY(f->settle());
+        QVERIFY(f->api.settle());
     }
 
 private Q_SLOTS:
@@ -143,23 +79,12 @@ private Q_SLOTS:
     }
 
     void init() {
-        clock = std::make_unique<ManualClockScope>();
-        clock->clock.advance(100000);
-        f = std::make_unique<ApiFixture>(*ca);
         SeedOptions seed;
         seed.generatedCalls = totalCalls;
-        f->server->enableSeededData(seed);
-        delayedPages.clear();
-        replaced.clear();
-        delay = 1500ms;
-        f->server->scriptHandler("GET", listPath, [this](const RecordedRequest &r) {
-            const qint64 p = r.queryValue(QStringLiteral("page")).toLongLong();
-            Reply reply = replaced.contains(p) ? replaced.take(p) : f->server->seededService()->handle(r);
-            if (delayedPages.removeOne(p))
-                reply.delay = delay;
-            return reply;
-        });
-        signIn();
+        // The settings tab's own load would re-register the engine without the scripted agent.
+        HomeServices withoutSettings = HomeServices::instance();
+        withoutSettings.makeSettingPage = nullptr;
+        f = std::make_unique<HomeTabFixture>(*ca, seed, Home::TabCall, listPath, std::move(withoutSettings));
 
         SoftphoneServices services;
         auto scripted = std::make_unique<ScriptedUserAgent>();
@@ -172,36 +97,18 @@ private Q_SLOTS:
         services.launcher = std::make_unique<marvik::platform::ProcessLauncherDouble>();
         services.neighbours = std::make_unique<SoftphoneNeighbours>();
         engine = Get::put<SoftphoneController>(std::make_unique<SoftphoneController>(std::move(services)));
-
-        // The settings tab's own load would re-register the engine without the scripted agent.
-        HomeServices withoutSettings = HomeServices::instance();
-        withoutSettings.makeSettingPage = nullptr;
-        hooks = std::make_unique<Scoped<HomeServices>>(std::move(withoutSettings));
-
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(324, 631);
-        NavigationService::instance().setNavigator(navigator.get());
-        navigator->show();
-        QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
-        buildHome();
+        f->buildHome();
         // Listening, so the engine hears the agent's call events.
         engine->initSoftphone(EngineFixture::account());
-        clock->clock.advance(200);
+        f->clock.clock.advance(200);
     }
-    void cleanup() {
-        f->settle();
-        NavigationService::instance().setNavigator(nullptr);
-        navigator.reset();
-        hooks.reset();
-        f.reset();
-        clock.reset();
-    }
+    void cleanup() { f.reset(); }
 
     void pagesComeOnceEachAndTheSeamDayIsOneCard() {
         arriveAndSettle();
         QCOMPARE(shownCalls(), 100);
         QCOMPARE(askedPages(), QList<qint64>{1});
-        QCOMPARE(f->server->requestsTo(listPath).first().queryValue(QStringLiteral("size")),
+        QCOMPARE(f->api.server->requestsTo(listPath).first().queryValue(QStringLiteral("size")),
                  QStringLiteral("100"));
         QVERIFY(view()->builtRowCount() < view()->rowCount());
 
@@ -211,12 +118,12 @@ private Q_SLOTS:
         QTRY_COMPARE(shownCalls(), totalCalls);
         for (int i = 0; i < 3; ++i)
             view()->scrollToEnd();
-        QVERIFY(f->settle());
+        QVERIFY(f->api.settle());
         QCOMPARE(askedPages(), (QList<qint64>{1, 2, 3}));
         QCOMPARE(controller()->list.page(), 3);
 
         // The calls in the server's order, each once.
-        const QList<CallData> calls = callsOf(controller()->list.rows());
+        const QList<CallData> calls = HomeTabFixture::withoutDays(controller()->list.rows());
         for (int i = 0; i < totalCalls; ++i)
             QCOMPARE(calls[i].callSeq, 20000 + i);
         // Calls 98..104 are one day across the first seam: one header, one card.
@@ -256,39 +163,39 @@ private Q_SLOTS:
         QTRY_COMPARE(controller()->list.page(), 2);
 
         tap(page()->findChild<QWidget *>(QStringLiteral("homeAppbarFilter")));
-        QTRY_VERIFY(navigator->topDialog());
-        QWidget *dialog = navigator->topDialog();
+        QTRY_VERIFY(f->screens.navigator->topDialog());
+        QWidget *dialog = f->screens.navigator->topDialog();
         tap(dialog->findChild<CInkWell *>(QStringLiteral("callFilterRow%1").arg(choice)));
-        QTRY_COMPARE(navigator->dialogCount(), 0);
-        QVERIFY(f->settle());
+        QTRY_COMPARE(f->screens.navigator->dialogCount(), 0);
+        QVERIFY(f->api.settle());
         QCOMPARE(asked().last(), qMakePair(qint64(1), callType));
         QCOMPARE(controller()->list.page(), 1);
-        const QList<CallData> calls = callsOf(controller()->list.rows());
+        const QList<CallData> calls = HomeTabFixture::withoutDays(controller()->list.rows());
         QVERIFY(!calls.isEmpty());
         for (const CallData &row : calls)
             if (!callType.isEmpty())
                 QCOMPARE(row.callType.value_or(QString()), callType);
 
         // The tick survives a tab switch and init; each sends the same type again.
-        leaveTab();
-        reachTab();
+        f->leaveTab();
+        f->reachTab();
         controller()->init();
-        QVERIFY(f->settle());
+        QVERIFY(f->api.settle());
         const auto last = asked().mid(asked().size() - 2);
         QCOMPARE(last, (QList<QPair<qint64, QString>>{{1, callType}, {1, callType}}));
         tap(page()->findChild<QWidget *>(QStringLiteral("homeAppbarFilter")));
-        QTRY_VERIFY(navigator->topDialog());
-        const auto checks =
-            navigator->topDialog()->findChildren<CustomIconButton *>(QStringLiteral("callFilterCheck"));
+        QTRY_VERIFY(f->screens.navigator->topDialog());
+        const auto checks = f->screens.navigator->topDialog()->findChildren<CustomIconButton *>(
+            QStringLiteral("callFilterCheck"));
         QCOMPARE(checks.size(), 4);
         for (int i = 0; i < 4; ++i)
             QCOMPARE(checks[i]->imagePath(), i == choice
                                                  ? QStringLiteral("assets/images/img_check.png")
                                                  : QStringLiteral("assets/images/img_check_default.png"));
         // Closing without a choice changes nothing.
-        navigator->dialogOf(navigator->topDialog()).close();
-        QTRY_COMPARE(navigator->dialogCount(), 0);
-        QVERIFY(f->settle());
+        f->screens.navigator->dialogOf(f->screens.navigator->topDialog()).close();
+        QTRY_COMPARE(f->screens.navigator->dialogCount(), 0);
+        QVERIFY(f->api.settle());
         QCOMPARE(controller()->callType(), callType);
     }
 
@@ -300,23 +207,23 @@ private Q_SLOTS:
     void delayedPageTwoNeverShows() {
         QFETCH(bool, byFilter);
         arriveAndSettle();
-        delayedPages = {2};
+        f->replies.delayedPages = {2};
         view()->scrollToEnd();
         QTRY_COMPARE(askedPages(), (QList<qint64>{1, 2}));
         if (byFilter) {
             tap(page()->findChild<QWidget *>(QStringLiteral("homeAppbarFilter")));
-            QTRY_VERIFY(navigator->topDialog());
-            tap(navigator->topDialog()->findChild<CInkWell *>(QStringLiteral("callFilterRow3")));
+            QTRY_VERIFY(f->screens.navigator->topDialog());
+            tap(f->screens.navigator->topDialog()->findChild<CInkWell *>(QStringLiteral("callFilterRow3")));
         } else {
             view()->scrollArea()->verticalScrollBar()->setValue(0);
-            pull(view()->rowWidget(1), 200);
+            pullDown(view()->rowWidget(1), 200);
         }
         QTRY_COMPARE(askedPages(), (QList<qint64>{1, 2, 1}));
         // Past the delayed reply: only the new page 1 shows.
-        QTest::qWait(int(delay.count()) + 300);
-        QVERIFY(f->settle());
+        QTest::qWait(int(f->replies.delay.count()) + 300);
+        QVERIFY(f->api.settle());
         QCOMPARE(controller()->list.page(), 1);
-        const QList<CallData> calls = callsOf(controller()->list.rows());
+        const QList<CallData> calls = HomeTabFixture::withoutDays(controller()->list.rows());
         QVERIFY(!calls.isEmpty() && calls.size() <= 100);
         for (const CallData &row : calls)
             QVERIFY2(row.callSeq < 20000 + 100 || byFilter, qPrintable(QString::number(row.callSeq)));
@@ -325,7 +232,7 @@ private Q_SLOTS:
                 QCOMPARE(row.callType, std::optional<QString>(QStringLiteral("RECV")));
         // The next page is the new list's own: page 2 of all calls; the 50 incoming calls have none.
         view()->scrollToEnd();
-        QVERIFY(f->settle());
+        QVERIFY(f->api.settle());
         if (byFilter) {
             QCOMPARE(controller()->list.totalPages(), 1);
             QCOMPARE(askedPages().size(), 3);
@@ -338,12 +245,12 @@ private Q_SLOTS:
     void failedPageIsAskedAgain() {
         arriveAndSettle();
         const QList<CallData> before = controller()->list.rows();
-        replaced.insert(2,
-                        Reply::envelope(QStringLiteral("9999"), QStringLiteral("잠시 후 다시 시도하세요.")));
+        f->replies.replaced.insert(
+            2, Reply::envelope(QStringLiteral("9999"), QStringLiteral("잠시 후 다시 시도하세요.")));
         view()->scrollToEnd();
-        QVERIFY(f->settle());
+        QVERIFY(f->api.settle());
         QCOMPARE(askedPages(), (QList<qint64>{1, 2}));
-        QCOMPARE(f->ui.log(), QStringList{QStringLiteral("error:잠시 후 다시 시도하세요.")});
+        QCOMPARE(f->api.ui.log(), QStringList{QStringLiteral("error:잠시 후 다시 시도하세요.")});
         QCOMPARE(controller()->list.page(), 1);
         QCOMPARE(controller()->list.rows().size(), before.size());
         // The next scroll at the end asks page 2 again, and it lands.
@@ -364,52 +271,53 @@ private Q_SLOTS:
         QFETCH(QByteArray, resultData);
         arriveAndSettle();
         const QList<CallData> before = controller()->list.rows();
-        f->ui.clear();
+        f->api.ui.clear();
         for (const qint64 p : {1, 2})
-            replaced.insert(p, Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"), resultData));
+            f->replies.replaced.insert(
+                p, Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"), resultData));
         controller()->init();
-        QVERIFY(f->settle());
+        QVERIFY(f->api.settle());
         view()->scrollToEnd();
-        QVERIFY(f->settle());
+        QVERIFY(f->api.settle());
         QCOMPARE(askedPages(), (QList<qint64>{1, 1, 2}));
-        QCOMPARE(f->ui.log(), (QStringList{QStringLiteral("internal"), QStringLiteral("internal")}));
+        QCOMPARE(f->api.ui.log(), (QStringList{QStringLiteral("internal"), QStringLiteral("internal")}));
         QCOMPARE(controller()->list.page(), 1);
         QCOMPARE(controller()->list.totalPages(), 3);
         QCOMPARE(controller()->list.rows().size(), before.size());
-        QCOMPARE(callsOf(controller()->list.rows()).first().callSeq, 20000);
+        QCOMPARE(HomeTabFixture::withoutDays(controller()->list.rows()).first().callSeq, 20000);
     }
 
     void withoutTokenNothingIsSent() {
-        f->preference->setAuthToken(QString());
-        reachTab();
+        f->api.preference->setAuthToken(QString());
+        f->reachTab();
         QVERIFY(controller());
         controller()->init();
-        QVERIFY(f->settle());
-        QVERIFY(f->server->requestsTo(listPath).isEmpty());
+        QVERIFY(f->api.settle());
+        QVERIFY(f->api.server->requestsTo(listPath).isEmpty());
         QVERIFY(page()->listView()->emptyText()->isVisible());
     }
 
     void callEndReloadsOnceTheTabWasReached() {
         ScriptedCall *first = agent->newCall(QStringLiteral("01023450002"), SoftphoneControl::None, true);
         agent->emitState(first, SoftphoneCallEventKind::Ended, SoftphoneOriginator::Remote);
-        clock->clock.advance(2000);
-        QVERIFY(f->settle());
+        f->clock.clock.advance(2000);
+        QVERIFY(f->api.settle());
         QVERIFY(!controller());
-        QVERIFY(f->server->requestsTo(listPath).isEmpty());
+        QVERIFY(f->api.server->requestsTo(listPath).isEmpty());
 
         arriveAndSettle();
-        leaveTab();
+        f->leaveTab();
         QCOMPARE(askedPages(), QList<qint64>{1});
         ScriptedCall *second = agent->newCall(QStringLiteral("01023450002"), SoftphoneControl::None, true);
         agent->emitState(second, SoftphoneCallEventKind::Ended, SoftphoneOriginator::Remote);
-        clock->clock.advance(1999);
-        QVERIFY(f->settle());
+        f->clock.clock.advance(1999);
+        QVERIFY(f->api.settle());
         QCOMPARE(askedPages().size(), 1);
-        clock->clock.advance(1);
+        f->clock.clock.advance(1);
         QTRY_COMPARE(askedPages(), (QList<qint64>{1, 1}));
 
         // Resumption after the window was hidden reloads as well.
-        QWidget *window = navigator.get();
+        QWidget *window = f->screens.navigator.get();
         window->hide();
         window->show();
         QApplication::setActiveWindow(window);
@@ -418,34 +326,34 @@ private Q_SLOTS:
     }
 
     void forcedSignOutDropsTheDelayedReply() {
-        delay = 4000ms;
+        f->replies.delay = 4000ms;
         arriveAndSettle();
-        replaced.insert(
+        f->replies.replaced.insert(
             1, Reply::envelope(
                    QStringLiteral("000"), QStringLiteral("성공"),
                    R"({"content":[{"callSeq":99999,"callTime":"2024-03-02 10:00:00"}],"totalPages":1})"));
-        delayedPages = {1};
+        f->replies.delayedPages = {1};
         controller()->init();
         QTRY_COMPARE(askedPages().size(), 2);
 
         // "X-RuzovErov: Logout" signs the teacher out 2 s later.
         ScriptedCall *logout = agent->newCall(QStringLiteral("07000000000"), SoftphoneControl::Logout);
         agent->emitState(logout, SoftphoneCallEventKind::Initiated, SoftphoneOriginator::Remote);
-        clock->clock.advance(2000);
+        f->clock.clock.advance(2000);
         QVERIFY(!controller());
-        QTRY_VERIFY(!home);
+        QTRY_VERIFY(!f->home);
 
         // The next teacher signs in before the old reply comes.
-        signIn();
-        buildHome();
-        reachTab();
+        QVERIFY(signInOnFirstLine(f->api));
+        f->buildHome();
+        f->reachTab();
         QTRY_VERIFY(controller() && controller()->list.totalPages() == 3);
-        QTest::qWait(int(delay.count()) + 300);
-        QVERIFY(f->settle());
+        QTest::qWait(int(f->replies.delay.count()) + 300);
+        QVERIFY(f->api.settle());
         QCOMPARE(controller()->list.totalPages(), 3);
         for (const CallData &row : controller()->list.rows())
             QVERIFY(row.callSeq != 99999);
-        QVERIFY(!f->ui.log().contains(QStringLiteral("internal")));
+        QVERIFY(!f->api.ui.log().contains(QStringLiteral("internal")));
     }
 };
 

@@ -1,9 +1,9 @@
 #include "engine_world.h"
+#include "doubles/desktop_notifier_double.h"
+#include "doubles/process_launcher_double.h"
 
 #include "core/get.h"
 #include "core/page.h"
-#include "platform/desktop_notifier_double.h"
-#include "platform/process_launcher_double.h"
 #include "ui/custom/custom_text.h"
 #include "ui/softphone/softphone_call_button.h"
 #include "util/app_settings.h"

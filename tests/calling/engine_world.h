@@ -1,9 +1,10 @@
 #pragma once
 
+#include "doubles/audio_player_double.h"
+
 #include "controller/softphone/sip_user_agent_adapter.h"
 #include "controller/softphone/softphone_controller.h"
 #include "core/navigator.h"
-#include "platform/audio_player_double.h"
 #include "util/preference.h"
 
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
+#include "engine_fixture.h"
 #include "gallery.h"
-#include "softphone_doubles.h"
 #include "test_ca.h"
 
 #include "controller/softphone/dial_controller.h"
@@ -250,13 +250,13 @@ private Q_SLOTS:
         contact.contactNickname = QStringLiteral("민수 아버지");
         f.server->answerLookup(contact);
         QTRY_VERIFY(f.navigator->topPage()->findChild<Avatar *>()->hasPicture());
-        QVERIFY(gallery::save(f.navigator.get(), QStringLiteral("call_incoming")));
+        QVERIFY(gallery::save(f.navigator, QStringLiteral("call_incoming")));
         f.agent()->emitState(call, Kind::Accepted);
         QTRY_VERIFY(f.navigator->topPage()->findChild<Avatar *>()->hasPicture());
-        QVERIFY(gallery::save(f.navigator.get(), QStringLiteral("call_dialling")));
+        QVERIFY(gallery::save(f.navigator, QStringLiteral("call_dialling")));
         f.agent()->emitState(call, Kind::Confirmed);
         f.clock->clock.advance(83000);
-        QVERIFY(gallery::save(f.navigator.get(), QStringLiteral("call_connected")));
+        QVERIFY(gallery::save(f.navigator, QStringLiteral("call_connected")));
     }
 };
 

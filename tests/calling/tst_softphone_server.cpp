@@ -1,5 +1,6 @@
+#include "engine_fixture.h"
+#include "recording_api_reply_ui.h"
 #include "scoped.h"
-#include "softphone_doubles.h"
 #include "test_ca.h"
 
 #include "controller/softphone/api_softphone_server.h"
@@ -9,7 +10,6 @@
 #include "core/get.h"
 #include "network/api/api_controller.h"
 #include "network/api/api_handover.h"
-#include "network/api/recording_api_reply_ui.h"
 #include "sandbox_server.h"
 #include "util/app_settings.h"
 

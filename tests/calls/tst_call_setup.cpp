@@ -1,6 +1,5 @@
-#include "loopback_service.h"
 #include "other_phone.h"
-#include "signed_in_app.h"
+#include "signed_in_on_kamailio.h"
 #include "skipping_clock.h"
 #include "stun_stand_in.h"
 
@@ -23,14 +22,15 @@ class TstCallSetup : public QObject {
 private:
     const QString callee = QStringLiteral("07080002002");
     const QString calleePassword = QStringLiteral("callee-pw");
-    LoopbackService service;
-    std::unique_ptr<SignedInApp> app;
+    SignedInOnKamailio world;
     OtherPhone other;
     StunStandIn silent{StunStandIn::Mode::Silent};
     StunStandIn answering{StunStandIn::Mode::Answer};
     SkippingClock clock;
 
-    SipUserAgentAdapter *adapter() const { return dynamic_cast<SipUserAgentAdapter *>(app->engine->agent()); }
+    SipUserAgentAdapter *adapter() const {
+        return dynamic_cast<SipUserAgentAdapter *>(world.app->engine->agent());
+    }
     Navigator *navigator() const { return rootScreen()->navigator(); }
     QString topPage() const { return navigator()->topPage()->objectName(); }
     QString status() const {
@@ -38,8 +38,8 @@ private:
         return text ? text->text() : QString();
     }
     QStringList invitesSent() {
-        return service.kamailio.logLines(QStringLiteral("MARVIK request INVITE from sip:") +
-                                         service.seed.sipNumber + QLatin1Char('@'));
+        return world.service.kamailio.logLines(QStringLiteral("MARVIK request INVITE from sip:") +
+                                               world.service.seed.sipNumber + QLatin1Char('@'));
     }
 
     // The engine registers again with these STUN hosts and gathering bounds.
@@ -49,8 +49,8 @@ private:
         settings.iceGatherAfterHostMs = afterHostMs;
         settings.iceGatherTimeoutMs = capMs;
         AppSettings::setCurrent(settings);
-        app->engine->reRegister();
-        return QTest::qWaitFor([this] { return app->engine->registered(); }, 15000);
+        world.app->engine->reRegister();
+        return QTest::qWaitFor([this] { return world.app->engine->registered(); }, 15000);
     }
 
     void pressCall() {
@@ -74,10 +74,10 @@ private:
 
     // Back to the dial pad with nothing left of the call.
     void expectIdleOnTheDialPad() {
-        QTRY_VERIFY_WITH_TIMEOUT(!app->engine->currentCall(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!world.app->engine->currentCall(), 15000);
         QCOMPARE(navigator()->depth(), 1);
         QVERIFY(qobject_cast<Home *>(navigator()->topPage()));
-        QCOMPARE(app->engine->currentTab, 2);
+        QCOMPARE(world.app->engine->currentTab, 2);
         QCOMPARE(Get::existing<KeypadController>()->keyNum.value(), QString());
     }
 
@@ -87,14 +87,11 @@ private Q_SLOTS:
             QSKIP("kamailio is not installed");
         QVERIFY(silent.start());
         QVERIFY(answering.start());
-        const QString error = service.start({{callee, calleePassword}});
+        const QString error = world.start({{callee, calleePassword}});
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        app = std::make_unique<SignedInApp>();
-        const QString started = app->start();
-        QVERIFY2(started.isEmpty(), qPrintable(started));
         // The stand-in's settings name no STUN host at all.
         QCOMPARE(AppSettings::current().stunHosts, QStringList());
-        QVERIFY(other.start(service.kamailio, callee, calleePassword));
+        QVERIFY(other.start(world.service.kamailio, callee, calleePassword));
     }
 
     void init() {
@@ -105,7 +102,7 @@ private Q_SLOTS:
 
     void cleanupTestCase() {
         other.agent.stop();
-        app.reset();
+        world.app.reset();
         Get::reset();
     }
 
@@ -131,9 +128,10 @@ private Q_SLOTS:
         QCOMPARE(statusAtInitiated, QStringLiteral("전화 발신중입니다"));
         expectIdleOnTheDialPad();
         // A round trip through Kamailio on the same socket: whatever the hang-up sent is logged by now.
-        QCOMPARE(service.kamailio.sendMessage(service.seed.sipNumber, QStringLiteral("ping")), 200);
+        QCOMPARE(world.service.kamailio.sendMessage(world.service.seed.sipNumber, QStringLiteral("ping")),
+                 200);
         QVERIFY(invitesSent().isEmpty());
-        QVERIFY(service.kamailio.logLines(QStringLiteral("MARVIK request CANCEL")).isEmpty());
+        QVERIFY(world.service.kamailio.logLines(QStringLiteral("MARVIK request CANCEL")).isEmpty());
         QVERIFY(other.incoming.isEmpty());
     }
 
@@ -172,7 +170,7 @@ private Q_SLOTS:
         QVERIFY(!offer.contains(QLatin1String(" typ srflx")));
 
         QVERIFY(other.answerFirst());
-        QTRY_VERIFY_WITH_TIMEOUT(app->engine->callConnected(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(world.app->engine->callConnected(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(adapter()->receivedAudioBuffers() > 20, 15000);
         click(QStringLiteral("hangupButton"));
         expectIdleOnTheDialPad();

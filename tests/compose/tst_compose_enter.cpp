@@ -1,6 +1,6 @@
 #include "compose_fixture.h"
+#include "doubles/modifier_keys_double.h"
 
-#include "platform/modifier_keys_double.h"
 #include "ui/message/enter_send.h"
 #include "ui/message/message_attachments.h"
 

@@ -1,6 +1,6 @@
 // Pictures of the compose pieces for review, alone and under a seeded conversation.
-#include "../conversation/conversation_fixture.h"
 #include "compose_fixture.h"
+#include "conversation_fixture.h"
 
 #include "gallery.h"
 #include "ui/common/paged_list_view.h"

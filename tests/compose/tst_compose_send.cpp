@@ -2,8 +2,8 @@
 // fields and files, what a taken send leads to, a refused send, a points shortage and a vanished
 // file that keep what was written, a blank text, Enter during a send; the grid's number notice and
 // reservation.
-#include "../conversation/conversation_fixture.h"
 #include "compose_fixture.h"
+#include "conversation_fixture.h"
 #include "scoped.h"
 
 #include "ui/custom/c_ink_well.h"

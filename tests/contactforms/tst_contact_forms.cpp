@@ -2,10 +2,10 @@
 // forms, the order of the checks, the leave question of the modification forms, the nickname dialog,
 // and the gallery shots of the screens that need no server.
 #include "form_support.h"
+#include "navigator_fixture.h"
 #include "type_keys.h"
 #include "widget_geometry.h"
 
-#include "../uikit/navigator_fixture.h"
 #include "core/design_units.h"
 #include "gallery.h"
 #include "network/api/api_controller.h"

@@ -2,9 +2,9 @@
 // server receives them, the refresh after a save, the detail's reload, one change at a time, and
 // the group chooser with its new-group row.
 #include "form_support.h"
+#include "recordings_fixture.h"
 #include "type_keys.h"
 
-#include "../recordings/recordings_fixture.h"
 #include "controller/address/address_detail_renew_controller.h"
 #include "core/design_units.h"
 #include "gallery.h"

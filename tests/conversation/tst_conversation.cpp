@@ -1,5 +1,7 @@
 // The conversation screen offscreen: the row rules, the title and subtitle, the more menu, the
 // contact forms it opens, the bubbles' times, tiles, links and copy, and the pinch zoom.
+#include "message_screen_fixture.h"
+#include "recording_api_reply_ui.h"
 #include "scoped.h"
 
 #include "bubble_text_lines.h"
@@ -9,7 +11,6 @@
 #include "core/navigator.h"
 #include "native_pinch.h"
 #include "network/api/api_reply_ui.h"
-#include "network/api/recording_api_reply_ui.h"
 #include "ui/address/address_services.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"
@@ -102,22 +103,11 @@ QStringList visibleEntries(QWidget *menu) {
 class TstConversation : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir dir;
-    std::unique_ptr<Preference> prefs;
-    std::unique_ptr<Navigator> navigator;
-    RecordingApiReplyUi replyUi;
-    std::unique_ptr<Scoped<ApiReplyUi>> replyScope;
-    QStringList calls;
-    QList<QVariantMap> selectReceivers;
-    QList<QVariantMap> receiverViews;
-    int toFirstPage = 0;
-    int unreadAsked = 0;
-    std::unique_ptr<Scoped<HomeServices>> homeHooks;
-    std::unique_ptr<Scoped<MessageServices>> messageHooks;
+    std::unique_ptr<MessageScreenFixture> f;
 
     MessageDetail *openScreen(const QVariantMap &arguments) {
         MessageDetail::open(arguments);
-        auto *screen = qobject_cast<MessageDetail *>(navigator->topPage());
+        auto *screen = qobject_cast<MessageDetail *>(f->navigator->topPage());
         if (screen)
             QCoreApplication::processEvents();
         return screen;
@@ -129,7 +119,7 @@ private:
         return screen->findChild<CustomText *>(QStringLiteral("messageDetailSubTitle"));
     }
     QString stored(const char *key) const {
-        return QSettings(dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat)
+        return QSettings(f->dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat)
             .value(key)
             .toString();
     }
@@ -141,53 +131,9 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase() {
-        DesignUnits::update(QSize(324, 720));
-        QVERIFY(dir.isValid());
-        AppSettings settings;
-        // Nothing answers there: requests fail at once.
-        settings.apiBaseUrl = QStringLiteral("https://127.0.0.1:1");
-        AppSettings::setCurrent(settings);
-    }
-    void init() {
-        prefs = std::make_unique<Preference>(dir.filePath(QStringLiteral("prefs.ini")));
-        Preference::setInstance(prefs.get());
-        prefs->setAuthToken(QStringLiteral("Bearer t"));
-        replyScope = std::make_unique<Scoped<ApiReplyUi>>(&replyUi);
-        calls.clear();
-        selectReceivers.clear();
-        receiverViews.clear();
-        toFirstPage = 0;
-        unreadAsked = 0;
-        HomeServices home;
-        home.makeCall = [this](const QString &n) { calls << n; };
-        home.getUnreadCount = [this] { ++unreadAsked; };
-        homeHooks = std::make_unique<Scoped<HomeServices>>(std::move(home));
-        MessageServices message;
-        message.openSelectReceiver = [this](const QVariantMap &a) { selectReceivers << a; };
-        message.showReserveReceiver = [this](const QVariantMap &a) { receiverViews << a; };
-        message.messageListToFirstPage = [this] { ++toFirstPage; };
-        messageHooks = std::make_unique<Scoped<MessageServices>>(std::move(message));
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(324, 720);
-        NavigationService::instance().setNavigator(navigator.get());
-        navigator->push(new QWidget);
-        navigator->show();
-        QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
-    }
-    void cleanup() {
-        navigator->popUntilFirst();
-        NavigationService::instance().setNavigator(nullptr);
-        navigator.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Get::reset();
-        messageHooks.reset();
-        homeHooks.reset();
-        replyScope.reset();
-        Preference::setInstance(nullptr);
-        prefs.reset();
-        QFile::remove(dir.filePath(QStringLiteral("prefs.ini")));
-    }
+    void initTestCase() { DesignUnits::update(QSize(324, 720)); }
+    void init() { f = std::make_unique<MessageScreenFixture>(); }
+    void cleanup() { f.reset(); }
 
     // Pages as the server sends them (newest first) turned into rows and merged page after page.
     void rowRules_data() {
@@ -361,7 +307,7 @@ private Q_SLOTS:
         QVERIFY(!c->isGroup());
         QCOMPARE(c->contactSeq(), qint64(405));
         QCOMPARE(c->contactName(), QStringLiteral("정하은"));
-        QVERIFY(QSettings(dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat)
+        QVERIFY(QSettings(f->dir.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat)
                     .contains("current_room_id"));
         QCOMPARE(stored("current_room_id"), QString());
         // An empty room asks nothing.
@@ -418,7 +364,7 @@ private Q_SLOTS:
     // The menu drops from its button, inside the window, and leaves the rest of the screen as it was.
     void menuDropsBelowItsButtonWithoutDimming() {
         MessageDetail *screen = openScreen({{"opponentNumber", "01011112222"}, {"type2", "PERSONAL"}});
-        QWidget *window = navigator.get();
+        QWidget *window = f->navigator.get();
         // The menu takes the focus: a blinking cursor in the input would change pixels of its own.
         if (QWidget *focused = QApplication::focusWidget())
             focused->clearFocus();
@@ -466,13 +412,13 @@ private Q_SLOTS:
             QVERIFY(!screen->menuController()->isShowing());
         };
         tapEntry(QStringLiteral("messageMenuCall"));
-        QCOMPARE(calls, QStringList{QStringLiteral("01023450002")});
+        QCOMPARE(f->calls, QStringList{QStringLiteral("01023450002")});
         QTest::qWait(350);
         tapEntry(QStringLiteral("messageMenuSelectReceiver"));
-        QCOMPARE(selectReceivers.size(), 1);
-        QCOMPARE(selectReceivers[0].value("contactSeq").toLongLong(), qint64(0));
-        QCOMPARE(selectReceivers[0].value("opponentNumber").toString(), QStringLiteral("01023450002"));
-        QVERIFY(!selectReceivers[0].contains("selectedList"));
+        QCOMPARE(f->selectReceivers.size(), 1);
+        QCOMPARE(f->selectReceivers[0].value("contactSeq").toLongLong(), qint64(0));
+        QCOMPARE(f->selectReceivers[0].value("opponentNumber").toString(), QStringLiteral("01023450002"));
+        QVERIFY(!f->selectReceivers[0].contains("selectedList"));
         QSignalSpy capture(screen, &MessageDetail::captureRequested);
         tapEntry(QStringLiteral("messageMenuCapture"));
         QCOMPARE(capture.size(), 1);
@@ -481,13 +427,13 @@ private Q_SLOTS:
         MessageDetail *group = openScreen({{"opponents", QVariant::fromValue(two)}});
         screen = group;
         tapEntry(QStringLiteral("messageMenuReceivers"));
-        QCOMPARE(receiverViews.size(), 1);
-        QCOMPARE(receiverViews[0].value("title").toString(), QStringLiteral("단체문자(2)"));
-        QCOMPARE(receiverViews[0].value("receivers").value<QList<ContactMobile>>().size(), 2);
-        QCOMPARE(receiverViews[0].value("groupId").toString(), QString());
+        QCOMPARE(f->receiverViews.size(), 1);
+        QCOMPARE(f->receiverViews[0].value("title").toString(), QStringLiteral("단체문자(2)"));
+        QCOMPARE(f->receiverViews[0].value("receivers").value<QList<ContactMobile>>().size(), 2);
+        QCOMPARE(f->receiverViews[0].value("groupId").toString(), QString());
         QTest::qWait(350);
         tapEntry(QStringLiteral("messageMenuSelectReceiver"));
-        QCOMPARE(selectReceivers.last().value("selectedList").value<QList<ContactMobile>>().size(), 2);
+        QCOMPARE(f->selectReceivers.last().value("selectedList").value<QList<ContactMobile>>().size(), 2);
 
         // One opponent with the message record: the server's group message.
         MessageData record;
@@ -500,15 +446,15 @@ private Q_SLOTS:
                              {"messageData", QVariant::fromValue(record)},
                              {"type2", "CONTACT"}});
         tapEntry(QStringLiteral("messageMenuReceivers"));
-        QCOMPARE(receiverViews.last().value("groupId").toString(), QStringLiteral("G-9"));
-        QCOMPARE(receiverViews.last().value("sendDate").toString(), QStringLiteral("2024-03-15 10:00:00"));
-        QCOMPARE(receiverViews.last().value("title").toString(), QStringLiteral("그룹문자(4)"));
-        QVERIFY(!receiverViews.last().contains("receivers"));
+        QCOMPARE(f->receiverViews.last().value("groupId").toString(), QStringLiteral("G-9"));
+        QCOMPARE(f->receiverViews.last().value("sendDate").toString(), QStringLiteral("2024-03-15 10:00:00"));
+        QCOMPARE(f->receiverViews.last().value("title").toString(), QStringLiteral("그룹문자(4)"));
+        QVERIFY(!f->receiverViews.last().contains("receivers"));
 
         // Without any list or record: the conversation's number.
         screen = openScreen({{"opponentNumber", "01055556666"}});
         tapEntry(QStringLiteral("messageMenuReceivers"));
-        const auto alone = receiverViews.last().value("receivers").value<QList<ContactMobile>>();
+        const auto alone = f->receiverViews.last().value("receivers").value<QList<ContactMobile>>();
         QCOMPARE(alone.size(), 1);
         QCOMPARE(alone[0].contactMobile.value_or(QString()), QStringLiteral("01055556666"));
     }
@@ -540,7 +486,7 @@ private Q_SLOTS:
         QFETCH(QVariantMap, expected);
         QFETCH(QVariant, result);
         QFETCH(bool, reloads);
-        prefs->setClassInfo(QStringLiteral("3학년 2반"));
+        f->prefs->setClassInfo(QStringLiteral("3학년 2반"));
         QString chooserInfo;
         QString opened;
         QVariantMap openedWith;
@@ -575,22 +521,22 @@ private Q_SLOTS:
         closeForm(result);
         // Page 1 anew, replacing the rows, and the message list from page 1.
         QCOMPARE(c->messageList.generation(), before + (reloads ? 1 : 0));
-        QCOMPARE(toFirstPage, reloads ? 1 : 0);
+        QCOMPARE(f->toFirstPage, reloads ? 1 : 0);
     }
 
     void backAsksUnreadCountThenCloses() {
         MessageDetail *screen = openScreen({{"opponentNumber", "01011112222"}});
-        QCOMPARE(navigator->depth(), 2);
+        QCOMPARE(f->navigator->depth(), 2);
         screen->appbar()->findChild<QAbstractButton *>(QStringLiteral("appbarBack"))->click();
-        QCOMPARE(unreadAsked, 1);
-        QTRY_COMPARE(navigator->depth(), 1);
+        QCOMPARE(f->unreadAsked, 1);
+        QTRY_COMPARE(f->navigator->depth(), 1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!Get::isRegistered<MessageDetailController>());
 
         openScreen({{"opponentNumber", "01011112222"}});
-        navigator->maybePop();
-        QCOMPARE(unreadAsked, 2);
-        QTRY_COMPARE(navigator->depth(), 1);
+        f->navigator->maybePop();
+        QCOMPARE(f->unreadAsked, 2);
+        QTRY_COMPARE(f->navigator->depth(), 1);
     }
 
     void sentTimes_data() {
@@ -699,11 +645,11 @@ private Q_SLOTS:
             MessageData row = message(1, QStringLiteral("2024-03-05 09:05:00"));
             row.messageContent = content.isEmpty() ? std::nullopt : std::optional<QString>(content);
             auto *item = messageDetailListItem(row, 0, &c, 14);
-            item->setParent(navigator->topPage());
+            item->setParent(f->navigator->topPage());
             item->resize(324, 100);
             item->show();
             QWidget *bubble = item->findChild<QWidget *>(QStringLiteral("messageBubbleReceived"));
-            const int dialogs = navigator->dialogCount();
+            const int dialogs = f->navigator->dialogCount();
             if (gesture == 0) {
                 QTest::mouseDClick(bubble, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
             } else if (gesture == 1) {
@@ -718,15 +664,15 @@ private Q_SLOTS:
             QCoreApplication::processEvents();
             if (gesture == 3) {
                 QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("before"));
-                QCOMPARE(navigator->dialogCount(), dialogs);
+                QCOMPARE(f->navigator->dialogCount(), dialogs);
             } else {
                 QCOMPARE(QGuiApplication::clipboard()->text(), content);
-                QTRY_COMPARE(navigator->dialogCount(), dialogs + 1);
-                auto *popup = navigator->topDialog();
+                QTRY_COMPARE(f->navigator->dialogCount(), dialogs + 1);
+                auto *popup = f->navigator->topDialog();
                 auto *said = popup->findChild<CustomText *>(QStringLiteral("popupMessage"));
                 QVERIFY2(said, qPrintable(popup->metaObject()->className()));
                 QCOMPARE(said->text(), QStringLiteral("클립보드에 복사하였습니다."));
-                navigator->pop();
+                f->navigator->pop();
             }
             delete item;
         }
@@ -793,7 +739,7 @@ private Q_SLOTS:
         QCOMPARE(screen->controller()->fontSize(), 14 * 1.3);
         send(Qt::EndNativeGesture, 0);
         QVERIFY(screen->controller()->scrollEnabled());
-        QCOMPARE(prefs->getFontSize(), 14 * 1.3);
+        QCOMPARE(f->prefs->getFontSize(), 14 * 1.3);
         // The stored size opens the next conversation.
         MessageDetail *next = openScreen({{"opponentNumber", "01011112222"}});
         QCOMPARE(next->controller()->fontSize(), 14 * 1.3);

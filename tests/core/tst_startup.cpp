@@ -1,3 +1,6 @@
+#include "doubles/fake_window_control.h"
+#include "scoped.h"
+
 #include "main.h"
 
 #include "controller/softphone/dial_controller.h"
@@ -161,8 +164,8 @@ private Q_SLOTS:
 
     // The REST client knows no screen: start-up gives it the dialogs and the hand-over it reaches.
     void clientSeamsAreBoundAtStartUp() {
-        ScopedApiReplyUi noUi(nullptr);
-        ScopedApiHandover noHooks({});
+        Scoped<ApiReplyUi> noUi(nullptr);
+        Scoped<ApiHandover> noHooks({});
         startApp(*control, nullptr, {});
         control->fireReady();
         Navigator *navigator = rootScreen()->navigator();

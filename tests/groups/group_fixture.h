@@ -2,7 +2,7 @@
 
 // The seeded stand-in signed in, with the group screens opened the way the teacher opens them:
 // the group list from the contacts tab's hook, a group's detail by a tap on its row.
-#include "../address/address_fixture.h"
+#include "address_fixture.h"
 
 #include "core/get.h"
 #include "seeded_service.h"
@@ -45,11 +45,7 @@ struct GroupFixture : AddressFixture {
 
     template <class P = QWidget> P *top() { return qobject_cast<P *>(navigator.topPage()); }
 
-    QString dialogMessage() const {
-        QWidget *dialog = navigator.topDialog();
-        auto *text = dialog ? dialog->findChild<CustomText *>(QStringLiteral("popupMessage")) : nullptr;
-        return text ? text->text() : QString();
-    }
+    QString dialogMessage() const { return topDialogMessage(navigator); }
     // Waits for a dialog with this message and presses its confirm.
     bool confirm(const QString &message) {
         if (!QTest::qWaitFor([&] { return dialogMessage() == message; }, 10000))

@@ -1,12 +1,13 @@
 // The group screens offscreen: the markers and dividers of the group lists, the detail's menu by
 // the group's type and section, select-all on the delete screen, the add-members rows, and the
 // toasts of rows that cannot be ticked.
+#include "navigator_fixture.h"
+#include "recording_api_reply_ui.h"
 #include "scoped.h"
 
 #include "core/design_units.h"
 #include "core/get.h"
 #include "core/navigator.h"
-#include "network/api/recording_api_reply_ui.h"
 #include "ui/address/group/group_delete_controller.h"
 #include "ui/address/group/group_detail.h"
 #include "ui/address/group/group_detail_controller.h"
@@ -73,11 +74,6 @@ QList<bool> ticks(const QList<GroupData> &groups) {
     return out;
 }
 
-QString messageOf(QWidget *dialog) {
-    auto *text = dialog ? dialog->findChild<CustomText *>(QStringLiteral("popupMessage")) : nullptr;
-    return text ? text->text() : QString();
-}
-
 } // namespace
 
 class TstGroups : public QObject {
@@ -86,9 +82,10 @@ class TstGroups : public QObject {
     std::unique_ptr<Preference> prefs;
     RecordingApiReplyUi ui;
     std::unique_ptr<Scoped<ApiReplyUi>> uiScope;
-    std::unique_ptr<Navigator> navigator;
+    std::unique_ptr<NavigatorFixture> screens;
+    Navigator *navigator = nullptr;
 
-    QString topMessage() const { return messageOf(navigator->topDialog()); }
+    QString topMessage() const { return topDialogMessage(*navigator); }
     void closeDialogs() {
         while (QWidget *dialog = navigator->topDialog())
             navigator->dialogOf(dialog).close();
@@ -101,20 +98,14 @@ private Q_SLOTS:
         prefs = std::make_unique<Preference>(dir.filePath(QStringLiteral("prefs.ini")));
         Preference::setInstance(prefs.get());
         uiScope = std::make_unique<Scoped<ApiReplyUi>>(&ui);
-        navigator = std::make_unique<Navigator>();
-        navigator->setAsRoot();
-        NavigationService::instance().setNavigator(navigator.get());
-        navigator->push(new QWidget);
-        navigator->resize(324, 720);
-        navigator->show();
+        screens = std::make_unique<NavigatorFixture>();
+        navigator = screens->navigator.get();
     }
 
     void cleanupTestCase() {
         closeDialogs();
         navigator->popUntilFirst();
-        NavigationService::instance().setNavigator(nullptr);
-        navigator.reset();
-        Get::reset();
+        screens.reset();
         uiScope.reset();
         Preference::setInstance(nullptr);
     }

@@ -1,8 +1,9 @@
 #include "home_double.h"
+#include "manual_clock.h"
+#include "navigator_fixture.h"
 
 #include "core/design_units.h"
 #include "core/get.h"
-#include "core/manual_clock.h"
 #include "core/navigator.h"
 #include "ui/custom/circular_bottom_navigation.h"
 #include "ui/custom/custom_text.h"
@@ -24,7 +25,8 @@ class TstHome : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<ScopedHomeDouble> d;
-    std::unique_ptr<Navigator> navigator;
+    std::unique_ptr<NavigatorFixture> screens;
+    Navigator *navigator = nullptr;
     QPointer<Home> home;
     int unreadAtStart = 0;
 
@@ -35,7 +37,7 @@ private:
         unreadAtStart = rec().unreadRequests;
         navigator->push(home);
         navigator->show();
-        QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(navigator));
         QCoreApplication::processEvents(); // the first frame: start-up routing
     }
     void tapTab(int tab) {
@@ -51,14 +53,11 @@ private Q_SLOTS:
         Get::reset();
         d = std::make_unique<ScopedHomeDouble>();
         CircularBottomNewIconController::iconController().set(false);
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(324, 631);
-        NavigationService::instance().setNavigator(navigator.get());
+        screens = std::make_unique<NavigatorFixture>(QSize(324, 631), QString());
+        navigator = screens->navigator.get();
     }
     void cleanup() {
-        NavigationService::instance().setNavigator(nullptr);
-        navigator.reset();
-        Get::reset();
+        screens.reset();
         d.reset();
     }
 

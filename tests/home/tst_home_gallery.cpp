@@ -1,5 +1,4 @@
-#include "gallery.h"
-#include "home_double.h"
+#include "home_gallery.h"
 
 #include "core/design_units.h"
 #include "core/get.h"
@@ -19,32 +18,16 @@
 class TstHomeGallery : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<ScopedHomeDouble> d;
-    std::unique_ptr<Navigator> navigator;
-    QPointer<Home> home;
+    std::unique_ptr<HomeGallery> g;
 
-    void check(const QString &name) {
-        QVERIFY(gallery::save(navigator.get(), name));
-        QVERIFY(QFileInfo(gallery::directory() + "/" + name + ".png").size() > 0);
-    }
+    void check(const QString &name) { QVERIFY(g->save(name)); }
 
 private Q_SLOTS:
     void initTestCase() {
-        d = std::make_unique<ScopedHomeDouble>();
-        navigator = std::make_unique<Navigator>();
-        // The whole window: the home screen carries its own title bar.
-        navigator->resize(gallery::windowSize);
-        NavigationService::instance().setNavigator(navigator.get());
-        home = new Home;
-        navigator->push(home);
-        navigator->show();
-        QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
+        g = std::make_unique<HomeGallery>();
+        g->open();
     }
-    void cleanupTestCase() {
-        NavigationService::instance().setNavigator(nullptr);
-        navigator.reset();
-        Get::reset();
-    }
+    void cleanupTestCase() { g.reset(); }
 
     void tabs_data() {
         QTest::addColumn<int>("tab");
@@ -57,18 +40,16 @@ private Q_SLOTS:
     void tabs() {
         QFETCH(int, tab);
         CircularBottomNewIconController::iconController().set(tab == 1 || tab == 2);
-        home->selectionController()->set(tab);
-        home->pageView()->jumpToPage(tab);
-        QTRY_VERIFY(!home->bottomNavigation()->isAnimating());
-        check(QTest::currentDataTag());
+        g->showTab(tab);
+        check(QString::fromLatin1(QTest::currentDataTag()));
     }
 
     void keypadWithMatch() {
-        home->selectionController()->set(2);
-        home->pageView()->jumpToPage(2);
-        d->recorded.lookupReply =
+        g->home->selectionController()->set(2);
+        g->home->pageView()->jumpToPage(2);
+        g->hooks.recorded.lookupReply =
             HomeDouble::page(3, "김하늘", QString("엄마"), QString("학부모"), "01012345678");
-        KeypadController *c = home->keypad()->controller();
+        KeypadController *c = g->home->keypad()->controller();
         c->deleteKeyAll();
         for (const QChar k : QStringLiteral("0101234"))
             c->setKeyNum(QString(k));

@@ -1,8 +1,8 @@
 #include "home_double.h"
+#include "manual_clock.h"
 
 #include "core/design_units.h"
 #include "core/get.h"
-#include "core/manual_clock.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/mainpage/fit_text.h"

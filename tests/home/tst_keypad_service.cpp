@@ -1,5 +1,6 @@
 // The dial pad and the home screen on the real REST client, against the HTTPS sandbox on loopback.
-#include "../network/api_fixture.h"
+#include "api_fixture.h"
+#include "navigator_fixture.h"
 #include "scoped.h"
 
 #include "core/navigator.h"
@@ -26,17 +27,13 @@ class TstKeypadService : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<TestCa> ca;
+    std::unique_ptr<NavigatorFixture> screens;
     std::unique_ptr<ApiFixture> f;
-    std::unique_ptr<Navigator> navigator;
     std::unique_ptr<Scoped<ApiHandover>> handover;
     QStringList placed;
     QPointer<PageKeypad> page;
 
-    QString topMessage() const {
-        QWidget *top = navigator->topDialog();
-        auto *text = top ? top->findChild<CustomText *>(QStringLiteral("popupMessage")) : nullptr;
-        return text ? text->text() : QString();
-    }
+    QString topMessage() const { return topDialogMessage(*screens->navigator); }
     void type(const QString &digits) {
         for (const QChar k : digits)
             page->controller()->setKeyNum(QString(k));
@@ -54,25 +51,21 @@ private Q_SLOTS:
         QVERIFY(ca);
     }
     void init() {
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(324, 631);
-        navigator->show();
-        NavigationService::instance().setNavigator(navigator.get());
+        screens = std::make_unique<NavigatorFixture>(QSize(324, 631), QString());
         f = std::make_unique<ApiFixture>(*ca, true);
         ApiHandover hooks = ApiHandover::instance();
         hooks.placeCall = [this](const QString &number) { placed << number; };
         handover = std::make_unique<Scoped<ApiHandover>>(std::move(hooks));
         auto *host = new Page;
         page = new PageKeypad(host);
-        navigator->push(host);
-        page->resize(navigator->size());
+        screens->navigator->push(host);
+        page->resize(screens->navigator->size());
         page->show();
     }
     void cleanup() {
-        navigator.reset();
+        screens.reset();
         handover.reset();
         f.reset();
-        NavigationService::instance().setNavigator(nullptr);
         placed.clear();
         CircularBottomNewIconController::iconController().set(false);
     }
@@ -135,7 +128,7 @@ private Q_SLOTS:
         f->server->script("GET", QStringLiteral("/message/unReadCount/%1").arg(ApiFixture::lineSeq),
                           Reply::envelope("000", "성공", R"({"unReadTotalCount":3})"));
         auto *home = new Home;
-        navigator->replaceAll(home);
+        screens->navigator->replaceAll(home);
         QTRY_VERIFY(home->bottomNavigation()->showsNewDot());
         f->server->script("GET", QStringLiteral("/message/unReadCount/%1").arg(ApiFixture::lineSeq),
                           Reply::envelope("000", "성공", R"({"unReadTotalCount":0})"));

@@ -1,4 +1,4 @@
-#include "softphone_doubles.h"
+#include "engine_fixture.h"
 
 #include "controller/softphone/dial_controller.h"
 #include "core/get.h"

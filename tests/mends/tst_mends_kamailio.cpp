@@ -1,12 +1,13 @@
 #include "loopback_service.h"
+#include "manual_clock.h"
 #include "other_phone.h"
 #include "signed_in_app.h"
+#include "signed_in_on_kamailio.h"
 
 #include "controller/softphone/registration_backoff.h"
 #include "controller/softphone/sip_user_agent_adapter.h"
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
-#include "core/manual_clock.h"
 #include "core/navigator.h"
 #include "main.h"
 #include "media/gst_media_engine.h"
@@ -63,19 +64,16 @@ private Q_SLOTS:
 
     void callScreensKeepTheTitleBarAndSurviveMinimising() {
         const QString caller = QStringLiteral("07080003003");
-        LoopbackService service;
-        const QString error = service.start({{caller, QStringLiteral("caller-pw")}});
+        SignedInOnKamailio world;
+        const QString error = world.start({{caller, QStringLiteral("caller-pw")}});
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        SignedInApp app;
-        const QString started = app.start();
-        QVERIFY2(started.isEmpty(), qPrintable(started));
-        SoftphoneController *engine = app.engine;
+        SoftphoneController *engine = world.app->engine;
         const QPointer<QWidget> home = navigator()->topPage();
         QVERIFY(titleOf(home) && titleOf(home)->isVisible());
 
         OtherPhone phone;
-        QVERIFY(phone.start(service.kamailio, caller, QStringLiteral("caller-pw")));
-        QVERIFY(phone.call(service.seed.sipNumber));
+        QVERIFY(phone.start(world.service.kamailio, caller, QStringLiteral("caller-pw")));
+        QVERIFY(phone.call(world.service.seed.sipNumber));
         QTRY_COMPARE_WITH_TIMEOUT(topName(), QStringLiteral("softphoneCallInputPage"), 20000);
         QVERIFY(titleOf(navigator()->topPage())->isVisible());
         pressMinimise();
@@ -97,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(navigator()->topPage(), home.data());
 
         // The title bar's periodic check (what its 10800 s timer runs) learns of a newer version.
-        service.server.script(
+        world.service.server.script(
             "GET", QStringLiteral("/app/version/windows"),
             marvik::sandbox::Reply::envelope(
                 QStringLiteral("000"), QStringLiteral("성공"),
@@ -105,26 +103,24 @@ private Q_SLOTS:
         CreateWindowTitle::versionCheck();
         QWidget *icon = titleOf(home)->findChild<QWidget *>("titleUpdateIcon");
         QTRY_VERIFY_WITH_TIMEOUT(icon->isVisible(), 10000);
-        QCOMPARE(popupsShown(&app.window), 0);
+        QCOMPARE(popupsShown(&world.app->window), 0);
         phone.agent.stop();
     }
 
     void dialOutEndsTheHiddenCallWith480() {
         const QString callee = QStringLiteral("07080002002");
-        LoopbackService service;
-        const QString error = service.start({{QStringLiteral("anonymous"), QStringLiteral("anon-pw")},
-                                             {callee, QStringLiteral("callee-pw")}});
+        SignedInOnKamailio world;
+        const QString error = world.start({{QStringLiteral("anonymous"), QStringLiteral("anon-pw")},
+                                           {callee, QStringLiteral("callee-pw")}});
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        SignedInApp app;
-        const QString started = app.start();
-        QVERIFY2(started.isEmpty(), qPrintable(started));
-        SoftphoneController *engine = app.engine;
+        SoftphoneController *engine = world.app->engine;
 
         OtherPhone anonymous;
-        QVERIFY(anonymous.start(service.kamailio, QStringLiteral("anonymous"), QStringLiteral("anon-pw")));
+        QVERIFY(
+            anonymous.start(world.service.kamailio, QStringLiteral("anonymous"), QStringLiteral("anon-pw")));
         OtherPhone other;
-        QVERIFY(other.start(service.kamailio, callee, QStringLiteral("callee-pw")));
-        QVERIFY(anonymous.call(service.seed.sipNumber));
+        QVERIFY(other.start(world.service.kamailio, callee, QStringLiteral("callee-pw")));
+        QVERIFY(anonymous.call(world.service.seed.sipNumber));
         QTRY_VERIFY_WITH_TIMEOUT(engine->currentCall(), 20000);
         QVERIFY(qobject_cast<Home *>(navigator()->topPage())); // no screen for it
 

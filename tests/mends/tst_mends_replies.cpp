@@ -1,10 +1,10 @@
+#include "manual_clock.h"
 #include "sign_in_fixture.h"
 #include "sign_in_replies.h"
 #include "test_ca.h"
 
 #include "controller/intro_controller.h"
 #include "controller/session_setup.h"
-#include "core/manual_clock.h"
 #include "network/api/api_controller.h"
 #include "network/parser/reply_text.h"
 #include "sandbox_server.h"

@@ -1,5 +1,5 @@
+#include "engine_fixture.h"
 #include "home_double.h"
-#include "softphone_doubles.h"
 
 #include "core/design_units.h"
 #include "core/get.h"

@@ -1,12 +1,13 @@
 // The messages tab's rows, read filter and floating menu on real widgets offscreen. The tab's
 // controller is real; its requests go to a closed loopback port, and the rows come from the test.
+#include "manual_clock.h"
+#include "navigator_fixture.h"
+#include "recording_api_reply_ui.h"
 #include "scoped.h"
 
 #include "core/design_units.h"
 #include "core/get.h"
-#include "core/manual_clock.h"
 #include "core/navigator.h"
-#include "network/api/recording_api_reply_ui.h"
 #include "network/data/list_position.h"
 #include "network/parser/day_grouping.h"
 #include "ui/address/address_services.h"
@@ -87,7 +88,8 @@ private:
     std::unique_ptr<Preference> prefs;
     RecordingApiReplyUi ui;
     std::unique_ptr<Scoped<ApiReplyUi>> uiScope;
-    std::unique_ptr<Navigator> navigator;
+    std::unique_ptr<NavigatorFixture> screens;
+    Navigator *navigator = nullptr;
     QPointer<PageMessage> page;
     QList<QVariantMap> conversations;
     QList<QVariantMap> receivers;
@@ -172,21 +174,18 @@ private Q_SLOTS:
         };
         addressHooks = std::make_unique<Scoped<AddressServices>>(std::move(a));
 
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(324, 631);
-        NavigationService::instance().setNavigator(navigator.get());
+        screens = std::make_unique<NavigatorFixture>(QSize(324, 631), QString());
+        navigator = screens->navigator.get();
         page = new PageMessage;
         navigator->push(page);
-        navigator->show();
-        QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(navigator));
         QVERIFY(!page->controller());
         PageMessageController::arrive();
         QCOMPARE(page->controller(), controller());
     }
     void cleanup() {
-        NavigationService::instance().setNavigator(nullptr);
-        navigator.reset();
-        Get::reset();
+        screens.reset();
+        navigator = nullptr;
         homeHooks.reset();
         messageHooks.reset();
         addressHooks.reset();
@@ -442,12 +441,11 @@ private Q_SLOTS:
             QCOMPARE(opacityOf(int(labels.size() - 1)), 0.0);
             QVERIFY(!button->isVisible());
             // Out of reach: a tap there meets the main button.
-            QCOMPARE(navigator->childAt(menu()->mapTo(navigator.get(), circle.center())),
-                     menu()->mainButton());
+            QCOMPARE(navigator->childAt(menu()->mapTo(navigator, circle.center())), menu()->mainButton());
         }
         QCOMPARE(labels, (QStringList{"1:1/단체문자", "그룹문자", "예약문자"}));
         // Beside the main button the list takes the taps.
-        const QPoint left = menu()->mainButton()->mapTo(navigator.get(), QPoint(-10, 28));
+        const QPoint left = menu()->mainButton()->mapTo(navigator, QPoint(-10, 28));
         QVERIFY(!menu()->isAncestorOf(navigator->childAt(left)) && navigator->childAt(left) != menu());
         // The bottom right of the tab, 16 pixels in.
         QCOMPARE(menu()->geometry().right(), page->width() - 1 - PageMessage::menuMargin);

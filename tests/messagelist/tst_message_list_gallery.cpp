@@ -1,12 +1,11 @@
-#include "../home/home_double.h"
-#include "gallery.h"
+#include "home_gallery.h"
+#include "recording_api_reply_ui.h"
 #include "scoped.h"
 
 #include "core/clock.h"
 #include "core/design_units.h"
 #include "core/get.h"
 #include "core/navigator.h"
-#include "network/api/recording_api_reply_ui.h"
 #include "network/parser/day_grouping.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/circular_bottom_navigation.h"
@@ -30,17 +29,12 @@ using namespace marvik::data;
 class TstMessageListGallery : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<ScopedHomeDouble> d;
     RecordingApiReplyUi ui;
     std::unique_ptr<Scoped<ApiReplyUi>> uiScope;
-    std::unique_ptr<Navigator> navigator;
-    QPointer<Home> home;
+    std::unique_ptr<HomeGallery> g;
 
-    void check(const QString &name) {
-        QVERIFY(gallery::save(navigator.get(), name));
-        QVERIFY(QFileInfo(gallery::directory() + "/" + name + ".png").size() > 0);
-    }
-    PageMessage *page() const { return home->findChild<PageMessage *>(); }
+    void check(const QString &name) { QVERIFY(g->save(name)); }
+    PageMessage *page() const { return g->home->findChild<PageMessage *>(); }
     static MessageData row(const QString &type, qint64 contact, const QString &name, const QString &number,
                            int daysAgo, const QString &time, const QString &text, qint64 unread = 0,
                            qint64 groupCnt = 0, const QString &nickname = {}) {
@@ -65,25 +59,14 @@ private Q_SLOTS:
         settings.apiBaseUrl = QStringLiteral("https://127.0.0.1:9");
         AppSettings::setCurrent(settings);
         uiScope = std::make_unique<Scoped<ApiReplyUi>>(&ui);
-        d = std::make_unique<ScopedHomeDouble>();
+        g = std::make_unique<HomeGallery>();
         HomeServices::instance().tabArrival[1] = [] { PageMessageController::arrive(); };
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(gallery::windowSize);
-        NavigationService::instance().setNavigator(navigator.get());
-        home = new Home;
-        navigator->push(home);
-        navigator->show();
-        QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
-        home->selectionController()->set(1);
-        home->pageView()->jumpToPage(1);
-        QTRY_VERIFY(!home->bottomNavigation()->isAnimating());
+        g->open(1);
         QVERIFY(Get::existing<PageMessageController>());
         QTest::qWait(300);
     }
     void cleanupTestCase() {
-        NavigationService::instance().setNavigator(nullptr);
-        navigator.reset();
-        Get::reset();
+        g.reset();
         uiScope.reset();
     }
 
@@ -110,10 +93,10 @@ private Q_SLOTS:
 
     void filterDialog() {
         page()->showFilter();
-        QTRY_VERIFY(navigator->topDialog());
+        QTRY_VERIFY(g->navigator->topDialog());
         check("message_list_filter");
-        navigator->dialogOf(navigator->topDialog()).close();
-        QTRY_COMPARE(navigator->dialogCount(), 0);
+        g->navigator->dialogOf(g->navigator->topDialog()).close();
+        QTRY_COMPARE(g->navigator->dialogCount(), 0);
     }
 
     void menuOpen() {

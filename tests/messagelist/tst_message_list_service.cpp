@@ -1,12 +1,12 @@
 // The messages tab on the real REST client against the seeded stand-in with 250 generated
 // conversations on the line: a real home screen offscreen, and pages scripted where a case needs them.
-#include "../network/api_fixture.h"
+#include "home_tab_fixture.h"
+#include "manual_clock.h"
 #include "scoped.h"
 
 #include "seeded_service.h"
 
 #include "core/design_units.h"
-#include "core/manual_clock.h"
 #include "core/navigator.h"
 #include "network/parser/day_grouping.h"
 #include "ui/common/paged_list_view.h"
@@ -60,84 +60,36 @@ class TstMessageListService : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<TestCa> ca;
-    std::unique_ptr<ManualClockScope> clock;
-    std::unique_ptr<ApiFixture> f;
-    std::unique_ptr<Navigator> navigator;
-    std::unique_ptr<Scoped<HomeServices>> hooks;
-    QPointer<Home> home;
+    std::unique_ptr<HomeTabFixture> f;
     QList<QVariantMap> conversations;
     int currentTab = 2;
-    // Replies to these pages of the list wait before they come, once each.
-    QList<qint64> delayedPages;
-    std::chrono::milliseconds delay{1500};
-    // Replies given instead of the seeded service's, once each, by page.
-    QHash<qint64, Reply> replaced;
 
     PageMessageController *controller() const { return Get::existing<PageMessageController>(); }
-    PageMessage *page() const { return home->findChild<PageMessage *>(); }
+    PageMessage *page() const { return f->home->findChild<PageMessage *>(); }
     PagedListView *view() const { return page()->listView(); }
 
     // (page, readType) of every list request so far.
-    QList<QPair<qint64, QString>> asked() const {
-        QList<QPair<qint64, QString>> pages;
-        for (const RecordedRequest &r : f->server->requestsTo(listPath))
-            pages.append({r.queryValue(QStringLiteral("page")).toLongLong(),
-                          r.queryValue(QStringLiteral("readType"))});
-        return pages;
-    }
-    QList<qint64> askedPages() const {
-        QList<qint64> pages;
-        for (const auto &[p, type] : asked())
-            pages << p;
-        return pages;
-    }
-    static QList<MessageData> conversationsOf(const QList<MessageData> &rows) {
-        QList<MessageData> list;
-        for (const MessageData &row : rows)
-            if (row.viewType != ViewType::date)
-                list << row;
-        return list;
-    }
-    int shown() const { return int(conversationsOf(controller()->list.rows()).size()); }
+    QList<QPair<qint64, QString>> asked() const { return f->asked(QStringLiteral("readType")); }
+    QList<qint64> askedPages() const { return f->replies.askedPages(); }
+    int shown() const { return int(HomeTabFixture::withoutDays(controller()->list.rows()).size()); }
     QStringList markers() const {
         QStringList list;
         for (const MessageData &row : controller()->list.rows())
             list << row.viewType;
         return list;
     }
-    void reachTab() { home->pageView()->jumpToPage(Home::TabMessage); }
-    void leaveTab() { home->pageView()->jumpToPage(Home::TabKeypad); }
-    void tap(QWidget *well) {
-        QVERIFY(well);
-        QTest::mouseClick(well, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
-        clock->clock.advance(400);
-    }
+    void tap(QWidget *well) { f->tap(well); }
     void chooseFilter(int row) {
         tap(page()->findChild<QWidget *>(QStringLiteral("homeAppbarFilter")));
-        QTRY_VERIFY(qobject_cast<FilterPopup *>(navigator->topDialog()));
-        tap(navigator->topDialog()->findChild<CInkWell *>(QStringLiteral("messageFilterRow%1").arg(row)));
-        QTRY_COMPARE(navigator->dialogCount(), 0);
-    }
-    void signIn() {
-        const SeedOptions seed;
-        std::optional<ResultUser> user;
-        f->preference->setAuthToken(QString());
-        f->api->login(
-            seed.userId, [&](const ResultUser &r) { user = r; }, seed.password);
-        QTRY_VERIFY(user && user->resultData);
-        f->preference->setAuthToken(QStringLiteral("Bearer ") + user->resultData->token);
-        f->preference->setCurrentUserSeq(101);
-        f->server->clearRequests();
-    }
-    void buildHome() {
-        home = new Home;
-        navigator->push(home);
-        QCoreApplication::processEvents();
+        QTRY_VERIFY(qobject_cast<FilterPopup *>(f->screens.navigator->topDialog()));
+        tap(f->screens.navigator->topDialog()->findChild<CInkWell *>(
+            QStringLiteral("messageFilterRow%1").arg(row)));
+        QTRY_COMPARE(f->screens.navigator->dialogCount(), 0);
     }
     void arriveAndSettle(qint64 totalPages = 3) {
-        reachTab();
+        f->reachTab();
         QTRY_VERIFY(controller() && controller()->list.totalPages() == totalPages);
-        QVERIFY(f->settle());
+        QVERIFY(f->api.settle());
     }
 
 private Q_SLOTS:
@@ -148,48 +100,19 @@ private Q_SLOTS:
     }
 
     void init() {
-        clock = std::make_unique<ManualClockScope>();
-        clock->clock.advance(100000);
-        f = std::make_unique<ApiFixture>(*ca);
         SeedOptions seed;
         seed.generatedConversations = totalConversations;
-        f->server->enableSeededData(seed);
-        delayedPages.clear();
-        replaced.clear();
-        delay = 1500ms;
         conversations.clear();
-        f->server->scriptHandler("GET", listPath, [this](const RecordedRequest &r) {
-            const qint64 p = r.queryValue(QStringLiteral("page")).toLongLong();
-            Reply reply = replaced.contains(p) ? replaced.take(p) : f->server->seededService()->handle(r);
-            if (delayedPages.removeOne(p))
-                reply.delay = delay;
-            return reply;
-        });
-        signIn();
-
         // The real arrival and unread count; no engine and no settings tab.
         HomeServices h = HomeServices::instance();
         h.makeSettingPage = nullptr;
         h.setCurrentTab = [this](int tab) { currentTab = tab; };
         h.currentTab = [this] { return currentTab; };
         h.openMessageDetail = [this](const QVariantMap &a) { conversations << a; };
-        hooks = std::make_unique<Scoped<HomeServices>>(std::move(h));
-
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(324, 631);
-        NavigationService::instance().setNavigator(navigator.get());
-        navigator->show();
-        QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
-        buildHome();
+        f = std::make_unique<HomeTabFixture>(*ca, seed, Home::TabMessage, listPath, std::move(h));
+        f->buildHome();
     }
-    void cleanup() {
-        f->settle();
-        NavigationService::instance().setNavigator(nullptr);
-        navigator.reset();
-        hooks.reset();
-        f.reset();
-        clock.reset();
-    }
+    void cleanup() { f.reset(); }
 
     void cardsAndSeams_data() {
         QTest::addColumn<QList<int>>("first");
@@ -219,14 +142,14 @@ private Q_SLOTS:
         const bool twoPages = !second.isEmpty();
         if (second == QList<int>{-1})
             second.clear();
-        replaced.insert(1, Reply::envelope("000", "성공", pageOf(first, twoPages ? 2 : 1)));
+        f->replies.replaced.insert(1, Reply::envelope("000", "성공", pageOf(first, twoPages ? 2 : 1)));
         if (twoPages)
-            replaced.insert(2, Reply::envelope("000", "성공", pageOf(second, 2, 100)));
+            f->replies.replaced.insert(2, Reply::envelope("000", "성공", pageOf(second, 2, 100)));
         arriveAndSettle(twoPages ? 2 : 1);
         if (twoPages) {
             view()->scrollToEnd();
             QTRY_COMPARE(askedPages(), (QList<qint64>{1, 2}));
-            QVERIFY(f->settle());
+            QVERIFY(f->api.settle());
             QCOMPARE(controller()->list.page(), 2);
         }
         QCOMPARE(this->markers(), markers);
@@ -240,10 +163,10 @@ private Q_SLOTS:
     void seededListAndUnreadFilter() {
         arriveAndSettle();
         QCOMPARE(asked(), (QList<QPair<qint64, QString>>{{1, QString()}}));
-        QCOMPARE(f->server->requestsTo(listPath).first().queryValue(QStringLiteral("size")),
+        QCOMPARE(f->api.server->requestsTo(listPath).first().queryValue(QStringLiteral("size")),
                  QStringLiteral("100"));
         QCOMPARE(shown(), 100);
-        const QList<MessageData> rows = conversationsOf(controller()->list.rows());
+        const QList<MessageData> rows = HomeTabFixture::withoutDays(controller()->list.rows());
         // Newest first: conversation i is the i-th; every third is unread, and its row has the dot.
         for (int i = 0; i < 100; ++i) {
             QCOMPARE(rows[i].messageSeq, 50000 + i);
@@ -262,29 +185,29 @@ private Q_SLOTS:
         QVERIFY(dots > 0);
 
         chooseFilter(1);
-        QVERIFY(f->settle());
+        QVERIFY(f->api.settle());
         QCOMPARE(asked().last(), qMakePair(qint64(1), QStringLiteral("N")));
-        const QList<MessageData> unread = conversationsOf(controller()->list.rows());
+        const QList<MessageData> unread = HomeTabFixture::withoutDays(controller()->list.rows());
         QCOMPARE(unread.size(), 84);
         for (const MessageData &row : unread)
             QVERIFY(row.unreadCount > 0 && row.unreadBadge.value() > 0);
         QCOMPARE(controller()->list.totalPages(), 1);
 
         // The filter survives a tab switch: the arrival reloads page 1 still filtered.
-        leaveTab();
-        reachTab();
-        QVERIFY(f->settle());
+        f->leaveTab();
+        f->reachTab();
+        QVERIFY(f->api.settle());
         QCOMPARE(asked().last(), qMakePair(qint64(1), QStringLiteral("N")));
         QCOMPARE(controller()->readType(), QStringLiteral("N"));
         QCOMPARE(shown(), 84);
         tap(page()->findChild<QWidget *>(QStringLiteral("homeAppbarFilter")));
-        QTRY_VERIFY(navigator->topDialog());
-        const auto checks =
-            navigator->topDialog()->findChildren<CustomIconButton *>(QStringLiteral("messageFilterCheck"));
+        QTRY_VERIFY(f->screens.navigator->topDialog());
+        const auto checks = f->screens.navigator->topDialog()->findChildren<CustomIconButton *>(
+            QStringLiteral("messageFilterCheck"));
         QCOMPARE(checks.size(), 2);
         QCOMPARE(checks[1]->imagePath(), QStringLiteral("assets/images/img_check.png"));
-        navigator->dialogOf(navigator->topDialog()).close();
-        QTRY_COMPARE(navigator->dialogCount(), 0);
+        f->screens.navigator->dialogOf(f->screens.navigator->topDialog()).close();
+        QTRY_COMPARE(f->screens.navigator->dialogCount(), 0);
 
         // A tap opens that conversation.
         tap(view()->rowWidget(1)->findChild<CInkWell *>(QStringLiteral("messageListTap")));
@@ -301,9 +224,9 @@ private Q_SLOTS:
         QTRY_COMPARE(shown(), totalConversations);
         for (int i = 0; i < 3; ++i)
             view()->scrollToEnd();
-        QVERIFY(f->settle());
+        QVERIFY(f->api.settle());
         QCOMPARE(askedPages(), (QList<qint64>{1, 2, 3}));
-        const QList<MessageData> rows = conversationsOf(controller()->list.rows());
+        const QList<MessageData> rows = HomeTabFixture::withoutDays(controller()->list.rows());
         for (int i = 0; i < totalConversations; ++i)
             QCOMPARE(rows[i].messageSeq, 50000 + i);
         // Conversations 98..104 are one day across the first seam: one header, one card.
@@ -330,12 +253,12 @@ private Q_SLOTS:
         QTRY_COMPARE(shown(), 200);
         view()->scrollToEnd();
         QTRY_COMPARE(shown(), totalConversations);
-        QVERIFY(f->settle());
+        QVERIFY(f->api.settle());
         Get::put<MessageReserveSendController>(std::make_unique<MessageReserveSendController>());
         QVERIFY(Get::remove<MessageReserveSendController>());
         QTRY_COMPARE(askedPages(), (QList<qint64>{1, 2, 3, 1}));
         QTRY_COMPARE(shown(), 100);
-        const QList<MessageData> rows = conversationsOf(controller()->list.rows());
+        const QList<MessageData> rows = HomeTabFixture::withoutDays(controller()->list.rows());
         QSet<qint64> seqs;
         for (const MessageData &row : rows)
             seqs.insert(row.messageSeq);
@@ -351,12 +274,12 @@ private Q_SLOTS:
     void refusedPageIsAskedAgain() {
         arriveAndSettle();
         const qsizetype before = controller()->list.rows().size();
-        replaced.insert(2,
-                        Reply::envelope(QStringLiteral("9999"), QStringLiteral("잠시 후 다시 시도하세요.")));
+        f->replies.replaced.insert(
+            2, Reply::envelope(QStringLiteral("9999"), QStringLiteral("잠시 후 다시 시도하세요.")));
         view()->scrollToEnd();
-        QVERIFY(f->settle());
+        QVERIFY(f->api.settle());
         QCOMPARE(askedPages(), (QList<qint64>{1, 2}));
-        QVERIFY(f->ui.log().contains(QStringLiteral("error:잠시 후 다시 시도하세요.")));
+        QVERIFY(f->api.ui.log().contains(QStringLiteral("error:잠시 후 다시 시도하세요.")));
         QCOMPARE(controller()->list.page(), 1);
         QCOMPARE(controller()->list.rows().size(), before);
         view()->scrollToEnd();
@@ -367,30 +290,30 @@ private Q_SLOTS:
     void unreadableReplyChangesNothing() {
         arriveAndSettle();
         const qsizetype before = controller()->list.rows().size();
-        f->ui.clear();
-        replaced.insert(
+        f->api.ui.clear();
+        f->replies.replaced.insert(
             1,
             Reply::envelope(
                 "000", "성공",
                 R"({"content":[{"messageSeq":1,"sendDate":"2024-03-02 10:00:00"},{"messageSeq":2}],"totalPages":1})"));
         controller()->loadData();
-        QVERIFY(f->settle());
-        QCOMPARE(f->ui.log(), QStringList{QStringLiteral("internal")});
+        QVERIFY(f->api.settle());
+        QCOMPARE(f->api.ui.log(), QStringList{QStringLiteral("internal")});
         QCOMPARE(controller()->list.rows().size(), before);
         QCOMPARE(controller()->list.totalPages(), 3);
     }
 
     void latePageOneIsDropped() {
         arriveAndSettle();
-        replaced.insert(1, Reply::envelope("000", "성공", pageOf({0}, 1, 99999)));
-        delayedPages = {1};
+        f->replies.replaced.insert(1, Reply::envelope("000", "성공", pageOf({0}, 1, 99999)));
+        f->replies.delayedPages = {1};
         controller()->init();
         QTRY_COMPARE(askedPages().size(), 2);
         // A newer page 1 comes first; the late one changes nothing.
         controller()->loadData();
         QTRY_COMPARE(askedPages().size(), 3);
-        QTest::qWait(int(delay.count()) + 300);
-        QVERIFY(f->settle());
+        QTest::qWait(int(f->replies.delay.count()) + 300);
+        QVERIFY(f->api.settle());
         QCOMPARE(controller()->list.totalPages(), 3);
         QCOMPARE(shown(), 100);
         for (const MessageData &row : controller()->list.rows())
@@ -401,14 +324,14 @@ private Q_SLOTS:
         // The start-up's hand-over, in place of the fixture's double.
         PageMessageController::bindHandover();
         QVERIFY(!controller());
-        f->api->getUnreadCount();
+        f->api.api->getUnreadCount();
         // The count is above 0: the controller is made (its own page 1), and 500 ms later page 1 again.
         QTRY_VERIFY(controller());
         QTRY_VERIFY(askedPages().size() >= 2);
-        QVERIFY(f->settle());
+        QVERIFY(f->api.settle());
         for (const qint64 p : askedPages())
             QCOMPARE(p, 1);
-        QVERIFY(f->handover.dots.contains(true));
+        QVERIFY(f->api.handover.dots.contains(true));
         QCOMPARE(shown(), 100);
         // A controller that is gone by then is not reached.
         const auto reload = ApiHandover::instance().messageListToFirstPage();
@@ -420,41 +343,41 @@ private Q_SLOTS:
     void sessionEndRemovesTheController() {
         arriveAndSettle();
         chooseFilter(1);
-        QVERIFY(f->settle());
+        QVERIFY(f->api.settle());
         // A page of this session still under way when it ends.
-        replaced.insert(1, Reply::envelope("000", "성공", pageOf({0}, 1, 99999)));
-        delayedPages = {1};
+        f->replies.replaced.insert(1, Reply::envelope("000", "성공", pageOf({0}, 1, 99999)));
+        f->replies.delayedPages = {1};
         controller()->init();
         QTRY_COMPARE(askedPages().size(), 3);
-        f->server->scriptHandler(
+        f->api.server->scriptHandler(
             "GET", QStringLiteral("/message/unReadCount/101"), [](const RecordedRequest &) {
                 return Reply::envelope(QStringLiteral("700"),
                                        QStringLiteral("다른 기기에서 로그인되었습니다."));
             });
         HomeServices::instance().getUnreadCount();
-        QTRY_VERIFY(f->ui.log().contains(QStringLiteral("restart:다른 기기에서 로그인되었습니다.")));
-        for (const auto &shown : f->ui.shown)
+        QTRY_VERIFY(f->api.ui.log().contains(QStringLiteral("restart:다른 기기에서 로그인되었습니다.")));
+        for (const auto &shown : f->api.ui.shown)
             if (shown.kind == RecordingApiReplyUi::Kind::RestartDialog)
                 shown.onConfirm();
-        QCOMPARE(f->handover.toIntro, 1);
+        QCOMPARE(f->api.handover.toIntro, 1);
         QVERIFY(!controller());
         QTRY_VERIFY(!page()->controller());
 
         // The next sign-in starts empty and unfiltered; the old reply never shows.
-        f->server->scriptHandler(
+        f->api.server->scriptHandler(
             "GET", QStringLiteral("/message/unReadCount/101"),
-            [this](const RecordedRequest &r) { return f->server->seededService()->handle(r); });
-        signIn();
-        home = new Home;
-        navigator->replaceAll(home);
+            [this](const RecordedRequest &r) { return f->api.server->seededService()->handle(r); });
+        QVERIFY(signInOnFirstLine(f->api));
+        f->home = new Home;
+        f->screens.navigator->replaceAll(f->home);
         QCoreApplication::processEvents();
-        reachTab();
+        f->reachTab();
         QVERIFY(controller());
         QVERIFY(controller()->list.rows().isEmpty());
         QCOMPARE(controller()->readType(), QString());
         QTRY_COMPARE(controller()->list.totalPages(), 3);
-        QTest::qWait(int(delay.count()) + 300);
-        QVERIFY(f->settle());
+        QTest::qWait(int(f->replies.delay.count()) + 300);
+        QVERIFY(f->api.settle());
         QCOMPARE(shown(), 100);
         for (const MessageData &row : controller()->list.rows())
             QVERIFY(row.messageSeq != 99999);

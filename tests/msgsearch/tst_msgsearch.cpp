@@ -2,17 +2,17 @@
 // veils, leaving capture mode, the submit, the arrows and their highlight, the marked word and the
 // pinch zoom.
 #include "bubble_text_lines.h"
+#include "manual_clock.h"
 #include "msgsearch_fixture.h"
 #include "msgsearch_rows.h"
 #include "native_pinch.h"
+#include "recording_api_reply_ui.h"
 
 #include "core/design_units.h"
 #include "core/get.h"
-#include "core/manual_clock.h"
 #include "core/navigator.h"
 #include "network/api/api_controller.h"
 #include "network/api/api_reply_ui.h"
-#include "network/api/recording_api_reply_ui.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
@@ -71,7 +71,7 @@ QString veils(PagedListView *list) {
 class TstMsgSearch : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<OffscreenFixture> f;
+    std::unique_ptr<MessageScreenFixture> f;
 
     SearchMessageDetail *openSearch(const QList<MessageData> &rows, const QString &word = QString()) {
         SearchMessageDetail::open({{"searchWord", word}});
@@ -95,7 +95,7 @@ private:
     }
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<OffscreenFixture>(); }
+    void init() { f = std::make_unique<MessageScreenFixture>(); }
     void cleanup() { f.reset(); }
 
     // Taps on rows of a run: an unchosen row joins and fills the gap; a chosen one in a run of three

@@ -1,11 +1,11 @@
 // Capture of chosen bubbles into real JPEG files in a temporary downloads folder: the picture's
 // size and order, files of 50 rows, the documents folder, a folder that cannot be written, and
 // captures within one millisecond of the clock.
+#include "doubles/standard_folders_double.h"
+#include "manual_clock.h"
 #include "msgsearch_fixture.h"
 #include "msgsearch_rows.h"
 
-#include "core/manual_clock.h"
-#include "platform/standard_folders_double.h"
 #include "ui/custom/custom_text.h"
 #include "ui/message/message_detail_capture.h"
 
@@ -37,7 +37,7 @@ bool near(QRgb a, QColor b) {
 class TstMsgSearchCapture : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<OffscreenFixture> f;
+    std::unique_ptr<MessageScreenFixture> f;
     std::unique_ptr<ManualClockScope> clock;
     QTemporaryDir folders;
     std::shared_ptr<StandardFoldersDouble> standard;
@@ -70,7 +70,7 @@ private:
 
 private Q_SLOTS:
     void init() {
-        f = std::make_unique<OffscreenFixture>();
+        f = std::make_unique<MessageScreenFixture>();
         clock = std::make_unique<ManualClockScope>();
         QVERIFY(folders.isValid());
         QDir(folders.path()).removeRecursively();

@@ -1,11 +1,11 @@
 // Gallery shots: the search page with a marked word and a coloured hit, capture mode with a run
 // chosen, and a capture file.
+#include "doubles/standard_folders_double.h"
+#include "manual_clock.h"
 #include "msgsearch_fixture.h"
 #include "msgsearch_rows.h"
 
-#include "core/manual_clock.h"
 #include "gallery.h"
-#include "platform/standard_folders_double.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/message/search_message_detail.h"
 #include "ui/message/search_message_detail_controller.h"
@@ -31,10 +31,10 @@ QString talk(qint64 seq) {
 class TstMsgSearchGallery : public QObject {
     Q_OBJECT
 private:
-    std::unique_ptr<OffscreenFixture> f;
+    std::unique_ptr<MessageScreenFixture> f;
 
 private Q_SLOTS:
-    void init() { f = std::make_unique<OffscreenFixture>(); }
+    void init() { f = std::make_unique<MessageScreenFixture>(); }
     void cleanup() { f.reset(); }
 
     void searchPage() {

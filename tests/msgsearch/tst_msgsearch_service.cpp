@@ -1,6 +1,6 @@
 // The search page on the real REST client against the seeded stand-in: every page of a long room
 // in order, the search request, a refused page ending the chain, and a page closed mid-chain.
-#include "../conversation/conversation_fixture.h"
+#include "conversation_fixture.h"
 
 #include "core/design_units.h"
 #include "type_keys.h"

@@ -1,5 +1,6 @@
 // The client's busy indicator and popups on the real dialogs and navigator, offscreen.
 #include "api_fixture.h"
+#include "navigator_fixture.h"
 
 #include "core/navigator.h"
 #include "core/page.h"
@@ -17,18 +18,18 @@ class TstApiDialogs : public QObject {
     Q_OBJECT
 private:
     std::unique_ptr<TestCa> ca;
+    std::unique_ptr<NavigatorFixture> screens;
     std::unique_ptr<ApiFixture> f;
-    std::unique_ptr<Navigator> navigator;
 
     QString topMessage() const {
-        QWidget *top = navigator->topDialog();
+        QWidget *top = screens->navigator->topDialog();
         if (!top)
             return QStringLiteral("<none>");
         auto *text = top->findChild<CustomText *>(QStringLiteral("popupMessage"));
         return text ? text->text() : QStringLiteral("<no message>");
     }
     void press(const char *button) {
-        QWidget *top = navigator->topDialog();
+        QWidget *top = screens->navigator->topDialog();
         QVERIFY(top);
         auto *b = top->findChild<CInkWell *>(QString::fromLatin1(button));
         QVERIFY(b);
@@ -41,20 +42,12 @@ private Q_SLOTS:
         QVERIFY(ca);
     }
     void init() {
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(324, 720);
-        navigator->show();
-        auto *home = new Page;
-        home->setObjectName(QStringLiteral("home"));
-        navigator->push(home);
-        NavigationService::instance().setNavigator(navigator.get());
+        screens = std::make_unique<NavigatorFixture>();
         f = std::make_unique<ApiFixture>(*ca, true);
     }
     void cleanup() {
         f.reset();
-        NavigationService::instance().setNavigator(nullptr);
-        navigator.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        screens.reset();
     }
 
     void busyIndicatorLivesWhileTheRequestRuns() {
@@ -64,12 +57,12 @@ private Q_SLOTS:
         int called = 0;
         f->api->getUserInfo([&](const marvik::data::ResultUser &) {
             ++called;
-            QCOMPARE(navigator->dialogCount(), 0);
+            QCOMPARE(screens->navigator->dialogCount(), 0);
         });
-        QCOMPARE(navigator->dialogCount(), 1);
-        QCOMPARE(navigator->topDialog()->objectName(), QStringLiteral("progressDialog"));
+        QCOMPARE(screens->navigator->dialogCount(), 1);
+        QCOMPARE(screens->navigator->topDialog()->objectName(), QStringLiteral("progressDialog"));
         QTRY_COMPARE(called, 1);
-        QCOMPARE(navigator->dialogCount(), 0);
+        QCOMPARE(screens->navigator->dialogCount(), 0);
     }
 
     void busyIndicatorClosesUnderAnotherDialog() {
@@ -79,8 +72,8 @@ private Q_SLOTS:
         f->api->getUserInfo([](const marvik::data::ResultUser &) {});
         // A popup opened above the busy indicator stays when the indicator closes.
         showPopup(commonPopup(QStringLiteral("위에 뜬 창")));
-        QCOMPARE(navigator->dialogCount(), 2);
-        QTRY_COMPARE(navigator->dialogCount(), 1);
+        QCOMPARE(screens->navigator->dialogCount(), 2);
+        QTRY_COMPARE(screens->navigator->dialogCount(), 1);
         QCOMPARE(topMessage(), QStringLiteral("위에 뜬 창"));
     }
 
@@ -93,8 +86,8 @@ private Q_SLOTS:
                 "application/json"));
         f->api->deleteMember({3}, 8, [](const marvik::data::ResultCommon &) {});
         QTRY_COMPARE(topMessage(), QStringLiteral("그룹원을 삭제할 수 없습니다."));
-        QCOMPARE(navigator->dialogCount(), 1);
-        auto *popup = qobject_cast<CommonPopup *>(navigator->topDialog());
+        QCOMPARE(screens->navigator->dialogCount(), 1);
+        auto *popup = qobject_cast<CommonPopup *>(screens->navigator->topDialog());
         QVERIFY(popup);
         QCOMPARE(popup->options().buttonNum, 1);
         QVERIFY(!popup->options().isPositive);
@@ -104,23 +97,23 @@ private Q_SLOTS:
         f->server->script("GET", "/user/info", Reply::envelope("000", "ok", "null", 500));
         f->api->getUserInfo([](const marvik::data::ResultUser &) {});
         QTRY_COMPARE(topMessage(), QStringLiteral("내부 오류가 발생하였습니다."));
-        auto *popup = qobject_cast<CommonPopup *>(navigator->topDialog());
+        auto *popup = qobject_cast<CommonPopup *>(screens->navigator->topDialog());
         QVERIFY(popup);
         QVERIFY(popup->options().isPositive);
         QCOMPARE(popup->options().buttonNum, 1);
     }
 
     void restartLeavesTheIntroAsTheOnlyPage() {
-        navigator->push(new Page);
-        QCOMPARE(navigator->depth(), 2);
+        screens->navigator->push(new Page);
+        QCOMPARE(screens->navigator->depth(), 2);
         f->server->script("GET", "/user/info",
                           Reply::envelope("700", QStringLiteral("세션이 만료되었습니다.")));
         f->api->getUserInfo([](const marvik::data::ResultUser &) {});
         QTRY_COMPARE(topMessage(), QStringLiteral("세션이 만료되었습니다."));
         press("popupConfirm");
-        QTRY_COMPARE(navigator->depth(), 1);
-        QCOMPARE(navigator->dialogCount(), 0);
-        QVERIFY(qobject_cast<Intro *>(navigator->topPage()));
+        QTRY_COMPARE(screens->navigator->depth(), 1);
+        QCOMPARE(screens->navigator->dialogCount(), 0);
+        QVERIFY(qobject_cast<Intro *>(screens->navigator->topPage()));
     }
 
     void pointsDialogOpensThePointsPage() {
@@ -128,13 +121,13 @@ private Q_SLOTS:
                           Reply::envelope("150", QStringLiteral("포인트를 충전하세요.")));
         f->api->getUserInfo([](const marvik::data::ResultUser &) {});
         QTRY_COMPARE(topMessage(), QStringLiteral("포인트를 충전하세요."));
-        auto *popup = qobject_cast<CommonPopup *>(navigator->topDialog());
+        auto *popup = qobject_cast<CommonPopup *>(screens->navigator->topDialog());
         QVERIFY(popup);
         QCOMPARE(popup->options().buttonNum, 2);
         QCOMPARE(popup->options().confirmButtonTitle, QStringLiteral("충전하기"));
         press("popupConfirm");
         QCOMPARE(f->launcher.launched, QList<QUrl>{Util::marvikPageUrl(QStringLiteral("point"))});
-        QCOMPARE(navigator->dialogCount(), 0);
+        QCOMPARE(screens->navigator->dialogCount(), 0);
     }
 };
 

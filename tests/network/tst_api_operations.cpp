@@ -1,7 +1,7 @@
 // Every operation of the client: what reaches the server, what the callbacks get.
 #include "api_fixture.h"
+#include "manual_clock.h"
 
-#include "core/manual_clock.h"
 #include "util/logger.h"
 
 #include <QFile>

@@ -1,5 +1,5 @@
+#include "engine_fixture.h"
 #include "gallery.h"
-#include "softphone_doubles.h"
 
 #include "core/get.h"
 #include "ui/setting/setting_pc.h"
@@ -37,7 +37,7 @@ private Q_SLOTS:
         c->dialTimeout.set(dial);
         c->standbyTime.set(standby);
         c->setReceiveSound(sound);
-        QVERIFY(gallery::save(f.navigator.get(), QString::fromLatin1(QTest::currentDataTag())));
+        QVERIFY(gallery::save(f.navigator, QString::fromLatin1(QTest::currentDataTag())));
     }
 };
 

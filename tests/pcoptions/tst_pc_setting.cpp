@@ -1,5 +1,5 @@
-#include "../setting/fetched.h"
-#include "../setting/setting_fixture.h"
+#include "fetched.h"
+#include "setting_fixture.h"
 
 #include "controller/softphone/standby_timeout.h"
 #include "ui/custom/c_ink_well.h"

@@ -1,5 +1,5 @@
-#include "../setting/fetched.h"
-#include "softphone_doubles.h"
+#include "engine_fixture.h"
+#include "fetched.h"
 
 #include "controller/softphone/new_message_notices.h"
 #include "controller/softphone/standby_timeout.h"

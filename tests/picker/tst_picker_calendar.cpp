@@ -1,4 +1,5 @@
-#include "core/manual_clock.h"
+#include "manual_clock.h"
+
 #include "omni/calendar_date_picker.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
-#include "../uikit/navigator_fixture.h"
+#include "manual_clock.h"
+#include "navigator_fixture.h"
 
 #include "core/dialog_overlay.h"
-#include "core/manual_clock.h"
 #include "omni/calendar_date_picker.h"
 #include "omni/omni_datetime_picker.h"
 #include "omni/spinner_column.h"

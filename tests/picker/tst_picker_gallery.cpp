@@ -1,9 +1,9 @@
-#include "../uikit/navigator_fixture.h"
 #include "gallery.h"
+#include "manual_clock.h"
+#include "navigator_fixture.h"
 
 #include "core/dark_palette.h"
 #include "core/design_units.h"
-#include "core/manual_clock.h"
 #include "omni/omni_datetime_picker.h"
 
 #include <QFileInfo>

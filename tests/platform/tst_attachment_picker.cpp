@@ -1,5 +1,6 @@
+#include "doubles/standard_folders_double.h"
+
 #include "platform/attachment_picker_qt.h"
-#include "platform/standard_folders_double.h"
 
 #include <QApplication>
 #include <QCameraDevice>

@@ -1,4 +1,5 @@
-#include "platform/audio_player_double.h"
+#include "doubles/audio_player_double.h"
+
 #include "platform/audio_player_lazy.h"
 #include "platform/audio_player_qt.h"
 

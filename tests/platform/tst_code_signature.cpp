@@ -1,4 +1,5 @@
-#include "platform/code_signature_double.h"
+#include "doubles/code_signature_double.h"
+
 #include "platform/code_signature_osslsigncode.h"
 #include "test_ca.h"
 #include "tiny_pe.h"

@@ -1,6 +1,7 @@
-#include "platform/desktop_notifier_double.h"
+#include "doubles/desktop_notifier_double.h"
+#include "doubles/tray_icon_double.h"
+
 #include "platform/desktop_notifier_qt.h"
-#include "platform/tray_icon_double.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

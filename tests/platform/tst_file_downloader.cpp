@@ -1,4 +1,5 @@
-#include "platform/file_downloader_double.h"
+#include "doubles/file_downloader_double.h"
+
 #include "platform/file_downloader_qt.h"
 #include "raw_https_server.h"
 #include "test_ca.h"

@@ -1,4 +1,5 @@
-#include "platform/process_launcher_double.h"
+#include "doubles/process_launcher_double.h"
+
 #include "platform/process_launcher_qt.h"
 
 #include <QDesktopServices>

@@ -1,6 +1,7 @@
-#include "platform/standard_folders_double.h"
+#include "doubles/standard_folders_double.h"
+#include "doubles/tray_icon_double.h"
+
 #include "platform/standard_folders_qt.h"
-#include "platform/tray_icon_double.h"
 #include "platform/tray_icon_qt.h"
 
 #include <QApplication>

@@ -1,11 +1,11 @@
 // The reserved-message list's controller and the new reservation's controller against the seeded
 // stand-in: the listed reservations, a failed reload, the default sending time on a manual clock,
 // the arguments, and the close that brings the message list back to page 1.
+#include "manual_clock.h"
 #include "receivers_fixture.h"
 
 #include "core/design_units.h"
 #include "core/get.h"
-#include "core/manual_clock.h"
 #include "ui/message/message_reserve_controller.h"
 #include "ui/message/message_reserve_send_controller.h"
 

@@ -1,8 +1,9 @@
 // The recordings screen's rules without a server: duration, time of day, file name, row lines,
 // and the precaution dialog's tick.
+#include "doubles/standard_folders_double.h"
+
 #include "core/get.h"
 #include "core/navigator.h"
-#include "platform/standard_folders_double.h"
 #include "ui/common/recording_rows.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/softphone/common_recoding_controller.h"

@@ -4,8 +4,8 @@
 // of every kind (or her two "050" lines), the settings tab loaded on a chosen line, and the screen
 // pushed on the navigator with its first load answered.
 
-#include "../setting/fetched.h"
-#include "../setting/setting_fixture.h"
+#include "fetched.h"
+#include "setting_fixture.h"
 
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
@@ -84,21 +84,10 @@ struct SendNumberFixture {
         QCoreApplication::processEvents();
     }
 
-    QString topMessage() const {
-        QWidget *dialog = f.navigator->topDialog();
-        auto *text = dialog ? dialog->findChild<CustomText *>(QStringLiteral("popupMessage")) : nullptr;
-        return text ? text->text() : QString();
-    }
+    QString topMessage() const { return f.topMessage(); }
     CommonPopup *topPopup() const { return qobject_cast<CommonPopup *>(f.navigator->topDialog()); }
     // Presses a button of the top dialog ("popupConfirm", "popupNegative").
-    bool press(const char *button) {
-        QWidget *dialog = f.navigator->topDialog();
-        auto *area = dialog ? dialog->findChild<CInkWell *>(QString::fromLatin1(button)) : nullptr;
-        if (!area)
-            return false;
-        QTest::mouseClick(area, Qt::LeftButton);
-        return QTest::qWaitFor([&] { return f.navigator->topDialog() != dialog; }, 2000);
-    }
+    bool press(const char *button) { return pressTopDialog(*f.navigator, QString::fromLatin1(button), 2000); }
     // Taps the line row showing number and confirms the switch.
     bool switchTo(const QString &shownNumber) {
         for (CheckRow *row : rows("lineList")) {

@@ -1,5 +1,4 @@
-#include "loopback_service.h"
-#include "signed_in_app.h"
+#include "signed_in_on_kamailio.h"
 
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
@@ -25,54 +24,51 @@ private Q_SLOTS:
     void switchRegistersAnew() {
         if (!KamailioFixture::available())
             QSKIP("kamailio is not installed");
-        LoopbackService service;
-        service.seed.lineKinds = true;
-        const QString error = service.start();
+        SignedInOnKamailio world;
+        world.service.seed.lineKinds = true;
+        const QString error = world.start();
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        auto &server = service.server;
-        {
-            SignedInApp app;
-            const QString started = app.start();
-            QVERIFY2(started.isEmpty(), qPrintable(started));
-            SoftphoneController *engine = app.engine;
-            QTRY_VERIFY_WITH_TIMEOUT(Get::existing<PageSettingController>() &&
-                                         Get::existing<PageSettingController>()->lineCount() == 6,
-                                     10000);
-            // The settings load may restart the registration once more for its display number.
-            QTRY_VERIFY_WITH_TIMEOUT(engine->registered.value(), 15000);
-            QTRY_COMPARE_WITH_TIMEOUT(service.kamailio.contacts(service.seed.sipNumber).size(), 1, 10000);
+        auto &server = world.service.server;
+        SoftphoneController *engine = world.app->engine;
+        QTRY_VERIFY_WITH_TIMEOUT(Get::existing<PageSettingController>() &&
+                                     Get::existing<PageSettingController>()->lineCount() == 6,
+                                 10000);
+        // The settings load may restart the registration once more for its display number.
+        QTRY_VERIFY_WITH_TIMEOUT(engine->registered.value(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(world.service.kamailio.contacts(world.service.seed.sipNumber).size(), 1,
+                                  10000);
 
-            Navigator *navigator = rootScreen()->navigator();
-            auto *screen = new SettingARS;
-            navigator->push(screen);
-            QTRY_VERIFY_WITH_TIMEOUT(screen->controller()->isLoaded(), 10000);
-            const int depth = navigator->depth();
-            QList<bool> states;
-            engine->registered.listen(screen, [&states](bool on) { states << on; });
+        Navigator *navigator = rootScreen()->navigator();
+        auto *screen = new SettingARS;
+        navigator->push(screen);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->controller()->isLoaded(), 10000);
+        const int depth = navigator->depth();
+        QList<bool> states;
+        engine->registered.listen(screen, [&states](bool on) { states << on; });
 
-            CheckRow *target = nullptr;
-            for (auto *row : screen->findChildren<CheckRow *>(QStringLiteral("lineRow"))) {
-                auto *number = row->findChild<CustomText *>(QStringLiteral("rowNumber"));
-                if (number && number->text() == Util::phonePretty(QStringLiteral("07051230104")))
-                    target = row;
-            }
-            QVERIFY(target);
-            QTest::mouseClick(target->tapArea(), Qt::LeftButton);
-            QTRY_VERIFY(navigator->topDialog());
-            QTest::mouseClick(navigator->topDialog()->findChild<CInkWell *>(QStringLiteral("popupConfirm")),
-                              Qt::LeftButton);
-
-            QTRY_COMPARE_WITH_TIMEOUT(
-                server.requestsTo(QStringLiteral("/user/send-number-search/104")).size(), 1, 10000);
-            QTRY_VERIFY_WITH_TIMEOUT(states.size() >= 2 && states.first() == false && states.last(), 20000);
-            QTRY_VERIFY_WITH_TIMEOUT(engine->registered.value(), 15000);
-            QTest::qWait(1000); // a second restart for the new display number has settled too
-            QTRY_VERIFY_WITH_TIMEOUT(engine->registered.value(), 15000);
-            QTRY_COMPARE_WITH_TIMEOUT(service.kamailio.contacts(service.seed.sipNumber).size(), 1, 10000);
-            QCOMPARE(navigator->topPage(), screen);
-            QCOMPARE(navigator->depth(), depth);
-            QCOMPARE(screen->lineController()->prefix(), QStringLiteral("070"));
+        CheckRow *target = nullptr;
+        for (auto *row : screen->findChildren<CheckRow *>(QStringLiteral("lineRow"))) {
+            auto *number = row->findChild<CustomText *>(QStringLiteral("rowNumber"));
+            if (number && number->text() == Util::phonePretty(QStringLiteral("07051230104")))
+                target = row;
         }
+        QVERIFY(target);
+        QTest::mouseClick(target->tapArea(), Qt::LeftButton);
+        QTRY_VERIFY(navigator->topDialog());
+        QTest::mouseClick(navigator->topDialog()->findChild<CInkWell *>(QStringLiteral("popupConfirm")),
+                          Qt::LeftButton);
+
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo(QStringLiteral("/user/send-number-search/104")).size(), 1,
+                                  10000);
+        QTRY_VERIFY_WITH_TIMEOUT(states.size() >= 2 && states.first() == false && states.last(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(engine->registered.value(), 15000);
+        QTest::qWait(1000); // a second restart for the new display number has settled too
+        QTRY_VERIFY_WITH_TIMEOUT(engine->registered.value(), 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(world.service.kamailio.contacts(world.service.seed.sipNumber).size(), 1,
+                                  10000);
+        QCOMPARE(navigator->topPage(), screen);
+        QCOMPARE(navigator->depth(), depth);
+        QCOMPARE(screen->lineController()->prefix(), QStringLiteral("070"));
     }
 };
 

@@ -1,6 +1,6 @@
 #include "send_number_fixture.h"
 
-#include "../setting/setting_replies.h"
+#include "setting_replies.h"
 
 #include "core/design_units.h"
 #include "gallery.h"

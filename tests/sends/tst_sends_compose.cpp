@@ -1,8 +1,8 @@
 // Sends against the seeded stand-in through the real client: a send the server took whose record
 // does not read still counts as sent, attachments over the size limit are refused when picked
 // and again at the send, and named, and an attachment is streamed into the upload byte for byte.
-#include "../compose/compose_fixture.h"
-#include "../conversation/conversation_fixture.h"
+#include "compose_fixture.h"
+#include "conversation_fixture.h"
 #include "scoped.h"
 
 #include "ui/custom/custom_text_field.h"

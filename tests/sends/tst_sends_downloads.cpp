@@ -2,8 +2,8 @@
 // name is never replaced, names keep no format characters and only the digits of the time, the
 // playback cap holds while the bytes arrive, and a download outlives its screen (or, stopped with
 // the session, says so).
-#include "../compose/compose_fixture.h"
-#include "../recordings/recordings_fixture.h"
+#include "compose_fixture.h"
+#include "recordings_fixture.h"
 
 #include "controller/session_end.h"
 #include "platform/file_downloader_qt.h"

@@ -1,10 +1,10 @@
 // A flood of text messages through Kamailio's trusted port into the whole program, signed in
 // against the stand-in: the unread count is asked a handful of times, one notice with one sound
 // tells of them, and the message list reloads once. The flood's two seconds are a test clock's.
+#include "manual_clock.h"
 #include "program_on_loopback.h"
 
 #include "controller/softphone/new_message_notices.h"
-#include "core/manual_clock.h"
 #include "network/api/api_controller.h"
 #include "ui/mainpage/page_message_controller.h"
 

@@ -1,6 +1,6 @@
 // A changed reservation is cancelled and sent again; a resend the server took counts as sent even
 // when its record does not read: the screen closes, nothing offers to send it once more.
-#include "../reservation/reservation_fixture.h"
+#include "reservation_fixture.h"
 
 #include "ui/custom/custom_text_field.h"
 #include "ui/message/message_input_row.h"

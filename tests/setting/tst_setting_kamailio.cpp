@@ -1,5 +1,4 @@
-#include "loopback_service.h"
-#include "signed_in_app.h"
+#include "signed_in_on_kamailio.h"
 
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
@@ -19,31 +18,26 @@ private Q_SLOTS:
     void forcedReloadRegistersAnew() {
         if (!KamailioFixture::available())
             QSKIP("kamailio is not installed");
-        LoopbackService service;
-        const QString error = service.start();
+        SignedInOnKamailio world;
+        const QString error = world.start();
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        auto &server = service.server;
-        {
-            SignedInApp app;
-            const QString started = app.start();
-            QVERIFY2(started.isEmpty(), qPrintable(started));
-            SoftphoneController *engine = app.engine;
-            auto *tab = Get::existing<PageSettingController>();
-            QVERIFY(tab);
-            QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo(QStringLiteral("/call/setting")).size(), 1, 10000);
+        auto &server = world.service.server;
+        SoftphoneController *engine = world.app->engine;
+        auto *tab = Get::existing<PageSettingController>();
+        QVERIFY(tab);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo(QStringLiteral("/call/setting")).size(), 1, 10000);
 
-            Navigator *navigator = rootScreen()->navigator();
-            auto *above = new Page;
-            navigator->push(above);
-            QList<bool> states;
-            engine->registered.listen(above, [&states](bool on) { states << on; });
+        Navigator *navigator = rootScreen()->navigator();
+        auto *above = new Page;
+        navigator->push(above);
+        QList<bool> states;
+        engine->registered.listen(above, [&states](bool on) { states << on; });
 
-            tab->loadData(true);
-            QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo(QStringLiteral("/call/setting")).size(), 2, 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(states, (QList<bool>{false, true}), 15000);
-            QCOMPARE(navigator->topPage(), above);
-            QCOMPARE(navigator->depth(), 2);
-        }
+        tab->loadData(true);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requestsTo(QStringLiteral("/call/setting")).size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(states, (QList<bool>{false, true}), 15000);
+        QCOMPARE(navigator->topPage(), above);
+        QCOMPARE(navigator->depth(), 2);
     }
 };
 

@@ -1,6 +1,6 @@
+#include "engine_fixture.h"
 #include "fetched.h"
 #include "setting_replies.h"
-#include "softphone_doubles.h"
 
 #include "core/get.h"
 #include "network/data/result_setting.h"

@@ -1,11 +1,12 @@
-#include "core/controller.h"
+#include "doubles/audio_player_double.h"
 #include "fetched.h"
+
+#include "core/controller.h"
 #include "network/data/absence_sound_data.h"
 #include "network/data/coloring_sound_data.h"
 #include "network/data/coloring_text_data.h"
 #include "network/data/data_ringtone.h"
 #include "network/data/possible_sound_data.h"
-#include "platform/audio_player_double.h"
 #include "util/sound_preview_owner.h"
 #include "util/util.h"
 

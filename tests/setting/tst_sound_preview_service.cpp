@@ -1,7 +1,7 @@
 // Sound previews of the settings screens against the stand-in, which only its own CA vouches for,
 // through the program's own player: the ringback, absence and working-hours screens play, and a
 // sound that cannot play gives its button back.
-#include "../workhours/edit_screen_probe.h"
+#include "edit_screen_probe.h"
 #include "fetched.h"
 
 #include "ui/custom/custom_switch.h"

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "manual_clock.h"
+#include "navigator_fixture.h"
+
 #include "core/get.h"
-#include "core/manual_clock.h"
 #include "core/navigator.h"
 #include "core/page.h"
 #include "ui/custom/c_ink_well.h"
@@ -17,22 +19,7 @@
 
 // A window-sized root navigator with one page and a manual clock for the long timers.
 struct ShellFixture {
-    ShellFixture() {
-        navigator = std::make_unique<Navigator>();
-        navigator->resize(324, 720);
-        navigator->show();
-        auto *first = new Page;
-        first->setObjectName("first");
-        navigator->push(first);
-        NavigationService::instance().setNavigator(navigator.get());
-        clock.clock.advance(10000);
-    }
-    ~ShellFixture() {
-        NavigationService::instance().setNavigator(nullptr);
-        navigator.reset();
-        Get::reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    ShellFixture() { clock.clock.advance(10000); }
 
     // The message dialog on top, or nullptr.
     CommonPopup *popup() const { return qobject_cast<CommonPopup *>(navigator->topDialog()); }
@@ -65,6 +52,7 @@ struct ShellFixture {
         return true;
     }
 
-    std::unique_ptr<Navigator> navigator;
     ManualClockScope clock;
+    NavigatorFixture screens{QSize(324, 720), QStringLiteral("first")};
+    std::unique_ptr<Navigator> &navigator = screens.navigator;
 };

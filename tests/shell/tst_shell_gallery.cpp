@@ -1,10 +1,10 @@
+#include "doubles/code_signature_double.h"
+#include "doubles/file_downloader_double.h"
+#include "doubles/standard_folders_double.h"
 #include "gallery.h"
 #include "shell_fixture.h"
 
 #include "core/design_units.h"
-#include "platform/code_signature_double.h"
-#include "platform/file_downloader_double.h"
-#include "platform/standard_folders_double.h"
 #include "windows/create_window_title.h"
 #include "windows/stateful_window.h"
 #include "windows/update/update_popups.h"

@@ -1,10 +1,11 @@
+#include "doubles/recording_url_launcher.h"
+#include "doubles/standard_folders_double.h"
 #include "scoped.h"
 #include "shell_fixture.h"
 #include "signed_installer.h"
 
 #include "platform/code_signature_osslsigncode.h"
 #include "platform/file_downloader_qt.h"
-#include "platform/standard_folders_double.h"
 #include "platform/url_launcher.h"
 #include "sandbox_server.h"
 #include "test_ca.h"

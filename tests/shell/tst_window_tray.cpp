@@ -1,6 +1,7 @@
+#include "doubles/fake_window_control.h"
+#include "doubles/tray_icon_double.h"
 #include "shell_fixture.h"
 
-#include "platform/tray_icon_double.h"
 #include "platform/window_control.h"
 #include "windows/create_window_title.h"
 #include "windows/ms_window_controller.h"

@@ -1,9 +1,9 @@
+#include "manual_clock.h"
 #include "sign_in_fixture.h"
 #include "sign_in_replies.h"
 
 #include "controller/intro_controller.h"
 #include "controller/session_setup.h"
-#include "core/manual_clock.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/intro/intro.h"
 #include "ui/intro/login.h"

@@ -1,8 +1,8 @@
 #include "gallery.h"
+#include "manual_clock.h"
 #include "sign_in_fixture.h"
 
 #include "controller/intro_controller.h"
-#include "core/manual_clock.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/intro/intro.h"

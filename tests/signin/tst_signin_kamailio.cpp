@@ -1,5 +1,4 @@
-#include "loopback_service.h"
-#include "signed_in_app.h"
+#include "signed_in_on_kamailio.h"
 
 #include <QTest>
 
@@ -11,23 +10,18 @@ private Q_SLOTS:
     void startUpSignsInAndRegisters() {
         if (!KamailioFixture::available())
             QSKIP("kamailio is not installed");
-        LoopbackService service;
-        const QString error = service.start();
+        SignedInOnKamailio world;
+        const QString error = world.start();
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        const auto &seed = service.seed;
-        auto &server = service.server;
-        auto &kamailio = service.kamailio;
+        const auto &seed = world.service.seed;
+        auto &server = world.service.server;
+        auto &kamailio = world.service.kamailio;
 
-        {
-            SignedInApp app;
-            const QString started = app.start();
-            QVERIFY2(started.isEmpty(), qPrintable(started));
-            QCOMPARE(server.requestsTo(QStringLiteral("/authorize/pc-user")).size(), 1);
-            QCOMPARE(server.requestsTo(QStringLiteral("/app/version/windows")).size(), 1);
-            SoftphoneController *engine = app.engine;
-            QVERIFY(engine->registered.value());
-            QTRY_VERIFY_WITH_TIMEOUT(!kamailio.contacts(seed.sipNumber).isEmpty(), 5000);
-        }
+        QCOMPARE(server.requestsTo(QStringLiteral("/authorize/pc-user")).size(), 1);
+        QCOMPARE(server.requestsTo(QStringLiteral("/app/version/windows")).size(), 1);
+        SoftphoneController *engine = world.app->engine;
+        QVERIFY(engine->registered.value());
+        QTRY_VERIFY_WITH_TIMEOUT(!kamailio.contacts(seed.sipNumber).isEmpty(), 5000);
     }
 };
 

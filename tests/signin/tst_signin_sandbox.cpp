@@ -1,10 +1,10 @@
+#include "manual_clock.h"
 #include "sign_in_fixture.h"
 #include "test_ca.h"
 
 #include "controller/intro_controller.h"
 #include "controller/login_controller.h"
 #include "controller/session_setup.h"
-#include "core/manual_clock.h"
 #include "sandbox_server.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text_field.h"

@@ -41,8 +41,9 @@ std::unique_ptr<TestCa> TestCa::create(const QString &commonName) {
     }
     const bool ok =
         runOpenssl(d, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.pem",
-                       "-days", "2", "-subj", "/CN=" + commonName, "-addext", "basicConstraints=critical,CA:TRUE",
-                       "-addext", "keyUsage=critical,keyCertSign,cRLSign"}) &&
+                       "-days", "2", "-subj", "/CN=" + commonName, "-addext",
+                       "basicConstraints=critical,CA:TRUE", "-addext",
+                       "keyUsage=critical,keyCertSign,cRLSign"}) &&
         runOpenssl(d, {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "server.key", "-out", "server.csr",
                        "-subj", "/CN=localhost"}) &&
         runOpenssl(d, {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
@@ -50,10 +51,14 @@ std::unique_ptr<TestCa> TestCa::create(const QString &commonName) {
     return ok ? std::move(ca) : nullptr;
 }
 
-QSslCertificate TestCa::caCertificate() const { return QSslCertificate(readFile(caCertPath()), QSsl::Pem); }
+QSslCertificate TestCa::caCertificate() const {
+    return QSslCertificate(readFile(caCertPath()), QSsl::Pem);
+}
 
 QSslCertificate TestCa::serverCertificate() const {
     return QSslCertificate(readFile(serverCertPath()), QSsl::Pem);
 }
 
-QSslKey TestCa::serverKey() const { return QSslKey(readFile(serverKeyPath()), QSsl::Rsa, QSsl::Pem); }
+QSslKey TestCa::serverKey() const {
+    return QSslKey(readFile(serverKeyPath()), QSsl::Rsa, QSsl::Pem);
+}

@@ -1,7 +1,7 @@
+#include "manual_clock.h"
 #include "type_keys.h"
 
 #include "core/design_units.h"
-#include "core/manual_clock.h"
 #include "core/navigator.h"
 #include "core/page.h"
 #include "ui/common/screen_frame.h"

@@ -1,6 +1,6 @@
+#include "manual_clock.h"
 #include "navigator_fixture.h"
 
-#include "core/manual_clock.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/dialog/close_actions.h"

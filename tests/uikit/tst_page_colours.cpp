@@ -1,11 +1,11 @@
 // Neighbouring pages stand on one light grey: each page built with real widgets under the program's
 // dark window palette, with its lists empty, shows the page grey along its left edge under its header.
 #include "navigator_fixture.h"
+#include "recording_api_reply_ui.h"
 #include "scoped.h"
 
 #include "core/design_units.h"
 #include "network/api/api_reply_ui.h"
-#include "network/api/recording_api_reply_ui.h"
 #include "ui/address/address_delete.h"
 #include "ui/address/group/group_manage.h"
 #include "ui/message/message_detail.h"

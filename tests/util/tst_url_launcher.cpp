@@ -1,3 +1,4 @@
+#include "doubles/recording_url_launcher.h"
 #include "scoped.h"
 
 #include "platform/url_launcher.h"

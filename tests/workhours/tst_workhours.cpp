@@ -1,5 +1,5 @@
-#include "../setting/fetched.h"
-#include "edit_screen_probe.h"
+#include "edit_screen_fixture.h"
+#include "fetched.h"
 
 #include "gallery.h"
 #include "omni/omni_dtp_basic.h"
@@ -81,7 +81,7 @@ Q_DECLARE_METATYPE(marvik::data::Json)
 class TstWorkhours : public QObject {
     Q_OBJECT
     std::unique_ptr<TestCa> ca;
-    std::unique_ptr<SettingFixture> f;
+    std::unique_ptr<EditScreenFixture> f;
     QPointer<CallPossible> page;
     marvik::platform::AudioPlayerDoublePool pool;
 
@@ -90,14 +90,8 @@ class TstWorkhours : public QObject {
 
     // Opens the screen as the tab's row does; data replaces the seeded reply.
     void open(const std::optional<Json> &data = std::nullopt) {
-        if (data)
-            probe::scriptData(*f, QStringLiteral("/call/possible-setting"), *data);
-        const int before = int(server().requests().size());
-        CallPossible::open();
-        page = qobject_cast<CallPossible *>(f->navigator->topPage());
+        page = f->open<CallPossible>(QStringLiteral("/call/possible-setting"), data);
         QVERIFY(page);
-        QVERIFY(server().waitForRequests(before + 1));
-        QVERIFY(f->api.settle());
         QVERIFY(c()->isLoaded());
     }
     QString topMessage() const { return probe::topMessage(*f); }
@@ -119,17 +113,10 @@ private Q_SLOTS:
         QVERIFY(ca);
     }
     void init() {
-        f = std::make_unique<SettingFixture>(*ca);
-        QVERIFY(f->signIn());
-        QVERIFY(f->api.settle());
-        server().clearRequests();
-        pool.created.clear();
-        SoundPreviewOwner::setPlayerFactory(pool.factory());
+        f = std::make_unique<EditScreenFixture>(*ca, pool);
+        QVERIFY(f->signedIn);
     }
-    void cleanup() {
-        f.reset();
-        SoundPreviewOwner::setPlayerFactory({});
-    }
+    void cleanup() { f.reset(); }
 
     void seededSettingSavesTheCompactBody() {
         auto *tab = new PageSetting(f->firstPage);

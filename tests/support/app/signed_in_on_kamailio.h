@@ -1,0 +1,22 @@
+#pragma once
+
+#include "loopback_service.h"
+#include "signed_in_app.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <memory>
+
+// The program signed in through its own start-up against the seeded stand-in and a Kamailio on
+// loopback, on the home screen: the service (whose seed a case may change before start) and the
+// program on it, which goes first.
+struct SignedInOnKamailio {
+    // extraUsers: more SIP users (number, password) on Kamailio; waitForRegistration: until the
+    // engine registered too. Empty when it worked; otherwise what did not happen.
+    QString start(const QList<QPair<QString, QString>> &extraUsers = {}, bool waitForRegistration = true);
+
+    LoopbackService service;
+    std::unique_ptr<SignedInApp> app;
+};
