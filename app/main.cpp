@@ -13,7 +13,6 @@
 #include "ui/intro/intro.h"
 #include "ui/mainpage/home.h"
 #include "ui/mainpage/page_message_controller.h"
-#include "ui/softphone/app_route.h"
 #include "util/app_settings.h"
 #include "util/logger.h"
 #include "util/navigation_service.h"
@@ -59,7 +58,6 @@ Main::Main(QWidget *parent)
     setAutoFillBackground(true);
     DesignUnits::update(parent ? parent->size() : windowSize);
     NavigationService::instance().setNavigator(m_navigator);
-    m_navigator->setRouteGenerator(&AppRoute::generateRoute);
     InitBinding::dependencies();
     m_navigator->push(new Intro);
 }

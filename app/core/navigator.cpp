@@ -4,14 +4,10 @@
 #include "core/navigator_observer.h"
 #include "core/page.h"
 
-#include <QDebug>
-
 #include <algorithm>
 
 namespace {
 QPointer<Navigator> rootNavigator;
-constexpr char routeNameProperty[] = "marvikRouteName";
-constexpr char routeArgumentsProperty[] = "marvikRouteArguments";
 } // namespace
 
 Navigator::Navigator(QWidget *parent) : QWidget(parent) {
@@ -45,18 +41,6 @@ void Navigator::push(QWidget *page, ResultCallback onResult) {
     addEntry(std::move(entry));
     for (auto *observer : m_observers)
         observer->didPush(page, previous);
-}
-
-bool Navigator::pushNamed(const QString &route, const QVariantMap &arguments, ResultCallback onResult) {
-    QWidget *page = m_generator ? m_generator(route, arguments) : nullptr;
-    if (!page) {
-        qWarning() << "no route named" << route;
-        return false;
-    }
-    page->setProperty(routeNameProperty, route);
-    page->setProperty(routeArgumentsProperty, arguments);
-    push(page, std::move(onResult));
-    return true;
 }
 
 void Navigator::pop(const QVariant &result) {
@@ -235,14 +219,6 @@ QWidget *Navigator::topDialog() const {
     if (m_entries.empty() || !m_entries.back().isDialog)
         return nullptr;
     return m_entries.back().content;
-}
-
-QVariantMap Navigator::argumentsOf(const QWidget *page) {
-    return page ? page->property(routeArgumentsProperty).toMap() : QVariantMap{};
-}
-
-QString Navigator::routeNameOf(const QWidget *page) {
-    return page ? page->property(routeNameProperty).toString() : QString{};
 }
 
 void Navigator::addObserver(NavigatorObserver *observer) {

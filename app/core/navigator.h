@@ -5,7 +5,7 @@
 #include "core/dialog_options.h"
 
 #include <QPointer>
-#include <QVariantMap>
+#include <QVariant>
 #include <QWidget>
 
 #include <functional>
@@ -15,7 +15,6 @@ class NavigatorObserver;
 class DialogOverlay;
 
 using ResultCallback = std::function<void(const QVariant &result)>;
-using RouteGenerator = std::function<QWidget *(const QString &name, const QVariantMap &arguments)>;
 
 // One stack of pages and modal dialogs filling the window. Pages cover the whole area and only the
 // top page shows; dialogs are overlays with a dimmed barrier above the pages opened before them.
@@ -30,12 +29,8 @@ public:
     static Navigator *root();
     void setAsRoot();
 
-    void setRouteGenerator(RouteGenerator generator) { m_generator = std::move(generator); }
-
     // onResult gets the value given to pop() when this page is popped.
     void push(QWidget *page, ResultCallback onResult = {});
-    // False (nothing pushed) when the route table has no such route.
-    bool pushNamed(const QString &route, const QVariantMap &arguments = {}, ResultCallback onResult = {});
     // Closes the top page or dialog at once, without asking its Back handler.
     void pop(const QVariant &result = {});
     // A Back request: the top entry's Back handler decides; without one it closes.
@@ -61,9 +56,6 @@ public:
     QWidget *pageAt(int index) const;
     // The content of the topmost dialog above the top page, or nullptr.
     QWidget *topDialog() const;
-
-    static QVariantMap argumentsOf(const QWidget *page);
-    static QString routeNameOf(const QWidget *page);
 
     void addObserver(NavigatorObserver *observer);
     void removeObserver(NavigatorObserver *observer);
@@ -97,6 +89,5 @@ private:
 
     std::vector<Entry> m_entries;
     std::vector<NavigatorObserver *> m_observers;
-    RouteGenerator m_generator;
     quint64 m_nextId = 0;
 };

@@ -18,7 +18,6 @@
 #include "ui/setting/setting_ringtone_controller.h"
 #include "ui/setting/setting_vibration.h"
 #include "ui/setting/vibration_setting_controller.h"
-#include "ui/softphone/app_route.h"
 #include "util/sound_preview_owner.h"
 
 using marvik::platform::AudioPlayerDouble;
@@ -155,12 +154,6 @@ private Q_SLOTS:
                     run = 0;
         }
         QVERIFY2(longestRun >= textWidth * 9 / 10, qPrintable(QString::number(longestRun)));
-    }
-
-    void phoneChargeRoute() {
-        QWidget *page = AppRoute::generateRoute(QStringLiteral("/phone_charge"), {});
-        QVERIFY(qobject_cast<PhoneCharge *>(page));
-        delete page;
     }
 
     // Every device read fails here: initial values, nothing asked, and no "저장완료".

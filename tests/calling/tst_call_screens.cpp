@@ -6,12 +6,12 @@
 #include "core/get.h"
 #include "sandbox_server.h"
 #include "ui/custom/custom_text.h"
-#include "ui/softphone/app_route.h"
 #include "ui/softphone/avatar.h"
 #include "ui/softphone/network_image_cache.h"
 #include "ui/softphone/softphone_call_button.h"
 #include "ui/softphone/softphone_call_input_page.h"
 #include "ui/softphone/softphone_calling_page.h"
+#include "ui/softphone/softphone_outgoing_page.h"
 #include "ui/softphone/split_phone_number.h"
 #include "util/app_settings.h"
 
@@ -29,8 +29,8 @@ QString textOf(QWidget *page, const QString &name) {
 
 } // namespace
 
-// The call screens with real widgets: what they show, what their controls do, the route table,
-// the number format and the caller picture fetched over HTTPS.
+// The call screens with real widgets: what they show, what their controls do, the number
+// format and the caller picture fetched over HTTPS.
 class TstCallScreens : public QObject {
     Q_OBJECT
 private:
@@ -116,36 +116,9 @@ private Q_SLOTS:
         QCOMPARE(callScreenNumber(QStringLiteral("01012345678")), QStringLiteral("010-1234-5678"));
     }
 
-    void routes_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("page");
-        QTest::newRow("/PCrecvPage") << "/PCrecvPage"
-                                     << "softphoneCallInputPage";
-        QTest::newRow("/PCsendPage") << "/PCsendPage"
-                                     << "softphoneCallingPage";
-        QTest::newRow("/call_outgoing_page") << "/call_outgoing_page"
-                                             << "softphoneOutgoingPage";
-        QTest::newRow("/calling_page") << "/calling_page"
-                                       << "softphoneCallingPageForAndroid";
-        QTest::newRow("/SoftPhoneCallingPage") << "/SoftPhoneCallingPage"
-                                               << "softphoneCallingPageForIOS";
-        QTest::newRow("unknown") << "/nowhere"
-                                 << "";
-        QTest::newRow("empty") << ""
-                               << "";
-        QTest::newRow("case differs") << "/pcrecvpage"
-                                      << "";
-    }
-    void routes() {
-        QFETCH(QString, name);
-        QFETCH(QString, page);
-        std::unique_ptr<QWidget> made(AppRoute::generateRoute(name, {}));
-        QCOMPARE(made ? made->objectName() : QString(), page);
-    }
-
-    void outgoingRoutePageRefusesBackAndHidesHangup() {
-        QVERIFY(f.navigator->pushNamed(QStringLiteral("/call_outgoing_page")));
-        QWidget *page = f.navigator->topPage();
+    void outgoingPageRefusesBackAndHidesHangup() {
+        auto *page = new SoftphoneOutgoingPage;
+        f.navigator->push(page);
         QVERIFY(!page->findChild<SoftphoneCallButton *>(QStringLiteral("hangupButton"))->isVisibleTo(page));
         f.navigator->maybePop();
         QCOMPARE(f.navigator->topPage(), page);

@@ -218,18 +218,6 @@ private Q_SLOTS:
         QCOMPARE(nav->topPage()->objectName(), QStringLiteral("first"));
     }
 
-    void namedRoutesCarryTheirArguments() {
-        nav->setRouteGenerator([](const QString &name, const QVariantMap &) -> QWidget * {
-            return name == "detail" ? page("detail") : nullptr;
-        });
-        QVERIFY(!nav->pushNamed("unknown"));
-        QCOMPARE(nav->depth(), 1);
-        QVERIFY(nav->pushNamed("detail", {{"contactSeq", 7}}));
-        QCOMPARE(nav->topPage()->objectName(), QStringLiteral("detail"));
-        QCOMPARE(Navigator::argumentsOf(nav->topPage()).value("contactSeq").toInt(), 7);
-        QCOMPARE(Navigator::routeNameOf(nav->topPage()), QStringLiteral("detail"));
-    }
-
     void pageRemovesTheControllersItRegistered() {
         Owned::closes = 0;
         auto *screen = page("screen");

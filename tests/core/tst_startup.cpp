@@ -93,8 +93,6 @@ private Q_SLOTS:
         QCOMPARE(Navigator::root(), main->navigator());
         QCOMPARE(main->navigator()->depth(), 1);
         QVERIFY(qobject_cast<Intro *>(main->navigator()->topPage()));
-        // The route table is empty until the calling screens add theirs.
-        QVERIFY(!main->navigator()->pushNamed("/softphone"));
     }
 
     void setCallingFromTheHostIsAcceptedAndIgnored() {

@@ -2,7 +2,6 @@
 
 #include "controller/softphone/dial_controller.h"
 #include "core/get.h"
-#include "ui/softphone/app_route.h"
 #include "util/app_settings.h"
 
 #include <QCoreApplication>
@@ -32,7 +31,6 @@ void EngineFixture::setUp(std::unique_ptr<SoftphoneServer> realServer) {
 
     screens = std::make_unique<NavigatorFixture>(QSize(324, 720), QStringLiteral("firstPage"));
     navigator = screens->navigator.get();
-    navigator->setRouteGenerator(&AppRoute::generateRoute);
     firstPage = screens->firstPage;
 
     auto [host, app] = marvik::platform::MethodChannel::createPair(QStringLiteral("diviradivAzaraza"));
