@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "controller/api_bindings.h"
+#include "controller/screen_hooks.h"
 #include "controller/softphone/softphone_bindings.h"
 #include "controller/softphone/softphone_controller.h"
 #include "core/app_look.h"
@@ -13,6 +14,8 @@
 #include "ui/intro/intro.h"
 #include "ui/mainpage/home.h"
 #include "ui/mainpage/page_message_controller.h"
+#include "ui/softphone/softphone_call_input_page.h"
+#include "ui/softphone/softphone_calling_page.h"
 #include "util/app_settings.h"
 #include "util/logger.h"
 #include "util/navigation_service.h"
@@ -59,7 +62,7 @@ Main::Main(QWidget *parent)
     DesignUnits::update(parent ? parent->size() : windowSize);
     NavigationService::instance().setNavigator(m_navigator);
     InitBinding::dependencies();
-    m_navigator->push(new Intro);
+    Intro::open();
 }
 
 Main::~Main() {
@@ -88,6 +91,7 @@ void InitBinding::dependencies() {
 
 // Where one subsystem hands over to another that it must not know by type.
 void InitBinding::connectSubsystems() {
+    installScreenHooks();
     CreateWindowTitle::setHomeRebuild([] { return Home::dialPadHomeIsFirstPage(); },
                                       [] { return static_cast<QWidget *>(new Home); });
     Home::bindUnreadDot();
@@ -96,6 +100,14 @@ void InitBinding::connectSubsystems() {
         if (auto *engine = Get::existing<SoftphoneController>())
             engine->closeListen();
     });
+}
+
+void InitBinding::installScreenHooks() {
+    ScreenHooks &hooks = ScreenHooks::instance();
+    hooks.showIntro = &Intro::open;
+    hooks.showMessageHome = [] { Home::open(QVariantMap{}); };
+    hooks.openIncomingCall = [] { return static_cast<QWidget *>(SoftphoneCallInputPage::open()); };
+    hooks.openCallingPage = &SoftphoneCallingPage::open;
 }
 
 void checkParam(const QString &) {

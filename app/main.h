@@ -44,6 +44,9 @@ public:
 class InitBinding {
 public:
     static void dependencies();
+    // The screens controllers open (ScreenHooks); suites that drive those controllers install them
+    // the same way.
+    static void installScreenHooks();
 
 private:
     static void connectSubsystems();

@@ -7,9 +7,11 @@
 #include "engine_fixture.h"
 #include "seeded_service.h"
 
+#include "controller/screen_hooks.h"
 #include "controller/softphone/softphone_controller.h"
 #include "core/design_units.h"
 #include "core/navigator.h"
+#include "main.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_icon_button.h"

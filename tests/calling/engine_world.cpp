@@ -4,6 +4,7 @@
 
 #include "core/get.h"
 #include "core/page.h"
+#include "main.h"
 #include "ui/custom/custom_text.h"
 #include "ui/softphone/softphone_call_button.h"
 #include "util/app_settings.h"
@@ -42,6 +43,7 @@ void EngineWorld::build(const QString &caPath, bool sipTrace, bool qtPlayers) {
     navigator = std::make_unique<Navigator>();
     navigator->resize(324, 720);
     NavigationService::instance().setNavigator(navigator.get());
+    InitBinding::installScreenHooks();
     auto *first = new Page;
     first->setObjectName(QStringLiteral("firstPage"));
     navigator->push(first);

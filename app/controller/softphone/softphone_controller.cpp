@@ -1,5 +1,6 @@
 #include "controller/softphone/softphone_controller.h"
 
+#include "controller/screen_hooks.h"
 #include "controller/session_end.h"
 #include "controller/softphone/after_first_paint.h"
 #include "controller/softphone/dial_controller.h"
@@ -11,8 +12,6 @@
 #include "platform/window_control.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/dialog/page_link_popup.h"
-#include "ui/softphone/softphone_call_input_page.h"
-#include "ui/softphone/softphone_calling_page.h"
 #include "util/app_settings.h"
 #include "util/logger.h"
 #include "util/navigation_service.h"
@@ -238,8 +237,8 @@ void SoftphoneController::showWithSmallImage(std::optional<qint64> unread) {
 void SoftphoneController::noticeClick(const QVariantMap &payload) {
     Q_EMIT noticeClicked(payload);
     afterMs(noticeClickDelayMs, [this] {
-        if (Navigator *nav = navigator())
-            nav->replaceAll(m_services.neighbours->makeHomePage());
+        if (const auto &showHome = ScreenHooks::instance().showMessageHome)
+            showHome();
         windowPopUPNoti();
     });
 }
@@ -386,14 +385,13 @@ void SoftphoneController::callStateChanged(SoftphoneCall *call, const SoftphoneC
         if (!callDirection().has_value()) {
             getAddressList(user);
             if (call->control() != SoftphoneControl::SoftphoneNoRing) {
-                auto *page = new SoftphoneCallInputPage;
-                const QPointer<QWidget> shown(page);
-                pushPage(page);
+                const auto &openIncoming = ScreenHooks::instance().openIncomingCall;
+                const QPointer<QWidget> shown(openIncoming ? openIncoming() : nullptr);
                 windowPopUPNoti();
                 ringWhenShown(shown, call);
             }
         } else {
-            pushPage(new SoftphoneCallingPage);
+            openCallingPage();
         }
         return;
     }
@@ -406,7 +404,7 @@ void SoftphoneController::callStateChanged(SoftphoneCall *call, const SoftphoneC
         if (m_ringPlayer)
             m_ringPlayer->stop();
         if (!callDirection().has_value())
-            pushPage(new SoftphoneCallingPage);
+            openCallingPage();
         return;
     case SoftphoneCallEventKind::Confirmed:
         startTimer();
@@ -486,11 +484,9 @@ void SoftphoneController::ringWhenShown(QWidget *page, SoftphoneCall *call) {
         start();
 }
 
-void SoftphoneController::pushPage(QWidget *page) {
-    if (Navigator *nav = navigator())
-        nav->push(page);
-    else
-        delete page;
+void SoftphoneController::openCallingPage() {
+    if (const auto &open = ScreenHooks::instance().openCallingPage)
+        open();
 }
 
 void SoftphoneController::afterMs(qint64 ms, std::function<void()> fire) {
@@ -643,8 +639,8 @@ void SoftphoneController::callUIlogout() {
     Preference::instance().clear();
     SessionEnd::run();
     m_services.neighbours->resetIntro();
-    if (Navigator *nav = navigator())
-        nav->replaceAll(m_services.neighbours->makeIntroPage());
+    if (const auto &showIntro = ScreenHooks::instance().showIntro)
+        showIntro();
     showPopup(QStringLiteral("다른 PC에서 로그인 되었습니다.\n로그아웃 처리 되었습니다."));
 }
 

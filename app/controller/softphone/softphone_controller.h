@@ -22,7 +22,7 @@ class NewMessageNotices;
 using SoftphoneAccount = QMap<QString, QString>;
 
 // The calling engine: the teacher's SIP account, the one user agent of the process (whose only
-// listener it is), the call state machine, and the call screens it opens.
+// listener it is), the call state machine, and the call screens it opens (through ScreenHooks).
 class SoftphoneController : public Controller, public SoftphoneAgentListener {
     Q_OBJECT
 public:
@@ -134,7 +134,7 @@ private:
     void placeCall(const QString &number, const marvik::media::MediaStreamPtr &stream);
     void playRing();
     void ringWhenShown(QWidget *page, SoftphoneCall *call);
-    void pushPage(QWidget *page);
+    void openCallingPage();
     void afterMs(qint64 ms, std::function<void()> fire);
     void stopAgent();
     // One call at a time: events of a call beside the current one never touch the current call.

@@ -2,8 +2,6 @@
 
 #include "controller/intro_controller.h"
 #include "core/get.h"
-#include "ui/intro/intro.h"
-#include "ui/mainpage/home.h"
 #include "ui/mainpage/keypad_controller.h"
 #include "ui/mainpage/page_call_controller.h"
 #include "ui/setting/setting_pc_controller.h"
@@ -24,14 +22,6 @@ void SoftphoneNeighbours::resetIntro() {
         intro->init();
 }
 
-QWidget *SoftphoneNeighbours::makeIntroPage() {
-    return new Intro;
-}
-
 int SoftphoneNeighbours::standbyMinutes() {
     return PCSettingController::shared()->getstanbyTimeout();
-}
-
-QWidget *SoftphoneNeighbours::makeHomePage() {
-    return new Home(QVariantMap{});
 }

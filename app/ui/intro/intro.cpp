@@ -119,6 +119,11 @@ QWidget *Intro::buildButtons() {
     return buttons;
 }
 
+void Intro::open() {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->replaceAll(new Intro);
+}
+
 bool Intro::onBackPressed() {
     if (backToLayerAbove(this))
         return false;

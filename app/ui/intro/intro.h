@@ -16,6 +16,9 @@ class Intro : public Page {
 public:
     explicit Intro(QWidget *parent = nullptr);
 
+    // The intro alone on the window's stack: at start-up and at the end of every session.
+    static void open();
+
     // The service's sign-up page.
     static QUrl signUpUrl();
 

@@ -93,6 +93,11 @@ Home::Home(std::optional<QVariantMap> arguments, QWidget *parent)
 
 Home::~Home() = default;
 
+void Home::open(std::optional<QVariantMap> arguments) {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->replaceAll(new Home(std::move(arguments)));
+}
+
 void Home::buildPages() {
     m_pageView = new HomePageView(TabKeypad, this);
     m_keypad = new PageKeypad;

@@ -28,6 +28,9 @@ public:
     explicit Home(std::optional<QVariantMap> arguments = std::nullopt, QWidget *parent = nullptr);
     ~Home() override;
 
+    // The home screen alone on the window's stack.
+    static void open(std::optional<QVariantMap> arguments = std::nullopt);
+
     // Whether the title bar's minimise rebuilds the home screen: a home screen is both the first and
     // the top page of the navigator (the root one when none is given) and the current tab is the dial pad.
     static bool dialPadHomeIsFirstPage(const Navigator *navigator = nullptr);

@@ -1,15 +1,13 @@
 #include "ui/setting/my_info_controller.h"
 
 #include "controller/intro_controller.h"
+#include "controller/screen_hooks.h"
 #include "controller/session_end.h"
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
-#include "core/navigator.h"
 #include "network/api/api_controller.h"
 #include "network/api/api_reply_ui.h"
 #include "ui/dialog/common_popup.h"
-#include "ui/intro/intro.h"
-#include "util/navigation_service.h"
 #include "util/preference.h"
 
 using namespace marvik::data;
@@ -69,8 +67,8 @@ void MyInfoController::logout() {
     SessionEnd::run();
     if (auto *intro = Get::existing<IntroController>())
         intro->init();
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->replaceAll(new Intro);
+    if (const auto &showIntro = ScreenHooks::instance().showIntro)
+        showIntro();
     if (engine && engine->listening())
         engine->closeListen();
 }

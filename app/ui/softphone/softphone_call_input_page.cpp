@@ -13,6 +13,15 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+SoftphoneCallInputPage *SoftphoneCallInputPage::open() {
+    Navigator *navigator = NavigationService::instance().navigatorKey();
+    if (!navigator)
+        return nullptr;
+    auto *page = new SoftphoneCallInputPage;
+    navigator->push(page);
+    return page;
+}
+
 SoftphoneCallInputPage::SoftphoneCallInputPage(QWidget *parent)
     : Page(parent), m_info(new SoftphoneCallInfo),
       m_reject(new SoftphoneCallButton(QStringLiteral("assets/icons/softphone_call_reject.png"),

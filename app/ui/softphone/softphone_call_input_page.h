@@ -11,6 +11,9 @@ class SoftphoneCallInputPage : public Page {
 public:
     explicit SoftphoneCallInputPage(QWidget *parent = nullptr);
 
+    // Pushes a new incoming-call screen; nullptr without a navigator.
+    static SoftphoneCallInputPage *open();
+
     SoftphoneCallInfo *info() const { return m_info; }
 
 private:

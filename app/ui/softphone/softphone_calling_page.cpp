@@ -4,8 +4,10 @@
 #include "controller/softphone/softphone_controller.h"
 #include "core/design_units.h"
 #include "core/get.h"
+#include "core/navigator.h"
 #include "ui/softphone/softphone_call_button.h"
 #include "ui/softphone/softphone_call_info.h"
+#include "util/navigation_service.h"
 #include "util/vc_color.h"
 #include "windows/stateful_window.h"
 
@@ -21,6 +23,11 @@ QString SoftphoneCallingPage::micImage(bool muted) {
 int SoftphoneCallingPage::controlSide() {
     const double windowWidth = DesignUnits::widthFactor() * DesignUnits::designWidth;
     return std::max(1, int((windowWidth - 120) / 4));
+}
+
+void SoftphoneCallingPage::open() {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new SoftphoneCallingPage);
 }
 
 SoftphoneCallingPage::SoftphoneCallingPage(QWidget *parent)

@@ -11,6 +11,8 @@ class SoftphoneCallingPage : public Page {
 public:
     explicit SoftphoneCallingPage(QWidget *parent = nullptr);
 
+    static void open();
+
     SoftphoneCallInfo *info() const { return m_info; }
 
     static QString micImage(bool muted);

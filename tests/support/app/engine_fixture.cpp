@@ -1,5 +1,6 @@
 #include "engine_fixture.h"
 
+#include "controller/screen_hooks.h"
 #include "controller/softphone/dial_controller.h"
 #include "core/get.h"
 #include "util/app_settings.h"
@@ -32,6 +33,14 @@ void EngineFixture::setUp(std::unique_ptr<SoftphoneServer> realServer) {
     screens = std::make_unique<NavigatorFixture>(QSize(324, 720), QStringLiteral("firstPage"));
     navigator = screens->navigator.get();
     firstPage = screens->firstPage;
+    // The intro and the home screen as named stand-ins; the call screens as the program opens them.
+    const auto alone = [this](const QString &name) {
+        auto *page = new Page;
+        page->setObjectName(name);
+        navigator->replaceAll(page);
+    };
+    ScreenHooks::instance().showIntro = [alone] { alone(QStringLiteral("intro")); };
+    ScreenHooks::instance().showMessageHome = [alone] { alone(QStringLiteral("home")); };
 
     auto [host, app] = marvik::platform::MethodChannel::createPair(QStringLiteral("diviradivAzaraza"));
     hostEnd = std::move(host);

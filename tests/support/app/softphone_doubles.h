@@ -162,18 +162,8 @@ public:
     void clearDialPad() override { *m_log << QStringLiteral("clearDialPad"); }
     void reloadCallHistory() override { *m_log << QStringLiteral("reloadCallHistory"); }
     void resetIntro() override { *m_log << QStringLiteral("resetIntro"); }
-    QWidget *makeIntroPage() override {
-        auto *page = new Page;
-        page->setObjectName(QStringLiteral("intro"));
-        return page;
-    }
     // The PC options stay out of the engine's own suites: the minutes are the test's.
     int standbyMinutes() override { return standby; }
-    QWidget *makeHomePage() override {
-        auto *page = new Page;
-        page->setObjectName(QStringLiteral("home"));
-        return page;
-    }
     int standby = 15;
 
 private:
