@@ -1,17 +1,24 @@
 #include "ui/address/address_delete.h"
 
 #include "core/get.h"
+#include "core/navigator.h"
 #include "ui/address/address_delete_controller.h"
 #include "ui/address/address_search_field.h"
 #include "ui/address/item_address_check.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/custom_text_field.h"
+#include "util/navigation_service.h"
 #include "util/vc_color.h"
 
 #include <QVBoxLayout>
 
 using marvik::data::AddressData;
+
+void AddressDelete::open() {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new AddressDelete);
+}
 
 AddressDelete::AddressDelete(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("addressDelete"));

@@ -16,6 +16,8 @@ public:
     explicit AddressDelete(QWidget *parent = nullptr);
     ~AddressDelete() override;
 
+    static void open();
+
     AddressDeleteController *controller() const { return m_controller; }
     CustomTextField *field() const { return m_field; }
     PagedListView *listView() const { return m_list; }

@@ -142,14 +142,12 @@ private:
     bool m_ready;
 };
 
-void pushPage(QWidget *page) {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(page);
-    else
-        delete page;
-}
-
 } // namespace
+
+void AddressDetailRenew::open(const QVariantMap &arguments) {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new AddressDetailRenew(arguments));
+}
 
 AddressDetailRenew::AddressDetailRenew(const QVariantMap &arguments, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("addressDetailRenew"));
@@ -393,8 +391,7 @@ CallData AddressDetailRenew::transcriptRecord(const CallData &row) {
 
 void AddressDetailRenew::openTranscript(const CallData &row) {
     m_controller->playerInit();
-    pushPage(
-        new RecordDetail({{QStringLiteral("recodingData"), QVariant::fromValue(transcriptRecord(row))}}));
+    RecordDetail::open(transcriptRecord(row));
 }
 
 QWidget *AddressDetailRenew::itemAddressDetailRecent2(int index) {

@@ -25,6 +25,8 @@ public:
     explicit AddressDetailRenew(const QVariantMap &arguments, QWidget *parent = nullptr);
     ~AddressDetailRenew() override;
 
+    static void open(const QVariantMap &arguments);
+
     AddressDetailRenewController *controller() const { return m_controller; }
     PagedListView *recentView() const { return m_list; }
     // Absent when the header has no more button.

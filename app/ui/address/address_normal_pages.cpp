@@ -1,12 +1,14 @@
 #include "ui/address/address_normal_pages.h"
 
 #include "core/design_units.h"
+#include "core/navigator.h"
 #include "ui/address/contact_form_view.h"
 #include "ui/address/general_contact_form.h"
 #include "ui/address/group_list_popup_with_add.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
+#include "util/navigation_service.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,11 +71,21 @@ QWidget *buildNormalBody(GeneralContactForm *form, NormalFormFields &fields) {
 
 } // namespace
 
+void AddressAddNormal::open(const QVariantMap &arguments, ResultCallback onClosed) {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new AddressAddNormal(arguments), std::move(onClosed));
+}
+
 AddressAddNormal::AddressAddNormal(const QVariantMap &arguments, QWidget *parent)
     : ContactFormPage(parent), m_controller(putForm<AddressAddNormalController>(arguments)) {
     setObjectName(QStringLiteral("addressAddNormal"));
     buildAdd(buildNormalBody(m_controller, m_fields), QStringLiteral("일반 연락처 등록"), m_controller,
              &AddressAddNormalController::addNormal);
+}
+
+void AddressModifyNormal::open(const QVariantMap &arguments) {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new AddressModifyNormal(arguments));
 }
 
 AddressModifyNormal::AddressModifyNormal(const QVariantMap &arguments, QWidget *parent)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/navigator.h"
 #include "ui/address/contact_form_page.h"
 
 #include <QVariantMap>
@@ -25,6 +26,10 @@ class AddressAddNormal : public ContactFormPage {
     Q_OBJECT
 public:
     explicit AddressAddNormal(const QVariantMap &arguments = {}, QWidget *parent = nullptr);
+
+    // onClosed gets the value the form closed with: "success" after a saved contact, nothing after Back.
+    static void open(const QVariantMap &arguments = {}, ResultCallback onClosed = {});
+
     AddressAddNormalController *controller() const { return m_controller; }
     const NormalFormFields &fields() const { return m_fields; }
 
@@ -38,6 +43,9 @@ class AddressModifyNormal : public ContactFormPage {
     Q_OBJECT
 public:
     explicit AddressModifyNormal(const QVariantMap &arguments, QWidget *parent = nullptr);
+
+    static void open(const QVariantMap &arguments);
+
     AddressModifyNormalController *controller() const { return m_controller; }
     const NormalFormFields &fields() const { return m_fields; }
 

@@ -1,6 +1,7 @@
 #include "ui/address/address_student_pages.h"
 
 #include "core/design_units.h"
+#include "core/navigator.h"
 #include "ui/address/contact_form_view.h"
 #include "ui/address/popup_sheet.h"
 #include "ui/address/student_contact_form.h"
@@ -9,6 +10,7 @@
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/dialog/common_popup.h"
+#include "util/navigation_service.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -156,11 +158,21 @@ QWidget *dialogNicknameModify(Rx<QString> &text, Rx<QString> &nickname) {
     return new DialogNicknameModify(text, nickname);
 }
 
+void AddressAddStudent::open(const QVariantMap &arguments, ResultCallback onClosed) {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new AddressAddStudent(arguments), std::move(onClosed));
+}
+
 AddressAddStudent::AddressAddStudent(const QVariantMap &arguments, QWidget *parent)
     : ContactFormPage(parent), m_controller(putForm<AddressAddStudentController>(arguments)) {
     setObjectName(QStringLiteral("addressAddStudent"));
     buildAdd(buildStudentBody(m_controller, m_fields), QStringLiteral("학생 연락처 등록"), m_controller,
              &AddressAddStudentController::addStudent);
+}
+
+void AddressModifyStudent::open(const QVariantMap &arguments) {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new AddressModifyStudent(arguments));
 }
 
 AddressModifyStudent::AddressModifyStudent(const QVariantMap &arguments, QWidget *parent)

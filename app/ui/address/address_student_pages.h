@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/navigator.h"
 #include "core/rx.h"
 #include "ui/address/contact_form_page.h"
 
@@ -28,6 +29,10 @@ class AddressAddStudent : public ContactFormPage {
     Q_OBJECT
 public:
     explicit AddressAddStudent(const QVariantMap &arguments = {}, QWidget *parent = nullptr);
+
+    // onClosed gets the value the form closed with: "success" after a saved contact, nothing after Back.
+    static void open(const QVariantMap &arguments = {}, ResultCallback onClosed = {});
+
     AddressAddStudentController *controller() const { return m_controller; }
     const StudentFormFields &fields() const { return m_fields; }
 
@@ -41,6 +46,9 @@ class AddressModifyStudent : public ContactFormPage {
     Q_OBJECT
 public:
     explicit AddressModifyStudent(const QVariantMap &arguments, QWidget *parent = nullptr);
+
+    static void open(const QVariantMap &arguments);
+
     AddressModifyStudentController *controller() const { return m_controller; }
     const StudentFormFields &fields() const { return m_fields; }
 

@@ -94,14 +94,9 @@ QWidget *Intro::buildButtons() {
     layout->setContentsMargins(0, 0, 0, 0);
     DesignUnits::follow(layout, [layout] { layout->setSpacing(DesignUnits::h(buttonGap)); });
 
-    auto *start = new CInkWell(
-        new SignInButton(QStringLiteral("Marvik 계정으로 시작하기"), SignInButton::Look::Filled,
-                         buttonHeight),
-        [] {
-            if (Navigator *navigator = NavigationService::instance().navigatorKey())
-                navigator->push(new Login);
-        },
-        300, buttons);
+    auto *start = new CInkWell(new SignInButton(QStringLiteral("Marvik 계정으로 시작하기"),
+                                                SignInButton::Look::Filled, buttonHeight),
+                               Login::open, 300, buttons);
     start->setObjectName(QStringLiteral("introStartButton"));
 
     auto *signUp = new CInkWell(

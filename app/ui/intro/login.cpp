@@ -74,6 +74,11 @@ void openPage(const QUrl &url) {
 
 } // namespace
 
+void Login::open() {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new Login);
+}
+
 Login::Login(QWidget *parent) : Page(parent), m_controller(put<LoginController>()) {
     setObjectName(QStringLiteral("login"));
     auto *frame = new ScreenFrame(this, VCColor::white(), {.appbarTitle = QStringLiteral("로그인")},

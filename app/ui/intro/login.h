@@ -15,6 +15,8 @@ class Login : public Page {
 public:
     explicit Login(QWidget *parent = nullptr);
 
+    static void open();
+
     static QUrl passwordResetUrl();
 
     // The button "로그인" and Enter in the password field.

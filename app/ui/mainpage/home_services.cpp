@@ -2,7 +2,6 @@
 
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
-#include "core/navigator.h"
 #include "main.h"
 #include "network/api/api_controller.h"
 #include "platform/window_control.h"
@@ -14,7 +13,6 @@
 #include "ui/search/search.h"
 #include "ui/setting/page_setting.h"
 #include "ui/softphone/recoding_call.h"
-#include "util/navigation_service.h"
 #include "util/preference.h"
 #include "util/util.h"
 
@@ -50,19 +48,10 @@ HomeServices defaults() {
     };
     hooks.makeSettingPage = [] { return new PageSetting; };
     hooks.tabArrival[3] = [] { PageCallController::arrive(); };
-    hooks.openRecordings = [](const QVariantMap &arguments) {
-        if (Navigator *navigator = NavigationService::instance().navigatorKey())
-            navigator->push(new RecodingCall(arguments));
-    };
+    hooks.openRecordings = RecodingCall::open;
     hooks.tabArrival[0] = [] { PageAddressController::arrive(); };
-    hooks.openAddressDetail = [](const QVariantMap &arguments) {
-        if (Navigator *navigator = NavigationService::instance().navigatorKey())
-            navigator->push(new AddressDetailRenew(arguments));
-    };
-    hooks.openSearch = [](const QVariantMap &arguments) {
-        if (Navigator *navigator = NavigationService::instance().navigatorKey())
-            navigator->push(new Search(arguments));
-    };
+    hooks.openAddressDetail = AddressDetailRenew::open;
+    hooks.openSearch = Search::open;
     hooks.openMessageDetail = MessageDetail::open;
     hooks.tabArrival[1] = [] { PageMessageController::arrive(); };
     return hooks;

@@ -257,8 +257,7 @@ QWidget *MessageReserve::messageListItem(const MessageData &message, qsizetype i
     row->setContentsMargins(0, DesignUnits::h(10), 0, 0);
     row->setSpacing(DesignUnits::w(6));
     const auto openModify = [held](bool modify) {
-        if (Navigator *navigator = NavigationService::instance().navigatorKey())
-            navigator->push(new MessageReserveModify(modifyArguments(held, modify)));
+        MessageReserveModify::open(modifyArguments(held, modify));
     };
     row->addWidget(chipButton(QStringLiteral("보기"), 13, QStringLiteral("messageReserveView"),
                               [openModify] { openModify(false); }),

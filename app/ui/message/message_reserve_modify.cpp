@@ -40,6 +40,11 @@ const QColor noticeColor(0xFF666666);
 
 } // namespace
 
+void MessageReserveModify::open(const QVariantMap &arguments) {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new MessageReserveModify(arguments));
+}
+
 MessageReserveModify::MessageReserveModify(const QVariantMap &arguments, QWidget *parent)
     : QWidget(parent), m_arguments(arguments) {
     setObjectName(QStringLiteral("messageReserveModify"));

@@ -23,6 +23,8 @@ public:
     explicit MessageReserveModify(const QVariantMap &arguments, QWidget *parent = nullptr);
     ~MessageReserveModify() override;
 
+    static void open(const QVariantMap &arguments);
+
     MessageReserveModifyController *controller() const;
     const QVariantMap &arguments() const { return m_arguments; }
     QScrollArea *bubbleList() const { return m_list; }

@@ -1,6 +1,7 @@
 #include "ui/message/select_receiver.h"
 
 #include "core/design_units.h"
+#include "core/navigator.h"
 #include "ui/address/address_search_field.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/common/screen_frame.h"
@@ -10,6 +11,7 @@
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/row_parts.h"
 #include "ui/message/select_receiver_controller.h"
+#include "util/navigation_service.h"
 #include "util/util.h"
 #include "util/vc_color.h"
 
@@ -57,6 +59,11 @@ protected:
 };
 
 } // namespace
+
+void SelectReceiver::open(const QVariantMap &arguments) {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new SelectReceiver(arguments));
+}
 
 SelectReceiver::SelectReceiver(const QVariantMap &arguments, QWidget *parent)
     : QWidget(parent), m_controller(std::make_unique<SeleceReceiverController>(arguments, this)) {

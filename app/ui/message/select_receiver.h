@@ -22,6 +22,8 @@ public:
     explicit SelectReceiver(const QVariantMap &arguments = {}, QWidget *parent = nullptr);
     ~SelectReceiver() override;
 
+    static void open(const QVariantMap &arguments = {});
+
     SeleceReceiverController *controller() const { return m_controller.get(); }
     CustomTextField *field() const { return m_field; }
     PagedListView *listView() const { return m_list; }

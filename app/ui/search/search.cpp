@@ -2,6 +2,7 @@
 
 #include "core/design_units.h"
 #include "core/get.h"
+#include "core/navigator.h"
 #include "ui/address/address_search_field.h"
 #include "ui/address/dialog_address_detail.h"
 #include "ui/common/paged_list_view.h"
@@ -15,6 +16,7 @@
 #include "ui/listitem/address/item_address_check_list.h"
 #include "ui/listitem/address/item_address_list.h"
 #include "ui/search/search_controller.h"
+#include "util/navigation_service.h"
 #include "util/util.h"
 #include "util/vc_color.h"
 
@@ -31,6 +33,11 @@ const QColor textColor(0xFF141414);
 const QColor dividerColor(0xFFEEEEEE);
 
 } // namespace
+
+void Search::open(const QVariantMap &arguments) {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new Search(arguments));
+}
 
 Search::Search(const QVariantMap &arguments, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("search"));

@@ -20,6 +20,8 @@ public:
     explicit Search(const QVariantMap &arguments = {}, QWidget *parent = nullptr);
     ~Search() override;
 
+    static void open(const QVariantMap &arguments = {});
+
     ISearchController *controller() const { return m_controller; }
     CustomTextField *field() const { return m_field; }
     PagedListView *listView() const { return m_list; }

@@ -3,6 +3,7 @@
 #include "controller/softphone/softphone_controller.h"
 #include "core/design_units.h"
 #include "core/get.h"
+#include "core/navigator.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
@@ -12,6 +13,7 @@
 #include "ui/intro/sign_in_button.h"
 #include "ui/setting/my_info_controller.h"
 #include "ui/setting/setting_form.h"
+#include "util/navigation_service.h"
 #include "util/util.h"
 #include "util/vc_color.h"
 
@@ -65,6 +67,11 @@ void addLabel(QVBoxLayout *column, const QString &label, double gapAbove) {
 } // namespace
 
 const QString MyInfo::schoolHint = QStringLiteral("선택하시면 등록창이 뜹니다.");
+
+void MyInfo::open() {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->replaceTop(new MyInfo);
+}
 
 MyInfo::MyInfo(QWidget *parent) : Page(parent), m_controller(put<MyInfoController>()) {
     setObjectName(QStringLiteral("myInfo"));

@@ -18,6 +18,9 @@ class MyInfo : public Page {
 public:
     explicit MyInfo(QWidget *parent = nullptr);
 
+    // In place of the top page (the password check): Back returns to the page below it.
+    static void open();
+
     MyInfoController *controller() const { return m_controller; }
     CustomTextField *emailField() const { return m_email; }
 

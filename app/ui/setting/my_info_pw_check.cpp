@@ -1,15 +1,22 @@
 #include "ui/setting/my_info_pw_check.h"
 
 #include "core/design_units.h"
+#include "core/navigator.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/setting/my_info_pw_check_controller.h"
 #include "ui/setting/setting_form.h"
+#include "util/navigation_service.h"
 #include "util/vc_color.h"
 #include "util/while_alive.h"
 
 #include <QVBoxLayout>
+
+void MyInfoPwCheck::open() {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new MyInfoPwCheck);
+}
 
 MyInfoPwCheck::MyInfoPwCheck(QWidget *parent) : Page(parent), m_controller(put<MyInfoPwCheckController>()) {
     setObjectName(QStringLiteral("myInfoPwCheck"));

@@ -14,6 +14,8 @@ class MyInfoPwCheck : public Page {
 public:
     explicit MyInfoPwCheck(QWidget *parent = nullptr);
 
+    static void open();
+
     MyInfoPwCheckController *controller() const { return m_controller; }
     CustomTextField *passwordField() const { return m_password; }
 

@@ -1,11 +1,9 @@
 #include "ui/setting/my_info_pw_check_controller.h"
 
 #include "core/get.h"
-#include "core/navigator.h"
 #include "network/api/api_controller.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/setting/my_info.h"
-#include "util/navigation_service.h"
 
 #include <QPointer>
 
@@ -29,8 +27,7 @@ void MyInfoPwCheckController::checkPassword() {
             // Only while the re-check screen is still open: it is the page being replaced.
             if (!self || self->isClosed())
                 return;
-            if (Navigator *navigator = NavigationService::instance().navigatorKey())
-                navigator->replaceTop(new MyInfo);
+            MyInfo::open();
         },
         typed);
 }

@@ -2,7 +2,6 @@
 
 #include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
 #include "network/data/list_position.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/custom_text.h"
@@ -21,7 +20,6 @@
 #include "ui/setting/setting_vibration.h"
 #include "ui/setting/usage.h"
 #include "ui/setting/version_info.h"
-#include "util/navigation_service.h"
 #include "util/util.h"
 #include "util/vc_color.h"
 
@@ -75,22 +73,9 @@ QWidget *greenLines(const QStringList &lines) {
     return box;
 }
 
-void openPcSetting() {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new PCSetting);
-}
-
 SettingRow *hidden(SettingRow *row) {
     row->setVisible(false);
     return row;
-}
-
-// A row's tap that opens Screen over the home screen.
-template <class Screen> std::function<void()> opens() {
-    return [] {
-        if (Navigator *navigator = NavigationService::instance().navigatorKey())
-            navigator->push(new Screen);
-    };
 }
 
 } // namespace
@@ -166,27 +151,26 @@ QWidget *PageSetting::buildBody() {
     column->setSpacing(0);
 
     column->addWidget(card({new SettingRow(QStringLiteral("rowUsage"),
-                                           QStringLiteral("이 달의 통화/문자 사용량"), opens<Usage>())}));
+                                           QStringLiteral("이 달의 통화/문자 사용량"), Usage::open)}));
 
     m_sendNumber = new SettingRow(QStringLiteral("rowSendNumber"), QStringLiteral("회선 정보"), {});
     auto *points = new SettingRow(QStringLiteral("rowPoint"), QStringLiteral("Marvik 포인트"),
                                   [] { Util::marvikPagePop(QStringLiteral("point")); });
-    addSection(
-        column, QStringLiteral("내 정보"),
-        {new SettingRow(QStringLiteral("rowMyInfo"), QStringLiteral("기본 정보"), opens<MyInfoPwCheck>()),
-         m_sendNumber, points});
+    addSection(column, QStringLiteral("내 정보"),
+               {new SettingRow(QStringLiteral("rowMyInfo"), QStringLiteral("기본 정보"), MyInfoPwCheck::open),
+                m_sendNumber, points});
 
     addSection(column, QStringLiteral("사용 환경"),
                {new SettingRow(QStringLiteral("rowPossible"), QStringLiteral("근무시간"), CallPossible::open),
                 new SettingRow(QStringLiteral("rowAbsence"), QStringLiteral("부재 중"), Absense::open),
                 hidden(new SettingRow(QStringLiteral("rowPhoneCharge"), QStringLiteral("통화연결 방식"),
-                                      opens<PhoneCharge>())),
+                                      PhoneCharge::open)),
                 new SettingRow(QStringLiteral("rowColoring"), QStringLiteral("통화연결음"), Coloring::open),
                 hidden(new SettingRow(QStringLiteral("rowRingtone"), QStringLiteral("벨소리"),
-                                      opens<SettingRingtone>())),
+                                      SettingRingtone::open)),
                 hidden(new SettingRow(QStringLiteral("rowVibration"), QStringLiteral("진동/LED"),
-                                      opens<SettingVibration>())),
-                new SettingRow(QStringLiteral("rowPc"), QStringLiteral("PC 설정"), [] { openPcSetting(); })});
+                                      SettingVibration::open)),
+                new SettingRow(QStringLiteral("rowPc"), QStringLiteral("PC 설정"), PCSetting::open)});
 
     addSection(
         column, QStringLiteral("고객센터"),
@@ -198,7 +182,7 @@ QWidget *PageSetting::buildBody() {
          new SettingRow(QStringLiteral("rowTerms"), QStringLiteral("서비스 이용약관"), [this] { agree(1); }),
          new SettingRow(QStringLiteral("rowPrivacy"), QStringLiteral("개인정보 처리방침"),
                         [this] { agree(2); }),
-         new SettingRow(QStringLiteral("rowVersion"), QStringLiteral("버전 정보"), opens<VersionInfo>())});
+         new SettingRow(QStringLiteral("rowVersion"), QStringLiteral("버전 정보"), VersionInfo::open)});
     column->addStretch(1);
     return body;
 }
@@ -292,14 +276,9 @@ void PageSetting::sendNumberWidget() {
         return;
     const SendNumberRow state = sendNumberSetting(*m_controller);
     m_sendNumber->setTitle(state.title);
-    m_sendNumber->setOnTap(state.tappable ? std::function<void()>([this] { openSettingARS(); })
+    m_sendNumber->setOnTap(state.tappable ? std::function<void()>(SettingARS::open)
                                           : std::function<void()>());
     m_sendNumber->setValue(greenLines(state.values));
-}
-
-void PageSetting::openSettingARS() {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new SettingARS);
 }
 
 QString PageSetting::pcSettingText(int dialSeconds, int standbyMinutes) {

@@ -46,7 +46,6 @@ private:
     QWidget *card(const QList<SettingRow *> &rows);
     void addSection(QVBoxLayout *column, const QString &title, const QList<SettingRow *> &rows);
     void sendNumberWidget();
-    void openSettingARS();
     void bindValues();
     void agree(int kind);
     void pcSettingWidget();

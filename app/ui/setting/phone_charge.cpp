@@ -1,11 +1,13 @@
 #include "ui/setting/phone_charge.h"
 
 #include "core/design_units.h"
+#include "core/navigator.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/setting/phone_charge_controller.h"
 #include "ui/setting/setting_form.h"
+#include "util/navigation_service.h"
 #include "util/vc_color.h"
 #include "util/while_alive.h"
 
@@ -40,6 +42,11 @@ QWidget *method(const QString &title, const QStringList &lines) {
 }
 
 } // namespace
+
+void PhoneCharge::open() {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new PhoneCharge);
+}
 
 PhoneCharge::PhoneCharge(QWidget *parent) : Page(parent), m_controller(put<PhoneChargeController>()) {
     setObjectName(QStringLiteral("phoneCharge"));

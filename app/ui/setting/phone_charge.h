@@ -12,6 +12,8 @@ class PhoneCharge : public Page {
 public:
     explicit PhoneCharge(QWidget *parent = nullptr);
 
+    static void open();
+
     PhoneChargeController *controller() const { return m_controller; }
 
     // "-  " and the text, wrapping within the rest of the width.

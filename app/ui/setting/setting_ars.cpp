@@ -1,6 +1,7 @@
 #include "ui/setting/setting_ars.h"
 
 #include "core/design_units.h"
+#include "core/navigator.h"
 #include "network/data/list_position.h"
 #include "ui/common/edit_form_guard.h"
 #include "ui/common/screen_frame.h"
@@ -11,6 +12,7 @@
 #include "ui/dialog/common_popup.h"
 #include "ui/setting/line_info_controller.h"
 #include "ui/setting/setting_ars_controller.h"
+#include "util/navigation_service.h"
 #include "util/util.h"
 #include "util/vc_color.h"
 
@@ -81,6 +83,11 @@ const QString SettingARS::infoText =
 const QString SettingARS::switchTitle = QStringLiteral("알림");
 const QString SettingARS::switchMessage = QStringLiteral("선택하신 번호로 회선이\n변경됩니다.");
 const QString SettingARS::arsNote = QStringLiteral("(보이는 ARS번호)");
+
+void SettingARS::open() {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new SettingARS);
+}
 
 SettingARS::SettingARS(QWidget *parent)
     : Page(parent), m_numbers(put<SettingARSController>()), m_lines(put<LineInfoController>()) {

@@ -23,6 +23,8 @@ class SettingARS : public Page {
 public:
     explicit SettingARS(QWidget *parent = nullptr);
 
+    static void open();
+
     static const QString infoText;
     static const QString switchTitle;
     static const QString switchMessage;

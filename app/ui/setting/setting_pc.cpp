@@ -3,6 +3,7 @@
 #include "controller/softphone/softphone_controller.h"
 #include "core/design_units.h"
 #include "core/get.h"
+#include "core/navigator.h"
 #include "network/data/list_position.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
@@ -11,6 +12,7 @@
 #include "ui/custom/custom_text.h"
 #include "ui/setting/setting_form.h"
 #include "ui/setting/setting_pc_controller.h"
+#include "util/navigation_service.h"
 #include "util/vc_color.h"
 
 #include <QHBoxLayout>
@@ -18,6 +20,11 @@
 #include <QVBoxLayout>
 
 using namespace marvik::data;
+
+void PCSetting::open() {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new PCSetting);
+}
 
 PCSetting::PCSetting(QWidget *parent) : Page(parent), m_controller(PCSettingController::shared()) {
     setObjectName(QStringLiteral("pcSetting"));

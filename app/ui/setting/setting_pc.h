@@ -15,6 +15,8 @@ class PCSetting : public Page {
 public:
     explicit PCSetting(QWidget *parent = nullptr);
 
+    static void open();
+
     PCSettingController *controller() const { return m_controller; }
     CheckRow *row(const QString &objectName) const;
     CustomSwitch *standbySwitch() const { return m_switch; }

@@ -1,12 +1,14 @@
 #include "ui/setting/setting_ringtone.h"
 
 #include "core/design_units.h"
+#include "core/navigator.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/check_row.h"
 #include "ui/setting/setting_form.h"
 #include "ui/setting/setting_ringtone_controller.h"
+#include "util/navigation_service.h"
 #include "util/vc_color.h"
 #include "util/while_alive.h"
 
@@ -23,6 +25,11 @@ QString previewImage(bool playing) {
 }
 
 } // namespace
+
+void SettingRingtone::open() {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new SettingRingtone);
+}
 
 SettingRingtone::SettingRingtone(QWidget *parent)
     : Page(parent), m_controller(put<SettingRingtoneController>()) {

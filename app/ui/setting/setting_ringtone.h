@@ -15,6 +15,8 @@ class SettingRingtone : public Page {
 public:
     explicit SettingRingtone(QWidget *parent = nullptr);
 
+    static void open();
+
     SettingRingtoneController *controller() const { return m_controller; }
     QList<CheckRow *> rows() const { return m_rows; }
 

@@ -17,6 +17,8 @@ class SettingVibration : public Page {
 public:
     explicit SettingVibration(QWidget *parent = nullptr);
 
+    static void open();
+
     VibrationSettingController *controller() const { return m_controller; }
     SwitchRow *vibrationSwitch() const { return m_vibration; }
     SwitchRow *ledSwitch() const { return m_led; }

@@ -1,12 +1,14 @@
 #include "ui/setting/usage.h"
 
 #include "core/design_units.h"
+#include "core/navigator.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/setting/setting_form.h"
 #include "ui/setting/usage_controller.h"
+#include "util/navigation_service.h"
 #include "util/util.h"
 #include "util/vc_color.h"
 
@@ -123,6 +125,11 @@ protected:
 };
 
 } // namespace
+
+void Usage::open() {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new Usage);
+}
 
 Usage::Usage(QWidget *parent) : Page(parent), m_controller(put<UsageController>()) {
     setObjectName(QStringLiteral("usage"));

@@ -18,6 +18,8 @@ class Usage : public Page {
 public:
     explicit Usage(QWidget *parent = nullptr);
 
+    static void open();
+
     // One part of a benefit value: a word in normal type ("이동전화"; may be empty) and the value
     // drawn in the accent colour after it.
     struct BenefitPart {

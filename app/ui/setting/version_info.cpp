@@ -1,11 +1,13 @@
 #include "ui/setting/version_info.h"
 
 #include "core/design_units.h"
+#include "core/navigator.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/setting/setting_form.h"
 #include "ui/setting/version_info_controller.h"
+#include "util/navigation_service.h"
 #include "util/vc_color.h"
 #include "windows/update/open_installed_updater.h"
 
@@ -46,6 +48,11 @@ CustomText *centred(CustomText *text, const QString &objectName) {
 }
 
 } // namespace
+
+void VersionInfo::open() {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new VersionInfo);
+}
 
 VersionInfo::VersionInfo(QWidget *parent) : Page(parent), m_controller(put<VersionInfoController>()) {
     setObjectName(QStringLiteral("versionInfo"));

@@ -11,6 +11,8 @@ class VersionInfo : public Page {
 public:
     explicit VersionInfo(QWidget *parent = nullptr);
 
+    static void open();
+
     VersionInfoController *controller() const { return m_controller; }
 
 private:

@@ -75,6 +75,11 @@ private:
 
 } // namespace
 
+void RecodingCall::open(const QVariantMap &arguments) {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new RecodingCall(arguments));
+}
+
 RecodingCall::RecodingCall(const QVariantMap &arguments, QWidget *parent)
     : QWidget(parent), m_controller(Get::put<CommonRecodingController>()) {
     setObjectName(QStringLiteral("recodingCall"));
@@ -173,8 +178,7 @@ QWidget *RecodingCall::recodingItem(int index) {
     const bool hasText = row.isRecordText;
     const auto openText = [controller, row] {
         controller->playerInit();
-        if (Navigator *navigator = NavigationService::instance().navigatorKey())
-            navigator->push(new RecordDetail({{QStringLiteral("recodingData"), QVariant::fromValue(row)}}));
+        RecordDetail::open(row);
     };
     top->addWidget(
         new CInkWell(main,

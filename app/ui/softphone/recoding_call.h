@@ -23,6 +23,8 @@ public:
     explicit RecodingCall(const QVariantMap &arguments = {}, QWidget *parent = nullptr);
     ~RecodingCall() override;
 
+    static void open(const QVariantMap &arguments = {});
+
     CommonRecodingController *controller() const { return m_controller; }
     PagedListView *list() const { return m_list; }
 

@@ -2,6 +2,7 @@
 
 #include "core/design_units.h"
 #include "core/get.h"
+#include "core/navigator.h"
 #include "ui/address/popup_sheet.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/common/screen_frame.h"
@@ -12,6 +13,7 @@
 #include "ui/custom/icon_over_label.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/softphone/common_record_detail_controller.h"
+#include "util/navigation_service.h"
 #include "util/util.h"
 #include "util/vc_color.h"
 
@@ -111,6 +113,11 @@ QWidget *control(const QString &asset, const QString &label, bool imageFirst, st
 }
 
 } // namespace
+
+void RecordDetail::open(const marvik::data::CallData &recording) {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new RecordDetail({{QStringLiteral("recodingData"), QVariant::fromValue(recording)}}));
+}
 
 RecordDetail::RecordDetail(const QVariantMap &arguments, QWidget *parent)
     : QWidget(parent), m_controller(Get::put<CommonRecordDetailController>([&arguments] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network/data/call_data.h"
+
 #include <QVariantMap>
 #include <QWidget>
 
@@ -12,6 +14,9 @@ class RecordDetail : public QWidget {
 public:
     explicit RecordDetail(const QVariantMap &arguments, QWidget *parent = nullptr);
     ~RecordDetail() override;
+
+    // The detail of one recording ("recodingData").
+    static void open(const marvik::data::CallData &recording);
 
     CommonRecordDetailController *controller() const { return m_controller; }
     PagedListView *list() const { return m_list; }

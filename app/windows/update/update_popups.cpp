@@ -40,8 +40,7 @@ void startInstallerUpdate() {
     auto *updater = Get::put<UpdatingController>();
     updater->downloadUrl = AppSettings::current().installerDownloadUrl;
     updater->startUpdate();
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new UpdatingDialog);
+    UpdatingDialog::open();
 }
 
 DialogHandle showInstalledUpdaterPopup() {

@@ -1,8 +1,10 @@
 #include "windows/update/updating_dialog.h"
 
 #include "core/design_units.h"
+#include "core/navigator.h"
 #include "ui/custom/custom_text.h"
 #include "ui/dialog/close_actions.h"
+#include "util/navigation_service.h"
 #include "windows/stateful_window.h"
 #include "windows/update/tc_progress_indicator.h"
 #include "windows/update/updating_controller.h"
@@ -33,6 +35,11 @@ protected:
 };
 
 } // namespace
+
+void UpdatingDialog::open() {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new UpdatingDialog);
+}
 
 UpdatingDialog::UpdatingDialog(QWidget *parent) : Page(parent) {
     setObjectName(QStringLiteral("updatingDialog"));

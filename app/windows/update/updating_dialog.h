@@ -11,6 +11,8 @@ class UpdatingDialog : public Page {
 public:
     explicit UpdatingDialog(QWidget *parent = nullptr);
 
+    static void open();
+
     TCProgressIndicator *indicator() const { return m_indicator; }
 
 private:

@@ -2,13 +2,20 @@
 
 #include "core/design_units.h"
 #include "core/get.h"
+#include "core/navigator.h"
 #include "ui/address/group/group_add_controller.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/row_parts.h"
+#include "util/navigation_service.h"
 
 #include <QVBoxLayout>
+
+void GroupAdd::open() {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new GroupAdd);
+}
 
 GroupAdd::GroupAdd(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("groupAdd"));

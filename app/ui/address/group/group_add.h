@@ -14,6 +14,8 @@ public:
     explicit GroupAdd(QWidget *parent = nullptr);
     ~GroupAdd() override;
 
+    static void open();
+
     GroupAddController *controller() const { return m_controller; }
     CustomTextField *nameField() const { return m_field; }
 

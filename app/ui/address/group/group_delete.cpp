@@ -3,6 +3,7 @@
 #include "controller/session_end.h"
 #include "core/design_units.h"
 #include "core/get.h"
+#include "core/navigator.h"
 #include "ui/address/group/group_delete_controller.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/common/paged_list_view.h"
@@ -10,11 +11,17 @@
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/row_parts.h"
 #include "ui/listitem/group/item_group_check_list.h"
+#include "util/navigation_service.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using marvik::data::GroupData;
+
+void GroupDelete::open() {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new GroupDelete);
+}
 
 GroupDelete::GroupDelete(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("groupDelete"));

@@ -16,6 +16,8 @@ public:
     explicit GroupDelete(QWidget *parent = nullptr);
     ~GroupDelete() override;
 
+    static void open();
+
     GroupDeleteController *controller() const { return m_controller; }
     PagedListView *listView() const { return m_list; }
 

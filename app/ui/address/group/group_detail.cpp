@@ -2,6 +2,7 @@
 
 #include "controller/session_end.h"
 #include "core/get.h"
+#include "core/navigator.h"
 #include "ui/address/group/group_delete_option_popup.h"
 #include "ui/address/group/group_detail_controller.h"
 #include "ui/address/group/group_edit.h"
@@ -14,10 +15,16 @@
 #include "ui/custom/menu_panel.h"
 #include "ui/custom/popup_menu_controller.h"
 #include "ui/listitem/address/item_address_list.h"
+#include "util/navigation_service.h"
 
 #include <QVBoxLayout>
 
 using marvik::data::GroupData;
+
+void GroupDetail::open(const GroupData &group) {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new GroupDetail(group));
+}
 
 GroupDetail::GroupDetail(const GroupData &group, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("groupDetail"));
@@ -39,7 +46,7 @@ GroupDetail::GroupDetail(const GroupData &group, QWidget *parent) : QWidget(pare
     const SharedGroup shared = m_controller->groupData;
     column->addWidget(GroupParts::addRow(QStringLiteral("그룹원 추가"),
                                          QStringLiteral("groupDetailAddMember"),
-                                         [shared] { GroupParts::pushPage(new GroupMemberAdd(shared)); }));
+                                         [shared] { GroupMemberAdd::open(shared); }));
 
     const QPointer<GroupDetailController> c = m_controller;
     m_list = new PagedListView([c](int index) -> QWidget * {
@@ -63,7 +70,7 @@ QWidget *GroupDetail::getMoreMenu() {
     if (GroupParts::isGroupModifyEnabled(m_controller->groupData->value())) {
         entries.push_back({QStringLiteral("편집"), QStringLiteral("groupDetailMenuEdit"), [self] {
                                if (self && self->m_controller)
-                                   GroupParts::pushPage(new GroupEdit(self->m_controller->groupData));
+                                   GroupEdit::open(self->m_controller->groupData);
                            }});
         entries.push_back({QStringLiteral("삭제"), QStringLiteral("groupDetailMenuDelete"), [self] {
                                if (self)

@@ -19,6 +19,8 @@ public:
     explicit GroupDetail(const marvik::data::GroupData &group, QWidget *parent = nullptr);
     ~GroupDetail() override;
 
+    static void open(const marvik::data::GroupData &group);
+
     GroupDetailController *controller() const { return m_controller; }
     PagedListView *listView() const { return m_list; }
     PopupMenuController *menuController() const { return m_menu; }

@@ -3,6 +3,7 @@
 #include "controller/session_end.h"
 #include "core/design_units.h"
 #include "core/get.h"
+#include "core/navigator.h"
 #include "ui/address/group/group_edit_controller.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/address/popup_sheet.h"
@@ -11,11 +12,17 @@
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/row_parts.h"
+#include "util/navigation_service.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using marvik::data::AddressData;
+
+void GroupEdit::open(SharedGroup group) {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new GroupEdit(std::move(group)));
+}
 
 GroupEdit::GroupEdit(SharedGroup group, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("groupEdit"));

@@ -19,6 +19,8 @@ public:
     explicit GroupEdit(SharedGroup group, QWidget *parent = nullptr);
     ~GroupEdit() override;
 
+    static void open(SharedGroup group);
+
     GroupEditController *controller() const { return m_controller; }
     CustomTextField *nameField() const { return m_field; }
     PagedListView *listView() const { return m_list; }

@@ -8,7 +8,7 @@
 #include "ui/address/group/group_parts.h"
 
 void installGroupHooks(AddressServices &hooks) {
-    hooks.openGroupManage = [] { GroupParts::pushPage(new GroupManage); };
+    hooks.openGroupManage = GroupManage::open;
     hooks.refreshGroupDetail = [] {
         if (auto *detail = Get::existing<GroupDetailController>())
             detail->init();

@@ -3,6 +3,7 @@
 #include "controller/session_end.h"
 #include "core/design_units.h"
 #include "core/get.h"
+#include "core/navigator.h"
 #include "ui/address/group/group_add.h"
 #include "ui/address/group/group_delete.h"
 #include "ui/address/group/group_manage_controller.h"
@@ -12,11 +13,17 @@
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/marvik_appbar.h"
 #include "ui/listitem/group/item_group_list.h"
+#include "util/navigation_service.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using marvik::data::GroupData;
+
+void GroupManage::open() {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new GroupManage);
+}
 
 GroupManage::GroupManage(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("groupManage"));
@@ -25,11 +32,11 @@ GroupManage::GroupManage(QWidget *parent) : QWidget(parent) {
 
     MarvikAppbarOptions bar;
     bar.appbarTitle = QStringLiteral("그룹 관리");
-    bar.deleteCallback = [] { GroupParts::pushPage(new GroupDelete); };
+    bar.deleteCallback = GroupDelete::open;
     auto *frame = new ScreenFrame(this, GroupParts::pageBackground, bar);
     QVBoxLayout *column = frame->column();
-    column->addWidget(GroupParts::addRow(QStringLiteral("새 그룹 추가"), QStringLiteral("groupManageAdd"),
-                                         [] { GroupParts::pushPage(new GroupAdd); }));
+    column->addWidget(
+        GroupParts::addRow(QStringLiteral("새 그룹 추가"), QStringLiteral("groupManageAdd"), GroupAdd::open));
 
     const QPointer<GroupManageController> c = m_controller;
     m_list = new PagedListView([c](int index) -> QWidget * {

@@ -16,6 +16,8 @@ public:
     explicit GroupManage(QWidget *parent = nullptr);
     ~GroupManage() override;
 
+    static void open();
+
     GroupManageController *controller() const { return m_controller; }
     PagedListView *listView() const { return m_list; }
 

@@ -3,6 +3,7 @@
 #include "controller/session_end.h"
 #include "core/design_units.h"
 #include "core/get.h"
+#include "core/navigator.h"
 #include "ui/address/group/group_member_add_controller.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/common/paged_list_view.h"
@@ -11,11 +12,17 @@
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/row_parts.h"
 #include "ui/listitem/group/item_group_add_address_check.h"
+#include "util/navigation_service.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using marvik::data::AddressData;
+
+void GroupMemberAdd::open(SharedGroup group) {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new GroupMemberAdd(std::move(group)));
+}
 
 GroupMemberAdd::GroupMemberAdd(SharedGroup group, QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("groupMemberAdd"));

@@ -19,6 +19,8 @@ public:
     explicit GroupMemberAdd(SharedGroup group, QWidget *parent = nullptr);
     ~GroupMemberAdd() override;
 
+    static void open(SharedGroup group);
+
     GroupMemberAddController *controller() const { return m_controller; }
     CustomTextField *searchField() const { return m_field; }
     PagedListView *listView() const { return m_list; }

@@ -1,14 +1,12 @@
 #include "ui/address/group/group_parts.h"
 
 #include "core/design_units.h"
-#include "core/navigator.h"
 #include "network/data/list_position.h"
 #include "ui/address/popup_sheet.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/card_box.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/row_parts.h"
-#include "util/navigation_service.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -49,13 +47,6 @@ QWidget *addRow(const QString &label, const QString &name, std::function<void()>
     auto *well = new CInkWell(face, std::move(onTap), tapIntervalMs);
     well->setObjectName(name);
     return well;
-}
-
-void pushPage(QWidget *page) {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(page);
-    else
-        delete page;
 }
 
 bool isGroupModifyEnabled(const marvik::data::GroupData &group) {

@@ -25,8 +25,6 @@ QWidget *tick(bool checked, const QString &name);
 QWidget *cardRow(const QString &viewType, QWidget *content, const QString &name);
 // A full-width tap area: the text (20 units) and the "assets/images/search_add.png" image.
 QWidget *addRow(const QString &label, const QString &name, std::function<void()> onTap);
-// Pushes a page on the window's navigator (deleted when there is none).
-void pushPage(QWidget *page);
 
 // Only the teacher's own ordinary groups can be changed or deleted; absent values fail.
 bool isGroupModifyEnabled(const marvik::data::GroupData &group);

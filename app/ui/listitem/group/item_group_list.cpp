@@ -20,7 +20,7 @@ QWidget *itemGroupList(const GroupData &group) {
     row->addWidget(rowText(QString::number(group.groupContactCount), 13, GroupParts::greyColor,
                            QStringLiteral("groupListCount")));
     auto *well = new CInkWell(
-        face, [group] { GroupParts::pushPage(new GroupDetail(group)); }, GroupParts::tapIntervalMs);
+        face, [group] { GroupDetail::open(group); }, GroupParts::tapIntervalMs);
     well->setObjectName(QStringLiteral("groupListTap"));
     return GroupParts::cardRow(group.viewType, well, QStringLiteral("itemGroupList"));
 }
