@@ -5,7 +5,7 @@ constexpr char scopeName[] = "marvik_back_scope";
 }
 
 void BackScope::set(QWidget *widget, BackHandler handler) {
-    if (auto *old = widget->findChild<BackScope *>(scopeName, Qt::FindDirectChildrenOnly))
+    if (auto *old = widget->findChild<BackScope *>(QLatin1String(scopeName), Qt::FindDirectChildrenOnly))
         delete old;
     if (!handler)
         return;
@@ -16,6 +16,6 @@ void BackScope::set(QWidget *widget, BackHandler handler) {
 BackHandler BackScope::handlerOf(const QWidget *widget) {
     if (!widget)
         return {};
-    const auto *scope = widget->findChild<BackScope *>(scopeName, Qt::FindDirectChildrenOnly);
+    const auto *scope = widget->findChild<BackScope *>(QLatin1String(scopeName), Qt::FindDirectChildrenOnly);
     return scope ? scope->m_handler : BackHandler{};
 }

@@ -76,7 +76,9 @@ private:
 class DayPicker : public QWidget {
     Q_OBJECT
 public:
-    static inline const QStringList weekdayLetters = {"S", "M", "T", "W", "T", "F", "S"};
+    static inline const QStringList weekdayLetters = {
+        QStringLiteral("S"), QStringLiteral("M"), QStringLiteral("T"), QStringLiteral("W"),
+        QStringLiteral("T"), QStringLiteral("F"), QStringLiteral("S")};
 
     DayPicker(const QDate &displayedMonth, const QDate &today, const QDate &firstDate, const QDate &lastDate,
               const QDate &selectedDate, DayChosen onChanged, FocusedDate &focusedDate,

@@ -19,7 +19,8 @@ std::optional<AppSettings> &currentSlot() {
 
 void wrongType(QStringList *warnings, const QString &key, const char *expected) {
     if (warnings)
-        warnings->append(QStringLiteral("setting \"%1\" is not %2; the default is used").arg(key, expected));
+        warnings->append(QStringLiteral("setting \"%1\" is not %2; the default is used")
+                             .arg(key, QLatin1String(expected)));
 }
 
 void readText(const QJsonObject &obj, const QString &key, QString &into, QStringList *warnings) {

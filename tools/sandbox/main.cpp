@@ -64,41 +64,71 @@ int main(int argc, char **argv) {
         QStringLiteral("HTTPS stand-in of the service with seeded data, on 127.0.0.1"));
     p.addHelpOption();
     p.addOptions({
-        {"port", "Port to listen on (0: any free port).", "port", "8443"},
-        {"cert", "Server certificate (PEM); made at start when absent.", "file"},
-        {"key", "Private key of the certificate (PEM).", "file"},
-        {"ca-out", "Copy the CA certificate made at start to this file.", "file"},
-        {"sip-wss-url", "wss_url of the seeded SIP account (env MARVIK_SANDBOX_SIP_WSS_URL).", "url"},
-        {"sip-domain", "sip_uri of the seeded SIP account (env MARVIK_SANDBOX_SIP_DOMAIN).", "domain"},
-        {"sip-user", "softphone_number of the seeded SIP account (env MARVIK_SANDBOX_SIP_USER).", "number"},
-        {"sip-password", "SIP password of the seeded account (env MARVIK_SANDBOX_SIP_PASSWORD).", "password"},
-        {"user-id", "Sign-in id of the seeded teacher (env MARVIK_SANDBOX_USER_ID).", "id"},
-        {"password", "Sign-in password of the seeded teacher (env MARVIK_SANDBOX_PASSWORD).", "password"},
-        {"generated-calls", "Line 101 holds this many generated calls instead of the recorded ones.",
-         "count"},
-        {"generated-contacts", "Line 101 holds this many more personal cards.", "count"},
-        {"generated-group-size", "A personal group of this many of the generated cards.", "count"},
-        {"busy-contact-rows", "The first generated card has this many recent calls and messages.", "count"},
-        {"line-kinds", "Four more lines, one of each other sender-number kind (103 to 106)."},
-        {"contact-reservation", "Line 101 also holds a reserved group message with an attachment."},
-        {"generated-school-contacts", "Line 101 holds this many more school cards, sorted first.", "count"},
-        {"long-room-messages", "A personal room of this many messages over several days.", "count"},
-        {"generated-conversations",
-         "Line 101 holds this many generated conversations instead of the recorded ones.", "count"},
+        {QStringLiteral("port"), QStringLiteral("Port to listen on (0: any free port)."),
+         QStringLiteral("port"), QStringLiteral("8443")},
+        {QStringLiteral("cert"), QStringLiteral("Server certificate (PEM); made at start when absent."),
+         QStringLiteral("file")},
+        {QStringLiteral("key"), QStringLiteral("Private key of the certificate (PEM)."),
+         QStringLiteral("file")},
+        {QStringLiteral("ca-out"), QStringLiteral("Copy the CA certificate made at start to this file."),
+         QStringLiteral("file")},
+        {QStringLiteral("sip-wss-url"),
+         QStringLiteral("wss_url of the seeded SIP account (env MARVIK_SANDBOX_SIP_WSS_URL)."),
+         QStringLiteral("url")},
+        {QStringLiteral("sip-domain"),
+         QStringLiteral("sip_uri of the seeded SIP account (env MARVIK_SANDBOX_SIP_DOMAIN)."),
+         QStringLiteral("domain")},
+        {QStringLiteral("sip-user"),
+         QStringLiteral("softphone_number of the seeded SIP account (env MARVIK_SANDBOX_SIP_USER)."),
+         QStringLiteral("number")},
+        {QStringLiteral("sip-password"),
+         QStringLiteral("SIP password of the seeded account (env MARVIK_SANDBOX_SIP_PASSWORD)."),
+         QStringLiteral("password")},
+        {QStringLiteral("user-id"),
+         QStringLiteral("Sign-in id of the seeded teacher (env MARVIK_SANDBOX_USER_ID)."),
+         QStringLiteral("id")},
+        {QStringLiteral("password"),
+         QStringLiteral("Sign-in password of the seeded teacher (env MARVIK_SANDBOX_PASSWORD)."),
+         QStringLiteral("password")},
+        {QStringLiteral("generated-calls"),
+         QStringLiteral("Line 101 holds this many generated calls instead of the recorded ones."),
+         QStringLiteral("count")},
+        {QStringLiteral("generated-contacts"),
+         QStringLiteral("Line 101 holds this many more personal cards."), QStringLiteral("count")},
+        {QStringLiteral("generated-group-size"),
+         QStringLiteral("A personal group of this many of the generated cards."), QStringLiteral("count")},
+        {QStringLiteral("busy-contact-rows"),
+         QStringLiteral("The first generated card has this many recent calls and messages."),
+         QStringLiteral("count")},
+        {QStringLiteral("line-kinds"),
+         QStringLiteral("Four more lines, one of each other sender-number kind (103 to 106).")},
+        {QStringLiteral("contact-reservation"),
+         QStringLiteral("Line 101 also holds a reserved group message with an attachment.")},
+        {QStringLiteral("generated-school-contacts"),
+         QStringLiteral("Line 101 holds this many more school cards, sorted first."),
+         QStringLiteral("count")},
+        {QStringLiteral("long-room-messages"),
+         QStringLiteral("A personal room of this many messages over several days."), QStringLiteral("count")},
+        {QStringLiteral("generated-conversations"),
+         QStringLiteral("Line 101 holds this many generated conversations instead of the recorded ones."),
+         QStringLiteral("count")},
     });
     p.process(app);
 
     const SeedOptions defaults;
     SeedOptions seed;
-    seed.userId = setting(p, "user-id", "MARVIK_SANDBOX_USER_ID", defaults.userId);
-    seed.password = setting(p, "password", "MARVIK_SANDBOX_PASSWORD", defaults.password);
-    seed.sipWssUrl = setting(p, "sip-wss-url", "MARVIK_SANDBOX_SIP_WSS_URL", defaults.sipWssUrl);
-    seed.sipDomain = setting(p, "sip-domain", "MARVIK_SANDBOX_SIP_DOMAIN", defaults.sipDomain);
-    seed.sipNumber = setting(p, "sip-user", "MARVIK_SANDBOX_SIP_USER", defaults.sipNumber);
-    seed.sipPassword = setting(p, "sip-password", "MARVIK_SANDBOX_SIP_PASSWORD", defaults.sipPassword);
+    seed.userId = setting(p, QStringLiteral("user-id"), "MARVIK_SANDBOX_USER_ID", defaults.userId);
+    seed.password = setting(p, QStringLiteral("password"), "MARVIK_SANDBOX_PASSWORD", defaults.password);
+    seed.sipWssUrl =
+        setting(p, QStringLiteral("sip-wss-url"), "MARVIK_SANDBOX_SIP_WSS_URL", defaults.sipWssUrl);
+    seed.sipDomain =
+        setting(p, QStringLiteral("sip-domain"), "MARVIK_SANDBOX_SIP_DOMAIN", defaults.sipDomain);
+    seed.sipNumber = setting(p, QStringLiteral("sip-user"), "MARVIK_SANDBOX_SIP_USER", defaults.sipNumber);
+    seed.sipPassword =
+        setting(p, QStringLiteral("sip-password"), "MARVIK_SANDBOX_SIP_PASSWORD", defaults.sipPassword);
 
-    seed.lineKinds = p.isSet("line-kinds");
-    seed.contactReservation = p.isSet("contact-reservation");
+    seed.lineKinds = p.isSet(QStringLiteral("line-kinds"));
+    seed.contactReservation = p.isSet(QStringLiteral("contact-reservation"));
     const std::pair<const char *, int *> counts[] = {
         {"generated-calls", &seed.generatedCalls},
         {"generated-contacts", &seed.generatedContacts},
@@ -108,30 +138,30 @@ int main(int argc, char **argv) {
         {"long-room-messages", &seed.longRoomMessages},
         {"generated-conversations", &seed.generatedConversations}};
     for (const auto &[option, target] : counts) {
-        if (!p.isSet(option))
+        if (!p.isSet(QLatin1String(option)))
             continue;
         bool countOk = false;
-        *target = p.value(option).toInt(&countOk);
+        *target = p.value(QLatin1String(option)).toInt(&countOk);
         if (!countOk || *target < 0) {
-            err << "sandbox: bad --" << option << ' ' << p.value(option) << Qt::endl;
+            err << "sandbox: bad --" << option << ' ' << p.value(QLatin1String(option)) << Qt::endl;
             return 2;
         }
     }
 
     bool portOk = false;
-    const uint port = p.value("port").toUInt(&portOk);
+    const uint port = p.value(QStringLiteral("port")).toUInt(&portOk);
     if (!portOk || port > 65535) {
-        err << "sandbox: bad --port " << p.value("port") << Qt::endl;
+        err << QStringLiteral("sandbox: bad --port ") << p.value(QStringLiteral("port")) << Qt::endl;
         return 2;
     }
-    if (p.isSet("cert") != p.isSet("key")) {
+    if (p.isSet(QStringLiteral("cert")) != p.isSet(QStringLiteral("key"))) {
         err << "sandbox: --cert and --key go together" << Qt::endl;
         return 2;
     }
 
     RunCertificates made;
-    QString certPath = p.value("cert");
-    QString keyPath = p.value("key");
+    QString certPath = p.value(QStringLiteral("cert"));
+    QString keyPath = p.value(QStringLiteral("key"));
     QString caPath;
     if (certPath.isEmpty()) {
         QString error;
@@ -142,13 +172,14 @@ int main(int argc, char **argv) {
         certPath = made.certPath();
         keyPath = made.keyPath();
         caPath = made.caPath();
-        if (p.isSet("ca-out")) {
-            QFile::remove(p.value("ca-out"));
-            if (!QFile::copy(caPath, p.value("ca-out"))) {
-                err << "sandbox: cannot write " << p.value("ca-out") << Qt::endl;
+        if (p.isSet(QStringLiteral("ca-out"))) {
+            QFile::remove(p.value(QStringLiteral("ca-out")));
+            if (!QFile::copy(caPath, p.value(QStringLiteral("ca-out")))) {
+                err << QStringLiteral("sandbox: cannot write ") << p.value(QStringLiteral("ca-out"))
+                    << Qt::endl;
                 return 1;
             }
-            caPath = p.value("ca-out");
+            caPath = p.value(QStringLiteral("ca-out"));
         }
     }
 

@@ -36,16 +36,25 @@ bool RunCertificates::create(QString &error) {
     ext.close();
     const QString d = m_dir.path();
     return openssl(d,
-                   {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.pem",
-                    "-days", "30", "-subj", "/CN=Marvik Sandbox CA", "-addext",
-                    "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign,cRLSign"},
+                   {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                    QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+                    QStringLiteral("ca.key"), QStringLiteral("-out"), QStringLiteral("ca.pem"),
+                    QStringLiteral("-days"), QStringLiteral("30"), QStringLiteral("-subj"),
+                    QStringLiteral("/CN=Marvik Sandbox CA"), QStringLiteral("-addext"),
+                    QStringLiteral("basicConstraints=critical,CA:TRUE"), QStringLiteral("-addext"),
+                    QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")},
                    error) &&
            openssl(d,
-                   {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "server.key", "-out", "server.csr",
-                    "-subj", "/CN=localhost"},
+                   {QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                    QStringLiteral("-nodes"), QStringLiteral("-keyout"), QStringLiteral("server.key"),
+                    QStringLiteral("-out"), QStringLiteral("server.csr"), QStringLiteral("-subj"),
+                    QStringLiteral("/CN=localhost")},
                    error) &&
            openssl(d,
-                   {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-                    "-CAcreateserial", "-out", "server.pem", "-days", "30", "-extfile", "server.ext"},
+                   {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                    QStringLiteral("server.csr"), QStringLiteral("-CA"), QStringLiteral("ca.pem"),
+                    QStringLiteral("-CAkey"), QStringLiteral("ca.key"), QStringLiteral("-CAcreateserial"),
+                    QStringLiteral("-out"), QStringLiteral("server.pem"), QStringLiteral("-days"),
+                    QStringLiteral("30"), QStringLiteral("-extfile"), QStringLiteral("server.ext")},
                    error);
 }

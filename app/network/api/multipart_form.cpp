@@ -69,7 +69,8 @@ QHttpMultiPart *MultipartForm::build(QObject *parent, QString *error) const {
         if (e.filePath.isEmpty()) {
             // Servers read a part without a character set as ISO-8859-1.
             if (!isAscii(e.value))
-                part.setHeader(QNetworkRequest::ContentTypeHeader, "text/plain; charset=utf-8");
+                part.setHeader(QNetworkRequest::ContentTypeHeader,
+                               QStringLiteral("text/plain; charset=utf-8"));
             part.setBody(e.value.toUtf8());
         } else {
             // Streamed from the file while the request goes out, never read whole here; the file

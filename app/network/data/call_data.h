@@ -34,7 +34,7 @@ struct CallData {
     QString viewType{};
     bool isOpen = false;
     std::optional<QString> contentType{};
-    std::optional<QString> recordTime = QString("");
+    std::optional<QString> recordTime = QStringLiteral("");
     LiveValue<double> duration{0};
     LiveValue<double> position{0};
     QPointer<QObject> audioPlayer{};

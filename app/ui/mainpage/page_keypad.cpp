@@ -202,12 +202,18 @@ void PageKeypad::updateMoreLine() {
 
 QWidget *PageKeypad::buildKeys() {
     const KeyDef keys[] = {
-        {"1", {}, 0},   {"2", {}, 0},
-        {"3", {}, 0},   {"4", {}, 0},
-        {"5", {}, 0},   {"6", {}, 0},
-        {"7", {}, 0},   {"8", {}, 0},
-        {"9", {}, 0},   {"*", QStringLiteral("assets/images/keypad_star.png"), 0},
-        {"0", {}, 300}, {"#", QStringLiteral("assets/images/keypad_sharp.png"), 0},
+        {QStringLiteral("1"), {}, 0},
+        {QStringLiteral("2"), {}, 0},
+        {QStringLiteral("3"), {}, 0},
+        {QStringLiteral("4"), {}, 0},
+        {QStringLiteral("5"), {}, 0},
+        {QStringLiteral("6"), {}, 0},
+        {QStringLiteral("7"), {}, 0},
+        {QStringLiteral("8"), {}, 0},
+        {QStringLiteral("9"), {}, 0},
+        {QStringLiteral("*"), QStringLiteral("assets/images/keypad_star.png"), 0},
+        {QStringLiteral("0"), {}, 300},
+        {QStringLiteral("#"), QStringLiteral("assets/images/keypad_sharp.png"), 0},
     };
     auto *pad = new QWidget(this);
     auto *grid = new QGridLayout(pad);

@@ -172,9 +172,10 @@ void CommonRecordDetailController::openMessageDetail() {
     if (!recodingData || !HomeServices::instance().openMessageDetail)
         return;
     const marvik::data::CallData &row = *recodingData;
-    HomeServices::instance().openMessageDetail({{"roomId", row.roomId.value_or(QString())},
-                                                {"contactSeq", row.contactSeq},
-                                                {"contactName", row.contactName.value_or(QString())},
-                                                {"contactTypeDisplayName", row.getDisplayName()},
-                                                {"opponentNumber", row.opponentNumber.value_or(QString())}});
+    HomeServices::instance().openMessageDetail(
+        {{QStringLiteral("roomId"), row.roomId.value_or(QString())},
+         {QStringLiteral("contactSeq"), row.contactSeq},
+         {QStringLiteral("contactName"), row.contactName.value_or(QString())},
+         {QStringLiteral("contactTypeDisplayName"), row.getDisplayName()},
+         {QStringLiteral("opponentNumber"), row.opponentNumber.value_or(QString())}});
 }

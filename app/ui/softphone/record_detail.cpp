@@ -31,7 +31,7 @@ namespace {
 class Bubble : public QWidget {
 public:
     Bubble(const RecordTextData &line, QWidget *parent)
-        : QWidget(parent), m_right(line.callUserType == "callee") {
+        : QWidget(parent), m_right(line.callUserType == QLatin1String("callee")) {
         setObjectName(QStringLiteral("bubble"));
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(DesignUnits::w(16), DesignUnits::h(4), DesignUnits::w(16), DesignUnits::h(4));
