@@ -153,7 +153,7 @@ private:
     QImage settledShot() {
         QImage last = shot();
         int same = 0;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 const QImage next = shot();
                 same = differingShare(last, next) == 0.0 ? same + 1 : 0;

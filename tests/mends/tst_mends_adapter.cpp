@@ -96,7 +96,7 @@ private:
             stream = std::move(s);
             opened = true;
         });
-        QTest::qWaitFor([&opened] { return opened; }, 5000);
+        (void)QTest::qWaitFor([&opened] { return opened; }, 5000);
         return stream;
     }
     // Every library event has come through with the expected kind and originator, in order.

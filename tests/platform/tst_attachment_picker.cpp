@@ -18,7 +18,7 @@ class TstAttachmentPicker : public QObject {
 
     static QFileDialog *openDialog() {
         QFileDialog *found = nullptr;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&found] {
                 for (QWidget *w : QApplication::topLevelWidgets())
                     if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible())

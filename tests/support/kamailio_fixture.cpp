@@ -265,7 +265,7 @@ int KamailioFixture::sendMessage(const QString &user, const QString &body, int t
     if (socket.writeDatagram(datagram, QHostAddress::LocalHost, quint16(m_trustedPort)) != datagram.size())
         return 0;
     int status = 0;
-    QTest::qWaitFor(
+    (void)QTest::qWaitFor(
         [&] {
             while (socket.hasPendingDatagrams()) {
                 const QByteArray reply = socket.receiveDatagram().data();

@@ -19,7 +19,7 @@ inline QString startXvfb(QProcess &xvfb, const QStringList &extraArguments, QStr
         *error = xvfb.errorString();
         return {};
     }
-    QTest::qWaitFor([&] { return xvfb.state() != QProcess::Running || xvfb.canReadLine(); }, 120000);
+    (void)QTest::qWaitFor([&] { return xvfb.state() != QProcess::Running || xvfb.canReadLine(); }, 120000);
     const QByteArray number = xvfb.readLine().trimmed();
     if (number.isEmpty() || !std::all_of(number.begin(), number.end(), ::isdigit)) {
         *error = QStringLiteral("Xvfb did not start: ") +
