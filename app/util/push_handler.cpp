@@ -56,8 +56,8 @@ void PushHandler::_firebaseMessagingBackgroundHandler(const PushMessage &message
     const QString token = m_preference.getAuthToken();
     if (m_services.sendLog)
         m_services.sendLog(token, userId, QStringLiteral("push background :: ") + dataText(message.data));
-    if (m_services.initSoftPhoneAndroid)
-        m_services.initSoftPhoneAndroid(message.data.value(QStringLiteral("phone_number")).toString());
+    if (m_services.startSoftphone)
+        m_services.startSoftphone(message.data.value(QStringLiteral("phone_number")).toString());
 }
 
 void PushHandler::showNotification(const PushMessage &message) {

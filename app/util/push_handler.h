@@ -36,7 +36,7 @@ public:
     struct Services {
         std::function<void()> getUnreadCount;
         std::function<void(const QString &token, const QString &userId, const QString &text)> sendLog;
-        std::function<void(const QString &phoneNumber)> initSoftPhoneAndroid;
+        std::function<void(const QString &phoneNumber)> startSoftphone;
         std::function<void(const LocalNotification &)> showLocalNotification;
         std::function<void(const QString &)> logInfo;
     };

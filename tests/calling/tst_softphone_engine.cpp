@@ -95,7 +95,7 @@ private Q_SLOTS:
         f.preference->setSoftPhoneData(QStringLiteral(
             "{\"uuid\":\"u-1\",\"softphone_number\":\"07070009999\",\"softphone_password\":\"pw\","
             "\"wss_url\":\"wss://a.test/ws\",\"sip_uri\":\"a.test\"}"));
-        f.engine()->initSoftPhoneAndroid(QStringLiteral("ignored"));
+        f.engine()->initSoftphoneFromStore();
         QVERIFY(f.engine()->listening());
         QCOMPARE(f.engine()->sipNumber(), QStringLiteral("07070009999"));
         QCOMPARE(f.engine()->sipPassword(), QStringLiteral("pw"));

@@ -31,9 +31,6 @@ enum class SoftphoneCallEventKind {
     Stream,
     Muted,
     Unmuted,
-    Hold,
-    Unhold,
-    Refer,
 };
 
 enum class SoftphoneOriginator { Local, Remote, System };

@@ -122,7 +122,7 @@ void SoftphoneController::initSoftphone(const SoftphoneAccount &account) {
                                              [this](const QVariantMap &payload) { noticeClick(payload); });
 }
 
-void SoftphoneController::initSoftPhoneAndroid(const QString &) {
+void SoftphoneController::initSoftphoneFromStore() {
     SoftphoneAccount account = Preference::instance().getSoftPhoneAccount();
     SoftphoneAccount shown = account;
     shown.remove(kPassword);
@@ -421,9 +421,6 @@ void SoftphoneController::callStateChanged(SoftphoneCall *call, const SoftphoneC
     case SoftphoneCallEventKind::Connecting:
     case SoftphoneCallEventKind::Muted:
     case SoftphoneCallEventKind::Unmuted:
-    case SoftphoneCallEventKind::Hold:
-    case SoftphoneCallEventKind::Unhold:
-    case SoftphoneCallEventKind::Refer:
         return;
     }
 }

@@ -32,7 +32,7 @@ public:
 
     // Account and listening.
     void initSoftphone(const SoftphoneAccount &account);
-    void initSoftPhoneAndroid(const QString &unusedNumber);
+    void initSoftphoneFromStore();
     void startListen();
     void handleSignIn();
     void closeListen();
