@@ -229,7 +229,10 @@ private Q_SLOTS:
         Q_UNUSED(peak);
         Q_UNUSED(before);
 #else
-        QVERIFY2(peak - before <= (8 + 8) * 1024,
+        // Three times the cap: what it holds besides the cap (its buffers and Qt's) depends on
+        // what the heap kept from earlier cases, and 16 to 21 MiB in all were seen. A body held
+        // whole would be 300 MB.
+        QVERIFY2(peak - before <= 3 * 8 * 1024,
                  qPrintable(QStringLiteral("resident memory grew by %1 KiB").arg(peak - before)));
 #endif
     }
