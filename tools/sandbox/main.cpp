@@ -151,7 +151,7 @@ int main(int argc, char **argv) {
     bool portOk = false;
     const uint port = p.value(QStringLiteral("port")).toUInt(&portOk);
     if (!portOk || port > 65535) {
-        err << QStringLiteral("sandbox: bad --port ") << p.value(QStringLiteral("port")) << Qt::endl;
+        err << "sandbox: bad --port " << p.value(QStringLiteral("port")) << Qt::endl;
         return 2;
     }
     if (p.isSet(QStringLiteral("cert")) != p.isSet(QStringLiteral("key"))) {
@@ -175,8 +175,7 @@ int main(int argc, char **argv) {
         if (p.isSet(QStringLiteral("ca-out"))) {
             QFile::remove(p.value(QStringLiteral("ca-out")));
             if (!QFile::copy(caPath, p.value(QStringLiteral("ca-out")))) {
-                err << QStringLiteral("sandbox: cannot write ") << p.value(QStringLiteral("ca-out"))
-                    << Qt::endl;
+                err << "sandbox: cannot write " << p.value(QStringLiteral("ca-out")) << Qt::endl;
                 return 1;
             }
             caPath = p.value(QStringLiteral("ca-out"));
