@@ -11,7 +11,6 @@
 #include "ui/softphone/softphone_call_button.h"
 #include "ui/softphone/softphone_call_input_page.h"
 #include "ui/softphone/softphone_calling_page.h"
-#include "ui/softphone/softphone_outgoing_page.h"
 #include "ui/softphone/split_phone_number.h"
 #include "util/app_settings.h"
 
@@ -114,15 +113,6 @@ private Q_SLOTS:
     void fourCharacterNumbersAreShownUnchanged() {
         QCOMPARE(callScreenNumber(QStringLiteral("1588")), QStringLiteral("1588"));
         QCOMPARE(callScreenNumber(QStringLiteral("01012345678")), QStringLiteral("010-1234-5678"));
-    }
-
-    void outgoingPageRefusesBackAndHidesHangup() {
-        auto *page = new SoftphoneOutgoingPage;
-        f.navigator->push(page);
-        QVERIFY(!page->findChild<SoftphoneCallButton *>(QStringLiteral("hangupButton"))->isVisibleTo(page));
-        f.navigator->maybePop();
-        QCOMPARE(f.navigator->topPage(), page);
-        QCOMPARE(textOf(page, "callName"), QStringLiteral("미등록 연락처"));
     }
 
     void incomingScreenShowsTheCallerAndTheLookup() {

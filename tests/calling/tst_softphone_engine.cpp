@@ -67,11 +67,9 @@ private Q_SLOTS:
         for (const QString &key : dropped)
             account.remove(key);
         f.engine()->registered.set(true);
-        f.engine()->hangupButtonVisible.set(true);
         const std::optional<SoftphoneAccount> before = SoftphoneController::savedAccount();
         f.engine()->initSoftphone(account);
         QVERIFY(!f.engine()->registered());
-        QVERIFY(!f.engine()->hangupButtonVisible());
         QCOMPARE(f.engine()->listening(), listens);
         QCOMPARE(f.engine()->sipNumber(), number);
         // Kept for the reconnect once a number is there, even when the set-up stops later.

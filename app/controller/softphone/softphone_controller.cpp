@@ -100,7 +100,6 @@ QString SoftphoneController::messageSoundUrl() {
 
 void SoftphoneController::initSoftphone(const SoftphoneAccount &account) {
     registered.set(false);
-    hangupButtonVisible.set(false);
     if (account.value(kNumber).isEmpty()) {
         consoleLine(QStringLiteral("softphone initSoftphone :: the account has no number; not listening"));
         return;

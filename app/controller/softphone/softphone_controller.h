@@ -109,7 +109,6 @@ public:
     QMap<QString, QString> wsExtraHeaders;
     QMap<QString, int> cancelOptions;
     QMap<QString, int> declineOptions;
-    Rx<bool> hangupButtonVisible{false};
     Rx<QString> remoteNumber;
     Rx<QString> callerPictureUrl;
     Rx<qint64> callerContactSeq{0};

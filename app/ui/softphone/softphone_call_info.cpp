@@ -26,8 +26,7 @@ SoftphoneCallInfo::SoftphoneCallInfo(QWidget *parent)
       m_avatar(new Avatar(QString(), this)),
       m_number(line(QStringLiteral("callNumber"), 30, Qt::white, this)),
       m_name(line(QStringLiteral("callName"), 18, Qt::white, this)),
-      m_nickname(line(QStringLiteral("callNickname"), 15, QColor(0xFFBEBECF), this)),
-      m_extra(line(QStringLiteral("callExtraLine"), 15, QColor(0xFFBEBECF), this)) {
+      m_nickname(line(QStringLiteral("callNickname"), 15, QColor(0xFFBEBECF), this)) {
     setObjectName(QStringLiteral("callInfo"));
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(0);
@@ -40,15 +39,12 @@ SoftphoneCallInfo::SoftphoneCallInfo(QWidget *parent)
     layout->addWidget(m_name);
     DesignUnits::addGap(layout, 8);
     layout->addWidget(m_nickname);
-    DesignUnits::addGap(layout, 8);
-    layout->addWidget(m_extra);
     layout->addStretch(1);
     DesignUnits::follow(this, [layout] {
         layout->setContentsMargins(DesignUnits::w(20), DesignUnits::h(80), DesignUnits::w(20),
                                    DesignUnits::h(20));
     });
     m_nickname->hide();
-    m_extra->hide();
 }
 
 void SoftphoneCallInfo::setStatus(const QString &text) {
@@ -71,11 +67,6 @@ void SoftphoneCallInfo::setName(const QString &text) {
 void SoftphoneCallInfo::setNickname(const QString &text) {
     m_nickname->setText(text);
     m_nickname->setVisible(!text.isEmpty());
-}
-
-void SoftphoneCallInfo::setExtraLine(const QString &text) {
-    m_extra->setText(text);
-    m_extra->setVisible(!text.isEmpty());
 }
 
 QString SoftphoneCallInfo::nameLine(const QString &name, bool hasContact) {

@@ -18,8 +18,6 @@ public:
     void setNumber(const QString &number);
     void setName(const QString &text);
     void setNickname(const QString &text);
-    // A further line under the nickname (hidden while empty).
-    void setExtraLine(const QString &text);
 
     // "미등록 연락처" when the lookup found no contact.
     static QString nameLine(const QString &name, bool hasContact);
@@ -30,5 +28,4 @@ private:
     CustomText *m_number;
     CustomText *m_name;
     CustomText *m_nickname;
-    CustomText *m_extra;
 };
