@@ -1,7 +1,7 @@
 #include "compose_fixture.h"
 #include "doubles/modifier_keys_double.h"
 
-#include "ui/message/enter_send.h"
+#include "ui/message/enter_to_send.h"
 #include "ui/message/message_attachments.h"
 
 #include <QPlainTextEdit>

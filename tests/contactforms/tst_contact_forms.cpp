@@ -9,9 +9,11 @@
 #include "core/design_units.h"
 #include "gallery.h"
 #include "network/api/api_controller.h"
-#include "ui/address/address_normal_pages.h"
-#include "ui/address/address_student_pages.h"
-#include "ui/address/general_contact_form.h"
+#include "ui/address/address_add_normal.h"
+#include "ui/address/address_add_student.h"
+#include "ui/address/address_modify_normal.h"
+#include "ui/address/address_modify_student.h"
+#include "ui/address/normal_contact_form.h"
 #include "ui/address/student_contact_form.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/dialog/common_popup.h"
@@ -136,13 +138,13 @@ private Q_SLOTS:
         QFETCH(QVariantMap, arguments);
         QFETCH(QStringList, normal);
         QFETCH(QStringList, student);
-        auto *general = open<AddressAddNormal>(arguments);
-        const AddressAddNormalController *g = general->controller();
+        auto *normalPage = open<AddressAddNormal>(arguments);
+        const AddressAddNormalController *g = normalPage->controller();
         QCOMPARE(QStringList({g->mobile(), g->home()}), normal);
-        QCOMPARE(general->fields().mobile->text(), normal[0]);
-        QCOMPARE(general->fields().home->text(), normal[1]);
+        QCOMPARE(normalPage->fields().mobile->text(), normal[0]);
+        QCOMPARE(normalPage->fields().home->text(), normal[1]);
         QCOMPARE(g->currentGroup().groupSeq, qint64(0));
-        QCOMPARE(general->fields().group->text(), QStringLiteral("지정 안함"));
+        QCOMPARE(normalPage->fields().group->text(), QStringLiteral("지정 안함"));
         nav().pop();
 
         auto *page = open<AddressAddStudent>(arguments);
@@ -233,10 +235,10 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, number);
         QFETCH(QString, message);
-        auto *general = open<AddressAddNormal>();
-        general->controller()->name.set(name);
-        general->controller()->etc.set(number);
-        QCOMPARE(general->controller()->checkMessage(), message);
+        auto *page = open<AddressAddNormal>();
+        page->controller()->name.set(name);
+        page->controller()->etc.set(number);
+        QCOMPARE(page->controller()->checkMessage(), message);
         auto *student = open<AddressAddStudent>();
         student->controller()->name.set(name);
         student->controller()->guardian2Mobile.set(number);
@@ -289,9 +291,9 @@ private Q_SLOTS:
                 if (change == "mobile back")
                     QTest::keyClick(mobile, Qt::Key_Backspace);
             } else if (change == "group") {
-                n->controller()->setGroup(GeneralContactForm::groupOf(204, "동료 교사", "GENERAL"));
+                n->controller()->setGroup(NormalContactForm::groupOf(204, "동료 교사", "GENERAL"));
             } else if (change == "minus one") {
-                n->controller()->setGroup(GeneralContactForm::groupOf(-1, "지정 안함", "EMPTY"));
+                n->controller()->setGroup(NormalContactForm::groupOf(-1, "지정 안함", "EMPTY"));
             }
             page = n;
         }

@@ -9,12 +9,14 @@
 #include "core/design_units.h"
 #include "gallery.h"
 #include "seeded_service.h"
+#include "ui/address/address_add_normal.h"
+#include "ui/address/address_add_student.h"
 #include "ui/address/address_detail_renew.h"
-#include "ui/address/address_normal_pages.h"
+#include "ui/address/address_modify_normal.h"
+#include "ui/address/address_modify_student.h"
 #include "ui/address/address_openers.h"
-#include "ui/address/address_student_pages.h"
-#include "ui/address/general_contact_form.h"
 #include "ui/address/group_list_popup_with_add.h"
+#include "ui/address/normal_contact_form.h"
 #include "ui/address/student_contact_form.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/mainpage/page_address_controller.h"
@@ -120,7 +122,7 @@ private Q_SLOTS:
         auto *page = open<AddressAddNormal>({}, [&](const QVariant &r) { result = r; });
         typeKeys(page->fields().name->editor(), QStringLiteral("새 연락처"));
         typeKeys(page->fields().etc->editor(), QStringLiteral("070-1234-5678"));
-        page->controller()->setGroup(GeneralContactForm::groupOf(groupSeq, "g", "GENERAL"));
+        page->controller()->setGroup(NormalContactForm::groupOf(groupSeq, "g", "GENERAL"));
         tap(page->findChild<QWidget *>(QStringLiteral("contactFormButton"))->findChild<CInkWell *>());
         confirmSaved(QStringLiteral("정상적으로 등록되었습니다."));
         QTRY_COMPARE(result, QVariant(QStringLiteral("success")));

@@ -3,7 +3,7 @@
 
 #include "core/dialog_overlay.h"
 #include "omni/calendar_date_picker.h"
-#include "omni/omni_datetime_picker.h"
+#include "omni/omni_date_time_picker.h"
 #include "omni/spinner_column.h"
 #include "omni/time_picker_spinner.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/dark_palette.h"
 #include "core/design_units.h"
-#include "omni/omni_datetime_picker.h"
+#include "omni/omni_date_time_picker.h"
 
 #include <QFileInfo>
 #include <QLabel>

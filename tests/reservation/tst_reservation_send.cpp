@@ -4,7 +4,7 @@
 #include "reservation_fixture.h"
 
 #include "omni/calendar_date_picker.h"
-#include "omni/omni_datetime_picker.h"
+#include "omni/omni_date_time_picker.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/message/message_input_row.h"
 #include "ui/message/message_reserve_date_picker.h"

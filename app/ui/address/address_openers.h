@@ -14,10 +14,10 @@ QVariantMap addArguments(const QString &kind, const QString &phoneNumber, const 
 // Reads the class information, shows the kind chooser, and opens the chosen kind's form.
 void openAddContact(const QString &phoneNumber = {});
 
-// "연락처 수정" by the card's contactType: the student or general form with its arguments; any
+// "연락처 수정" by the card's contactType: the student or normal form with its arguments; any
 // other type opens nothing. Returns whether a form was asked for.
 bool openModify(const marvik::data::AddressData &address);
-// {"address", "groupName", "groupSeq", "groupType"} of the general form; the last two from the
+// {"address", "groupName", "groupSeq", "groupType"} of the normal form; the last two from the
 // first number (0 and "" without one).
 QVariantMap modifyNormalArguments(const marvik::data::AddressData &address);
 

@@ -2,7 +2,7 @@
 
 #include "ui/address/address_delete.h"
 #include "ui/address/address_services.h"
-#include "ui/address/dialog_group_list.h"
+#include "ui/address/group_list_popup.h"
 #include "ui/dialog/common_popup.h"
 
 void installDeleteAndGroupHooks(AddressServices &hooks) {

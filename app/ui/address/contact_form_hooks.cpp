@@ -1,8 +1,10 @@
 #include "ui/address/contact_form_hooks.h"
 
-#include "ui/address/address_normal_pages.h"
+#include "ui/address/address_add_normal.h"
+#include "ui/address/address_add_student.h"
+#include "ui/address/address_modify_normal.h"
+#include "ui/address/address_modify_student.h"
 #include "ui/address/address_services.h"
-#include "ui/address/address_student_pages.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/dialog/dialog_address_add.h"
 

@@ -6,7 +6,7 @@
 #include "core/navigator.h"
 #include "network/api/api_controller.h"
 #include "ui/address/contact_form_view.h"
-#include "ui/address/general_contact_form.h"
+#include "ui/address/normal_contact_form.h"
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
@@ -26,7 +26,7 @@ using marvik::data::GroupData;
 
 namespace {
 
-// Every registered general-contact form takes group.
+// Every registered normal-contact form takes group.
 void chooseForForms(const GroupData &group) {
     if (auto *add = Get::existing<AddressAddNormalController>())
         add->setGroup(group);
@@ -64,7 +64,7 @@ void GroupListPopupWithAddController::loadData() {
         rows.append(newGroupRow());
         if (!empty) {
             // The form's group shows ticked; the last matching row becomes the form's group.
-            const auto preselect = [&rows](GeneralContactForm *form) {
+            const auto preselect = [&rows](NormalContactForm *form) {
                 if (!form)
                     return;
                 const GroupData current = form->currentGroup();

@@ -11,7 +11,7 @@
 class APIController;
 class CustomTextField;
 
-// The state of "그룹선택" with its new-group row: the line's groups (those a general contact may not
+// The state of "그룹선택" with its new-group row: the line's groups (those a normal contact may not
 // join disabled), the "새 그룹 추가" row last, and the name typed for a new group. Made afresh at
 // every opening.
 class GroupListPopupWithAddController : public Controller {

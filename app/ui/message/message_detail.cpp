@@ -19,7 +19,7 @@
 #include "ui/message/attachment_strip.h"
 #include "ui/message/bubble_list.h"
 #include "ui/message/capture_appbar.h"
-#include "ui/message/enter_send.h"
+#include "ui/message/enter_to_send.h"
 #include "ui/message/message_detail_capture.h"
 #include "ui/message/message_detail_controller.h"
 #include "ui/message/message_detail_list_item.h"

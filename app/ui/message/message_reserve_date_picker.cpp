@@ -2,7 +2,7 @@
 
 #include "core/clock.h"
 #include "core/design_units.h"
-#include "omni/omni_datetime_picker.h"
+#include "omni/omni_date_time_picker.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/row_parts.h"

@@ -13,7 +13,7 @@
 #include "ui/custom/marvik_appbar.h"
 #include "ui/custom/row_parts.h"
 #include "ui/dialog/close_actions.h"
-#include "ui/message/enter_send.h"
+#include "ui/message/enter_to_send.h"
 #include "ui/message/message_attachments.h"
 #include "ui/message/message_detail_list_item.h"
 #include "ui/message/message_detail_pinch.h"

@@ -11,7 +11,7 @@
 #include "ui/custom/popup_menu_controller.h"
 #include "ui/dialog/close_actions.h"
 #include "ui/message/attachment_strip.h"
-#include "ui/message/enter_send.h"
+#include "ui/message/enter_to_send.h"
 #include "ui/message/message_input_row.h"
 #include "ui/message/message_option_grid.h"
 #include "ui/message/message_reserve_date_picker.h"

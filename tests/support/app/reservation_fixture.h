@@ -8,7 +8,7 @@
 
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/custom_icon_button.h"
-#include "ui/message/enter_send.h"
+#include "ui/message/enter_to_send.h"
 #include "ui/message/message_attachments.h"
 #include "ui/message/message_reserve.h"
 #include "ui/message/message_reserve_controller.h"

@@ -1,4 +1,4 @@
-#include "ui/address/general_contact_form.h"
+#include "ui/address/normal_contact_form.h"
 
 #include "controller/address/address_detail_renew_controller.h"
 #include "core/get.h"
@@ -12,9 +12,9 @@ using marvik::data::ContactMobile;
 using marvik::data::GroupData;
 using marvik::data::Json;
 
-GeneralContactForm::GeneralContactForm() : currentGroup(noGroup()), m_api(Get::put<APIController>()) {}
+NormalContactForm::NormalContactForm() : currentGroup(noGroup()), m_api(Get::put<APIController>()) {}
 
-GroupData GeneralContactForm::groupOf(qint64 groupSeq, const QString &groupName, const QString &groupType) {
+GroupData NormalContactForm::groupOf(qint64 groupSeq, const QString &groupName, const QString &groupType) {
     GroupData group;
     group.groupSeq = groupSeq;
     group.groupName = groupName;
@@ -22,11 +22,11 @@ GroupData GeneralContactForm::groupOf(qint64 groupSeq, const QString &groupName,
     return group;
 }
 
-GroupData GeneralContactForm::noGroup() {
+GroupData NormalContactForm::noGroup() {
     return groupOf(0, QStringLiteral("지정 안함"), QStringLiteral("EMPTY"));
 }
 
-Json GeneralContactForm::formMap() const {
+Json NormalContactForm::formMap() const {
     Json form = Json::object();
     form["contactName"] = name().toStdString();
     form["contactMobile"] = mobile().toStdString();
@@ -39,7 +39,7 @@ Json GeneralContactForm::formMap() const {
     return form;
 }
 
-QString GeneralContactForm::checkMessage() const {
+QString NormalContactForm::checkMessage() const {
     return ContactForm::checkMessage(name(), {mobile(), home(), company(), etc()});
 }
 

@@ -12,12 +12,12 @@
 
 class APIController;
 
-// The state of a general contact's form: the five mirrored texts (numbers without "-") and the
+// The state of a normal contact's form: the five mirrored texts (numbers without "-") and the
 // group shown in the group row, which the group chooser replaces.
-class GeneralContactForm : public Controller {
+class NormalContactForm : public Controller {
     Q_OBJECT
 public:
-    GeneralContactForm();
+    NormalContactForm();
 
     Rx<QString> name;
     Rx<QString> mobile;
@@ -47,7 +47,7 @@ protected:
 };
 
 // "일반 연락처 등록": prefilled from "phoneNumber"; a save reloads only a registered contacts tab.
-class AddressAddNormalController : public GeneralContactForm {
+class AddressAddNormalController : public NormalContactForm {
     Q_OBJECT
 public:
     void onInit() override;
@@ -56,7 +56,7 @@ public:
 
 // "일반 연락처 수정": the card's personal numbers and its group; leaving a changed form asks first; a
 // save refreshes every registered list and the detail.
-class AddressModifyNormalController : public GeneralContactForm {
+class AddressModifyNormalController : public NormalContactForm {
     Q_OBJECT
 public:
     AddressModifyNormalController();

@@ -1,4 +1,4 @@
-#include "omni/omni_datetime_picker.h"
+#include "omni/omni_date_time_picker.h"
 
 #include "core/dark_palette.h"
 #include "core/navigator.h"

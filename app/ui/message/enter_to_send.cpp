@@ -1,4 +1,4 @@
-#include "ui/message/enter_send.h"
+#include "ui/message/enter_to_send.h"
 
 #include "core/navigator.h"
 #include "platform/modifier_keys_qt.h"

@@ -1,0 +1,16 @@
+#include "ui/address/address_add_normal.h"
+
+#include "ui/address/normal_contact_form.h"
+#include "util/navigation_service.h"
+
+void AddressAddNormal::open(const QVariantMap &arguments, ResultCallback onClosed) {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new AddressAddNormal(arguments), std::move(onClosed));
+}
+
+AddressAddNormal::AddressAddNormal(const QVariantMap &arguments, QWidget *parent)
+    : ContactFormPage(parent), m_controller(putForm<AddressAddNormalController>(arguments)) {
+    setObjectName(QStringLiteral("addressAddNormal"));
+    buildAdd(m_fields.build(m_controller), QStringLiteral("일반 연락처 등록"), m_controller,
+             &AddressAddNormalController::addNormal);
+}

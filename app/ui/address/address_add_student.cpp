@@ -1,0 +1,16 @@
+#include "ui/address/address_add_student.h"
+
+#include "ui/address/student_contact_form.h"
+#include "util/navigation_service.h"
+
+void AddressAddStudent::open(const QVariantMap &arguments, ResultCallback onClosed) {
+    if (Navigator *navigator = NavigationService::instance().navigatorKey())
+        navigator->push(new AddressAddStudent(arguments), std::move(onClosed));
+}
+
+AddressAddStudent::AddressAddStudent(const QVariantMap &arguments, QWidget *parent)
+    : ContactFormPage(parent), m_controller(putForm<AddressAddStudentController>(arguments)) {
+    setObjectName(QStringLiteral("addressAddStudent"));
+    buildAdd(m_fields.build(m_controller), QStringLiteral("학생 연락처 등록"), m_controller,
+             &AddressAddStudentController::addStudent);
+}
