@@ -92,8 +92,7 @@ void InitBinding::dependencies() {
 // Where one subsystem hands over to another that it must not know by type.
 void InitBinding::connectSubsystems() {
     installScreenHooks();
-    CreateWindowTitle::setHomeRebuild([] { return Home::dialPadHomeIsFirstPage(); },
-                                      [] { return static_cast<QWidget *>(new Home); });
+    CreateWindowTitle::setHomeRebuild([] { return Home::dialPadHomeIsFirstPage(); }, [] { Home::open(); });
     Home::bindUnreadDot();
     PageMessageController::bindHandover();
     MSWindowController::setCloseListen([] {

@@ -3,7 +3,6 @@
 #include "controller/intro_controller.h"
 #include "controller/sign_in_services.h"
 #include "core/get.h"
-#include "core/navigator.h"
 #include "util/navigation_service.h"
 #include "util/preference.h"
 
@@ -120,7 +119,7 @@ SessionSetup::Outcome SessionSetup::run(const ResultUser &reply, const Origin &o
 
     prefs.setCallType(user->callType.value_or(defaultCallType));
     Get::remove<IntroController>();
-    if (Navigator *navigator = NavigationService::instance().navigatorKey(); navigator && services.makeHome)
-        navigator->replaceAll(services.makeHome());
+    if (services.openHome)
+        services.openHome();
     return Outcome::SignedIn;
 }

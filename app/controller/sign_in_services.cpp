@@ -68,6 +68,6 @@ SignInServices SignInServices::standard() {
                 QCoreApplication::quit();
         });
     };
-    s.makeHome = [] { return static_cast<QWidget *>(new Home); };
+    s.openHome = [] { Home::open(); };
     return s;
 }

@@ -36,8 +36,8 @@ struct SignInServices {
     std::function<void(const QMap<QString, QString> &account)> initSoftphone;
     // Ends the program the way the tray's "종료" does: listening for calls stops first.
     std::function<void()> quitApplication;
-    // A new home screen.
-    std::function<QWidget *()> makeHome;
+    // Replaces the stack with a new home screen.
+    std::function<void()> openHome;
 
     static SignInServices &instance();
     static SignInServices standard();

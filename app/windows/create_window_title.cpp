@@ -29,7 +29,7 @@ QPointer<ClockTimer> titleTimer;
 
 struct HomeRebuild {
     std::function<bool()> applies;
-    std::function<QWidget *()> makeHome;
+    std::function<void()> openHome;
 };
 
 HomeRebuild &homeRebuild() {
@@ -149,8 +149,8 @@ std::optional<qint64> CreateWindowTitle::getVersionSum(const QString &version) {
     return VersionRule::getVersionSum(version);
 }
 
-void CreateWindowTitle::setHomeRebuild(std::function<bool()> applies, std::function<QWidget *()> makeHome) {
-    homeRebuild() = {std::move(applies), std::move(makeHome)};
+void CreateWindowTitle::setHomeRebuild(std::function<bool()> applies, std::function<void()> openHome) {
+    homeRebuild() = {std::move(applies), std::move(openHome)};
 }
 
 marvik::platform::WindowControl *CreateWindowTitle::control() const {
@@ -168,7 +168,7 @@ marvik::platform::WindowControl *CreateWindowTitle::control() const {
 void CreateWindowTitle::minimize() {
     control()->minimize();
     const HomeRebuild &rule = homeRebuild();
-    if (!rule.applies || !rule.makeHome || !rule.applies())
+    if (!rule.applies || !rule.openHome || !rule.applies())
         return;
     // Later: the stack being replaced holds this title bar, whose button is still being pressed.
     QPointer<Navigator> navigator = NavigationService::instance().navigatorKey();
@@ -176,8 +176,8 @@ void CreateWindowTitle::minimize() {
         return;
     QTimer::singleShot(0, navigator, [navigator] {
         const HomeRebuild &rule = homeRebuild();
-        if (rule.makeHome)
-            navigator->replaceAll(rule.makeHome());
+        if (rule.openHome)
+            rule.openHome();
     });
 }
 

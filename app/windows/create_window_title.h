@@ -45,8 +45,8 @@ public:
 
     // The home screen's minimise rule: when applies() says a signed-in home screen is the first
     // page and its current tab is the dial pad, minimising replaces the whole stack with
-    // makeHome(). Until it is installed, minimise only minimises.
-    static void setHomeRebuild(std::function<bool()> applies, std::function<QWidget *()> makeHome);
+    // a new home screen (openHome). Until it is installed, minimise only minimises.
+    static void setHomeRebuild(std::function<bool()> applies, std::function<void()> openHome);
 
     void minimize();
     void close();

@@ -47,7 +47,7 @@ private Q_SLOTS:
         f.setUp();
         home = std::make_unique<ScopedHomeDouble>();
         CreateWindowTitle::setHomeRebuild([] { return Home::dialPadHomeIsFirstPage(); },
-                                          [] { return static_cast<QWidget *>(new Home); });
+                                          [] { Home::open(); });
         DesignUnits::update(f.navigator->size());
     }
     void cleanup() {

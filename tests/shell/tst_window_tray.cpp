@@ -160,10 +160,10 @@ private Q_SLOTS:
         makeController(true);
         if (ruleInstalled)
             CreateWindowTitle::setHomeRebuild([applies] { return applies; },
-                                              [] {
+                                              [this] {
                                                   auto *home = new Page;
                                                   home->setObjectName("newHome");
-                                                  return home;
+                                                  fx->navigator->replaceAll(home);
                                               });
         pushFramedPage("second");
         CreateWindowTitle *title = pushFramedPage("third");

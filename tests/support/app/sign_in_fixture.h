@@ -58,7 +58,7 @@ struct SignInFixture {
             accounts << account;
         };
         s.quitApplication = [this] { ++quits; };
-        s.makeHome = SignInServices::standard().makeHome;
+        s.openHome = SignInServices::standard().openHome;
         services = std::make_unique<Scoped<SignInServices>>(std::move(s));
 
         window = std::make_unique<QWidget>();
