@@ -1,6 +1,8 @@
 #include "ui/address/address_openers.h"
 
+#include "ui/address/address_normal_pages.h"
 #include "ui/address/address_services.h"
+#include "ui/address/address_student_pages.h"
 #include "util/preference.h"
 
 using marvik::data::AddressData;
@@ -20,12 +22,11 @@ void openAddContact(const QString &phoneNumber) {
     const QString clazzInfo = Preference::instance().getClassInfo();
     runHook(AddressServices::instance().openKindChooser, clazzInfo,
             [phoneNumber, clazzInfo](const QString &kind) {
-                const AddressServices &hooks = AddressServices::instance();
                 const QVariantMap arguments = addArguments(kind, phoneNumber, clazzInfo);
                 if (kind == QLatin1String("NORMAL"))
-                    runHook(hooks.openAddressAddNormal, arguments);
+                    AddressAddNormal::open(arguments);
                 else if (kind == QLatin1String("STUDENT") || kind == QLatin1String("SCHOOL"))
-                    runHook(hooks.openAddressAddStudent, arguments);
+                    AddressAddStudent::open(arguments);
             });
 }
 
@@ -39,15 +40,13 @@ QVariantMap modifyNormalArguments(const AddressData &address) {
 }
 
 bool openModify(const AddressData &address) {
-    const AddressServices &hooks = AddressServices::instance();
     const QString type = address.contactType.value_or(QString());
     if (type == QLatin1String("STUDENT")) {
-        runHook(hooks.openAddressModifyStudent,
-                QVariantMap{{QStringLiteral("address"), QVariant::fromValue(address)}});
+        AddressModifyStudent::open({{QStringLiteral("address"), QVariant::fromValue(address)}});
         return true;
     }
     if (type == QLatin1String("GENERAL")) {
-        runHook(hooks.openAddressModifyNormal, modifyNormalArguments(address));
+        AddressModifyNormal::open(modifyNormalArguments(address));
         return true;
     }
     return false;
