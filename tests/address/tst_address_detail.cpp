@@ -3,22 +3,32 @@
 // reload after a delete, nothing sent after a failed load, the buttons of a number, and the
 // call-history row's way in.
 #include "address_fixture.h"
+#include "opened_screen.h"
 #include "scoped.h"
 
 #include "controller/address/address_detail_renew_controller.h"
 #include "core/design_units.h"
 #include "seeded_service.h"
+#include "ui/address/address_add_normal.h"
+#include "ui/address/address_add_student.h"
 #include "ui/address/address_detail_renew.h"
+#include "ui/address/address_modify_normal.h"
+#include "ui/address/address_modify_student.h"
 #include "ui/address/address_services.h"
+#include "ui/address/normal_contact_form.h"
+#include "ui/address/student_contact_form.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/popup_menu_controller.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/mainpage/call_list_item.h"
-#include "ui/mainpage/home_services.h"
 #include "ui/mainpage/page_address_controller.h"
 #include "ui/mainpage/page_call_controller.h"
+#include "ui/message/message_detail.h"
+#include "ui/message/message_detail_controller.h"
+#include "ui/softphone/common_recoding_controller.h"
+#include "ui/softphone/recoding_call.h"
 
 #include <QAbstractButton>
 #include <QTest>
@@ -57,13 +67,11 @@ private:
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<AddressFixture> f;
     QStringList opened;
-    QList<QVariantMap> openedArguments;
     std::unique_ptr<Scoped<AddressServices>> hooks;
-    std::unique_ptr<Scoped<HomeServices>> homeHooks;
 
     ApiFixture &api() { return f->api; }
     AddressDetailRenew *open(const QVariantMap &arguments) {
-        HomeServices::instance().openAddressDetail(arguments);
+        AddressDetailRenew::open(arguments);
         auto *page = qobject_cast<AddressDetailRenew *>(f->navigator.topPage());
         return page;
     }
@@ -105,34 +113,18 @@ private Q_SLOTS:
         f = std::make_unique<AddressFixture>(*ca, seed());
         api().server->clearRequests();
         opened.clear();
-        openedArguments.clear();
         AddressServices a;
-        const auto record = [this](const char *name) {
-            return [this, name](const QVariantMap &arguments) {
-                opened << QLatin1String(name);
-                openedArguments << arguments;
-            };
-        };
         a.openKindChooser = [this](const QString &info, AddressServices::KindChosen chosen) {
             opened << QStringLiteral("kinds [%1]").arg(info);
             chosen(QStringLiteral("NORMAL"));
         };
-        a.openAddressAddNormal = record("addNormal");
-        a.openAddressAddStudent = record("addStudent");
-        a.openAddressModifyNormal = record("modifyNormal");
-        a.openAddressModifyStudent = record("modifyStudent");
         a.refreshGroupDetail = [this] { opened << QStringLiteral("refresh groupDetail"); };
         a.refreshGroupManage = [this] { opened << QStringLiteral("refresh groupManage"); };
         a.refreshMessageList = [this] { opened << QStringLiteral("refresh messages"); };
         hooks = std::make_unique<Scoped<AddressServices>>(std::move(a));
-        HomeServices h = HomeServices::instance();
-        h.openMessageDetail = record("message");
-        h.openRecordings = record("recordings");
-        homeHooks = std::make_unique<Scoped<HomeServices>>(std::move(h));
     }
     void cleanup() {
         api().settle();
-        homeHooks.reset();
         hooks.reset();
         f.reset();
     }
@@ -171,8 +163,10 @@ private Q_SLOTS:
         tap(page->menuController()->overlay()->findChild<QWidget *>(
             QStringLiteral("addressDetailMenuModify")));
         QVERIFY(!page->menuController()->isShowing());
-        QCOMPARE(opened, QStringList{"modifyStudent"});
-        QCOMPARE(openedArguments.first().value("address").value<AddressData>().clazzSeq, 301);
+        const std::optional<QVariantMap> form = leaveOpened<AddressModifyStudent>(f->navigator, page);
+        QVERIFY(form);
+        QCOMPARE(form->value("address").value<AddressData>().clazzSeq, 301);
+        QVERIFY(opened.isEmpty());
     }
 
     void unregisteredView() {
@@ -194,10 +188,11 @@ private Q_SLOTS:
         QCOMPARE(textOf(page, "addressDetailRecentEmpty"), QStringLiteral("최근기록이 없습니다."));
         QCOMPARE(menuEntries(page), QStringList{"addressDetailMenuAdd"});
         tap(page->menuController()->overlay()->findChild<QWidget *>(QStringLiteral("addressDetailMenuAdd")));
-        QCOMPARE(opened, (QStringList{"kinds [1학년 3반]", "addNormal"}));
-        QCOMPARE(openedArguments.first(), (QVariantMap{{"phoneNumber", "01099990000"}}));
-        // The page stays as it was.
-        QCOMPARE(f->navigator.topPage(), page);
+        QCOMPARE(opened, QStringList{"kinds [1학년 3반]"});
+        // The form opens over the page, which stays as it was.
+        QCOMPARE(f->navigator.pageAt(f->navigator.depth() - 2), page);
+        QCOMPARE(leaveOpened<AddressAddNormal>(f->navigator, page),
+                 std::optional(QVariantMap{{"phoneNumber", "01099990000"}}));
     }
 
     void callHistoryOfAContactOffersModifyAndDelete() {
@@ -297,12 +292,18 @@ private Q_SLOTS:
     void numberButtonsOpenTheirScreens() {
         AddressDetailRenew *page = openLoaded({{"contactSeq", 401}, {"isModify", false}});
         QVERIFY(page);
-        const auto rows = page->findChildren<QWidget *>(QStringLiteral("addressDetailNumber"));
-        QCOMPARE(rows.size(), 3);
-        tap(rows[1]->findChild<QWidget *>(QStringLiteral("addressDetailMessage")));
-        tap(rows[1]->findChild<QWidget *>(QStringLiteral("addressDetailRecords")));
-        QCOMPARE(opened, (QStringList{"message", "recordings"}));
-        const QVariantMap message = openedArguments[0];
+        const auto second = [page] {
+            const auto rows = page->findChildren<QWidget *>(QStringLiteral("addressDetailNumber"));
+            return rows.size() == 3 ? rows[1] : nullptr;
+        };
+        QVERIFY(second());
+        tap(second()->findChild<QWidget *>(QStringLiteral("addressDetailMessage")));
+        const std::optional<QVariantMap> conversation = leaveOpened<MessageDetail>(f->navigator, page);
+        QVERIFY(second());
+        tap(second()->findChild<QWidget *>(QStringLiteral("addressDetailRecords")));
+        const std::optional<QVariantMap> recordings = leaveOpened<RecodingCall>(f->navigator, page);
+        QVERIFY(conversation && recordings);
+        const QVariantMap &message = *conversation;
         QCOMPARE(message.keys(), (QStringList{"contactName", "contactSeq", "contactTypeDisplayName",
                                               "opponentNumber", "opponents", "roomId"}));
         QCOMPARE(message.value("opponentNumber").toString(), QStringLiteral("01023450002"));
@@ -312,7 +313,7 @@ private Q_SLOTS:
         const auto opponents = message.value("opponents").value<QList<ContactMobile>>();
         QCOMPARE(opponents.size(), 1);
         QCOMPARE(opponents.first().contactMobile, std::optional<QString>(QStringLiteral("01023450002")));
-        QCOMPARE(openedArguments[1], (QVariantMap{{"contactSeq", message.value("contactSeq")}}));
+        QCOMPARE(*recordings, (QVariantMap{{"contactSeq", message.value("contactSeq")}}));
         // A number without its room passes an empty one.
         ContactMobile bare;
         bare.contactMobile = QStringLiteral("0101");

@@ -3,7 +3,6 @@
 // transcript's record, and the conversation a message row opens.
 #include "address_fixture.h"
 #include "doubles/audio_player_double.h"
-#include "scoped.h"
 
 #include "controller/address/address_detail_renew_controller.h"
 #include "core/design_units.h"
@@ -15,7 +14,8 @@
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text.h"
 #include "ui/dialog/common_popup.h"
-#include "ui/mainpage/home_services.h"
+#include "ui/message/message_detail.h"
+#include "ui/message/message_detail_controller.h"
 #include "ui/softphone/common_record_detail_controller.h"
 #include "ui/softphone/record_detail.h"
 #include "util/util.h"
@@ -61,8 +61,6 @@ class TstAddressRecent : public QObject {
 private:
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<AddressFixture> f;
-    QList<QVariantMap> conversations;
-    std::unique_ptr<Scoped<HomeServices>> homeHooks;
 
     ApiFixture &api() { return f->api; }
     AddressDetailRenew *openLoaded(qint64 contactSeq) {
@@ -90,14 +88,9 @@ private Q_SLOTS:
     void init() {
         f = std::make_unique<AddressFixture>(*ca, seed());
         api().server->clearRequests();
-        conversations.clear();
-        HomeServices h = HomeServices::instance();
-        h.openMessageDetail = [this](const QVariantMap &a) { conversations << a; };
-        homeHooks = std::make_unique<Scoped<HomeServices>>(std::move(h));
     }
     void cleanup() {
         api().settle();
-        homeHooks.reset();
         f.reset();
     }
 
@@ -264,9 +257,13 @@ private Q_SLOTS:
         QCOMPARE(row.opponentNumber, std::optional<QString>(QStringLiteral("01023450002")));
         QVERIFY(card.contactMobile != row.opponentNumber);
         QVERIFY(!rowPart(page, messages.first(), "recentRecordTime"));
+        const int depth = f->navigator.depth();
         tap(rowPart(page, messages.first(), "recentTap"));
-        QCOMPARE(conversations.size(), 1);
-        const QVariantMap &a = conversations.first();
+        // One conversation, opened over the detail.
+        QCOMPARE(f->navigator.depth(), depth + 1);
+        auto *conversation = qobject_cast<MessageDetail *>(f->navigator.topPage());
+        QVERIFY(conversation);
+        const QVariantMap &a = conversation->controller()->arguments();
         QCOMPARE(a.value("roomId").toString(), row.roomId.value_or(QString()));
         QCOMPARE(a.value("contactSeq").toLongLong(), card.contactSeq);
         QCOMPARE(a.value("contactName").toString(), row.contactName.value_or(QString()));

@@ -1,19 +1,26 @@
 // The contact rows offscreen: the card markers of first and later pages and the sides each row
 // draws, the row texts, the keys a tap passes, and the arguments of the forms' openers.
+#include "navigator_fixture.h"
 #include "scoped.h"
 
+#include "controller/address/address_detail_renew_controller.h"
 #include "core/design_units.h"
 #include "network/data/list_position.h"
+#include "ui/address/address_add_normal.h"
+#include "ui/address/address_add_student.h"
 #include "ui/address/address_detail_renew.h"
+#include "ui/address/address_modify_normal.h"
+#include "ui/address/address_modify_student.h"
 #include "ui/address/address_openers.h"
 #include "ui/address/address_services.h"
+#include "ui/address/normal_contact_form.h"
+#include "ui/address/student_contact_form.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/card_box.h"
 #include "ui/custom/custom_text.h"
 #include "ui/listitem/address/item_address_check_list.h"
 #include "ui/listitem/address/item_address_list.h"
 #include "ui/mainpage/call_list_item.h"
-#include "ui/mainpage/home_services.h"
 #include "util/preference.h"
 
 #include <QTemporaryDir>
@@ -71,8 +78,36 @@ QString textOf(QWidget *item, const char *name) {
 
 class TstAddressRows : public QObject {
     Q_OBJECT
+private:
+    // The window's navigator, empty, where the screens a tap or an opener opens go, and a store of
+    // their own.
+    std::unique_ptr<NavigatorFixture> screens;
+    Navigator *navigator = nullptr;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<Preference> prefs;
+
+    // What the index-th page was opened with, when it is a Screen.
+    template <class Screen> std::optional<QVariantMap> openedAt(int index) const {
+        auto *screen = qobject_cast<Screen *>(navigator->pageAt(index));
+        return screen ? std::optional(screen->controller()->arguments()) : std::nullopt;
+    }
+
 private Q_SLOTS:
     void initTestCase() { DesignUnits::update(QSize(324, 720)); }
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        prefs = std::make_unique<Preference>(dir->filePath(QStringLiteral("Marvik.ini")));
+        Preference::setInstance(prefs.get());
+        screens = std::make_unique<NavigatorFixture>(QSize(324, 720), QString());
+        navigator = screens->navigator.get();
+    }
+    void cleanup() {
+        navigator = nullptr;
+        screens.reset();
+        Preference::setInstance(nullptr);
+        prefs.reset();
+        dir.reset();
+    }
 
     void markersOfFirstAndLaterPages_data() {
         QTest::addColumn<int>("shown");
@@ -220,10 +255,6 @@ private Q_SLOTS:
     void aTapPassesTheFirstNumbersContact() {
         QFETCH(AddressData, card);
         QFETCH(QVariantMap, expected);
-        QList<QVariantMap> opened;
-        HomeServices hooks;
-        hooks.openAddressDetail = [&opened](const QVariantMap &arguments) { opened << arguments; };
-        const Scoped<HomeServices> scope(std::move(hooks));
         std::unique_ptr<QWidget> row(addressItem(card));
         row->resize(284, row->sizeHint().height());
         row->show();
@@ -231,13 +262,15 @@ private Q_SLOTS:
         QVERIFY(tap);
         QTest::mouseClick(tap, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         if (expected.isEmpty()) {
-            QVERIFY(opened.isEmpty());
+            QCOMPARE(navigator->depth(), 0);
             return;
         }
-        QCOMPARE(opened.size(), 1);
-        QCOMPARE(opened.first().keys(), expected.keys());
+        QCOMPARE(navigator->depth(), 1);
+        const std::optional<QVariantMap> opened = openedAt<AddressDetailRenew>(0);
+        QVERIFY(opened);
+        QCOMPARE(opened->keys(), expected.keys());
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
-            QCOMPARE(opened.first().value(it.key()).toString(), it.value().toString());
+            QCOMPARE(opened->value(it.key()).toString(), it.value().toString());
     }
 
     void recentIconsByKind_data() {
@@ -319,54 +352,31 @@ private Q_SLOTS:
         QFETCH(QString, kind);
         QFETCH(QString, form);
         QFETCH(QVariantMap, expected);
-        QTemporaryDir dir;
-        Preference prefs(dir.filePath(QStringLiteral("Marvik.ini")));
-        Preference::setInstance(&prefs);
         if (!clazzInfo.isEmpty())
-            prefs.setClassInfo(clazzInfo);
+            prefs->setClassInfo(clazzInfo);
         QString chooserGot = QStringLiteral("<not shown>");
-        QList<QPair<QString, QVariantMap>> forms;
         AddressServices hooks;
         hooks.openKindChooser = [&](const QString &info, AddressServices::KindChosen chosen) {
             chooserGot = info;
             chosen(kind);
         };
-        hooks.openAddressAddNormal = [&](const QVariantMap &a) {
-            forms.append({QStringLiteral("normal"), a});
-        };
-        hooks.openAddressAddStudent = [&](const QVariantMap &a) {
-            forms.append({QStringLiteral("student"), a});
-        };
         const Scoped<AddressServices> scope(std::move(hooks));
         AddressOpeners::openAddContact(phoneNumber);
-        Preference::setInstance(nullptr);
         QCOMPARE(chooserGot, clazzInfo);
-        QCOMPARE(forms.size(), 1);
-        QCOMPARE(forms.first().first, form);
-        QCOMPARE(forms.first().second, expected);
+        QCOMPARE(navigator->depth(), 1);
+        const std::optional<QVariantMap> opened =
+            form == QLatin1String("normal") ? openedAt<AddressAddNormal>(0) : openedAt<AddressAddStudent>(0);
+        QCOMPARE(opened, std::optional(expected));
     }
 
     void unsetHooksOpenNothing() {
         const Scoped<AddressServices> scope{AddressServices()};
-        QTemporaryDir dir;
-        Preference prefs(dir.filePath(QStringLiteral("Marvik.ini")));
-        Preference::setInstance(&prefs);
         AddressOpeners::openAddContact();
         QVERIFY(AddressOpeners::openModify(card("a", std::nullopt)) == false);
-        Preference::setInstance(nullptr);
+        QCOMPARE(navigator->depth(), 0);
     }
 
     void modifyOpensTheFormOfTheCardsType() {
-        QList<QPair<QString, QVariantMap>> forms;
-        AddressServices hooks;
-        hooks.openAddressModifyNormal = [&](const QVariantMap &a) {
-            forms.append({QStringLiteral("normal"), a});
-        };
-        hooks.openAddressModifyStudent = [&](const QVariantMap &a) {
-            forms.append({QStringLiteral("student"), a});
-        };
-        const Scoped<AddressServices> scope(std::move(hooks));
-
         ContactMobile first = number(403, "01034560001");
         first.groupSeq = 203;
         first.groupType = QStringLiteral("GENERAL");
@@ -383,16 +393,17 @@ private Q_SLOTS:
         AddressData bare = general;
         bare.contactMobileList = QList<ContactMobile>{};
 
-        QCOMPARE(forms.size(), 2);
-        QCOMPARE(forms[0].first, QStringLiteral("normal"));
-        QCOMPARE(forms[0].second.keys(), (QStringList{"address", "groupName", "groupSeq", "groupType"}));
-        QCOMPARE(forms[0].second.value("groupName").toString(), QStringLiteral("학부모 상담"));
-        QCOMPARE(forms[0].second.value("groupSeq").toLongLong(), 203);
-        QCOMPARE(forms[0].second.value("groupType").toString(), QStringLiteral("GENERAL"));
-        QCOMPARE(forms[0].second.value("address").value<AddressData>().contactName, general.contactName);
-        QCOMPARE(forms[1].first, QStringLiteral("student"));
-        QCOMPARE(forms[1].second.keys(), QStringList{"address"});
-        QCOMPARE(forms[1].second.value("address").value<AddressData>().contactName, student.contactName);
+        QCOMPARE(navigator->depth(), 2);
+        const std::optional<QVariantMap> normal = openedAt<AddressModifyNormal>(0);
+        const std::optional<QVariantMap> studentForm = openedAt<AddressModifyStudent>(1);
+        QVERIFY(normal && studentForm);
+        QCOMPARE(normal->keys(), (QStringList{"address", "groupName", "groupSeq", "groupType"}));
+        QCOMPARE(normal->value("groupName").toString(), QStringLiteral("학부모 상담"));
+        QCOMPARE(normal->value("groupSeq").toLongLong(), 203);
+        QCOMPARE(normal->value("groupType").toString(), QStringLiteral("GENERAL"));
+        QCOMPARE(normal->value("address").value<AddressData>().contactName, general.contactName);
+        QCOMPARE(studentForm->keys(), QStringList{"address"});
+        QCOMPARE(studentForm->value("address").value<AddressData>().contactName, student.contactName);
         // A general card without numbers has no first number to take the group from.
         const QVariantMap bareArguments = AddressOpeners::modifyNormalArguments(bare);
         QCOMPARE(bareArguments.value("groupSeq").toLongLong(), 0);

@@ -17,6 +17,8 @@
 #include "ui/mainpage/home_services.h"
 #include "ui/mainpage/page_address.h"
 #include "ui/mainpage/page_address_controller.h"
+#include "ui/search/search.h"
+#include "ui/search/search_controller.h"
 #include "widget_geometry.h"
 
 #include <QAbstractButton>
@@ -264,9 +266,16 @@ private Q_SLOTS:
 
     void headerAndGroupRowOpenTheirScreens() {
         QStringList opened;
-        HomeServices home = HomeServices::instance();
-        home.openSearch = [&](const QVariantMap &a) { opened << QStringLiteral("search %1").arg(a.size()); };
-        const Scoped<HomeServices> homeScope(std::move(home));
+        // The screen a tap opened, by name (a search with its argument count), then back to the tab.
+        const auto screenOpened = [&] {
+            QWidget *top = f->navigator.topPage();
+            QString name = top->objectName();
+            if (auto *search = qobject_cast<Search *>(top))
+                name += QStringLiteral(" %1").arg(search->controller()->arguments().size());
+            opened << name;
+            while (f->navigator.topPage() != page || f->navigator.topDialog())
+                f->navigator.pop();
+        };
         AddressServices hooks;
         hooks.openKindChooser = [&](const QString &info, AddressServices::KindChosen) {
             opened << QStringLiteral("kinds [%1]").arg(info);
@@ -274,14 +283,13 @@ private Q_SLOTS:
         hooks.openGroupList = [&](const QString &mode, const QString &room) {
             opened << QStringLiteral("groups [%1][%2]").arg(mode, room);
         };
-        hooks.openAddressDelete = [&] { opened << QStringLiteral("delete"); };
-        hooks.openGroupManage = [&] { opened << QStringLiteral("manage"); };
         const Scoped<AddressServices> scope(std::move(hooks));
         api().preference->setClassInfo(QStringLiteral("3학년 2반"));
         arriveAndSettle();
 
         tap(page->findChild<QWidget *>(QStringLiteral("homeAppbarPlus")));
         tap(page->findChild<QWidget *>(QStringLiteral("homeAppbarSearch")));
+        screenOpened();
         tap(page->findChild<QWidget *>(QStringLiteral("addressGroupRow")));
         QVERIFY(!page->findChild<QWidget *>(QStringLiteral("homeAppbarFilter")));
         QVERIFY(!page->findChild<QWidget *>(QStringLiteral("homeAppbarRecord")));
@@ -297,8 +305,10 @@ private Q_SLOTS:
             QVERIFY(windowRect(panel).contains(rectInWindow(panel)));
             tap(page->menuController()->overlay()->findChild<QWidget *>(QLatin1String(entry)));
             QVERIFY(!page->menuController()->isShowing());
+            screenOpened();
         }
-        QCOMPARE(opened, (QStringList{"kinds [3학년 2반]", "search 0", "groups [][]", "delete", "manage"}));
+        QCOMPARE(opened, (QStringList{"kinds [3학년 2반]", "search 0", "groups [][]", "addressDelete",
+                                      "groupManage"}));
     }
 
     void afterSignOutTheControllerIsGoneAndALateReplyShowsNowhere() {

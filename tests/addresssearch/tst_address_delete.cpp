@@ -68,7 +68,7 @@ private Q_SLOTS:
         set.refreshGroupManage = [this] { refreshed << "groupManage"; };
         set.refreshMessageList = [this] { refreshed << "messageList"; };
         hooks = std::make_unique<Scoped<AddressServices>>(std::move(set));
-        AddressServices::instance().openAddressDelete();
+        AddressDelete::open();
         QVERIFY(page());
         // The first page goes out once the screen is shown.
         QTRY_COMPARE(f->searches().size(), 1);

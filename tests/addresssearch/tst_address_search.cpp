@@ -13,6 +13,8 @@
 #include "ui/custom/custom_text_field.h"
 #include "ui/mainpage/keypad_controller.h"
 #include "ui/mainpage/page_keypad.h"
+#include "ui/message/message_detail.h"
+#include "ui/message/message_detail_controller.h"
 #include "ui/search/search.h"
 #include "ui/search/search_controller.h"
 
@@ -27,7 +29,11 @@ class TstAddressSearch : public QObject {
 private:
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<AddressSearchFixture> f;
-    QList<QVariantMap> conversations;
+    // What the conversation on top was opened with; empty without one.
+    QVariantMap conversation() const {
+        auto *page = qobject_cast<MessageDetail *>(f->navigator().topPage());
+        return page ? page->controller()->arguments() : QVariantMap();
+    }
     std::unique_ptr<Scoped<HomeServices>> home;
 
     Search *search() const { return qobject_cast<Search *>(f->navigator().topPage()); }
@@ -36,7 +42,7 @@ private:
     int shown() const { return int(controller()->list.rows().size()); }
 
     void open(const QVariantMap &arguments = {}) {
-        HomeServices::instance().openSearch(arguments);
+        Search::open(arguments);
         QVERIFY(search());
         QVERIFY(f->settle());
     }
@@ -91,9 +97,7 @@ private Q_SLOTS:
     }
     void init() {
         f = std::make_unique<AddressSearchFixture>(*ca);
-        conversations.clear();
         HomeServices hooks = HomeServices::instance();
-        hooks.openMessageDetail = [this](const QVariantMap &arguments) { conversations << arguments; };
         // The real settings tab is not part of these screens.
         hooks.makeSettingPage = {};
         home = std::make_unique<Scoped<HomeServices>>(std::move(hooks));
@@ -258,11 +262,14 @@ private Q_SLOTS:
 
         AddressSearchFixture::tap(row(0));
         QTRY_VERIFY(dialogChild("addressDetailPopup"));
+        const QPointer<QWidget> popup = dialogChild("addressDetailPopup");
+        const int depth = f->navigator().depth();
         AddressSearchFixture::tap(dialogChild("addressDetailPopupMessage"));
-        QCOMPARE(conversations.size(), 1);
-        QCOMPARE(conversations.first().value("opponentNumber").toString(), QStringLiteral("01034560002"));
-        QCOMPARE(conversations.first().value("contactName").toString(), QStringLiteral("최수아"));
-        QVERIFY(!f->navigator().topDialog());
+        // The popup closed under one conversation.
+        QVERIFY(!popup || !f->navigator().dialogOf(popup).isOpen());
+        QCOMPARE(f->navigator().depth(), depth + 1);
+        QCOMPARE(conversation().value("opponentNumber").toString(), QStringLiteral("01034560002"));
+        QCOMPARE(conversation().value("contactName").toString(), QStringLiteral("최수아"));
     }
 
     void severalNumbersAskWhichOneAndDialOnlyTheLastTapped() {
@@ -302,10 +309,11 @@ private Q_SLOTS:
         QTRY_VERIFY(dialogChild("addressNumberListPopup"));
         AddressSearchFixture::tap(chooserRows()[1]);
         QTRY_COMPARE(marks(), (QList<bool>{false, true, false}));
+        const int depth = f->navigator().depth();
         AddressSearchFixture::tap(dialogChild("chooserDone"));
-        QCOMPARE(conversations.size(), 1);
-        QCOMPARE(conversations.first().value("contactTypeDisplayName").toString(), QStringLiteral("어머니"));
-        QCOMPARE(conversations.first().value("opponentNumber").toString(), QStringLiteral("01023450002"));
+        QCOMPARE(f->navigator().depth(), depth + 1);
+        QCOMPARE(conversation().value("contactTypeDisplayName").toString(), QStringLiteral("어머니"));
+        QCOMPARE(conversation().value("opponentNumber").toString(), QStringLiteral("01023450002"));
     }
 
     void popupControllerLastsUntilTheSessionEnds() {

@@ -1,13 +1,16 @@
 #include "manual_clock.h"
 #include "navigator_fixture.h"
+#include "opened_screen.h"
 #include "scoped.h"
 
+#include "controller/address/address_detail_renew_controller.h"
 #include "core/design_units.h"
 #include "core/get.h"
 #include "core/navigator.h"
 #include "network/api/api_controller.h"
 #include "network/data/list_position.h"
 #include "network/parser/day_grouping.h"
+#include "ui/address/address_detail_renew.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_icon_button.h"
@@ -17,6 +20,12 @@
 #include "ui/mainpage/home_services.h"
 #include "ui/mainpage/page_call.h"
 #include "ui/mainpage/page_call_controller.h"
+#include "ui/message/message_detail.h"
+#include "ui/message/message_detail_controller.h"
+#include "ui/search/search.h"
+#include "ui/search/search_controller.h"
+#include "ui/softphone/common_recoding_controller.h"
+#include "ui/softphone/recoding_call.h"
 #include "util/navigation_service.h"
 #include "util/preference.h"
 
@@ -70,8 +79,6 @@ private:
     std::unique_ptr<NavigatorFixture> screens;
     Navigator *navigator = nullptr;
     QPointer<PageCall> page;
-    QList<QVariantMap> conversations;
-    QList<QVariantMap> details;
     std::unique_ptr<Scoped<HomeServices>> hooks;
 
     PageCallController *controller() { return Get::existing<PageCallController>(); }
@@ -87,6 +94,9 @@ private:
         QVERIFY2(well, name);
         QTest::mouseClick(well, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
         clock->clock.advance(400);
+    }
+    template <class Screen> std::optional<QVariantMap> openedWith() {
+        return leaveOpened<Screen>(*navigator, page);
     }
     QList<int> openRows() {
         QList<int> open;
@@ -105,12 +115,7 @@ private Q_SLOTS:
         dir = std::make_unique<QTemporaryDir>();
         prefs = std::make_unique<Preference>(dir->filePath(QStringLiteral("prefs.ini")));
         Preference::setInstance(prefs.get());
-        HomeServices h;
-        h.openMessageDetail = [this](const QVariantMap &a) { conversations << a; };
-        h.openAddressDetail = [this](const QVariantMap &a) { details << a; };
-        hooks = std::make_unique<Scoped<HomeServices>>(std::move(h));
-        conversations.clear();
-        details.clear();
+        hooks = std::make_unique<Scoped<HomeServices>>(HomeServices{});
 
         screens = std::make_unique<NavigatorFixture>(QSize(324, 631), QString());
         navigator = screens->navigator.get();
@@ -262,7 +267,7 @@ private Q_SLOTS:
         QVERIFY(openRows().isEmpty());
     }
 
-    void stripHookArguments() {
+    void stripOpensTheConversationAndTheDetail() {
         CallData row1 = call(7, "김민준", "01023450002", 1, "RECV", "민준 어머니");
         row1.roomId = QStringLiteral("room-7");
         row1.groupSection = QStringLiteral("SCHOOL");
@@ -273,14 +278,17 @@ private Q_SLOTS:
 
         tap(row(1), "callListMain");
         tap(row(1), "callListMessage");
+        const std::optional<QVariantMap> conversation1 = openedWith<MessageDetail>();
         tap(row(1), "callListInfo");
+        const std::optional<QVariantMap> detail1 = openedWith<AddressDetailRenew>();
         tap(row(2), "callListMain");
         tap(row(2), "callListMessage");
+        const std::optional<QVariantMap> conversation2 = openedWith<MessageDetail>();
         tap(row(2), "callListInfo");
-        QCOMPARE(conversations.size(), 2);
-        QCOMPARE(details.size(), 2);
+        const std::optional<QVariantMap> detail2 = openedWith<AddressDetailRenew>();
+        QVERIFY(conversation1 && conversation2 && detail1 && detail2);
 
-        const QVariantMap &c1 = conversations[0];
+        const QVariantMap &c1 = *conversation1;
         QCOMPARE(c1.keys(), (QStringList{"contactName", "contactSeq", "contactTypeDisplayName",
                                          "opponentNumber", "opponents", "roomId"}));
         QCOMPARE(c1.value("roomId").toString(), QStringLiteral("room-7"));
@@ -296,34 +304,29 @@ private Q_SLOTS:
         QCOMPARE(opponents[0].roomId, std::optional<QString>(QStringLiteral("room-7")));
 
         // Absent texts: the empty text where the conversation needs one, the nickname's fallback.
-        const QVariantMap &c2 = conversations[1];
+        const QVariantMap &c2 = *conversation2;
         QCOMPARE(c2.value("roomId"), QVariant(QString()));
         QCOMPARE(c2.value("opponentNumber"), QVariant(QString()));
         QVERIFY(c2.value("contactName").isNull());
         QCOMPARE(c2.value("contactTypeDisplayName").toString(), QStringLiteral("휴대폰"));
 
-        const QVariantMap &d1 = details[0];
+        const QVariantMap &d1 = *detail1;
         QCOMPARE(d1.keys(), (QStringList{"contactSeq", "groupSection", "isModify", "phoneNumber"}));
         QCOMPARE(d1.value("contactSeq").toLongLong(), 7);
         QCOMPARE(d1.value("phoneNumber").toString(), QStringLiteral("01023450002"));
         QCOMPARE(d1.value("groupSection").toString(), QStringLiteral("SCHOOL"));
         QCOMPARE(d1.value("isModify"), QVariant(true));
-        QCOMPARE(details[1].value("contactSeq").toLongLong(), 0);
-        QVERIFY(details[1].value("phoneNumber").isNull());
+        QCOMPARE(detail2->value("contactSeq").toLongLong(), 0);
+        QVERIFY(detail2->value("phoneNumber").isNull());
     }
 
-    void unsetHooksAreSkipped() {
-        Scoped<HomeServices> none{HomeServices{}};
-        show({call(7, "가", "01000000001", 1)});
-        tap(row(1), "callListMain");
-        tap(row(1), "callListMessage");
-        tap(row(1), "callListInfo");
+    void headerOpensTheSearchAndAllRecordings() {
         auto *header = page->findChild<QWidget *>(QStringLiteral("homeAppbarSearch"));
         QVERIFY(header);
         QTest::mouseClick(header, Qt::LeftButton);
+        QCOMPARE(openedWith<Search>(), std::optional(QVariantMap()));
         QTest::mouseClick(page->findChild<QWidget *>(QStringLiteral("homeAppbarRecord")), Qt::LeftButton);
-        QVERIFY(conversations.isEmpty());
-        QCOMPARE(navigator->depth(), 1);
+        QCOMPARE(openedWith<RecodingCall>(), std::optional(QVariantMap()));
     }
 
     void callWithoutNumberSendsNothing() {

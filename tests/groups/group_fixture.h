@@ -67,7 +67,7 @@ struct GroupFixture : AddressFixture {
 
     // The group list through the contacts tab's "그룹 관리", loaded.
     GroupManage *openManage() {
-        AddressServices::instance().openGroupManage();
+        GroupManage::open();
         auto *page = top<GroupManage>();
         if (!page ||
             !QTest::qWaitFor([page] { return !page->controller()->groupDataList().isEmpty(); }, 10000))

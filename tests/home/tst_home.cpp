@@ -14,6 +14,8 @@
 #include "ui/mainpage/home_page_view.h"
 #include "ui/mainpage/keypad_controller.h"
 #include "ui/mainpage/page_keypad.h"
+#include "ui/message/message_detail.h"
+#include "ui/message/message_detail_controller.h"
 #include "util/navigation_service.h"
 
 #include <QLabel>
@@ -252,7 +254,7 @@ private Q_SLOTS:
         QCOMPARE(home->selectionController()->value(), std::optional<int>(1));
         QCOMPARE(rec().arrivals, QList<int>{1});
         QCOMPARE(rec().currentTab, 1);
-        QVERIFY(rec().conversations.isEmpty());
+        QCOMPARE(navigator->depth(), 1);
         QVERIFY(rec().pushData.isEmpty());
     }
 
@@ -262,8 +264,10 @@ private Q_SLOTS:
                           {"contactName", "김하늘"},
                           {"opponentNumber", QVariant::fromValue(nullptr)}});
         QCOMPARE(home->pageView()->currentPage(), 1);
-        QCOMPARE(rec().conversations.size(), 1);
-        QCOMPARE(rec().conversations.first(),
+        QCOMPARE(navigator->depth(), 2);
+        auto *conversation = qobject_cast<MessageDetail *>(navigator->topPage());
+        QVERIFY(conversation);
+        QCOMPARE(conversation->controller()->arguments(),
                  (QVariantMap{{"roomId", "R7"}, {"contactName", "김하늘"}, {"opponentNumber", ""}}));
         QCOMPARE(rec().pushData, QStringList{""});
     }
@@ -273,7 +277,7 @@ private Q_SLOTS:
         QCOMPARE(rec().webPages, QStringList{"sendToTeacher"});
         QCOMPARE(rec().pushData, QStringList{""});
         QCOMPARE(home->pageView()->currentPage(), 2);
-        QVERIFY(rec().conversations.isEmpty());
+        QCOMPARE(navigator->depth(), 1);
     }
 
     void titleBarPredicate() {

@@ -1,5 +1,6 @@
 #include "home_double.h"
 #include "manual_clock.h"
+#include "navigator_fixture.h"
 
 #include "core/design_units.h"
 #include "core/get.h"
@@ -8,6 +9,8 @@
 #include "ui/mainpage/fit_text.h"
 #include "ui/mainpage/keypad_controller.h"
 #include "ui/mainpage/page_keypad.h"
+#include "ui/search/search.h"
+#include "ui/search/search_controller.h"
 #include "util/util.h"
 
 #include <QElapsedTimer>
@@ -22,6 +25,7 @@ private:
     std::unique_ptr<ScopedHomeDouble> d;
     std::unique_ptr<ManualClockScope> clock;
     std::unique_ptr<PageKeypad> page;
+    std::unique_ptr<NavigatorFixture> screens; // where the screens the dial pad opens go
 
     HomeDouble &rec() { return d->recorded; }
     KeypadController *c() { return page->controller(); }
@@ -30,6 +34,15 @@ private:
     bool arrowShown() { return page->findChild<QWidget *>("keypadMoreArrow")->isVisibleTo(page.get()); }
     QString moreText() { return page->findChild<CustomText *>("keypadMoreText")->text(); }
     QString label(const char *name) { return page->findChild<CustomText *>(name)->text(); }
+    // What each search screen opened so far was opened with.
+    QList<QVariantMap> searches() {
+        QList<QVariantMap> opened;
+        const Navigator &navigator = *screens->navigator;
+        for (int i = 0; i < navigator.depth(); ++i)
+            if (auto *search = qobject_cast<Search *>(navigator.pageAt(i)))
+                opened << search->controller()->arguments();
+        return opened;
+    }
 
     // One click on a key, gapMs after the previous one.
     void press(const QString &face, int gapMs = 50) {
@@ -58,6 +71,7 @@ private Q_SLOTS:
         d = std::make_unique<ScopedHomeDouble>();
         clock = std::make_unique<ManualClockScope>();
         clock->clock.advance(100000);
+        screens = std::make_unique<NavigatorFixture>(QSize(324, 720), QString());
         page = std::make_unique<PageKeypad>();
         page->resize(324, 560);
         page->show();
@@ -65,7 +79,7 @@ private Q_SLOTS:
     }
     void cleanup() {
         page.reset();
-        Get::reset();
+        screens.reset();
         clock.reset();
         d.reset();
     }
@@ -220,20 +234,19 @@ private Q_SLOTS:
 
         clock->clock.advance(1000);
         QTest::mouseClick(page->findChild<CInkWell *>("keypadMoreLine"), Qt::LeftButton);
-        QCOMPARE(rec().searches.size(), 1);
-        QCOMPARE(rec().searches.first(), (QVariantMap{{"keyword", "01098765432"}}));
+        QCOMPARE(searches(), QList<QVariantMap>{(QVariantMap{{"keyword", "01098765432"}})});
     }
 
     void moreLineOfSingleMatchStillOpensSearch() {
         showCard(HomeDouble::page(1, "김하늘", QString("엄마"), {}, "01012345678"));
         QCOMPARE(moreText(), QString("  "));
         QTest::mouseClick(page->findChild<CInkWell *>("keypadMoreLine"), Qt::LeftButton);
-        QCOMPARE(rec().searches.value(0), (QVariantMap{{"keyword", "1"}}));
+        QCOMPARE(searches().value(0), (QVariantMap{{"keyword", "1"}}));
     }
 
     void headerSearchOpensEmptySearch() {
         QTest::mouseClick(page->findChild<QWidget *>("homeAppbarSearch"), Qt::LeftButton);
-        QCOMPARE(rec().searches, (QList<QVariantMap>{QVariantMap()}));
+        QCOMPARE(searches(), (QList<QVariantMap>{QVariantMap()}));
     }
 
     void deleteLastCharacterHidesCardWithoutRequest() {

@@ -2,6 +2,7 @@
 // controller is real; its requests go to a closed loopback port, and the rows come from the test.
 #include "manual_clock.h"
 #include "navigator_fixture.h"
+#include "opened_screen.h"
 #include "recording_api_reply_ui.h"
 #include "scoped.h"
 
@@ -23,7 +24,11 @@
 #include "ui/mainpage/message_list_item.h"
 #include "ui/mainpage/page_message.h"
 #include "ui/mainpage/page_message_controller.h"
+#include "ui/message/message_detail.h"
+#include "ui/message/message_detail_controller.h"
 #include "ui/message/message_services.h"
+#include "ui/search/search.h"
+#include "ui/search/search_controller.h"
 #include "util/app_settings.h"
 #include "util/navigation_service.h"
 #include "util/preference.h"
@@ -299,9 +304,13 @@ private Q_SLOTS:
         MessageData stranger = conversation("PERSONAL", 0, nullptr, nullptr);
         show({row, stranger});
         tap(this->row(1)->findChild<CInkWell *>(QStringLiteral("messageListTap")));
+        const std::optional<QVariantMap> opened1 = leaveOpened<MessageDetail>(*navigator, page);
         tap(this->row(2)->findChild<CInkWell *>(QStringLiteral("messageListTap")));
-        QCOMPARE(conversations.size(), 2);
-        const QVariantMap &first = conversations[0];
+        const std::optional<QVariantMap> opened2 = leaveOpened<MessageDetail>(*navigator, page);
+        QVERIFY(opened1 && opened2);
+        // The conversation's own way in: the controller's hook stays untouched.
+        QVERIFY(conversations.isEmpty());
+        const QVariantMap &first = *opened1;
         QCOMPARE(first.keys().size(), 7);
         QCOMPARE(first.value("messageData").value<MessageData>().roomId, row.roomId);
         const auto opponents = first.value("opponents").value<QList<ContactMobile>>();
@@ -314,7 +323,7 @@ private Q_SLOTS:
         QCOMPARE(first.value("contactTypeDisplayName").toString(), QStringLiteral("엄마"));
         QCOMPARE(first.value("opponentNumber").toString(), QStringLiteral("01023450002"));
         // Absent texts: empty room and number, no name.
-        const QVariantMap &second = conversations[1];
+        const QVariantMap &second = *opened2;
         QCOMPARE(second.value("roomId"), QVariant(QString()));
         QVERIFY(second.value("contactName").isNull());
         QCOMPARE(second.value("contactTypeDisplayName").toString(), QString());
@@ -543,10 +552,8 @@ private Q_SLOTS:
     }
 
     void headerButtons() {
-        QList<QVariantMap> searches;
-        HomeServices::instance().openSearch = [&searches](const QVariantMap &a) { searches << a; };
         tap(page->findChild<QWidget *>(QStringLiteral("homeAppbarSearch")));
-        QCOMPARE(searches, QList<QVariantMap>{QVariantMap()});
+        QCOMPARE(leaveOpened<Search>(*navigator, page), std::optional(QVariantMap()));
         QVERIFY(page->findChild<QWidget *>(QStringLiteral("homeAppbarFilter")));
         QVERIFY(!page->findChild<QWidget *>(QStringLiteral("homeAppbarPlus")));
         QVERIFY(!page->findChild<QWidget *>(QStringLiteral("homeAppbarRecord")));

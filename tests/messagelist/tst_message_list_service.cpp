@@ -20,6 +20,8 @@
 #include "ui/mainpage/message_list_item.h"
 #include "ui/mainpage/page_message.h"
 #include "ui/mainpage/page_message_controller.h"
+#include "ui/message/message_detail.h"
+#include "ui/message/message_detail_controller.h"
 #include "ui/message/message_reserve_send_controller.h"
 #include "util/navigation_service.h"
 
@@ -61,7 +63,6 @@ class TstMessageListService : public QObject {
 private:
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<HomeTabFixture> f;
-    QList<QVariantMap> conversations;
     int currentTab = 2;
 
     PageMessageController *controller() const { return Get::existing<PageMessageController>(); }
@@ -102,13 +103,11 @@ private Q_SLOTS:
     void init() {
         SeedOptions seed;
         seed.generatedConversations = totalConversations;
-        conversations.clear();
         // The real arrival and unread count; no engine and no settings tab.
         HomeServices h = HomeServices::instance();
         h.makeSettingPage = nullptr;
         h.setCurrentTab = [this](int tab) { currentTab = tab; };
         h.currentTab = [this] { return currentTab; };
-        h.openMessageDetail = [this](const QVariantMap &a) { conversations << a; };
         f = std::make_unique<HomeTabFixture>(*ca, seed, Home::TabMessage, listPath, std::move(h));
         f->buildHome();
     }
@@ -209,10 +208,14 @@ private Q_SLOTS:
         f->screens.navigator->dialogOf(f->screens.navigator->topDialog()).close();
         QTRY_COMPARE(f->screens.navigator->dialogCount(), 0);
 
-        // A tap opens that conversation.
+        // A tap opens that conversation, once.
+        const int depth = f->screens.navigator->depth();
         tap(view()->rowWidget(1)->findChild<CInkWell *>(QStringLiteral("messageListTap")));
-        QCOMPARE(conversations.size(), 1);
-        QCOMPARE(conversations[0].value("roomId").toString(), QStringLiteral("R-101-C-0"));
+        QCOMPARE(f->screens.navigator->depth(), depth + 1);
+        auto *conversation = qobject_cast<MessageDetail *>(f->screens.navigator->topPage());
+        QVERIFY(conversation);
+        QCOMPARE(conversation->controller()->arguments().value("roomId").toString(),
+                 QStringLiteral("R-101-C-0"));
     }
 
     void pagingTheLongList() {

@@ -22,6 +22,7 @@ public:
 
     // The page's arguments, read at onInit: "contactSeq", "phoneNumber", "isModify".
     void setArguments(const QVariantMap &arguments) { m_arguments = arguments; }
+    const QVariantMap &arguments() const { return m_arguments; }
 
     void onInit() override;
     void onClose() override;

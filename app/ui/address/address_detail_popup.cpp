@@ -10,7 +10,7 @@
 #include "ui/custom/row_parts.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/listitem/address/item_address_list.h"
-#include "ui/mainpage/home_services.h"
+#include "ui/message/message_detail.h"
 #include "util/util.h"
 
 #include <QCoreApplication>
@@ -26,8 +26,7 @@ namespace {
 const QColor textColor(0xFF141414);
 
 void openConversation(const ContactMobile &number) {
-    if (const auto &open = HomeServices::instance().openMessageDetail)
-        open(AddressDetailRenew::numberMessageArguments(number));
+    MessageDetail::open(AddressDetailRenew::numberMessageArguments(number));
 }
 
 // Runs act with the one number, or with the number chosen among several; none chosen gives the toast.
@@ -132,8 +131,7 @@ QWidget *addressDetailPopup(const AddressData &card) {
                                     const auto arguments = ItemAddressList::detailArguments(card);
                                     if (!arguments)
                                         return;
-                                    if (const auto &open = HomeServices::instance().openAddressDetail)
-                                        open(*arguments);
+                                    AddressDetailRenew::open(*arguments);
                                 }),
                    1);
     column->addLayout(bar);

@@ -18,8 +18,9 @@
 #include "ui/custom/row_parts.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/mainpage/call_list_item.h"
-#include "ui/mainpage/home_services.h"
+#include "ui/message/message_detail.h"
 #include "ui/softphone/common_record_detail_controller.h"
+#include "ui/softphone/recoding_call.h"
 #include "ui/softphone/record_detail.h"
 #include "util/cprint.h"
 #include "util/navigation_service.h"
@@ -274,16 +275,12 @@ QWidget *AddressDetailRenew::itemAddressDetailAddress2(const ContactMobile &numb
                                    if (c)
                                        c->makeCall(n);
                                }));
-    row->addWidget(roundButton(QStringLiteral("assets/images/icon_message.png"),
-                               QStringLiteral("addressDetailMessage"),
-                               [arguments = numberMessageArguments(number)] {
-                                   if (const auto &open = HomeServices::instance().openMessageDetail)
-                                       open(arguments);
-                               }));
+    row->addWidget(
+        roundButton(QStringLiteral("assets/images/icon_message.png"), QStringLiteral("addressDetailMessage"),
+                    [arguments = numberMessageArguments(number)] { MessageDetail::open(arguments); }));
     row->addWidget(roundButton(QStringLiteral("assets/images/icon_record.png"),
                                QStringLiteral("addressDetailRecords"), [seq = number.contactSeq] {
-                                   if (const auto &open = HomeServices::instance().openRecordings)
-                                       open({{QStringLiteral("contactSeq"), seq}});
+                                   RecodingCall::open({{QStringLiteral("contactSeq"), seq}});
                                }));
     return block;
 }
@@ -442,8 +439,7 @@ QWidget *AddressDetailRenew::itemAddressDetailRecent2(int index) {
             if (!self)
                 return;
             if (!isCall) {
-                if (const auto &open = HomeServices::instance().openMessageDetail)
-                    open(recentMessageArguments(self->m_controller->address(), row));
+                MessageDetail::open(recentMessageArguments(self->m_controller->address(), row));
                 return;
             }
             cprint(QStringLiteral("record ======== ") + row.record.value_or(QString()));

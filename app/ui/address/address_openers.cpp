@@ -1,5 +1,9 @@
 #include "ui/address/address_openers.h"
 
+#include "ui/address/address_add_normal.h"
+#include "ui/address/address_add_student.h"
+#include "ui/address/address_modify_normal.h"
+#include "ui/address/address_modify_student.h"
 #include "ui/address/address_services.h"
 #include "util/preference.h"
 
@@ -20,12 +24,11 @@ void openAddContact(const QString &phoneNumber) {
     const QString clazzInfo = Preference::instance().getClassInfo();
     runHook(AddressServices::instance().openKindChooser, clazzInfo,
             [phoneNumber, clazzInfo](const QString &kind) {
-                const AddressServices &hooks = AddressServices::instance();
                 const QVariantMap arguments = addArguments(kind, phoneNumber, clazzInfo);
                 if (kind == QLatin1String("NORMAL"))
-                    runHook(hooks.openAddressAddNormal, arguments);
+                    AddressAddNormal::open(arguments);
                 else if (kind == QLatin1String("STUDENT") || kind == QLatin1String("SCHOOL"))
-                    runHook(hooks.openAddressAddStudent, arguments);
+                    AddressAddStudent::open(arguments);
             });
 }
 
@@ -39,15 +42,13 @@ QVariantMap modifyNormalArguments(const AddressData &address) {
 }
 
 bool openModify(const AddressData &address) {
-    const AddressServices &hooks = AddressServices::instance();
     const QString type = address.contactType.value_or(QString());
     if (type == QLatin1String("STUDENT")) {
-        runHook(hooks.openAddressModifyStudent,
-                QVariantMap{{QStringLiteral("address"), QVariant::fromValue(address)}});
+        AddressModifyStudent::open({{QStringLiteral("address"), QVariant::fromValue(address)}});
         return true;
     }
     if (type == QLatin1String("GENERAL")) {
-        runHook(hooks.openAddressModifyNormal, modifyNormalArguments(address));
+        AddressModifyNormal::open(modifyNormalArguments(address));
         return true;
     }
     return false;

@@ -8,30 +8,20 @@
 
 #include <functional>
 
-// What the address book's screens open of screens that live elsewhere, and the refresh steps of
-// those screens' lists. Every hook is unset by default and an unset hook does nothing; the
-// screens that exist set theirs. Tests set their own for a scope.
+// What the address book reaches that it cannot call itself: its popups, the screens and steps that
+// controllers and the message tab's floating button reach above them, and the refresh steps of
+// other screens' lists. A screen opens another screen through that screen's opener. Every hook is
+// unset by default and an unset hook does nothing; the screens that exist set theirs. Tests set
+// their own for a scope.
 struct AddressServices {
     using KindChosen = std::function<void(const QString &kind)>;
 
     // addressAddPopup with the class information, shown as a modal dialog; the choice ("STUDENT",
     // "NORMAL" or "SCHOOL") reaches onChosen.
     std::function<void(const QString &clazzInfo, KindChosen onChosen)> openKindChooser;
-    // The contact forms, pushed with the native transition.
-    // AddressAddNormal: empty, or {"phoneNumber"}.
-    std::function<void(const QVariantMap &arguments)> openAddressAddNormal;
-    // AddressAddStudent: empty, {"clazzInfo"}, {"phoneNumber"} or {"phoneNumber", "clazzInfo"}.
-    std::function<void(const QVariantMap &arguments)> openAddressAddStudent;
-    // AddressModifyNormal: {"address": AddressData, "groupName", "groupSeq", "groupType"}.
-    std::function<void(const QVariantMap &arguments)> openAddressModifyNormal;
-    // AddressModifyStudent: {"address": AddressData}.
-    std::function<void(const QVariantMap &arguments)> openAddressModifyStudent;
     // groupListPopup with its mode and room type, shown as a modal dialog; the contacts tab's
     // filter passes two empty texts.
     std::function<void(const QString &mode, const QString &roomType)> openGroupList;
-    // AddressDelete and GroupManage, pushed without arguments.
-    std::function<void()> openAddressDelete;
-    std::function<void()> openGroupManage;
 
     // Steps of refreshAddressBook for lists of other screens; each acts only on a registered
     // controller and creates none. GroupDetailController.init, GroupManageController.loadData,
@@ -45,9 +35,9 @@ struct AddressServices {
     std::function<void(const QList<marvik::data::ContactMobile> &numbers, const QString &roomType)>
         toMessageDetailToGroup;
 
-    // The add forms for an opener that waits for them (the conversation's "연락처에 추가"), with the
-    // arguments above; onClosed gets the value the form closed with: "success" after a saved
-    // contact, nothing after Back.
+    // The add forms for the conversation's controller, which waits for them ("연락처에 추가"), with
+    // AddressOpeners::addArguments; onClosed gets the value the form closed with: "success" after a
+    // saved contact, nothing after Back.
     using FormClosed = std::function<void(const QVariant &result)>;
     std::function<void(const QVariantMap &arguments, FormClosed onClosed)> openAddressAddNormalForResult;
     std::function<void(const QVariantMap &arguments, FormClosed onClosed)> openAddressAddStudentForResult;

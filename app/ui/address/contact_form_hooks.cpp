@@ -12,10 +12,6 @@ void setContactFormHooks(AddressServices &hooks) {
     hooks.openKindChooser = [](const QString &clazzInfo, AddressServices::KindChosen onChosen) {
         showPopup(addressAddPopup(clazzInfo, std::move(onChosen)));
     };
-    hooks.openAddressAddNormal = [](const QVariantMap &arguments) { AddressAddNormal::open(arguments); };
-    hooks.openAddressAddStudent = [](const QVariantMap &arguments) { AddressAddStudent::open(arguments); };
-    hooks.openAddressModifyNormal = AddressModifyNormal::open;
-    hooks.openAddressModifyStudent = AddressModifyStudent::open;
     hooks.openAddressAddNormalForResult = AddressAddNormal::open;
     hooks.openAddressAddStudentForResult = AddressAddStudent::open;
 }

@@ -2,5 +2,5 @@
 
 struct AddressServices;
 
-// The kind chooser and the four contact forms, opened on the window's navigator.
+// The kind chooser, and the two add forms as the conversation's controller opens them.
 void setContactFormHooks(AddressServices &hooks);

@@ -40,6 +40,7 @@ public:
                                            const QString &groupType);
 
     void setArguments(const QVariantMap &arguments) { m_arguments = arguments; }
+    const QVariantMap &arguments() const { return m_arguments; }
 
 protected:
     APIController *m_api;

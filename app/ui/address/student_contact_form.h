@@ -33,6 +33,7 @@ public:
     QString checkMessage() const;
 
     void setArguments(const QVariantMap &arguments) { m_arguments = arguments; }
+    const QVariantMap &arguments() const { return m_arguments; }
 
 protected:
     APIController *m_api;

@@ -14,6 +14,7 @@
 #include "ui/mainpage/page_keypad.h"
 #include "ui/mainpage/page_message.h"
 #include "ui/mainpage/tab_page_shell.h"
+#include "ui/message/message_detail.h"
 #include "util/navigation_service.h"
 #include "windows/stateful_window.h"
 
@@ -139,11 +140,10 @@ void Home::startupRouting() {
     const QVariant roomId = arguments.value(QStringLiteral("roomId"));
     if (roomId.isNull())
         return;
-    if (const auto &open = HomeServices::instance().openMessageDetail)
-        open({{QStringLiteral("roomId"), textOrEmpty(roomId)},
-              {QStringLiteral("contactName"), arguments.value(QStringLiteral("contactName"))},
-              {QStringLiteral("opponentNumber"),
-               textOrEmpty(arguments.value(QStringLiteral("opponentNumber")))}});
+    MessageDetail::open(
+        {{QStringLiteral("roomId"), textOrEmpty(roomId)},
+         {QStringLiteral("contactName"), arguments.value(QStringLiteral("contactName"))},
+         {QStringLiteral("opponentNumber"), textOrEmpty(arguments.value(QStringLiteral("opponentNumber")))}});
     setPushData(QString());
 }
 

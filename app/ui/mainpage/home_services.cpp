@@ -5,14 +5,11 @@
 #include "main.h"
 #include "network/api/api_controller.h"
 #include "platform/window_control.h"
-#include "ui/address/address_detail_renew.h"
 #include "ui/mainpage/page_address_controller.h"
 #include "ui/mainpage/page_call_controller.h"
 #include "ui/mainpage/page_message_controller.h"
 #include "ui/message/message_detail.h"
-#include "ui/search/search.h"
 #include "ui/setting/page_setting.h"
-#include "ui/softphone/recoding_call.h"
 #include "util/preference.h"
 #include "util/util.h"
 
@@ -48,10 +45,7 @@ HomeServices defaults() {
     };
     hooks.makeSettingPage = [] { return new PageSetting; };
     hooks.tabArrival[3] = [] { PageCallController::arrive(); };
-    hooks.openRecordings = RecodingCall::open;
     hooks.tabArrival[0] = [] { PageAddressController::arrive(); };
-    hooks.openAddressDetail = AddressDetailRenew::open;
-    hooks.openSearch = Search::open;
     hooks.openMessageDetail = MessageDetail::open;
     hooks.tabArrival[1] = [] { PageMessageController::arrive(); };
     return hooks;

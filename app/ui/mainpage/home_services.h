@@ -9,8 +9,10 @@
 #include <array>
 #include <functional>
 
-// What the home screen and the dial pad reach outside their folder. The defaults act on the
-// application's own controllers; a hook that is not set is skipped. Tests set their own.
+// What the home screen, the dial pad and other areas' controllers reach outside their folder: the
+// REST client, the calling engine, the tabs' list controllers, the window, the settings tab, and the
+// conversation a controller opens (a screen calls MessageDetail::open itself). The defaults act on
+// the application's own parts; a hook that is not set is skipped. Tests set their own.
 struct HomeServices {
     using AddressReply = std::function<void(const marvik::data::ResultAddress &reply)>;
 
@@ -26,9 +28,7 @@ struct HomeServices {
     // Per tab: what an arrival at its page runs (register-or-find the tab's list controller, then
     // its init). Set by the tabs whose controllers exist.
     std::array<std::function<void()>, 5> tabArrival;
-    // The contact search screen, pushed with the native transition; arguments empty or {"keyword": text}.
-    std::function<void(const QVariantMap &arguments)> openSearch;
-    // Remove a registered MessageDetailController, then push MessageDetail with these arguments.
+    // MessageDetail::open, for the controllers that open a conversation.
     std::function<void(const QVariantMap &arguments)> openMessageDetail;
     // Util.marvikPagePop and Preference.setPushData.
     std::function<void(const QString &key)> openWebPage;
@@ -37,12 +37,6 @@ struct HomeServices {
     std::function<void()> quitApplication;
     // The settings tab page; unset, the tab shows its bare titled page.
     std::function<QWidget *()> makeSettingPage;
-    // The call recordings screen RecodingCall, pushed with the native transition; arguments empty
-    // or {"contactSeq": n} for one contact's recordings.
-    std::function<void(const QVariantMap &arguments)> openRecordings;
-    // The contact detail AddressDetailRenew, pushed with the native transition; arguments
-    // "contactSeq", "phoneNumber", "groupSection", "isModify".
-    std::function<void(const QVariantMap &arguments)> openAddressDetail;
 
     static HomeServices &instance();
 };

@@ -2,8 +2,10 @@
 
 #include "core/design_units.h"
 #include "core/get.h"
+#include "ui/address/address_delete.h"
 #include "ui/address/address_openers.h"
 #include "ui/address/address_services.h"
+#include "ui/address/group/group_manage.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
@@ -13,8 +15,8 @@
 #include "ui/custom/row_parts.h"
 #include "ui/listitem/address/item_address_list.h"
 #include "ui/mainpage/follow_tab_controller.h"
-#include "ui/mainpage/home_services.h"
 #include "ui/mainpage/page_address_controller.h"
+#include "ui/search/search.h"
 #include "util/vc_color.h"
 
 #include <QHBoxLayout>
@@ -36,16 +38,12 @@ PageAddress::PageAddress(QWidget *parent) : QWidget(parent), m_menu(new PopupMen
 
     HomeAppbarOptions header;
     header.plusClick = [] { AddressOpeners::openAddContact(); };
-    header.searchClick = [] {
-        if (const auto &open = HomeServices::instance().openSearch)
-            open({});
-    };
+    header.searchClick = [] { Search::open(); };
     header.popupMenuController = m_menu;
-    header.moreMenu = menuPanel({{QStringLiteral("연락처 삭제"), QStringLiteral("addressMenuDelete"),
-                                  [] { runHook(AddressServices::instance().openAddressDelete); }},
-                                 {QStringLiteral("그룹 관리"), QStringLiteral("addressMenuGroups"),
-                                  [] { runHook(AddressServices::instance().openGroupManage); }}},
-                                m_menu);
+    header.moreMenu =
+        menuPanel({{QStringLiteral("연락처 삭제"), QStringLiteral("addressMenuDelete"), AddressDelete::open},
+                   {QStringLiteral("그룹 관리"), QStringLiteral("addressMenuGroups"), GroupManage::open}},
+                  m_menu);
     column->addWidget(new HomeAppbar(QStringLiteral("연락처"), 0, header, this));
     column->addWidget(buildGroupRow());
 

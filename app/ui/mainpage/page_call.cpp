@@ -1,14 +1,17 @@
 #include "ui/mainpage/page_call.h"
 
 #include "core/get.h"
+#include "ui/address/address_detail_renew.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/home_appbar.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/dialog/filter_popup.h"
 #include "ui/mainpage/call_list_item.h"
 #include "ui/mainpage/follow_tab_controller.h"
-#include "ui/mainpage/home_services.h"
 #include "ui/mainpage/page_call_controller.h"
+#include "ui/message/message_detail.h"
+#include "ui/search/search.h"
+#include "ui/softphone/recoding_call.h"
 #include "util/vc_color.h"
 #include "util/while_alive.h"
 
@@ -35,14 +38,8 @@ PageCall::PageCall(QWidget *parent) : QWidget(parent) {
 
     HomeAppbarOptions header;
     header.filterClick = [this] { showFilter(); };
-    header.searchClick = [] {
-        if (const auto &open = HomeServices::instance().openSearch)
-            open({});
-    };
-    header.recordClick = [] {
-        if (const auto &open = HomeServices::instance().openRecordings)
-            open({});
-    };
+    header.searchClick = [] { Search::open(); };
+    header.recordClick = [] { RecodingCall::open(); };
     column->addWidget(new HomeAppbar(QStringLiteral("최근통화"), 0, header, this));
 
     m_list = new PagedListView([this](int index) { return buildRow(index); }, this);
@@ -76,14 +73,8 @@ QWidget *PageCall::buildRow(int index) {
         if (c)
             c->makeCall(number);
     };
-    actions.message = [arguments = callMessageArguments(row)] {
-        if (const auto &open = HomeServices::instance().openMessageDetail)
-            open(arguments);
-    };
-    actions.info = [arguments = callDetailArguments(row)] {
-        if (const auto &open = HomeServices::instance().openAddressDetail)
-            open(arguments);
-    };
+    actions.message = [arguments = callMessageArguments(row)] { MessageDetail::open(arguments); };
+    actions.info = [arguments = callDetailArguments(row)] { AddressDetailRenew::open(arguments); };
     return callListItem(row, actions);
 }
 

@@ -7,8 +7,8 @@
 #include "ui/custom/custom_text.h"
 #include "ui/custom/home_appbar.h"
 #include "ui/mainpage/fit_text.h"
-#include "ui/mainpage/home_services.h"
 #include "ui/mainpage/keypad_controller.h"
+#include "ui/search/search.h"
 
 #include <QGridLayout>
 #include <QKeyEvent>
@@ -63,11 +63,6 @@ QString keyName(const QString &face) {
     return QStringLiteral("keypadKey") + face;
 }
 
-void openSearch(const QVariantMap &arguments) {
-    if (const auto &open = HomeServices::instance().openSearch)
-        open(arguments);
-}
-
 } // namespace
 
 PageKeypad::PageKeypad(QWidget *parent) : QWidget(parent), m_controller(Get::put<KeypadController>()) {
@@ -78,7 +73,7 @@ PageKeypad::PageKeypad(QWidget *parent) : QWidget(parent), m_controller(Get::put
     column->setSpacing(0);
 
     HomeAppbarOptions header;
-    header.searchClick = [] { openSearch({}); };
+    header.searchClick = [] { Search::open(); };
     column->addWidget(new HomeAppbar(QStringLiteral("키패드"), 0, header, this));
     column->addWidget(buildUpperArea(), 1);
     DesignUnits::addGap(column, 5);
@@ -179,7 +174,7 @@ QWidget *PageKeypad::buildCard() {
     auto *more = new CInkWell(
         line,
         [c = m_controller] {
-            openSearch({{QStringLiteral("keyword"), c->digits()}});
+            Search::open({{QStringLiteral("keyword"), c->digits()}});
         },
         300);
     more->setObjectName(QStringLiteral("keypadMoreLine"));

@@ -9,9 +9,10 @@
 #include "ui/dialog/common_popup.h"
 #include "ui/dialog/filter_popup.h"
 #include "ui/mainpage/follow_tab_controller.h"
-#include "ui/mainpage/home_services.h"
 #include "ui/mainpage/message_list_item.h"
 #include "ui/mainpage/page_message_controller.h"
+#include "ui/message/message_detail.h"
+#include "ui/search/search.h"
 #include "util/vc_color.h"
 #include "util/while_alive.h"
 
@@ -36,10 +37,7 @@ PageMessage::PageMessage(QWidget *parent) : QWidget(parent), m_popupMenu(new Pop
 
     HomeAppbarOptions header;
     header.filterClick = [this] { showFilter(); };
-    header.searchClick = [] {
-        if (const auto &open = HomeServices::instance().openSearch)
-            open({});
-    };
+    header.searchClick = [] { Search::open(); };
     header.popupMenuController = m_popupMenu;
     column->addWidget(new HomeAppbar(QStringLiteral("문자"), 0, header, this));
 
@@ -69,10 +67,7 @@ QWidget *PageMessage::buildRow(int index) {
     if (!m_controller)
         return new QWidget;
     const MessageData row = m_controller->list.rows().value(index);
-    return messageListItem(row, [arguments = messageRowArguments(row)] {
-        if (const auto &open = HomeServices::instance().openMessageDetail)
-            open(arguments);
-    });
+    return messageListItem(row, [arguments = messageRowArguments(row)] { MessageDetail::open(arguments); });
 }
 
 void PageMessage::showFilter() {

@@ -25,8 +25,8 @@
 #include "ui/message/message_detail_list_item.h"
 #include "ui/message/message_input_row.h"
 #include "ui/message/message_option_grid.h"
-#include "ui/message/message_services.h"
 #include "ui/message/message_title_block.h"
+#include "ui/message/search_message_detail.h"
 #include "util/cprint.h"
 #include "util/navigation_service.h"
 #include "util/util.h"
@@ -351,10 +351,9 @@ void MessageDetail::openSearch() {
         return;
     const auto &record = m_controller->messageData;
     cprint(QStringLiteral("detailController.data === ") + m_controller->roomId);
-    runHook(MessageServices::instance().openSearchMessageDetail,
-            QVariantMap{{QStringLiteral("messageData"), record ? QVariant::fromValue(*record) : QVariant()},
-                        {QStringLiteral("roomId"), m_controller->roomId},
-                        {QStringLiteral("opponentNumber"),
-                         record ? record->opponentNumber.value_or(QString()) : QString()},
-                        {QStringLiteral("searchWord"), QString()}});
+    SearchMessageDetail::open(
+        {{QStringLiteral("messageData"), record ? QVariant::fromValue(*record) : QVariant()},
+         {QStringLiteral("roomId"), m_controller->roomId},
+         {QStringLiteral("opponentNumber"), record ? record->opponentNumber.value_or(QString()) : QString()},
+         {QStringLiteral("searchWord"), QString()}});
 }

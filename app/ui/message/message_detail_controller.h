@@ -29,6 +29,7 @@ public:
     // The screen's arguments, read at onInit: "type2", "messageData", "roomId", "opponents",
     // "contactSeq", "contactName", "contactTypeDisplayName", "opponentNumber".
     void setArguments(const QVariantMap &arguments) { m_arguments = arguments; }
+    const QVariantMap &arguments() const { return m_arguments; }
 
     void onInit() override;
 

@@ -18,6 +18,7 @@
 #include "ui/message/message_reserve_controller.h"
 #include "ui/message/message_reserve_modify.h"
 #include "ui/message/message_services.h"
+#include "ui/message/select_receiver.h"
 #include "util/navigation_service.h"
 #include "util/util.h"
 #include "util/vc_color.h"
@@ -130,9 +131,8 @@ MessageReserve::MessageReserve(QWidget *parent) : QWidget(parent) {
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->setSpacing(1);
     auto *single = new BottomButton(QStringLiteral("1:1/단체문자 예약"), [] {
-        runHook(MessageServices::instance().openSelectReceiver,
-                QVariantMap{{QStringLiteral("canApplicate"), true},
-                            {QStringLiteral("from"), QStringLiteral("reserve")}});
+        SelectReceiver::open(
+            {{QStringLiteral("canApplicate"), true}, {QStringLiteral("from"), QStringLiteral("reserve")}});
     });
     single->setObjectName(QStringLiteral("messageReserveSingle"));
     auto *groupButton =

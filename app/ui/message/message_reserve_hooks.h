@@ -2,5 +2,6 @@
 
 struct MessageServices;
 
-// The reserved-message list and the new reservation as the message screens open them.
+// The reserved-message list as the floating button opens it, and the new reservation as controllers
+// open it.
 void installMessageReserveHooks(MessageServices &hooks);

@@ -3,14 +3,12 @@
 #include "ui/mainpage/page_message_controller.h"
 #include "ui/message/message_reserve_hooks.h"
 #include "ui/message/receiver_hooks.h"
-#include "ui/message/search_message_detail.h"
 
 MessageServices &MessageServices::instance() {
     static MessageServices hooks = [] {
         MessageServices made;
         installReceiverHooks(made);
         installPageMessageHooks(made);
-        installSearchMessageHooks(made);
         installMessageReserveHooks(made);
         return made;
     }();

@@ -4,9 +4,10 @@
 
 #include <functional>
 
-// What the message screens open of one another. The screens are built apart, so each reaches the
-// others through these hooks; an unset hook does nothing. The screens that exist set their
-// defaults; tests set their own for a scope.
+// What the message controllers and the message tab's floating button open and refresh of the
+// screens above them, and the recipients dialog; a screen opens another screen through that
+// screen's opener. An unset hook does nothing. The screens that exist set their defaults; tests set
+// their own for a scope.
 struct MessageServices {
     // SelectReceiver "받는 사람 선택", pushed with the native transition with the opener's map.
     std::function<void(const QVariantMap &arguments)> openSelectReceiver;
@@ -21,9 +22,6 @@ struct MessageServices {
     std::function<void()> messageListToFirstPage;
     // PageMessageController.init, only when it is registered.
     std::function<void()> initMessageList;
-    // SearchMessageDetail, the search inside a conversation: {"messageData", "roomId",
-    // "opponentNumber", "searchWord"}, pushed with the native transition.
-    std::function<void(const QVariantMap &arguments)> openSearchMessageDetail;
 
     static MessageServices &instance();
 };

@@ -2,5 +2,5 @@
 
 struct MessageServices;
 
-// The receiver selection and the recipients dialog as the message screens open them.
+// The receiver selection as controllers and the floating button open it, and the recipients dialog.
 void installReceiverHooks(MessageServices &hooks);

@@ -13,7 +13,6 @@
 #include "ui/custom/marvik_appbar.h"
 #include "ui/message/bubble_list.h"
 #include "ui/message/message_detail_list_item.h"
-#include "ui/message/message_services.h"
 #include "ui/message/search_message_detail_controller.h"
 #include "util/link_in_text.h"
 #include "util/navigation_service.h"
@@ -274,10 +273,4 @@ void SearchMessageDetail::scrollTo(int index) {
     });
     m_scroll = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
-}
-
-void installSearchMessageHooks(MessageServices &hooks) {
-    hooks.openSearchMessageDetail = [](const QVariantMap &arguments) {
-        SearchMessageDetail::open(arguments);
-    };
 }

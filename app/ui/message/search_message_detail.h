@@ -13,7 +13,6 @@ class CustomIconButton;
 class CustomTextField;
 class PagedListView;
 class SearchMessageDetailController;
-struct MessageServices;
 
 // A bubble's text with every occurrence of the word marked on grey (letter case ignored, inside
 // words too); no links.
@@ -89,6 +88,3 @@ private:
     std::optional<int> m_colouredRow;
     QPointer<class QVariantAnimation> m_scroll;
 };
-
-// The conversation's search button opens the page.
-void installSearchMessageHooks(MessageServices &hooks);

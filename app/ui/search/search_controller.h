@@ -17,6 +17,7 @@ public:
     static constexpr int debounceMs = SearchDebounce::intervalMs;
 
     explicit ISearchController(const QVariantMap &arguments = {});
+    const QVariantMap &arguments() const { return m_arguments; }
 
     // The route keyword, then the first search at once.
     void onInit() override;

@@ -24,6 +24,7 @@ public:
 
     // The route's arguments; read at onReady.
     void setArguments(const QVariantMap &arguments) { m_arguments = arguments; }
+    const QVariantMap &arguments() const { return m_arguments; }
     void setPlatform(RecodingPlatform platform) { m_platform = std::move(platform); }
 
     void onReady() override;

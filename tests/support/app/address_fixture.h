@@ -4,7 +4,6 @@
 
 #include "controller/address/address_detail_renew_controller.h"
 #include "ui/address/address_detail_renew.h"
-#include "ui/mainpage/home_services.h"
 
 #include <QTest>
 
@@ -12,9 +11,9 @@
 struct AddressFixture : RecordingsFixture {
     using RecordingsFixture::RecordingsFixture;
 
-    // Opens the detail through the home screen's opener and waits for its first answer.
+    // Opens the detail through its opener and waits for its first answer.
     AddressDetailRenew *openLoaded(const QVariantMap &arguments) {
-        HomeServices::instance().openAddressDetail(arguments);
+        AddressDetailRenew::open(arguments);
         auto *page = qobject_cast<AddressDetailRenew *>(navigator.topPage());
         if (!page || !QTest::qWaitFor([page] { return page->controller()->isLoaded(); }, 5000))
             return nullptr;

@@ -21,8 +21,6 @@ struct HomeDouble {
     QList<int> arrivals;    // tabs whose arrival ran, in order
     QList<int> currentTabs; // every value given to setCurrentTab
     int currentTab = 2;
-    QList<QVariantMap> searches;
-    QList<QVariantMap> conversations;
     QStringList webPages;
     QStringList pushData;
     int quits = 0;
@@ -49,8 +47,6 @@ struct HomeDouble {
         for (int i = 0; i < int(h.tabArrival.size()); ++i)
             if (i == 0 || i == 1 || i == 3) // the tabs with list controllers
                 h.tabArrival[size_t(i)] = [this, i] { arrivals << i; };
-        h.openSearch = [this](const QVariantMap &a) { searches << a; };
-        h.openMessageDetail = [this](const QVariantMap &a) { conversations << a; };
         h.openWebPage = [this](const QString &k) { webPages << k; };
         h.setPushData = [this](const QString &d) { pushData << d; };
         h.quitApplication = [this] { ++quits; };

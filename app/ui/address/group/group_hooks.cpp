@@ -3,12 +3,9 @@
 #include "core/get.h"
 #include "ui/address/address_services.h"
 #include "ui/address/group/group_detail_controller.h"
-#include "ui/address/group/group_manage.h"
 #include "ui/address/group/group_manage_controller.h"
-#include "ui/address/group/group_parts.h"
 
 void installGroupHooks(AddressServices &hooks) {
-    hooks.openGroupManage = GroupManage::open;
     hooks.refreshGroupDetail = [] {
         if (auto *detail = Get::existing<GroupDetailController>())
             detail->init();

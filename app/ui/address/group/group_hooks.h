@@ -2,5 +2,5 @@
 
 struct AddressServices;
 
-// The group screens' hooks of the address book: "그룹 관리" and the first two refresh steps.
+// The group screens' steps of the address book's refresh.
 void installGroupHooks(AddressServices &hooks);

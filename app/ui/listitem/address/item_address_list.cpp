@@ -2,11 +2,11 @@
 
 #include "core/design_units.h"
 #include "network/data/list_position.h"
+#include "ui/address/address_detail_renew.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/card_box.h"
 #include "ui/custom/row_parts.h"
 #include "ui/listitem/address/item_address_check_list.h"
-#include "ui/mainpage/home_services.h"
 #include "util/util.h"
 
 #include <QHBoxLayout>
@@ -71,10 +71,8 @@ QWidget *addressItem(const AddressData &card) {
     auto *well = new CInkWell(
         content,
         [arguments] {
-            if (!arguments)
-                return;
-            if (const auto &open = HomeServices::instance().openAddressDetail)
-                open(*arguments);
+            if (arguments)
+                AddressDetailRenew::open(*arguments);
         },
         tapIntervalMs);
     well->setObjectName(QStringLiteral("addressItemTap"));

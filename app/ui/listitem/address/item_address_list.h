@@ -19,6 +19,5 @@ std::optional<QVariantMap> detailArguments(const marvik::data::AddressData &card
 
 } // namespace ItemAddressList
 
-// The row of a card: name, number line and class line on a card segment; a tap opens the detail
-// through HomeServices.openAddressDetail.
+// The row of a card: name, number line and class line on a card segment; a tap opens the detail.
 QWidget *addressItem(const marvik::data::AddressData &card);
