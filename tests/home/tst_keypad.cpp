@@ -143,7 +143,8 @@ private Q_SLOTS:
         QVERIFY(c()->isLookupPending());
         QVERIFY(rec().lookups.isEmpty());
         QTRY_COMPARE(rec().lookups.size(), 1);
-        QVERIFY(sinceLast.elapsed() >= KeypadController::lookupDelayMs);
+        // A coarse timer may fire up to 5 % early.
+        QVERIFY(sinceLast.elapsed() >= KeypadController::lookupDelayMs * 95 / 100);
         QCOMPARE(rec().lookups.first(), QString("01012"));
         QTest::qWait(KeypadController::lookupDelayMs + 200);
         QCOMPARE(rec().lookups.size(), 1);

@@ -191,8 +191,10 @@ private Q_SLOTS:
         }
         QCOMPARE(f->ui.openBusy.size(), 1);
         QVERIFY(f->settle(30000));
-        // A coarse timer may fire up to 5 % early, never later than the body's end.
-        QVERIFY(timer.elapsed() >= deadlineMs * 95 / 100);
+        // A coarse timer may fire up to 5 % early, and both clocks count whole milliseconds: one more
+        // may go. Never later than the body's end.
+        const qint64 elapsed = timer.elapsed();
+        QVERIFY2(elapsed >= deadlineMs * 95 / 100 - 1, QByteArray::number(elapsed).constData());
         QVERIFY(!succeeded);
         QVERIFY(f->ui.openBusy.isEmpty());
         QCOMPARE(f->ui.log(), QStringList{QStringLiteral("internal")});
