@@ -8,7 +8,7 @@
 
 #include "controller/session_end.h"
 #include "core/design_units.h"
-#include "ui/address/address_detail_popup_controller.h"
+#include "ui/address/dialog_address_detail_controller.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/mainpage/keypad_controller.h"

@@ -8,7 +8,7 @@
 #include "controller/session_end.h"
 #include "core/design_units.h"
 #include "ui/address/address_services.h"
-#include "ui/address/group_list_popup_controller.h"
+#include "ui/address/dialog_group_list_controller.h"
 #include "ui/mainpage/page_address_controller.h"
 #include "util/preference.h"
 

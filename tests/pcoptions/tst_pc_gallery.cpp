@@ -2,8 +2,8 @@
 #include "gallery.h"
 
 #include "core/get.h"
-#include "ui/setting/pc_setting.h"
-#include "ui/setting/pc_setting_controller.h"
+#include "ui/setting/setting_pc.h"
+#include "ui/setting/setting_pc_controller.h"
 
 #include <QTest>
 

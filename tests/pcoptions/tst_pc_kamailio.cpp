@@ -4,7 +4,7 @@
 #include "controller/softphone/standby_timeout.h"
 #include "core/navigator.h"
 #include "ui/mainpage/home_page_view.h"
-#include "ui/setting/pc_setting_controller.h"
+#include "ui/setting/setting_pc_controller.h"
 
 #include <QMouseEvent>
 #include <QTest>

@@ -8,8 +8,8 @@
 #include "ui/custom/custom_text.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/setting/page_setting.h"
-#include "ui/setting/pc_setting.h"
-#include "ui/setting/pc_setting_controller.h"
+#include "ui/setting/setting_pc.h"
+#include "ui/setting/setting_pc_controller.h"
 #include "ui/setting/setting_row.h"
 
 #include <QTest>

@@ -16,12 +16,12 @@
 #include "ui/setting/call_possible.h"
 #include "ui/setting/coloring.h"
 #include "ui/setting/coloring_controller.h"
-#include "ui/setting/pc_setting.h"
-#include "ui/setting/pc_setting_controller.h"
 #include "ui/setting/possible_controller.h"
 #include "ui/setting/setting_ars.h"
 #include "ui/setting/setting_ars_controller.h"
 #include "ui/setting/setting_edit_controller.h"
+#include "ui/setting/setting_pc.h"
+#include "ui/setting/setting_pc_controller.h"
 
 #include <QLineEdit>
 #include <QTest>

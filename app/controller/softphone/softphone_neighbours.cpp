@@ -4,7 +4,7 @@
 #include "core/get.h"
 #include "ui/mainpage/keypad_controller.h"
 #include "ui/mainpage/page_call_controller.h"
-#include "ui/setting/pc_setting_controller.h"
+#include "ui/setting/setting_pc_controller.h"
 
 void SoftphoneNeighbours::clearDialPad() {
     if (auto *keypad = Get::existing<KeypadController>())

@@ -1,7 +1,7 @@
 #include "ui/custom/custom_floating_button.h"
 
 #include "ui/address/address_services.h"
-#include "ui/custom/animated_floating_action_button.h"
+#include "ui/custom/custom_animated_floating_action_button.h"
 #include "ui/custom/custom_floating_action_button.h"
 #include "ui/message/message_services.h"
 

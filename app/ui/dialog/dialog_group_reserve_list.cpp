@@ -1,7 +1,7 @@
 #include "ui/dialog/dialog_group_reserve_list.h"
 
 #include "core/get.h"
-#include "ui/address/group_list_popup.h"
+#include "ui/address/dialog_group_list.h"
 #include "ui/address/popup_sheet.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/dialog/group_reserve_list_popup_controller.h"

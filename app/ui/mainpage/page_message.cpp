@@ -2,7 +2,7 @@
 
 #include "core/get.h"
 #include "ui/common/paged_list_view.h"
-#include "ui/custom/animated_floating_action_button.h"
+#include "ui/custom/custom_animated_floating_action_button.h"
 #include "ui/custom/custom_floating_button.h"
 #include "ui/custom/home_appbar.h"
 #include "ui/custom/popup_menu_controller.h"

@@ -8,7 +8,7 @@
 #include "platform/url_launcher.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/dialog/page_link_popup.h"
-#include "ui/setting/pc_setting_controller.h"
+#include "ui/setting/setting_pc_controller.h"
 #include "util/app_settings.h"
 #include "util/preference.h"
 

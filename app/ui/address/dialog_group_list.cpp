@@ -1,7 +1,7 @@
-#include "ui/address/group_list_popup.h"
+#include "ui/address/dialog_group_list.h"
 
 #include "core/get.h"
-#include "ui/address/group_list_popup_controller.h"
+#include "ui/address/dialog_group_list_controller.h"
 #include "ui/address/popup_sheet.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "ui/setting/pc_setting.h"
+#include "ui/setting/setting_pc.h"
 
 #include "controller/softphone/softphone_controller.h"
 #include "core/design_units.h"
@@ -10,8 +10,8 @@
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_switch.h"
 #include "ui/custom/custom_text.h"
-#include "ui/setting/pc_setting_controller.h"
 #include "ui/setting/setting_form.h"
+#include "ui/setting/setting_pc_controller.h"
 #include "util/navigation_service.h"
 #include "util/vc_color.h"
 

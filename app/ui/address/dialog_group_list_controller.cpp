@@ -1,4 +1,4 @@
-#include "ui/address/group_list_popup_controller.h"
+#include "ui/address/dialog_group_list_controller.h"
 
 #include "controller/session_end.h"
 #include "core/get.h"

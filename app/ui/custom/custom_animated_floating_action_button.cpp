@@ -1,4 +1,4 @@
-#include "ui/custom/animated_floating_action_button.h"
+#include "ui/custom/custom_animated_floating_action_button.h"
 
 #include "ui/custom/custom_floating_action_button.h"
 #include "util/vc_color.h"

@@ -1,4 +1,4 @@
-#include "ui/setting/pc_setting_controller.h"
+#include "ui/setting/setting_pc_controller.h"
 
 #include "controller/session_end.h"
 #include "controller/softphone/standby_timeout.h"

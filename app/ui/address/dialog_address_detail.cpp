@@ -1,8 +1,8 @@
-#include "ui/address/address_detail_popup.h"
+#include "ui/address/dialog_address_detail.h"
 
 #include "core/design_units.h"
-#include "ui/address/address_detail_popup_controller.h"
 #include "ui/address/address_detail_renew.h"
+#include "ui/address/dialog_address_detail_controller.h"
 #include "ui/address/popup_sheet.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"

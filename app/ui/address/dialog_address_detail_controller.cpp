@@ -1,4 +1,4 @@
-#include "ui/address/address_detail_popup_controller.h"
+#include "ui/address/dialog_address_detail_controller.h"
 
 #include "controller/session_end.h"
 #include "core/get.h"
