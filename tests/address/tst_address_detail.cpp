@@ -138,10 +138,10 @@ private Q_SLOTS:
     }
 
     void registeredView() {
-        AddressDetailRenew *page = open({{"contactSeq", 401},
-                                         {"contactSection", "SCHOOL"},
-                                         {"contactType", "STUDENT"},
-                                         {"isModify", true}});
+        AddressDetailRenew *page = open({{QStringLiteral("contactSeq"), 401},
+                                         {QStringLiteral("contactSection"), QStringLiteral("SCHOOL")},
+                                         {QStringLiteral("contactType"), QStringLiteral("STUDENT")},
+                                         {QStringLiteral("isModify"), true}});
         QVERIFY(page);
         auto *loading = page->findChild<QWidget *>(QStringLiteral("addressDetailLoading"));
         QVERIFY(loading->isVisible());
@@ -158,21 +158,24 @@ private Q_SLOTS:
         QCOMPARE(textOf(page, "addressDetailGroup"),
                  page->controller()->address().groupName.value_or(QString()));
         QCOMPARE(textsOf(page, "addressDetailNumberText"),
-                 (QStringList{"010-2345-0001", "010-2345-0002", "010-2345-0003"}));
+                 (QStringList{QStringLiteral("010-2345-0001"), QStringLiteral("010-2345-0002"),
+                              QStringLiteral("010-2345-0003")}));
         // The nickname, else the type label.
-        QCOMPARE(textsOf(page, "addressDetailNumberLabel"), (QStringList{"학생", "어머니", "아버지"}));
+        QCOMPARE(textsOf(page, "addressDetailNumberLabel"),
+                 (QStringList{QStringLiteral("학생"), QStringLiteral("어머니"), QStringLiteral("아버지")}));
         // Its guardian's calls and messages, by day.
         QVERIFY(!page->controller()->recentList.rows().isEmpty());
         QCOMPARE(page->controller()->recentList.rows().first().viewType, ViewType::date);
         QVERIFY(!page->findChild<QWidget *>(QStringLiteral("addressDetailRecentEmpty"))->isVisible());
-        QCOMPARE(menuEntries(page), (QStringList{"addressDetailMenuModify", "addressDetailMenuDelete"}));
+        QCOMPARE(menuEntries(page), (QStringList{QStringLiteral("addressDetailMenuModify"),
+                                                 QStringLiteral("addressDetailMenuDelete")}));
 
         // Modify opens the student form with the card.
         tap(page->menuController()->overlay()->findChild<QWidget *>(
             QStringLiteral("addressDetailMenuModify")));
         QVERIFY(!page->menuController()->isShowing());
-        QCOMPARE(opened, QStringList{"modifyStudent"});
-        QCOMPARE(openedArguments.first().value("address").value<AddressData>().clazzSeq, 301);
+        QCOMPARE(opened, QStringList{QStringLiteral("modifyStudent")});
+        QCOMPARE(openedArguments.first().value(QStringLiteral("address")).value<AddressData>().clazzSeq, 301);
     }
 
     void unregisteredView() {
@@ -192,10 +195,11 @@ private Q_SLOTS:
         QCOMPARE(textOf(page, "addressDetailGroup"), QStringLiteral("미등록 연락처"));
         QVERIFY(page->findChild<QWidget *>(QStringLiteral("addressDetailRecentEmpty"))->isVisible());
         QCOMPARE(textOf(page, "addressDetailRecentEmpty"), QStringLiteral("최근기록이 없습니다."));
-        QCOMPARE(menuEntries(page), QStringList{"addressDetailMenuAdd"});
+        QCOMPARE(menuEntries(page), QStringList{QStringLiteral("addressDetailMenuAdd")});
         tap(page->menuController()->overlay()->findChild<QWidget *>(QStringLiteral("addressDetailMenuAdd")));
-        QCOMPARE(opened, (QStringList{"kinds [1학년 3반]", "addNormal"}));
-        QCOMPARE(openedArguments.first(), (QVariantMap{{"phoneNumber", "01099990000"}}));
+        QCOMPARE(opened, (QStringList{QStringLiteral("kinds [1학년 3반]"), QStringLiteral("addNormal")}));
+        QCOMPARE(openedArguments.first(),
+                 (QVariantMap{{QStringLiteral("phoneNumber"), QStringLiteral("01099990000")}}));
         // The page stays as it was.
         QCOMPARE(f->navigator.topPage(), page);
     }
@@ -208,16 +212,18 @@ private Q_SLOTS:
         QVERIFY(page);
         // The card itself may not be changed; the call history's true wins.
         QVERIFY(!page->controller()->address().isModify);
-        QCOMPARE(menuEntries(page), (QStringList{"addressDetailMenuModify", "addressDetailMenuDelete"}));
+        QCOMPARE(menuEntries(page), (QStringList{QStringLiteral("addressDetailMenuModify"),
+                                                 QStringLiteral("addressDetailMenuDelete")}));
     }
 
     void noMoreButtonWhenIsModifyIsFalse() {
-        AddressDetailRenew *page = openLoaded({{"contactSeq", 401}, {"isModify", false}});
+        AddressDetailRenew *page =
+            openLoaded({{QStringLiteral("contactSeq"), 401}, {QStringLiteral("isModify"), false}});
         QVERIFY(page);
         QVERIFY(!page->findChild<QWidget *>(QStringLiteral("appbarMoreMenu")));
         QVERIFY(!page->menuController());
         // Absent reads as false too.
-        AddressDetailRenew *second = openLoaded({{"contactSeq", 403}});
+        AddressDetailRenew *second = openLoaded({{QStringLiteral("contactSeq"), 403}});
         QVERIFY(second);
         QVERIFY(!second->findChild<QWidget *>(QStringLiteral("appbarMoreMenu")));
     }
@@ -226,7 +232,8 @@ private Q_SLOTS:
         // The contacts tab is open; the call history never was.
         PageAddressController::arrive();
         QVERIFY(api().settle());
-        AddressDetailRenew *page = openLoaded({{"contactSeq", 403}, {"isModify", true}});
+        AddressDetailRenew *page =
+            openLoaded({{QStringLiteral("contactSeq"), 403}, {QStringLiteral("isModify"), true}});
         QVERIFY(page);
         api().server->clearRequests();
         chooseEntry(page, "addressDetailMenuDelete");
@@ -244,7 +251,9 @@ private Q_SLOTS:
         QVERIFY(nlohmann::json::parse(deletes.first().body.toStdString()) ==
                 nlohmann::json::parse(R"({"clazzSeq":[303]})"));
         QVERIFY(deletes.first().header("content-type").startsWith("application/json"));
-        QCOMPARE(opened, (QStringList{"refresh groupDetail", "refresh groupManage", "refresh messages"}));
+        QCOMPARE(opened,
+                 (QStringList{QStringLiteral("refresh groupDetail"), QStringLiteral("refresh groupManage"),
+                              QStringLiteral("refresh messages")}));
         QCOMPARE(api().server->requestsTo(QStringLiteral("/contact/list/101")).size(), 1);
         QVERIFY(!Get::isRegistered<PageCallController>());
         QVERIFY(api().server->requestsTo(QStringLiteral("/call/list/101")).isEmpty());
@@ -261,7 +270,8 @@ private Q_SLOTS:
     }
 
     void cancelledDeleteSendsNothing() {
-        AddressDetailRenew *page = openLoaded({{"contactSeq", 403}, {"isModify", true}});
+        AddressDetailRenew *page =
+            openLoaded({{QStringLiteral("contactSeq"), 403}, {QStringLiteral("isModify"), true}});
         QVERIFY(page);
         api().server->clearRequests();
         chooseEntry(page, "addressDetailMenuDelete");
@@ -274,7 +284,8 @@ private Q_SLOTS:
     }
 
     void noDeleteAfterAFailedLoad() {
-        AddressDetailRenew *page = openLoaded({{"contactSeq", 999999}, {"isModify", true}});
+        AddressDetailRenew *page =
+            openLoaded({{QStringLiteral("contactSeq"), 999999}, {QStringLiteral("isModify"), true}});
         QVERIFY(page);
         // The server's message, then the empty card.
         QTRY_VERIFY(popup());
@@ -295,32 +306,38 @@ private Q_SLOTS:
     }
 
     void numberButtonsOpenTheirScreens() {
-        AddressDetailRenew *page = openLoaded({{"contactSeq", 401}, {"isModify", false}});
+        AddressDetailRenew *page =
+            openLoaded({{QStringLiteral("contactSeq"), 401}, {QStringLiteral("isModify"), false}});
         QVERIFY(page);
         const auto rows = page->findChildren<QWidget *>(QStringLiteral("addressDetailNumber"));
         QCOMPARE(rows.size(), 3);
         tap(rows[1]->findChild<QWidget *>(QStringLiteral("addressDetailMessage")));
         tap(rows[1]->findChild<QWidget *>(QStringLiteral("addressDetailRecords")));
-        QCOMPARE(opened, (QStringList{"message", "recordings"}));
+        QCOMPARE(opened, (QStringList{QStringLiteral("message"), QStringLiteral("recordings")}));
         const QVariantMap message = openedArguments[0];
-        QCOMPARE(message.keys(), (QStringList{"contactName", "contactSeq", "contactTypeDisplayName",
-                                              "opponentNumber", "opponents", "roomId"}));
-        QCOMPARE(message.value("opponentNumber").toString(), QStringLiteral("01023450002"));
-        QCOMPARE(message.value("roomId").toString(), QStringLiteral("R-101-01023450002"));
-        QCOMPARE(message.value("contactName").toString(), QStringLiteral("김민준"));
-        QCOMPARE(message.value("contactTypeDisplayName").toString(), QStringLiteral("어머니"));
-        const auto opponents = message.value("opponents").value<QList<ContactMobile>>();
+        QCOMPARE(message.keys(),
+                 (QStringList{QStringLiteral("contactName"), QStringLiteral("contactSeq"),
+                              QStringLiteral("contactTypeDisplayName"), QStringLiteral("opponentNumber"),
+                              QStringLiteral("opponents"), QStringLiteral("roomId")}));
+        QCOMPARE(message.value(QStringLiteral("opponentNumber")).toString(), QStringLiteral("01023450002"));
+        QCOMPARE(message.value(QStringLiteral("roomId")).toString(), QStringLiteral("R-101-01023450002"));
+        QCOMPARE(message.value(QStringLiteral("contactName")).toString(), QStringLiteral("김민준"));
+        QCOMPARE(message.value(QStringLiteral("contactTypeDisplayName")).toString(),
+                 QStringLiteral("어머니"));
+        const auto opponents = message.value(QStringLiteral("opponents")).value<QList<ContactMobile>>();
         QCOMPARE(opponents.size(), 1);
         QCOMPARE(opponents.first().contactMobile, std::optional<QString>(QStringLiteral("01023450002")));
-        QCOMPARE(openedArguments[1], (QVariantMap{{"contactSeq", message.value("contactSeq")}}));
+        QCOMPARE(openedArguments[1],
+                 (QVariantMap{{QStringLiteral("contactSeq"), message.value(QStringLiteral("contactSeq"))}}));
         // A number without its room passes an empty one.
         ContactMobile bare;
         bare.contactMobile = QStringLiteral("0101");
-        QCOMPARE(AddressDetailRenew::numberMessageArguments(bare).value("roomId"), QVariant(QString()));
+        QCOMPARE(AddressDetailRenew::numberMessageArguments(bare).value(QStringLiteral("roomId")),
+                 QVariant(QString()));
     }
 
     void closingRemovesTheController() {
-        AddressDetailRenew *page = openLoaded({{"contactSeq", 401}});
+        AddressDetailRenew *page = openLoaded({{QStringLiteral("contactSeq"), 401}});
         QVERIFY(page);
         QVERIFY(Get::isRegistered<AddressDetailRenewController>());
         QPointer<AddressDetailRenew> alive(page);

@@ -186,7 +186,7 @@ private Q_SLOTS:
         for (const RecordedRequest &r : f->searches())
             if (r.queryValue(QStringLiteral("keyword")) == QStringLiteral("홍길동"))
                 pages << r.queryValue(QStringLiteral("page"));
-        QCOMPARE(pages, (QStringList{"1", "2", "3"}));
+        QCOMPARE(pages, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
         const QList<AddressData> &rows = controller()->list.rows();
         QCOMPARE(rows.first().viewType, ViewType::top);
         QCOMPARE(rows[100].viewType, ViewType::middle);
@@ -260,8 +260,10 @@ private Q_SLOTS:
         QTRY_VERIFY(dialogChild("addressDetailPopup"));
         AddressSearchFixture::tap(dialogChild("addressDetailPopupMessage"));
         QCOMPARE(conversations.size(), 1);
-        QCOMPARE(conversations.first().value("opponentNumber").toString(), QStringLiteral("01034560002"));
-        QCOMPARE(conversations.first().value("contactName").toString(), QStringLiteral("최수아"));
+        QCOMPARE(conversations.first().value(QStringLiteral("opponentNumber")).toString(),
+                 QStringLiteral("01034560002"));
+        QCOMPARE(conversations.first().value(QStringLiteral("contactName")).toString(),
+                 QStringLiteral("최수아"));
         QVERIFY(!f->navigator().topDialog());
     }
 
@@ -304,8 +306,10 @@ private Q_SLOTS:
         QTRY_COMPARE(marks(), (QList<bool>{false, true, false}));
         AddressSearchFixture::tap(dialogChild("chooserDone"));
         QCOMPARE(conversations.size(), 1);
-        QCOMPARE(conversations.first().value("contactTypeDisplayName").toString(), QStringLiteral("어머니"));
-        QCOMPARE(conversations.first().value("opponentNumber").toString(), QStringLiteral("01023450002"));
+        QCOMPARE(conversations.first().value(QStringLiteral("contactTypeDisplayName")).toString(),
+                 QStringLiteral("어머니"));
+        QCOMPARE(conversations.first().value(QStringLiteral("opponentNumber")).toString(),
+                 QStringLiteral("01023450002"));
     }
 
     void popupControllerLastsUntilTheSessionEnds() {
