@@ -83,11 +83,11 @@ private Q_SLOTS:
         QCOMPARE(page->section()->opacity(), SwitchedSection::dimmedOpacity);
         QVERIFY(!page->endText()->isVisibleTo(page));
         QVERIFY(page->timeRow(60)->isChecked() && !page->timeRow(30)->isChecked());
-        QCOMPARE(marks(page->soundList()), QStringList{"bottom"});
+        QCOMPARE(marks(page->soundList()), QStringList{QStringLiteral("bottom")});
         QCOMPARE(page->soundList()->row(0)->view().title, QStringLiteral("직접 입력"));
         QCOMPARE(selected(page->soundList()), 0);
         QCOMPARE(field()->text(), QString());
-        QVERIFY(page->genderRow("F")->isChecked());
+        QVERIFY(page->genderRow(QStringLiteral("F"))->isChecked());
         QVERIFY(page->noticeRow()->isOn());
 
         tap(page->header());
@@ -95,7 +95,7 @@ private Q_SLOTS:
         tap(page->timeRow(120)->tapArea());
         field()->setText(QStringLiteral("  회의 중입니다 \n"));
         QCOMPARE(page->soundInput()->sideLabel()->text(), QStringLiteral("11/100"));
-        tap(page->genderRow("M")->tapArea());
+        tap(page->genderRow(QStringLiteral("M"))->tapArea());
         QTest::mouseClick(page->noticeRow()->switchButton(), Qt::LeftButton);
         save();
         const auto put = sent(*f, "PUT", kPath);
@@ -208,7 +208,7 @@ private Q_SLOTS:
         const QString before = c()->getData();
         QVERIFY(!page->soundInput()->field()->editor()->isEnabled());
         tap(page->timeRow(30)->tapArea());
-        tap(page->genderRow("F")->tapArea());
+        tap(page->genderRow(QStringLiteral("F"))->tapArea());
         tap(page->noticeRow()->tapArea());
         tap(page->soundList()->row(0)->tapArea());
         tap(page->soundList()->row(0)->previewButton());
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QCOMPARE(sent(*f, "GET", QStringLiteral("/call/direct-input-preview")).size(), 1);
         deferredDeletes();
         // Once stopped, a tap asks again in the voice now chosen.
-        tap(page->genderRow("F")->tapArea());
+        tap(page->genderRow(QStringLiteral("F"))->tapArea());
         tapAgain(button);
         QVERIFY(f->api.settle());
         asked = sent(*f, "GET", QStringLiteral("/call/direct-input-preview"));

@@ -101,18 +101,19 @@ private Q_SLOTS:
 
         // Seeded: on, the second music, "없음", the female voice.
         QVERIFY(page->master()->isOn());
-        QCOMPARE(marks(page->musicList()), (QStringList{"top", "bottom"}));
+        QCOMPARE(marks(page->musicList()), (QStringList{QStringLiteral("top"), QStringLiteral("bottom")}));
         QCOMPARE(selected(page->musicList()), 1);
-        QCOMPARE(marks(page->textList()), (QStringList{"top", "middle", "bottom"}));
+        QCOMPARE(marks(page->textList()),
+                 (QStringList{QStringLiteral("top"), QStringLiteral("middle"), QStringLiteral("bottom")}));
         QCOMPARE(page->textList()->row(0)->view().title, QStringLiteral("없음"));
         QVERIFY(!page->textList()->row(0)->previewButton()->isVisibleTo(page));
         QVERIFY(page->textList()->row(1)->previewButton()->isVisibleTo(page));
         QCOMPARE(selected(page->textList()), 0);
-        QVERIFY(page->genderRow("F")->isChecked());
+        QVERIFY(page->genderRow(QStringLiteral("F"))->isChecked());
 
         tap(page->musicList()->row(0)->tapArea());
         tap(page->textList()->row(1)->tapArea());
-        tap(page->genderRow("M")->tapArea());
+        tap(page->genderRow(QStringLiteral("M"))->tapArea());
         save();
         const auto put = sent(*f, "PUT", kPath);
         QCOMPARE(put.size(), 1);
@@ -142,9 +143,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("saves");
         const Json two = Json::array({music(1), music(2)});
         const Json one = Json::array({text(1)});
-        const QStringList three{"top", "middle", "bottom"};
+        const QStringList three{QStringLiteral("top"), QStringLiteral("middle"), QStringLiteral("bottom")};
         QTest::newRow("no user")
-            << reply(two, one, std::nullopt) << QStringList{"top", "bottom"} << -1 << three << -1 << ""
+            << reply(two, one, std::nullopt) << QStringList{QStringLiteral("top"), QStringLiteral("bottom")}
+            << -1 << three << -1 << ""
             << R"({"coloring_enabled":false,"coloring_sound_seq":0,"coloring_sound_gender":"","coloring_sound_title":"","coloring_text_seq":0})"
             << false;
         QTest::newRow("empty sound_list")
@@ -152,23 +154,25 @@ private Q_SLOTS:
             << R"({"coloring_enabled":true,"coloring_sound_seq":5,"coloring_sound_gender":"F","coloring_sound_title":"안내 1","coloring_text_seq":1})"
             << true;
         QTest::newRow("one music row")
-            << reply(Json::array({music(3)}), one, user(true, 3, -1)) << QStringList{"one"} << 0 << three << 0
-            << ""
+            << reply(Json::array({music(3)}), one, user(true, 3, -1)) << QStringList{QStringLiteral("one")}
+            << 0 << three << 0 << ""
             << R"({"coloring_enabled":true,"coloring_sound_seq":3,"coloring_sound_gender":"F","coloring_sound_title":"없음","coloring_text_seq":-1})"
             << true;
         QTest::newRow("three music rows, empty text_list")
             << reply(Json::array({music(1), music(2), music(3)}), Json::array(),
                      user(true, 2, 0, " 내 안내 "))
-            << QStringList{"top", "middle", "bottom"} << 1 << QStringList{"top", "bottom"} << 1 << " 내 안내 "
+            << QStringList{QStringLiteral("top"), QStringLiteral("middle"), QStringLiteral("bottom")} << 1
+            << QStringList{QStringLiteral("top"), QStringLiteral("bottom")} << 1 << " 내 안내 "
             << R"({"coloring_enabled":true,"coloring_sound_seq":2,"coloring_sound_gender":"F","coloring_sound_title":"내 안내","coloring_text_seq":0})"
             << true;
         QTest::newRow("a text sequence no row has")
-            << reply(two, one, user(true, 1, 7, "옛 안내")) << QStringList{"top", "bottom"} << 0 << three
-            << -1 << ""
+            << reply(two, one, user(true, 1, 7, "옛 안내"))
+            << QStringList{QStringLiteral("top"), QStringLiteral("bottom")} << 0 << three << -1 << ""
             << R"({"coloring_enabled":true,"coloring_sound_seq":1,"coloring_sound_gender":"F","coloring_sound_title":"","coloring_text_seq":7})"
             << true;
         QTest::newRow("direct input empty with the switch off")
-            << reply(two, one, user(false, 1, 0)) << QStringList{"top", "bottom"} << 0 << three << 2 << ""
+            << reply(two, one, user(false, 1, 0))
+            << QStringList{QStringLiteral("top"), QStringLiteral("bottom")} << 0 << three << 2 << ""
             << R"({"coloring_enabled":false,"coloring_sound_seq":1,"coloring_sound_gender":"F","coloring_sound_title":"","coloring_text_seq":0})"
             << false;
     }
@@ -263,7 +267,7 @@ private Q_SLOTS:
         QVERIFY(!page->soundInput()->field()->editor()->isEnabled());
         tap(page->musicList()->row(1)->tapArea());
         tap(page->textList()->row(0)->tapArea());
-        tap(page->genderRow("M")->tapArea());
+        tap(page->genderRow(QStringLiteral("M"))->tapArea());
         tap(page->musicList()->row(0)->previewButton());
         tap(page->textList()->row(1)->previewButton());
         QCOMPARE(c()->getData(), before);

@@ -176,8 +176,9 @@ private Q_SLOTS:
         QCOMPARE(page->patternRows().size(), 3);
         QStringList names;
         for (const auto &row : c->vibrationOptions())
-            names << row.title + QLatin1Char(':') + row.viewType + (row.isSelect ? "*" : "");
-        QCOMPARE(names, (QStringList{"기본:top", "짧게:middle", "길게:bottom"}));
+            names << row.title + QLatin1Char(':') + row.viewType + QLatin1String(row.isSelect ? "*" : "");
+        QCOMPARE(names, (QStringList{QStringLiteral("기본:top"), QStringLiteral("짧게:middle"),
+                                     QStringLiteral("길게:bottom")}));
         QVERIFY(page->vibrationSwitch()->isOn());
         QVERIFY(page->ledSwitch()->isOn());
         QVERIFY(page->patterns()->isActive());
@@ -215,9 +216,10 @@ private Q_SLOTS:
         QStringList rows;
         for (const auto &row : c->ringtoneList())
             rows << row.ringtone.title + QLatin1Char(':') + row.ringtone.uri + QLatin1Char(':') +
-                        row.viewType + (row.isSelect ? "*" : "");
-        QCOMPARE(rows, (QStringList{"무음:무음:top", "종소리:https://ring.test/1:middle*",
-                                    "새소리:https://ring.test/2:bottom*"}));
+                        row.viewType + QLatin1String(row.isSelect ? "*" : "");
+        QCOMPARE(rows, (QStringList{QStringLiteral("무음:무음:top"),
+                                    QStringLiteral("종소리:https://ring.test/1:middle*"),
+                                    QStringLiteral("새소리:https://ring.test/2:bottom*")}));
         QCOMPARE(page->rows().size(), 3);
         QVERIFY(page->rows()[1]->isChecked());
 

@@ -74,16 +74,18 @@ private Q_SLOTS:
         const auto asked = a->f.api.server->requestsTo(QStringLiteral("/user/call-message-usage"));
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked.first().queryValue(QStringLiteral("useDate")),
-                 QDate::currentDate().toString("yyyyMM"));
+                 QDate::currentDate().toString(QStringLiteral("yyyyMM")));
         QCOMPARE(a->f.api.ui.busyShown, busy);
         QWidget *school = block(screen, "schoolBlock");
         QVERIFY(school);
         QCOMPARE(rowsOf(school->findChild<QWidget *>(QStringLiteral("usageBox"))),
-                 (QStringList{"무료 통화 이동전화 300분 유선전화 300분", "무료 문자 SMS 500건 LMS 200건",
-                              "이용 한도 30,000원"}));
+                 (QStringList{QStringLiteral("무료 통화 이동전화 300분 유선전화 300분"),
+                              QStringLiteral("무료 문자 SMS 500건 LMS 200건"),
+                              QStringLiteral("이용 한도 30,000원")}));
         QWidget *personal = block(screen, "personalBlock");
-        QCOMPARE(rowsOf(personal->findChild<QWidget *>(QStringLiteral("usageBox"))),
-                 (QStringList{"무료 통화 없음", "무료 문자 SMS 50건 LMS 없음"}));
+        QCOMPARE(
+            rowsOf(personal->findChild<QWidget *>(QStringLiteral("usageBox"))),
+            (QStringList{QStringLiteral("무료 통화 없음"), QStringLiteral("무료 문자 SMS 50건 LMS 없음")}));
 
         const auto items = screen->findChildren<QWidget *>(QStringLiteral("usageItem"));
         QCOMPARE(items.size(), 2);
@@ -94,7 +96,7 @@ private Q_SLOTS:
         QCOMPARE(groups[0]->findChild<CustomText *>(QStringLiteral("blockTitle"))->text(),
                  QStringLiteral("통화"));
         QCOMPARE(rowsOf(groups[0]->findChild<QWidget *>(QStringLiteral("usageBox"))),
-                 (QStringList{"이동전화 42분 사용", "유선전화 8분 사용"}));
+                 (QStringList{QStringLiteral("이동전화 42분 사용"), QStringLiteral("유선전화 8분 사용")}));
 
         // The benefits bar hides the school block only.
         AccountFixture::tap(screen->findChild<CInkWell *>(QStringLiteral("usageBenefitsBar")));
@@ -109,12 +111,14 @@ private Q_SLOTS:
         QCOMPARE(a->f.api.server->requestsTo(QStringLiteral("/user/call-message-usage"))
                      .first()
                      .queryValue(QStringLiteral("useDate")),
-                 QDate::currentDate().addMonths(-1).toString("yyyyMM"));
+                 QDate::currentDate().addMonths(-1).toString(QStringLiteral("yyyyMM")));
         // Unlimited calls override the allowances; "없음" drops its part; an empty limit is shown.
         QCOMPARE(rowsOf(block(screen, "schoolBlock")->findChild<QWidget *>(QStringLiteral("usageBox"))),
-                 (QStringList{"무료 통화 무제한", "무료 문자 SMS 300건", "이용 한도 "}));
+                 (QStringList{QStringLiteral("무료 통화 무제한"), QStringLiteral("무료 문자 SMS 300건"),
+                              QStringLiteral("이용 한도 ")}));
         QCOMPARE(rowsOf(block(screen, "personalBlock")->findChild<QWidget *>(QStringLiteral("usageBox"))),
-                 (QStringList{"무료 통화 이동전화 30분", "무료 문자 SMS 20건 LMS "}));
+                 (QStringList{QStringLiteral("무료 통화 이동전화 30분"),
+                              QStringLiteral("무료 문자 SMS 20건 LMS ")}));
         const auto items = screen->findChildren<QWidget *>(QStringLiteral("usageItem"));
         QCOMPARE(items.size(), 3);
         for (int i = 0; i < 3; ++i)
@@ -129,7 +133,7 @@ private Q_SLOTS:
         const auto groups = items[0]->findChildren<QWidget *>(QStringLiteral("usageGroup"));
         QCOMPARE(groups.size(), 2);
         QCOMPARE(rowsOf(groups[0]->findChild<QWidget *>(QStringLiteral("usageBox"))),
-                 (QStringList{"이동전화 55분 사용", "유선전화 4분 사용"}));
+                 (QStringList{QStringLiteral("이동전화 55분 사용"), QStringLiteral("유선전화 4분 사용")}));
         QCOMPARE(groups[1]->findChild<CustomText *>(QStringLiteral("blockTitle"))->text(),
                  QStringLiteral("문자"));
     }

@@ -130,10 +130,10 @@ private Q_SLOTS:
     }
 
     void registeredView() {
-        AddressDetailRenew *page = open({{"contactSeq", 401},
-                                         {"contactSection", "SCHOOL"},
-                                         {"contactType", "STUDENT"},
-                                         {"isModify", true}});
+        AddressDetailRenew *page = open({{QStringLiteral("contactSeq"), 401},
+                                         {QStringLiteral("contactSection"), QStringLiteral("SCHOOL")},
+                                         {QStringLiteral("contactType"), QStringLiteral("STUDENT")},
+                                         {QStringLiteral("isModify"), true}});
         QVERIFY(page);
         auto *loading = page->findChild<QWidget *>(QStringLiteral("addressDetailLoading"));
         QVERIFY(loading->isVisible());
@@ -150,14 +150,17 @@ private Q_SLOTS:
         QCOMPARE(textOf(page, "addressDetailGroup"),
                  page->controller()->address().groupName.value_or(QString()));
         QCOMPARE(textsOf(page, "addressDetailNumberText"),
-                 (QStringList{"010-2345-0001", "010-2345-0002", "010-2345-0003"}));
+                 (QStringList{QStringLiteral("010-2345-0001"), QStringLiteral("010-2345-0002"),
+                              QStringLiteral("010-2345-0003")}));
         // The nickname, else the type label.
-        QCOMPARE(textsOf(page, "addressDetailNumberLabel"), (QStringList{"학생", "어머니", "아버지"}));
+        QCOMPARE(textsOf(page, "addressDetailNumberLabel"),
+                 (QStringList{QStringLiteral("학생"), QStringLiteral("어머니"), QStringLiteral("아버지")}));
         // Its guardian's calls and messages, by day.
         QVERIFY(!page->controller()->recentList.rows().isEmpty());
         QCOMPARE(page->controller()->recentList.rows().first().viewType, ViewType::date);
         QVERIFY(!page->findChild<QWidget *>(QStringLiteral("addressDetailRecentEmpty"))->isVisible());
-        QCOMPARE(menuEntries(page), (QStringList{"addressDetailMenuModify", "addressDetailMenuDelete"}));
+        QCOMPARE(menuEntries(page), (QStringList{QStringLiteral("addressDetailMenuModify"),
+                                                 QStringLiteral("addressDetailMenuDelete")}));
 
         // Modify opens the student form with the card.
         tap(page->menuController()->overlay()->findChild<QWidget *>(
@@ -165,7 +168,7 @@ private Q_SLOTS:
         QVERIFY(!page->menuController()->isShowing());
         const std::optional<QVariantMap> form = leaveOpened<AddressModifyStudent>(f->navigator, page);
         QVERIFY(form);
-        QCOMPARE(form->value("address").value<AddressData>().clazzSeq, 301);
+        QCOMPARE(form->value(QStringLiteral("address")).value<AddressData>().clazzSeq, 301);
         QVERIFY(opened.isEmpty());
     }
 
@@ -186,13 +189,13 @@ private Q_SLOTS:
         QCOMPARE(textOf(page, "addressDetailGroup"), QStringLiteral("미등록 연락처"));
         QVERIFY(page->findChild<QWidget *>(QStringLiteral("addressDetailRecentEmpty"))->isVisible());
         QCOMPARE(textOf(page, "addressDetailRecentEmpty"), QStringLiteral("최근기록이 없습니다."));
-        QCOMPARE(menuEntries(page), QStringList{"addressDetailMenuAdd"});
+        QCOMPARE(menuEntries(page), QStringList{QStringLiteral("addressDetailMenuAdd")});
         tap(page->menuController()->overlay()->findChild<QWidget *>(QStringLiteral("addressDetailMenuAdd")));
-        QCOMPARE(opened, QStringList{"kinds [1학년 3반]"});
+        QCOMPARE(opened, QStringList{QStringLiteral("kinds [1학년 3반]")});
         // The form opens over the page, which stays as it was.
         QCOMPARE(f->navigator.pageAt(f->navigator.depth() - 2), page);
         QCOMPARE(leaveOpened<AddressAddNormal>(f->navigator, page),
-                 std::optional(QVariantMap{{"phoneNumber", "01099990000"}}));
+                 std::optional(QVariantMap{{QStringLiteral("phoneNumber"), QStringLiteral("01099990000")}}));
     }
 
     void callHistoryOfAContactOffersModifyAndDelete() {
@@ -203,16 +206,18 @@ private Q_SLOTS:
         QVERIFY(page);
         // The card itself may not be changed; the call history's true wins.
         QVERIFY(!page->controller()->address().isModify);
-        QCOMPARE(menuEntries(page), (QStringList{"addressDetailMenuModify", "addressDetailMenuDelete"}));
+        QCOMPARE(menuEntries(page), (QStringList{QStringLiteral("addressDetailMenuModify"),
+                                                 QStringLiteral("addressDetailMenuDelete")}));
     }
 
     void noMoreButtonWhenIsModifyIsFalse() {
-        AddressDetailRenew *page = openLoaded({{"contactSeq", 401}, {"isModify", false}});
+        AddressDetailRenew *page =
+            openLoaded({{QStringLiteral("contactSeq"), 401}, {QStringLiteral("isModify"), false}});
         QVERIFY(page);
         QVERIFY(!page->findChild<QWidget *>(QStringLiteral("appbarMoreMenu")));
         QVERIFY(!page->menuController());
         // Absent reads as false too.
-        AddressDetailRenew *second = openLoaded({{"contactSeq", 403}});
+        AddressDetailRenew *second = openLoaded({{QStringLiteral("contactSeq"), 403}});
         QVERIFY(second);
         QVERIFY(!second->findChild<QWidget *>(QStringLiteral("appbarMoreMenu")));
     }
@@ -221,7 +226,8 @@ private Q_SLOTS:
         // The contacts tab is open; the call history never was.
         PageAddressController::arrive();
         QVERIFY(api().settle());
-        AddressDetailRenew *page = openLoaded({{"contactSeq", 403}, {"isModify", true}});
+        AddressDetailRenew *page =
+            openLoaded({{QStringLiteral("contactSeq"), 403}, {QStringLiteral("isModify"), true}});
         QVERIFY(page);
         api().server->clearRequests();
         chooseEntry(page, "addressDetailMenuDelete");
@@ -239,7 +245,9 @@ private Q_SLOTS:
         QVERIFY(nlohmann::json::parse(deletes.first().body.toStdString()) ==
                 nlohmann::json::parse(R"({"clazzSeq":[303]})"));
         QVERIFY(deletes.first().header("content-type").startsWith("application/json"));
-        QCOMPARE(opened, (QStringList{"refresh groupDetail", "refresh groupManage", "refresh messages"}));
+        QCOMPARE(opened,
+                 (QStringList{QStringLiteral("refresh groupDetail"), QStringLiteral("refresh groupManage"),
+                              QStringLiteral("refresh messages")}));
         QCOMPARE(api().server->requestsTo(QStringLiteral("/contact/list/101")).size(), 1);
         QVERIFY(!Get::isRegistered<PageCallController>());
         QVERIFY(api().server->requestsTo(QStringLiteral("/call/list/101")).isEmpty());
@@ -256,7 +264,8 @@ private Q_SLOTS:
     }
 
     void cancelledDeleteSendsNothing() {
-        AddressDetailRenew *page = openLoaded({{"contactSeq", 403}, {"isModify", true}});
+        AddressDetailRenew *page =
+            openLoaded({{QStringLiteral("contactSeq"), 403}, {QStringLiteral("isModify"), true}});
         QVERIFY(page);
         api().server->clearRequests();
         chooseEntry(page, "addressDetailMenuDelete");
@@ -269,7 +278,8 @@ private Q_SLOTS:
     }
 
     void noDeleteAfterAFailedLoad() {
-        AddressDetailRenew *page = openLoaded({{"contactSeq", 999999}, {"isModify", true}});
+        AddressDetailRenew *page =
+            openLoaded({{QStringLiteral("contactSeq"), 999999}, {QStringLiteral("isModify"), true}});
         QVERIFY(page);
         // The server's message, then the empty card.
         QTRY_VERIFY(popup());
@@ -290,7 +300,8 @@ private Q_SLOTS:
     }
 
     void numberButtonsOpenTheirScreens() {
-        AddressDetailRenew *page = openLoaded({{"contactSeq", 401}, {"isModify", false}});
+        AddressDetailRenew *page =
+            openLoaded({{QStringLiteral("contactSeq"), 401}, {QStringLiteral("isModify"), false}});
         QVERIFY(page);
         const auto second = [page] {
             const auto rows = page->findChildren<QWidget *>(QStringLiteral("addressDetailNumber"));
@@ -304,24 +315,29 @@ private Q_SLOTS:
         const std::optional<QVariantMap> recordings = leaveOpened<RecodingCall>(f->navigator, page);
         QVERIFY(conversation && recordings);
         const QVariantMap &message = *conversation;
-        QCOMPARE(message.keys(), (QStringList{"contactName", "contactSeq", "contactTypeDisplayName",
-                                              "opponentNumber", "opponents", "roomId"}));
-        QCOMPARE(message.value("opponentNumber").toString(), QStringLiteral("01023450002"));
-        QCOMPARE(message.value("roomId").toString(), QStringLiteral("R-101-01023450002"));
-        QCOMPARE(message.value("contactName").toString(), QStringLiteral("김민준"));
-        QCOMPARE(message.value("contactTypeDisplayName").toString(), QStringLiteral("어머니"));
-        const auto opponents = message.value("opponents").value<QList<ContactMobile>>();
+        QCOMPARE(message.keys(),
+                 (QStringList{QStringLiteral("contactName"), QStringLiteral("contactSeq"),
+                              QStringLiteral("contactTypeDisplayName"), QStringLiteral("opponentNumber"),
+                              QStringLiteral("opponents"), QStringLiteral("roomId")}));
+        QCOMPARE(message.value(QStringLiteral("opponentNumber")).toString(), QStringLiteral("01023450002"));
+        QCOMPARE(message.value(QStringLiteral("roomId")).toString(), QStringLiteral("R-101-01023450002"));
+        QCOMPARE(message.value(QStringLiteral("contactName")).toString(), QStringLiteral("김민준"));
+        QCOMPARE(message.value(QStringLiteral("contactTypeDisplayName")).toString(),
+                 QStringLiteral("어머니"));
+        const auto opponents = message.value(QStringLiteral("opponents")).value<QList<ContactMobile>>();
         QCOMPARE(opponents.size(), 1);
         QCOMPARE(opponents.first().contactMobile, std::optional<QString>(QStringLiteral("01023450002")));
-        QCOMPARE(*recordings, (QVariantMap{{"contactSeq", message.value("contactSeq")}}));
+        QCOMPARE(*recordings,
+                 (QVariantMap{{QStringLiteral("contactSeq"), message.value(QStringLiteral("contactSeq"))}}));
         // A number without its room passes an empty one.
         ContactMobile bare;
         bare.contactMobile = QStringLiteral("0101");
-        QCOMPARE(AddressDetailRenew::numberMessageArguments(bare).value("roomId"), QVariant(QString()));
+        QCOMPARE(AddressDetailRenew::numberMessageArguments(bare).value(QStringLiteral("roomId")),
+                 QVariant(QString()));
     }
 
     void closingRemovesTheController() {
-        AddressDetailRenew *page = openLoaded({{"contactSeq", 401}});
+        AddressDetailRenew *page = openLoaded({{QStringLiteral("contactSeq"), 401}});
         QVERIFY(page);
         QVERIFY(Get::isRegistered<AddressDetailRenewController>());
         QPointer<AddressDetailRenew> alive(page);

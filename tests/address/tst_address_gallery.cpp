@@ -54,7 +54,8 @@ private Q_SLOTS:
     }
 
     void registeredDetailWithAPlayingRow() {
-        AddressDetailRenew *page = f->openLoaded({{"contactSeq", 5000}, {"isModify", true}});
+        AddressDetailRenew *page =
+            f->openLoaded({{QStringLiteral("contactSeq"), 5000}, {QStringLiteral("isModify"), true}});
         QVERIFY(page);
         const auto &rows = page->controller()->recentList.rows();
         qsizetype index = -1;
@@ -71,7 +72,9 @@ private Q_SLOTS:
 
     void unregisteredDetail() {
         AddressDetailRenew *page =
-            f->openLoaded({{"contactSeq", 0}, {"phoneNumber", "01099990000"}, {"isModify", true}});
+            f->openLoaded({{QStringLiteral("contactSeq"), 0},
+                           {QStringLiteral("phoneNumber"), QStringLiteral("01099990000")},
+                           {QStringLiteral("isModify"), true}});
         QVERIFY(page);
         QVERIFY(gallery::save(&f->navigator, QStringLiteral("address_detail_unregistered"), 1200));
     }

@@ -64,7 +64,8 @@ private:
 
     ApiFixture &api() { return f->api; }
     AddressDetailRenew *openLoaded(qint64 contactSeq) {
-        return f->openLoaded({{"contactSeq", contactSeq}, {"isModify", true}});
+        return f->openLoaded(
+            {{QStringLiteral("contactSeq"), contactSeq}, {QStringLiteral("isModify"), true}});
     }
     QList<qint64> askedPages(const QString &path = busyPath) const {
         QList<qint64> pages;
@@ -198,7 +199,9 @@ private Q_SLOTS:
         const CallData row = page->controller()->recentList.rows()[index];
         tap(rowPart(page, index, "recentPlay"));
         QCOMPARE(pool.created.size(), 1);
-        QCOMPARE(pool.created.first()->calls, (QStringList{"loop off", "setSource " + record, "play"}));
+        QCOMPARE(pool.created.first()->calls,
+                 (QStringList{QStringLiteral("loop off"), QStringLiteral("setSource ") + record,
+                              QStringLiteral("play")}));
         pool.created.first()->finishLoading(reported);
         QCOMPARE(row.duration.value(), expected);
         QCOMPARE(textOfDuration(page, index), Util::convertTime(qint64(expected) / 1000));
@@ -264,12 +267,12 @@ private Q_SLOTS:
         auto *conversation = qobject_cast<MessageDetail *>(f->navigator.topPage());
         QVERIFY(conversation);
         const QVariantMap &a = conversation->controller()->arguments();
-        QCOMPARE(a.value("roomId").toString(), row.roomId.value_or(QString()));
-        QCOMPARE(a.value("contactSeq").toLongLong(), card.contactSeq);
-        QCOMPARE(a.value("contactName").toString(), row.contactName.value_or(QString()));
-        QCOMPARE(a.value("contactTypeDisplayName").toString(), row.getDisplayName());
-        QCOMPARE(a.value("opponentNumber").toString(), QStringLiteral("01023450002"));
-        const auto opponents = a.value("opponents").value<QList<ContactMobile>>();
+        QCOMPARE(a.value(QStringLiteral("roomId")).toString(), row.roomId.value_or(QString()));
+        QCOMPARE(a.value(QStringLiteral("contactSeq")).toLongLong(), card.contactSeq);
+        QCOMPARE(a.value(QStringLiteral("contactName")).toString(), row.contactName.value_or(QString()));
+        QCOMPARE(a.value(QStringLiteral("contactTypeDisplayName")).toString(), row.getDisplayName());
+        QCOMPARE(a.value(QStringLiteral("opponentNumber")).toString(), QStringLiteral("01023450002"));
+        const auto opponents = a.value(QStringLiteral("opponents")).value<QList<ContactMobile>>();
         QCOMPARE(opponents.size(), 1);
         const ContactMobile &to = opponents.first();
         QCOMPARE(to.contactMobile, row.opponentNumber);

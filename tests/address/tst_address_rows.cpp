@@ -114,15 +114,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("received");
         QTest::addColumn<bool>("firstPage");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("first page of one") << 3 << 1 << true << QStringList{"one"};
-        QTest::newRow("first page of three") << 0 << 3 << true << QStringList{"top", "middle", "bottom"};
-        QTest::newRow("later page of one")
-            << 3 << 1 << false << QStringList{"top", "middle", "middle", "bottom"};
+        QTest::newRow("first page of one") << 3 << 1 << true << QStringList{QStringLiteral("one")};
+        QTest::newRow("first page of three")
+            << 0 << 3 << true
+            << QStringList{QStringLiteral("top"), QStringLiteral("middle"), QStringLiteral("bottom")};
+        QTest::newRow("later page of one") << 3 << 1 << false
+                                           << QStringList{QStringLiteral("top"), QStringLiteral("middle"),
+                                                          QStringLiteral("middle"), QStringLiteral("bottom")};
         QTest::newRow("later page of three after one")
-            << 1 << 3 << false << QStringList{"middle", "middle", "middle", "bottom"};
+            << 1 << 3 << false
+            << QStringList{QStringLiteral("middle"), QStringLiteral("middle"), QStringLiteral("middle"),
+                           QStringLiteral("bottom")};
         QTest::newRow("empty first page") << 3 << 0 << true << QStringList{};
-        QTest::newRow("empty later page") << 2 << 0 << false << QStringList{"top", "bottom"};
-        QTest::newRow("later page on an empty list") << 0 << 2 << false << QStringList{"top", "bottom"};
+        QTest::newRow("empty later page")
+            << 2 << 0 << false << QStringList{QStringLiteral("top"), QStringLiteral("bottom")};
+        QTest::newRow("later page on an empty list")
+            << 0 << 2 << false << QStringList{QStringLiteral("top"), QStringLiteral("bottom")};
     }
     void markersOfFirstAndLaterPages() {
         QFETCH(int, shown);
@@ -239,16 +246,18 @@ private Q_SLOTS:
         school.contactType = QStringLiteral("STUDENT");
         school.isModify = false;
         school.contactSeq = 999; // the card's own number is not what the row passes
-        QTest::newRow("school student") << school
-                                        << QVariantMap{{"contactSeq", 401},
-                                                       {"contactSection", "SCHOOL"},
-                                                       {"contactType", "STUDENT"},
-                                                       {"isModify", false}};
+        QTest::newRow("school student")
+            << school
+            << QVariantMap{{QStringLiteral("contactSeq"), 401},
+                           {QStringLiteral("contactSection"), QStringLiteral("SCHOOL")},
+                           {QStringLiteral("contactType"), QStringLiteral("STUDENT")},
+                           {QStringLiteral("isModify"), false}};
         AddressData bare = card("정하은", QList<ContactMobile>{number(405, "0315551234")});
-        QTest::newRow("fields absent")
-            << bare
-            << QVariantMap{
-                   {"contactSeq", 405}, {"contactSection", ""}, {"contactType", ""}, {"isModify", true}};
+        QTest::newRow("fields absent") << bare
+                                       << QVariantMap{{QStringLiteral("contactSeq"), 405},
+                                                      {QStringLiteral("contactSection"), QStringLiteral("")},
+                                                      {QStringLiteral("contactType"), QStringLiteral("")},
+                                                      {QStringLiteral("isModify"), true}};
         QTest::newRow("no numbers opens nothing") << card("윤도윤", QList<ContactMobile>{}) << QVariantMap();
         QTest::newRow("number list absent opens nothing") << card("윤도윤", std::nullopt) << QVariantMap();
     }
@@ -332,19 +341,23 @@ private Q_SLOTS:
                                       << ""
                                       << "NORMAL"
                                       << "normal" << QVariantMap();
-        QTest::newRow("tab, own class") << "3학년 2반"
-                                        << ""
-                                        << "SCHOOL"
-                                        << "student" << QVariantMap{{"clazzInfo", "3학년 2반"}};
-        QTest::newRow("number, general") << ""
-                                         << "01099990000"
-                                         << "NORMAL"
-                                         << "normal" << QVariantMap{{"phoneNumber", "01099990000"}};
+        QTest::newRow("tab, own class")
+            << "3학년 2반"
+            << ""
+            << "SCHOOL"
+            << "student" << QVariantMap{{QStringLiteral("clazzInfo"), QStringLiteral("3학년 2반")}};
+        QTest::newRow("number, general")
+            << ""
+            << "01099990000"
+            << "NORMAL"
+            << "normal" << QVariantMap{{QStringLiteral("phoneNumber"), QStringLiteral("01099990000")}};
         QTest::newRow("number, own class")
             << "3학년 2반"
             << "01099990000"
             << "SCHOOL"
-            << "student" << QVariantMap{{"phoneNumber", "01099990000"}, {"clazzInfo", "3학년 2반"}};
+            << "student"
+            << QVariantMap{{QStringLiteral("phoneNumber"), QStringLiteral("01099990000")},
+                           {QStringLiteral("clazzInfo"), QStringLiteral("3학년 2반")}};
     }
     void addFormsGetTheirArguments() {
         QFETCH(QString, clazzInfo);
@@ -397,17 +410,20 @@ private Q_SLOTS:
         const std::optional<QVariantMap> normal = openedAt<AddressModifyNormal>(0);
         const std::optional<QVariantMap> studentForm = openedAt<AddressModifyStudent>(1);
         QVERIFY(normal && studentForm);
-        QCOMPARE(normal->keys(), (QStringList{"address", "groupName", "groupSeq", "groupType"}));
-        QCOMPARE(normal->value("groupName").toString(), QStringLiteral("학부모 상담"));
-        QCOMPARE(normal->value("groupSeq").toLongLong(), 203);
-        QCOMPARE(normal->value("groupType").toString(), QStringLiteral("GENERAL"));
-        QCOMPARE(normal->value("address").value<AddressData>().contactName, general.contactName);
-        QCOMPARE(studentForm->keys(), QStringList{"address"});
-        QCOMPARE(studentForm->value("address").value<AddressData>().contactName, student.contactName);
+        QCOMPARE(normal->keys(), (QStringList{QStringLiteral("address"), QStringLiteral("groupName"),
+                                              QStringLiteral("groupSeq"), QStringLiteral("groupType")}));
+        QCOMPARE(normal->value(QStringLiteral("groupName")).toString(), QStringLiteral("학부모 상담"));
+        QCOMPARE(normal->value(QStringLiteral("groupSeq")).toLongLong(), 203);
+        QCOMPARE(normal->value(QStringLiteral("groupType")).toString(), QStringLiteral("GENERAL"));
+        QCOMPARE(normal->value(QStringLiteral("address")).value<AddressData>().contactName,
+                 general.contactName);
+        QCOMPARE(studentForm->keys(), QStringList{QStringLiteral("address")});
+        QCOMPARE(studentForm->value(QStringLiteral("address")).value<AddressData>().contactName,
+                 student.contactName);
         // A general card without numbers has no first number to take the group from.
         const QVariantMap bareArguments = AddressOpeners::modifyNormalArguments(bare);
-        QCOMPARE(bareArguments.value("groupSeq").toLongLong(), 0);
-        QCOMPARE(bareArguments.value("groupType").toString(), QString());
+        QCOMPARE(bareArguments.value(QStringLiteral("groupSeq")).toLongLong(), 0);
+        QCOMPARE(bareArguments.value(QStringLiteral("groupType")).toString(), QString());
     }
 };
 

@@ -104,7 +104,8 @@ private Q_SLOTS:
         QVERIFY(!view()->emptyText()->isVisible());
         QCOMPARE(askedPages(), QList<qint64>{1});
         const RecordedRequest first = requests().first();
-        QCOMPARE(first.queryKeys(), (QStringList{"page", "size", "keyword"}));
+        QCOMPARE(first.queryKeys(),
+                 (QStringList{QStringLiteral("page"), QStringLiteral("size"), QStringLiteral("keyword")}));
         QCOMPARE(first.queryValue(QStringLiteral("size")), QStringLiteral("100"));
         QVERIFY(view()->builtRowCount() < view()->rowCount());
 
@@ -307,8 +308,9 @@ private Q_SLOTS:
             QVERIFY(!page->menuController()->isShowing());
             screenOpened();
         }
-        QCOMPARE(opened, (QStringList{"kinds [3학년 2반]", "search 0", "groups [][]", "addressDelete",
-                                      "groupManage"}));
+        QCOMPARE(opened, (QStringList{QStringLiteral("kinds [3학년 2반]"), QStringLiteral("search 0"),
+                                      QStringLiteral("groups [][]"), QStringLiteral("addressDelete"),
+                                      QStringLiteral("groupManage")}));
     }
 
     void afterSignOutTheControllerIsGoneAndALateReplyShowsNowhere() {

@@ -64,9 +64,9 @@ private Q_SLOTS:
         f = std::make_unique<AddressSearchFixture>(*ca);
         refreshed.clear();
         AddressServices set = AddressServices::instance();
-        set.refreshGroupDetail = [this] { refreshed << "groupDetail"; };
-        set.refreshGroupManage = [this] { refreshed << "groupManage"; };
-        set.refreshMessageList = [this] { refreshed << "messageList"; };
+        set.refreshGroupDetail = [this] { refreshed << QStringLiteral("groupDetail"); };
+        set.refreshGroupManage = [this] { refreshed << QStringLiteral("groupManage"); };
+        set.refreshMessageList = [this] { refreshed << QStringLiteral("messageList"); };
         hooks = std::make_unique<Scoped<AddressServices>>(std::move(set));
         AddressDelete::open();
         QVERIFY(page());
@@ -131,7 +131,8 @@ private Q_SLOTS:
         QVERIFY(f->settle());
         QCOMPARE(deletes().size(), 1);
         QCOMPARE(deletes().first().body, QByteArray(R"({"clazzSeq":[304,303]})"));
-        QCOMPARE(refreshed, (QStringList{"groupDetail", "groupManage", "messageList"}));
+        QCOMPARE(refreshed, (QStringList{QStringLiteral("groupDetail"), QStringLiteral("groupManage"),
+                                         QStringLiteral("messageList")}));
         auto *popup = qobject_cast<CommonPopup *>(f->navigator().topDialog());
         QVERIFY(popup);
         const int before = int(f->searches().size());

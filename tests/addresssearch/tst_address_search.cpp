@@ -190,7 +190,7 @@ private Q_SLOTS:
         for (const RecordedRequest &r : f->searches())
             if (r.queryValue(QStringLiteral("keyword")) == QStringLiteral("홍길동"))
                 pages << r.queryValue(QStringLiteral("page"));
-        QCOMPARE(pages, (QStringList{"1", "2", "3"}));
+        QCOMPARE(pages, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
         const QList<AddressData> &rows = controller()->list.rows();
         QCOMPARE(rows.first().viewType, ViewType::top);
         QCOMPARE(rows[100].viewType, ViewType::middle);
@@ -268,8 +268,9 @@ private Q_SLOTS:
         // The popup closed under one conversation.
         QVERIFY(!popup || !f->navigator().dialogOf(popup).isOpen());
         QCOMPARE(f->navigator().depth(), depth + 1);
-        QCOMPARE(conversation().value("opponentNumber").toString(), QStringLiteral("01034560002"));
-        QCOMPARE(conversation().value("contactName").toString(), QStringLiteral("최수아"));
+        QCOMPARE(conversation().value(QStringLiteral("opponentNumber")).toString(),
+                 QStringLiteral("01034560002"));
+        QCOMPARE(conversation().value(QStringLiteral("contactName")).toString(), QStringLiteral("최수아"));
     }
 
     void severalNumbersAskWhichOneAndDialOnlyTheLastTapped() {
@@ -312,8 +313,10 @@ private Q_SLOTS:
         const int depth = f->navigator().depth();
         AddressSearchFixture::tap(dialogChild("chooserDone"));
         QCOMPARE(f->navigator().depth(), depth + 1);
-        QCOMPARE(conversation().value("contactTypeDisplayName").toString(), QStringLiteral("어머니"));
-        QCOMPARE(conversation().value("opponentNumber").toString(), QStringLiteral("01023450002"));
+        QCOMPARE(conversation().value(QStringLiteral("contactTypeDisplayName")).toString(),
+                 QStringLiteral("어머니"));
+        QCOMPARE(conversation().value(QStringLiteral("opponentNumber")).toString(),
+                 QStringLiteral("01023450002"));
     }
 
     void popupControllerLastsUntilTheSessionEnds() {

@@ -113,7 +113,10 @@ private Q_SLOTS:
         QCOMPARE(Preference::instance().getGroupSeq(), 203);
         QCOMPARE(Preference::instance().getGroupName(), QStringLiteral("학부모 상담"));
         QCOMPARE(f->server().requestsTo(AddressSearchFixture::listPath).size(), 1);
-        QCOMPARE(f->server().requestsTo(AddressSearchFixture::listPath).first().queryValue("groupSeq"),
+        QCOMPARE(f->server()
+                     .requestsTo(AddressSearchFixture::listPath)
+                     .first()
+                     .queryValue(QStringLiteral("groupSeq")),
                  QStringLiteral("203"));
         QCOMPARE(tab->list.page(), 1);
         QCOMPARE(tab->list.rows().size(), 1);
@@ -169,7 +172,7 @@ private Q_SLOTS:
             QCOMPARE(r.queryValue(QStringLiteral("groupSeq")), QString::number(generatedGroup));
             pages << r.queryValue(QStringLiteral("page"));
         }
-        QCOMPARE(pages, (QStringList{"1", "2"}));
+        QCOMPARE(pages, (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
     }
 
     void cardsWithSeveralNumbersGiveTheirFirst() {
@@ -181,7 +184,7 @@ private Q_SLOTS:
         QStringList first;
         for (const ContactMobile &n : handed.first().first)
             first << n.contactMobile.value_or(QString());
-        QCOMPARE(first, (QStringList{"01023450001", "01023450011"}));
+        QCOMPARE(first, (QStringList{QStringLiteral("01023450001"), QStringLiteral("01023450011")}));
     }
 
     void chooserControllerLastsUntilTheSessionEnds() {

@@ -289,14 +289,17 @@ private Q_SLOTS:
         QVERIFY(conversation1 && conversation2 && detail1 && detail2);
 
         const QVariantMap &c1 = *conversation1;
-        QCOMPARE(c1.keys(), (QStringList{"contactName", "contactSeq", "contactTypeDisplayName",
-                                         "opponentNumber", "opponents", "roomId"}));
-        QCOMPARE(c1.value("roomId").toString(), QStringLiteral("room-7"));
-        QCOMPARE(c1.value("contactSeq").toLongLong(), 7);
-        QCOMPARE(c1.value("contactName").toString(), QStringLiteral("김민준"));
-        QCOMPARE(c1.value("contactTypeDisplayName").toString(), QStringLiteral("민준 어머니"));
-        QCOMPARE(c1.value("opponentNumber").toString(), QStringLiteral("01023450002"));
-        const auto opponents = c1.value("opponents").value<QList<ContactMobile>>();
+        QCOMPARE(c1.keys(),
+                 (QStringList{QStringLiteral("contactName"), QStringLiteral("contactSeq"),
+                              QStringLiteral("contactTypeDisplayName"), QStringLiteral("opponentNumber"),
+                              QStringLiteral("opponents"), QStringLiteral("roomId")}));
+        QCOMPARE(c1.value(QStringLiteral("roomId")).toString(), QStringLiteral("room-7"));
+        QCOMPARE(c1.value(QStringLiteral("contactSeq")).toLongLong(), 7);
+        QCOMPARE(c1.value(QStringLiteral("contactName")).toString(), QStringLiteral("김민준"));
+        QCOMPARE(c1.value(QStringLiteral("contactTypeDisplayName")).toString(),
+                 QStringLiteral("민준 어머니"));
+        QCOMPARE(c1.value(QStringLiteral("opponentNumber")).toString(), QStringLiteral("01023450002"));
+        const auto opponents = c1.value(QStringLiteral("opponents")).value<QList<ContactMobile>>();
         QCOMPARE(opponents.size(), 1);
         QCOMPARE(opponents[0].contactMobile, std::optional<QString>(QStringLiteral("01023450002")));
         QCOMPARE(opponents[0].contactSeq, 7);
@@ -305,19 +308,20 @@ private Q_SLOTS:
 
         // Absent texts: the empty text where the conversation needs one, the nickname's fallback.
         const QVariantMap &c2 = *conversation2;
-        QCOMPARE(c2.value("roomId"), QVariant(QString()));
-        QCOMPARE(c2.value("opponentNumber"), QVariant(QString()));
-        QVERIFY(c2.value("contactName").isNull());
-        QCOMPARE(c2.value("contactTypeDisplayName").toString(), QStringLiteral("휴대폰"));
+        QCOMPARE(c2.value(QStringLiteral("roomId")), QVariant(QString()));
+        QCOMPARE(c2.value(QStringLiteral("opponentNumber")), QVariant(QString()));
+        QVERIFY(c2.value(QStringLiteral("contactName")).isNull());
+        QCOMPARE(c2.value(QStringLiteral("contactTypeDisplayName")).toString(), QStringLiteral("휴대폰"));
 
         const QVariantMap &d1 = *detail1;
-        QCOMPARE(d1.keys(), (QStringList{"contactSeq", "groupSection", "isModify", "phoneNumber"}));
-        QCOMPARE(d1.value("contactSeq").toLongLong(), 7);
-        QCOMPARE(d1.value("phoneNumber").toString(), QStringLiteral("01023450002"));
-        QCOMPARE(d1.value("groupSection").toString(), QStringLiteral("SCHOOL"));
-        QCOMPARE(d1.value("isModify"), QVariant(true));
-        QCOMPARE(detail2->value("contactSeq").toLongLong(), 0);
-        QVERIFY(detail2->value("phoneNumber").isNull());
+        QCOMPARE(d1.keys(), (QStringList{QStringLiteral("contactSeq"), QStringLiteral("groupSection"),
+                                         QStringLiteral("isModify"), QStringLiteral("phoneNumber")}));
+        QCOMPARE(d1.value(QStringLiteral("contactSeq")).toLongLong(), 7);
+        QCOMPARE(d1.value(QStringLiteral("phoneNumber")).toString(), QStringLiteral("01023450002"));
+        QCOMPARE(d1.value(QStringLiteral("groupSection")).toString(), QStringLiteral("SCHOOL"));
+        QCOMPARE(d1.value(QStringLiteral("isModify")), QVariant(true));
+        QCOMPARE(detail2->value(QStringLiteral("contactSeq")).toLongLong(), 0);
+        QVERIFY(detail2->value(QStringLiteral("phoneNumber")).isNull());
     }
 
     void headerOpensTheSearchAndAllRecordings() {

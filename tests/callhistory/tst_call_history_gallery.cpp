@@ -36,7 +36,8 @@ private:
         r.opponentNumber = number;
         r.callType = type;
         r.callCount = count;
-        r.callTime = Clock::current().now().date().addDays(-daysAgo).toString("yyyy-MM-dd ") + time;
+        r.callTime =
+            Clock::current().now().date().addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd ")) + time;
         return r;
     }
 
@@ -49,16 +50,22 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { g.reset(); }
 
-    void emptyTab() { check("call_history_empty"); }
+    void emptyTab() { check(QStringLiteral("call_history_empty")); }
 
     void severalDaysWithAnOpenStrip() {
         QList<CallData> calls{
-            row(11, "김민준", "01023450002", "RECV", 0, "09:12:30", 3),
-            row(0, {}, "01099998888", "MISSED", 0, "08:40:05"),
-            row(12, "이서연", "01034560001", "SEND", 1, "17:20:00"),
-            row(0, {}, "0212345678", "REJECT", 1, "13:02:44", 2),
-            row(13, "박지호", "01034560002", "NOT_CONNECTED", 1, "10:31:10"),
-            row(14, "최유나", "01045670001", "RECV", 3, "19:45:00"),
+            row(11, QStringLiteral("김민준"), QStringLiteral("01023450002"), QStringLiteral("RECV"), 0,
+                QStringLiteral("09:12:30"), 3),
+            row(0, {}, QStringLiteral("01099998888"), QStringLiteral("MISSED"), 0,
+                QStringLiteral("08:40:05")),
+            row(12, QStringLiteral("이서연"), QStringLiteral("01034560001"), QStringLiteral("SEND"), 1,
+                QStringLiteral("17:20:00")),
+            row(0, {}, QStringLiteral("0212345678"), QStringLiteral("REJECT"), 1, QStringLiteral("13:02:44"),
+                2),
+            row(13, QStringLiteral("박지호"), QStringLiteral("01034560002"), QStringLiteral("NOT_CONNECTED"),
+                1, QStringLiteral("10:31:10")),
+            row(14, QStringLiteral("최유나"), QStringLiteral("01045670001"), QStringLiteral("RECV"), 3,
+                QStringLiteral("19:45:00")),
         };
         calls[0].contactNickname = QStringLiteral("민준 어머니");
         calls[2].sttSummarization = QStringLiteral("체험학습 신청서 제출 일정 문의");
@@ -68,14 +75,14 @@ private Q_SLOTS:
         QVERIFY(c);
         c->list.rows.update([&rows](QList<CallData> &list) { list = rows; });
         c->toggleStrip(1);
-        check("call_history_days");
+        check(QStringLiteral("call_history_days"));
     }
 
     void filterDialog() {
         Get::existing<PageCallController>()->callType.set(QStringLiteral("MISSED"));
         g->home->findChild<PageCall *>()->showFilter();
         QTRY_VERIFY(g->navigator->topDialog());
-        check("call_history_filter");
+        check(QStringLiteral("call_history_filter"));
     }
 };
 

@@ -142,7 +142,10 @@ private Q_SLOTS:
                 markers << row.viewType;
         }
         QCOMPARE(headers, 1);
-        QCOMPARE(markers, (QStringList{"top", "middle", "middle", "middle", "middle", "middle", "bottom"}));
+        QCOMPARE(markers,
+                 (QStringList{QStringLiteral("top"), QStringLiteral("middle"), QStringLiteral("middle"),
+                              QStringLiteral("middle"), QStringLiteral("middle"), QStringLiteral("middle"),
+                              QStringLiteral("bottom")}));
         // The cards on screen draw those markers.
         for (int i = 0; i < view()->builtRowCount(); ++i)
             if (auto *card = qobject_cast<CallListItem *>(view()->rowWidget(i)))

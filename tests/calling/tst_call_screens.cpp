@@ -120,17 +120,17 @@ private Q_SLOTS:
         incoming(QStringLiteral("01099998888"));
         QWidget *page = f.navigator->topPage();
         QCOMPARE(page->objectName(), QStringLiteral("softphoneCallInputPage"));
-        QCOMPARE(textOf(page, "callStatus"), QStringLiteral("전화가 왔습니다."));
-        QCOMPARE(textOf(page, "callNumber"), QStringLiteral("010-9999-8888"));
-        QCOMPARE(textOf(page, "callName"), QStringLiteral("미등록 연락처"));
-        QCOMPARE(textOf(page, "callNickname"), QStringLiteral("<hidden>"));
+        QCOMPARE(textOf(page, QStringLiteral("callStatus")), QStringLiteral("전화가 왔습니다."));
+        QCOMPARE(textOf(page, QStringLiteral("callNumber")), QStringLiteral("010-9999-8888"));
+        QCOMPARE(textOf(page, QStringLiteral("callName")), QStringLiteral("미등록 연락처"));
+        QCOMPARE(textOf(page, QStringLiteral("callNickname")), QStringLiteral("<hidden>"));
         marvik::data::ContactMobile contact;
         contact.contactSeq = 42;
         contact.contactName = QStringLiteral("김민수");
         contact.contactNickname = QStringLiteral("민수 아버지");
         f.server->answerLookup(contact);
-        QCOMPARE(textOf(page, "callName"), QStringLiteral("김민수"));
-        QCOMPARE(textOf(page, "callNickname"), QStringLiteral("민수 아버지"));
+        QCOMPARE(textOf(page, QStringLiteral("callName")), QStringLiteral("김민수"));
+        QCOMPARE(textOf(page, QStringLiteral("callNickname")), QStringLiteral("민수 아버지"));
     }
 
     void rejectSends603AndClosesTheScreen() {
@@ -140,7 +140,7 @@ private Q_SLOTS:
             f.navigator->topPage()->findChild<SoftphoneCallButton *>(QStringLiteral("rejectButton"));
         QCOMPARE(reject->cursor().shape(), Qt::PointingHandCursor);
         QTest::mouseClick(reject, Qt::LeftButton);
-        QCOMPARE(f.agent()->log, QStringList{"hangup 603 -> 603"});
+        QCOMPARE(f.agent()->log, QStringList{QStringLiteral("hangup 603 -> 603")});
         QCOMPARE(f.navigator->depth(), 1);
     }
 
@@ -155,12 +155,12 @@ private Q_SLOTS:
         QWidget *calling = f.navigator->topPage();
         QCOMPARE(calling->objectName(), QStringLiteral("softphoneCallingPage"));
         QCOMPARE(f.navigator->pageAt(1)->objectName(), QStringLiteral("softphoneCallInputPage"));
-        QCOMPARE(textOf(calling, "callNumber"), QStringLiteral("1588"));
-        QCOMPARE(textOf(calling, "callStatus"), QStringLiteral("전화 발신중입니다"));
+        QCOMPARE(textOf(calling, QStringLiteral("callNumber")), QStringLiteral("1588"));
+        QCOMPARE(textOf(calling, QStringLiteral("callStatus")), QStringLiteral("전화 발신중입니다"));
         f.agent()->emitState(call, Kind::Confirmed);
-        QCOMPARE(textOf(calling, "callStatus"), QStringLiteral("00:00"));
+        QCOMPARE(textOf(calling, QStringLiteral("callStatus")), QStringLiteral("00:00"));
         f.clock->clock.advance(65000);
-        QCOMPARE(textOf(calling, "callStatus"), QStringLiteral("01:05"));
+        QCOMPARE(textOf(calling, QStringLiteral("callStatus")), QStringLiteral("01:05"));
     }
 
     void micButtonTogglesItsPictureAtOnce() {
@@ -173,7 +173,8 @@ private Q_SLOTS:
         QCOMPARE(mic->imagePath(), QStringLiteral("assets/icons/lightmode/softphone_mic_off.png"));
         QTest::mouseClick(mic, Qt::LeftButton);
         QCOMPARE(mic->imagePath(), QStringLiteral("assets/icons/lightmode/softphone_mic_on.png"));
-        QCOMPARE(f.agent()->log.mid(f.agent()->log.size() - 2), QStringList({"mute", "unmute"}));
+        QCOMPARE(f.agent()->log.mid(f.agent()->log.size() - 2),
+                 QStringList({QStringLiteral("mute"), QStringLiteral("unmute")}));
         auto *hangup =
             f.navigator->topPage()->findChild<SoftphoneCallButton *>(QStringLiteral("hangupButton"));
         QCOMPARE(mic->height(), hangup->height());

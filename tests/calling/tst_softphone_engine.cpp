@@ -37,11 +37,12 @@ private Q_SLOTS:
         QCOMPARE(e->elapsed(), QStringLiteral("00:00"));
         QCOMPARE(e->callerPictureUrl(),
                  QStringLiteral("https://web.example.test/web/pc/img/callprofile.png"));
-        QCOMPARE(e->wsExtraHeaders.value("Origin"), QStringLiteral("softphone.example.test"));
-        QCOMPARE(e->wsExtraHeaders.value("Host"), QStringLiteral("softphone.example.test:15568"));
+        QCOMPARE(e->wsExtraHeaders.value(QStringLiteral("Origin")), QStringLiteral("softphone.example.test"));
+        QCOMPARE(e->wsExtraHeaders.value(QStringLiteral("Host")),
+                 QStringLiteral("softphone.example.test:15568"));
         QCOMPARE(e->wsExtraHeaders.size(), 2);
-        QCOMPARE(e->cancelOptions.value("status_code"), 200);
-        QCOMPARE(e->declineOptions.value("status_code"), 603);
+        QCOMPARE(e->cancelOptions.value(QStringLiteral("status_code")), 200);
+        QCOMPARE(e->declineOptions.value(QStringLiteral("status_code")), 603);
         QVERIFY(!e->listening());
         QVERIFY(Get::existing<DialController>());
         QCOMPARE(f.players.created.size(), 2);
@@ -55,9 +56,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("listens");
         QTest::addColumn<QString>("number");
         QTest::newRow("full account") << QStringList() << true << "07070001234";
-        QTest::newRow("no number") << QStringList{"softphone_number"} << false << "";
-        QTest::newRow("no address: stops at it") << QStringList{"wss_url"} << false << "07070001234";
-        QTest::newRow("no domain") << QStringList{"sip_uri"} << false << "07070001234";
+        QTest::newRow("no number") << QStringList{QStringLiteral("softphone_number")} << false << "";
+        QTest::newRow("no address: stops at it")
+            << QStringList{QStringLiteral("wss_url")} << false << "07070001234";
+        QTest::newRow("no domain") << QStringList{QStringLiteral("sip_uri")} << false << "07070001234";
     }
     void initSoftphone() {
         QFETCH(QStringList, dropped);
@@ -85,7 +87,7 @@ private Q_SLOTS:
         f.clock->clock.advance(199);
         QVERIFY(f.agent()->log.isEmpty());
         f.clock->clock.advance(1);
-        QCOMPARE(f.agent()->log, listens ? QStringList{"start"} : QStringList());
+        QCOMPARE(f.agent()->log, listens ? QStringList{QStringLiteral("start")} : QStringList());
         QCOMPARE(f.agent()->hasListener(f.engine()), listens);
     }
 
@@ -106,7 +108,9 @@ private Q_SLOTS:
         record.softphone_password = QStringLiteral("pw");
         record.wss_url = QStringLiteral("wss://a.test/ws");
         const SoftphoneAccount account = SoftphoneController::accountFromRecord(record);
-        QCOMPARE(account.keys(), QStringList({"softphone_number", "softphone_password", "wss_url"}));
+        QCOMPARE(account.keys(),
+                 QStringList({QStringLiteral("softphone_number"), QStringLiteral("softphone_password"),
+                              QStringLiteral("wss_url")}));
         // The record without "sip_uri" stops the set-up there: no listening.
         f.engine()->initSoftphone(account);
         QVERIFY(!f.engine()->listening());
@@ -119,7 +123,7 @@ private Q_SLOTS:
         f.engine()->initSoftphone(empty);
         QVERIFY(f.engine()->listening());
         QCOMPARE(f.engine()->sipNumber(), QStringLiteral("07070001234"));
-        QCOMPARE(SoftphoneController::savedAccount()->value("softphone_number"),
+        QCOMPARE(SoftphoneController::savedAccount()->value(QStringLiteral("softphone_number")),
                  QStringLiteral("07070001234"));
     }
 
@@ -140,15 +144,16 @@ private Q_SLOTS:
         QVERIFY(f.agent()->settings);
         const SoftphoneAgentSettings s = *f.agent()->settings;
         QCOMPARE(s.webSocketUrl, QStringLiteral("wss://sip.example.test:7443/ws"));
-        QCOMPARE(s.extraHeaders.value("Host"), QStringLiteral("softphone.example.test:15568"));
+        QCOMPARE(s.extraHeaders.value(QStringLiteral("Host")),
+                 QStringLiteral("softphone.example.test:15568"));
         QCOMPARE(s.webSocketUserAgent, QStringLiteral("marvik"));
         QCOMPARE(s.uri, QStringLiteral("07070001234@sip.example.test"));
         QCOMPARE(s.authorizationUser, QStringLiteral("07070001234"));
         QCOMPARE(s.password, QStringLiteral("s3cret-Pw"));
         QCOMPARE(s.displayName, displayName);
         QCOMPARE(s.userAgent, QStringLiteral("marvik SIP Client v1.0.1"));
-        QCOMPARE(s.iceServers,
-                 QStringList({"stun:stun-a.example.test:19302", "stun:stun-b.example.test:19302"}));
+        QCOMPARE(s.iceServers, QStringList({QStringLiteral("stun:stun-a.example.test:19302"),
+                                            QStringLiteral("stun:stun-b.example.test:19302")}));
 
         QCOMPARE(f.server->logs.size(), 1);
         const QStringList sent = f.server->logs.first();
@@ -173,14 +178,14 @@ private Q_SLOTS:
         setConsoleSink({});
         QVERIFY(!f.agent()->log.contains(QStringLiteral("start")));
         QVERIFY(f.server->logs.isEmpty());
-        QVERIFY(console.join('\n').contains(QStringLiteral("no SIP account")));
+        QVERIFY(console.join(QLatin1Char('\n')).contains(QStringLiteral("no SIP account")));
     }
 
     void startingTwiceKeepsOneListener() {
         f.listen();
         f.engine()->startListen();
         f.clock->clock.advance(200);
-        QCOMPARE(f.agent()->log, QStringList{"start"});
+        QCOMPARE(f.agent()->log, QStringList{QStringLiteral("start")});
         QSignalSpy messages(f.engine(), &SoftphoneController::newMessageArrived);
         f.agent()->emitMessage({QStringLiteral("0101"), QStringLiteral("hi")});
         QCOMPARE(messages.size(), 1);
@@ -213,7 +218,7 @@ private Q_SLOTS:
         const int focuses = f.focusCount();
         f.engine()->closeListen();
         f.processEvents();
-        QCOMPARE(f.agent()->log, QStringList({"unregister", "stop"}));
+        QCOMPARE(f.agent()->log, QStringList({QStringLiteral("unregister"), QStringLiteral("stop")}));
         QCOMPARE(f.navigator->depth(), 1);
         QVERIFY(!f.engine()->listening());
         QVERIFY(!f.engine()->currentCall());
@@ -243,8 +248,9 @@ private Q_SLOTS:
         QCOMPARE(f.focusCount(), 1);
         QCOMPARE(f.server->lookups.size(), 1);
         QCOMPARE(f.server->lookups.first().number, QStringLiteral("01099998888"));
-        const QStringList ring{"setSource https://web.example.test/web/pc/wav/face_talk_wait_0.wav",
-                               "loop on", "play"};
+        const QStringList ring{
+            QStringLiteral("setSource https://web.example.test/web/pc/wav/face_talk_wait_0.wav"),
+            QStringLiteral("loop on"), QStringLiteral("play")};
         QCOMPARE(f.ring()->calls, sound ? ring : QStringList());
 
         marvik::data::ContactMobile contact;
@@ -278,7 +284,7 @@ private Q_SLOTS:
         if (windowShown)
             f.processEvents();
         QTRY_COMPARE(f.ring()->calls.value(2), QStringLiteral("play"));
-        QCOMPARE(f.agent()->prepared, QStringList{"01099998888"});
+        QCOMPARE(f.agent()->prepared, QStringList{QStringLiteral("01099998888")});
         QCOMPARE(f.ring()->calls.count(QStringLiteral("play")), 1);
     }
 
@@ -315,7 +321,7 @@ private Q_SLOTS:
         f.clock->clock.advance(1999);
         QVERIFY(f.neighbourLog.isEmpty());
         f.clock->clock.advance(1);
-        QCOMPARE(f.neighbourLog, QStringList{"reloadCallHistory"});
+        QCOMPARE(f.neighbourLog, QStringList{QStringLiteral("reloadCallHistory")});
     }
 
     void silentCallIsRejectedAtProgress() {
@@ -327,7 +333,7 @@ private Q_SLOTS:
         QCOMPARE(f.server->lookups.size(), 1); // the lookup still runs
         QVERIFY(f.agent()->log.isEmpty());
         f.agent()->emitState(call, Kind::Progress);
-        QCOMPARE(f.agent()->log, QStringList{"hangup none -> 480"});
+        QCOMPARE(f.agent()->log, QStringList{QStringLiteral("hangup none -> 480")});
     }
 
     void logoutHeaderSignsOutTwoSecondsLater() {
@@ -342,9 +348,9 @@ private Q_SLOTS:
         f.clock->clock.advance(1);
         f.processEvents();
         QVERIFY(!f.engine()->listening());
-        QCOMPARE(f.agent()->log, QStringList({"unregister", "stop"}));
+        QCOMPARE(f.agent()->log, QStringList({QStringLiteral("unregister"), QStringLiteral("stop")}));
         QVERIFY(f.preference->getUserId().isEmpty());
-        QCOMPARE(f.neighbourLog, QStringList{"resetIntro"});
+        QCOMPARE(f.neighbourLog, QStringList{QStringLiteral("resetIntro")});
         QCOMPARE(f.navigator->depth(), 1);
         QCOMPARE(topPageName(), QStringLiteral("intro"));
         QCOMPARE(f.topPopupMessage(),
@@ -375,7 +381,7 @@ private Q_SLOTS:
         QCOMPARE(f.engine()->elapsed(), QStringLiteral("00:00"));
         QVERIFY(!f.engine()->hasCallClock());
         f.clock->clock.advance(2000);
-        QCOMPARE(f.neighbourLog, QStringList{"reloadCallHistory"});
+        QCOMPARE(f.neighbourLog, QStringList{QStringLiteral("reloadCallHistory")});
     }
 
     void acceptWithoutMicrophoneKeepsRinging() {
@@ -384,7 +390,7 @@ private Q_SLOTS:
         f.agent()->microphone = nullptr;
         f.engine()->handleAccept();
         QTRY_COMPARE(f.topPopupMessage(), QStringLiteral("마이크 장치가 감지되지 않았습니다."));
-        QVERIFY(!f.agent()->log.join(',').contains(QStringLiteral("answer")));
+        QVERIFY(!f.agent()->log.join(QLatin1Char(',')).contains(QStringLiteral("answer")));
         QCOMPARE(f.ring()->calls.last(), QStringLiteral("play"));
         QCOMPARE(topPageName(), QStringLiteral("softphoneCallInputPage"));
     }
@@ -488,10 +494,11 @@ private Q_SLOTS:
         f.listen();
         f.engine()->call(QStringLiteral("01055556666"));
         QCOMPARE(f.server->lookups.size(), 1);
-        QTRY_COMPARE(f.agent()->log, QStringList({"openMicrophone", "call 01055556666"}));
+        QTRY_COMPARE(f.agent()->log,
+                     QStringList({QStringLiteral("openMicrophone"), QStringLiteral("call 01055556666")}));
         QCOMPARE(f.engine()->callDirection(), std::optional(SoftphoneCallType::send));
         QCOMPARE(Get::existing<DialController>()->number(), QStringLiteral("01055556666"));
-        QCOMPARE(f.neighbourLog, QStringList{"clearDialPad"});
+        QCOMPARE(f.neighbourLog, QStringList{QStringLiteral("clearDialPad")});
         QCOMPARE(f.navigator->depth(), 1); // the first event opens the screen
         ScriptedCall *call = f.agent()->newCall(QStringLiteral("01055556666"), SoftphoneControl::None, true);
         f.agent()->emitState(call, Kind::Initiated);
@@ -510,7 +517,7 @@ private Q_SLOTS:
                      QStringLiteral("사운드(재생/녹음) 장치가 없습니다.\n사운드 장치를 확인하세요."));
         QCOMPARE(f.launcher->calls.size(), 1);
         QCOMPARE(f.launcher->calls.first().operation, QStringLiteral("openSoundSettings"));
-        QCOMPARE(f.agent()->log, QStringList{"openMicrophone"});
+        QCOMPARE(f.agent()->log, QStringList{QStringLiteral("openMicrophone")});
         QVERIFY(!f.engine()->callDirection().has_value());
     }
 
@@ -525,7 +532,9 @@ private Q_SLOTS:
         f.agent()->callAnswers = {false, retryWorks};
         f.engine()->call(QStringLiteral("01055556666"));
         QTRY_VERIFY(f.agent()->log.contains(QStringLiteral("call 01055556666")));
-        QCOMPARE(f.agent()->log, QStringList({"openMicrophone", "call 01055556666", "unregister", "stop"}));
+        QCOMPARE(f.agent()->log,
+                 QStringList({QStringLiteral("openMicrophone"), QStringLiteral("call 01055556666"),
+                              QStringLiteral("unregister"), QStringLiteral("stop")}));
         QVERIFY(f.engine()->listening());
         QCOMPARE(f.engine()->callDirection(), std::optional(SoftphoneCallType::send));
         f.clock->clock.advance(200);
@@ -533,8 +542,10 @@ private Q_SLOTS:
         f.clock->clock.advance(799);
         QCOMPARE(f.agent()->log.count(QStringLiteral("call 01055556666")), 1);
         f.clock->clock.advance(1);
-        QCOMPARE(f.agent()->log, QStringList({"openMicrophone", "call 01055556666", "unregister", "stop",
-                                              "start", "call 01055556666"}));
+        QCOMPARE(f.agent()->log,
+                 QStringList({QStringLiteral("openMicrophone"), QStringLiteral("call 01055556666"),
+                              QStringLiteral("unregister"), QStringLiteral("stop"), QStringLiteral("start"),
+                              QStringLiteral("call 01055556666")}));
         f.clock->clock.advance(5000);
         QCOMPARE(f.agent()->log.count(QStringLiteral("call 01055556666")), 2); // once only
         QCOMPARE(f.engine()->callDirection().has_value(), retryWorks);
@@ -556,7 +567,7 @@ private Q_SLOTS:
         QVERIFY(f.engine()->micMuted());
         f.engine()->toggleMic();
         QVERIFY(!f.engine()->micMuted());
-        QCOMPARE(f.agent()->log, QStringList({"mute", "unmute"}));
+        QCOMPARE(f.agent()->log, QStringList({QStringLiteral("mute"), QStringLiteral("unmute")}));
     }
 
     void lateLookupOfAnEndedCallIsDropped() {
@@ -576,7 +587,7 @@ private Q_SLOTS:
         f.engine()->windowPopUPNoti();
         f.processEvents();
         QCOMPARE(f.focusCount(), 2);
-        QCOMPARE(f.hostRequests, QStringList({"SetNewMsg", "SetNewMsg"}));
+        QCOMPARE(f.hostRequests, QStringList({QStringLiteral("SetNewMsg"), QStringLiteral("SetNewMsg")}));
     }
 
     void noticeClickIsInstalledBySetUp() {
@@ -597,7 +608,7 @@ private Q_SLOTS:
         f.agent()->log.clear();
         ScriptedCall *second = incoming(QStringLiteral("01022220000"));
         QCOMPARE(f.engine()->currentCall(), first);
-        QCOMPARE(f.agent()->log, QStringList{"hangup 486 -> 486"});
+        QCOMPARE(f.agent()->log, QStringList{QStringLiteral("hangup 486 -> 486")});
         QCOMPARE(topPageName(), QStringLiteral("softphoneCallingPage"));
         QCOMPARE(f.navigator->depth(), 3);
         f.agent()->emitState(second, Kind::Failed);

@@ -179,13 +179,16 @@ private Q_SLOTS:
         QFETCH(bool, unreadable);
         ScriptedList<CallData> s(PageMerges::byDay<CallData>());
         s.list.reload();
-        s.answer(0, QList<CallData>{callAt("2024-03-02 10:00:00"), callAt("2024-03-02 09:00:00")}, 2);
+        s.answer(0,
+                 QList<CallData>{callAt(QStringLiteral("2024-03-02 10:00:00")),
+                                 callAt(QStringLiteral("2024-03-02 09:00:00"))},
+                 2);
         const QList<CallData> before = s.list.rows();
         QCOMPARE(before.size(), 3);
 
         s.list.loadNext();
         if (unreadable)
-            s.answer(1, QList<CallData>{callAt("2024-03-01 10:00:00"), CallData{}}, 2);
+            s.answer(1, QList<CallData>{callAt(QStringLiteral("2024-03-01 10:00:00")), CallData{}}, 2);
         else
             s.pending[1].failed();
         QCOMPARE(s.list.page(), 1);
@@ -195,7 +198,7 @@ private Q_SLOTS:
 
         s.list.loadNext();
         QCOMPARE(s.pagesAsked(), (QList<qint64>{1, 2, 2}));
-        s.answer(2, QList<CallData>{callAt("2024-03-01 10:00:00")}, 2);
+        s.answer(2, QList<CallData>{callAt(QStringLiteral("2024-03-01 10:00:00"))}, 2);
         QCOMPARE(s.list.page(), 2);
         QCOMPARE(s.list.rows().size(), 5);
     }
@@ -248,7 +251,7 @@ private Q_SLOTS:
         QFETCH(bool, byDay);
         ScriptedList<CallData> s(byDay ? PageMerges::byDay<CallData>() : PageMerges::append<CallData>());
         s.list.reload();
-        s.answer(0, QList<CallData>{callAt("2024-03-02 10:00:00")}, 3);
+        s.answer(0, QList<CallData>{callAt(QStringLiteral("2024-03-02 10:00:00"))}, 3);
         const qsizetype size = s.list.rows().size();
         QCOMPARE(size, byDay ? 2 : 1);
         s.list.loadNext();
@@ -263,13 +266,21 @@ private Q_SLOTS:
     void dayGroupingJoinsTheSeam() {
         ScriptedList<CallData> s(PageMerges::byDay<CallData>());
         s.list.reload();
-        s.answer(0, QList<CallData>{callAt("2024-03-02 10:00:00"), callAt("2024-03-01 12:00:00")}, 2);
+        s.answer(0,
+                 QList<CallData>{callAt(QStringLiteral("2024-03-02 10:00:00")),
+                                 callAt(QStringLiteral("2024-03-01 12:00:00"))},
+                 2);
         s.list.loadNext();
-        s.answer(1, QList<CallData>{callAt("2024-03-01 08:00:00"), callAt("2024-02-29 08:00:00")}, 2);
+        s.answer(1,
+                 QList<CallData>{callAt(QStringLiteral("2024-03-01 08:00:00")),
+                                 callAt(QStringLiteral("2024-02-29 08:00:00"))},
+                 2);
         QStringList markers;
         for (const CallData &row : s.list.rows())
             markers << row.viewType;
-        QCOMPARE(markers, (QStringList{"date", "one", "date", "top", "bottom", "date", "one"}));
+        QCOMPARE(markers, (QStringList{QStringLiteral("date"), QStringLiteral("one"), QStringLiteral("date"),
+                                       QStringLiteral("top"), QStringLiteral("bottom"),
+                                       QStringLiteral("date"), QStringLiteral("one")}));
     }
 
     // ---- the view ----
@@ -405,10 +416,13 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         bindPagedList(&view, s.list);
         s.list.reload();
-        s.answer(0, QList<CallData>{callAt("2024-03-02 10:00:00"), callAt("2024-03-01 12:00:00")}, 2);
+        s.answer(0,
+                 QList<CallData>{callAt(QStringLiteral("2024-03-02 10:00:00")),
+                                 callAt(QStringLiteral("2024-03-01 12:00:00"))},
+                 2);
         QWidget *untouched = view.rowWidget(1);
         s.list.loadNext();
-        s.answer(1, QList<CallData>{callAt("2024-03-01 08:00:00")}, 2);
+        s.answer(1, QList<CallData>{callAt(QStringLiteral("2024-03-01 08:00:00"))}, 2);
         QCOMPARE(view.rowWidget(1), untouched);
         // The day running on across the seam: its first row is drawn as the card's top now.
         QCOMPARE(static_cast<CustomText *>(view.rowWidget(3))->text(), QStringLiteral("top"));

@@ -109,7 +109,9 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("after");
         QTest::addColumn<QString>("popup");
         const QStringList old{QStringLiteral("/o/old.pdf")};
-        const QStringList five{"/p/1.jpg", "/p/2.jpg", "/p/3.jpg", "/p/4.jpg", "/p/5.jpg"};
+        const QStringList five{QStringLiteral("/p/1.jpg"), QStringLiteral("/p/2.jpg"),
+                               QStringLiteral("/p/3.jpg"), QStringLiteral("/p/4.jpg"),
+                               QStringLiteral("/p/5.jpg")};
         const QStringList firstThree = five.mid(0, 3);
         const QString photos = QStringLiteral("사진은 3개까지 선택 가능합니다.");
         const QString files = QStringLiteral("파일은 3개까지 선택 가능합니다.");
@@ -118,22 +120,33 @@ private Q_SLOTS:
         QTest::newRow("album, cancel empties")
             << int(Album) << old << QStringList() << true << QStringList() << "";
         QTest::newRow("camera, picture replaces")
-            << int(Camera) << five.mid(0, 2) << QStringList{"/c/shot.jpg"} << false
-            << QStringList{"/c/shot.jpg"} << "";
+            << int(Camera) << five.mid(0, 2) << QStringList{QStringLiteral("/c/shot.jpg")} << false
+            << QStringList{QStringLiteral("/c/shot.jpg")} << "";
         QTest::newRow("camera, cancel empties")
             << int(Camera) << old << QStringList() << true << QStringList() << "";
         QTest::newRow("files, five") << int(Files) << old
-                                     << QStringList{"/f/a.pdf", "/f/b.hwp", "/f/c.docx", "/f/d.txt",
-                                                    "/f/e.xlsx"}
-                                     << false << QStringList{"/f/a.pdf", "/f/b.hwp", "/f/c.docx"} << files;
+                                     << QStringList{QStringLiteral("/f/a.pdf"), QStringLiteral("/f/b.hwp"),
+                                                    QStringLiteral("/f/c.docx"), QStringLiteral("/f/d.txt"),
+                                                    QStringLiteral("/f/e.xlsx")}
+                                     << false
+                                     << QStringList{QStringLiteral("/f/a.pdf"), QStringLiteral("/f/b.hwp"),
+                                                    QStringLiteral("/f/c.docx")}
+                                     << files;
         QTest::newRow("files, refused dropped")
-            << int(Files) << old << QStringList{"/f/a.pdf", "/f/b.exe", "/f/c.docx"} << false
-            << QStringList{"/f/a.pdf", "/f/c.docx"} << "";
+            << int(Files) << old
+            << QStringList{QStringLiteral("/f/a.pdf"), QStringLiteral("/f/b.exe"),
+                           QStringLiteral("/f/c.docx")}
+            << false << QStringList{QStringLiteral("/f/a.pdf"), QStringLiteral("/f/c.docx")} << "";
         QTest::newRow("files, four with one refused")
-            << int(Files) << old << QStringList{"/f/a.pdf", "/f/b.zip", "/f/c.docx", "/f/d.txt"} << false
-            << QStringList{"/f/a.pdf", "/f/c.docx", "/f/d.txt"} << "";
+            << int(Files) << old
+            << QStringList{QStringLiteral("/f/a.pdf"), QStringLiteral("/f/b.zip"),
+                           QStringLiteral("/f/c.docx"), QStringLiteral("/f/d.txt")}
+            << false
+            << QStringList{QStringLiteral("/f/a.pdf"), QStringLiteral("/f/c.docx"),
+                           QStringLiteral("/f/d.txt")}
+            << "";
         QTest::newRow("files, only refused")
-            << int(Files) << old << QStringList{"/f/b.EXE"} << false << QStringList() << "";
+            << int(Files) << old << QStringList{QStringLiteral("/f/b.EXE")} << false << QStringList() << "";
         QTest::newRow("files, cancel keeps") << int(Files) << old << QStringList() << true << old << "";
     }
     void picks() {
@@ -181,7 +194,8 @@ private Q_SLOTS:
         auto *other = new QWidget;
         f.navigator.showDialog(other);
         MessageAttachments attachments;
-        f.picker->images << QStringList{"/p/1.png", "/p/2.png", "/p/3.png", "/p/4.png"};
+        f.picker->images << QStringList{QStringLiteral("/p/1.png"), QStringLiteral("/p/2.png"),
+                                        QStringLiteral("/p/3.png"), QStringLiteral("/p/4.png")};
         attachments.getImage();
         QTRY_COMPARE_WITH_TIMEOUT(f.topPopupMessage(), QStringLiteral("사진은 3개까지 선택 가능합니다."),
                                   1500);
@@ -191,7 +205,7 @@ private Q_SLOTS:
 
     void pickAfterListIsGone() {
         ComposeFixture f;
-        f.picker->images << QStringList{"/p/1.png"};
+        f.picker->images << QStringList{QStringLiteral("/p/1.png")};
         auto attachments = std::make_unique<MessageAttachments>();
         attachments->getImage();
         attachments.reset();
@@ -201,7 +215,7 @@ private Q_SLOTS:
 
     void uploadParts() {
         MessageAttachments attachments;
-        attachments.attachments.set({"/p/a/photo.png", "C:\\docs\\memo.txt"});
+        attachments.attachments.set({QStringLiteral("/p/a/photo.png"), QStringLiteral("C:\\docs\\memo.txt")});
         MultipartForm form;
         attachments.addUploadParts(form);
         QCOMPARE(form.entries().size(), 2);

@@ -59,8 +59,8 @@ private Q_SLOTS:
         QTest::newRow("46 Hangul") << ga.repeated(46) << false << "LMS";
         QTest::newRow("90 Latin") << QString(90, QLatin1Char('a')) << false << "SMS";
         QTest::newRow("91 Latin") << QString(91, QLatin1Char('a')) << false << "LMS";
-        QTest::newRow("44 Hangul and 2 Latin") << ga.repeated(44) + "ab" << false << "SMS";
-        QTest::newRow("44 Hangul and 3 Latin") << ga.repeated(44) + "abc" << false << "LMS";
+        QTest::newRow("44 Hangul and 2 Latin") << ga.repeated(44) + QStringLiteral("ab") << false << "SMS";
+        QTest::newRow("44 Hangul and 3 Latin") << ga.repeated(44) + QStringLiteral("abc") << false << "LMS";
         QTest::newRow("45 jamo") << QStringLiteral("ㄱ").repeated(45) << false << "SMS";
         QTest::newRow("46 jamo") << QStringLiteral("ㅎ").repeated(46) << false << "LMS";
         QTest::newRow("an attachment, long text") << ga.repeated(46) << true << "MMS";
@@ -170,8 +170,10 @@ private Q_SLOTS:
         ComposeFixture f;
         QStringList ran;
         auto record = [&ran](const QString &what) { return [&ran, what] { ran << what; }; };
-        std::unique_ptr<MessageOptionGrid> grid(getOptionView(
-            {record("album"), record("camera"), record("files"), record("numberInfo"), record("reserve")}));
+        std::unique_ptr<MessageOptionGrid> grid(
+            getOptionView({record(QStringLiteral("album")), record(QStringLiteral("camera")),
+                           record(QStringLiteral("files")), record(QStringLiteral("numberInfo")),
+                           record(QStringLiteral("reserve"))}));
         grid->resize(324, grid->height());
         grid->show();
         QCOMPARE(grid->height(), DesignUnits::h(250));
@@ -179,7 +181,9 @@ private Q_SLOTS:
         QStringList labels;
         for (auto *cell : cells)
             labels << cell->objectName();
-        QCOMPARE(labels, (QStringList{"앨범", "카메라", "파일", "번호안내", "예약문자"}));
+        QCOMPARE(labels,
+                 (QStringList{QStringLiteral("앨범"), QStringLiteral("카메라"), QStringLiteral("파일"),
+                              QStringLiteral("번호안내"), QStringLiteral("예약문자")}));
         // Four fill the first row, the fifth starts the second.
         QCOMPARE(cells[3]->y(), cells[0]->y());
         QVERIFY(cells[4]->y() > cells[0]->y());
@@ -188,7 +192,8 @@ private Q_SLOTS:
             QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
             QTest::mouseClick(cell, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5)); // too soon: dropped
         }
-        QCOMPARE(ran, (QStringList{"album", "camera", "files", "numberInfo", "reserve"}));
+        QCOMPARE(ran, (QStringList{QStringLiteral("album"), QStringLiteral("camera"), QStringLiteral("files"),
+                                   QStringLiteral("numberInfo"), QStringLiteral("reserve")}));
     }
 };
 

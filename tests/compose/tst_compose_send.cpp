@@ -50,7 +50,7 @@ private:
         return f->open(arguments);
     }
     MessageDetail *openNewNumber(MessageServices services = {}) {
-        return openWith({{"opponentNumber", number}}, std::move(services));
+        return openWith({{QStringLiteral("opponentNumber"), number}}, std::move(services));
     }
     // Taps a cell of the option grid after opening it with the option button.
     static void option(MessageDetail *screen, const QString &label) {
@@ -115,7 +115,7 @@ private Q_SLOTS:
         const QString picture = file(QStringLiteral("a.png"), "A");
         c->attachments.attachments.set({picture});
         type(screen, QStringLiteral("다시 보내기"));
-        f->api.server->scriptOnce("POST", "/message/send",
+        f->api.server->scriptOnce("POST", QStringLiteral("/message/send"),
                                   Reply::envelope(QStringLiteral("400"), QStringLiteral("거절"), "null"));
         c->sendMessage();
         QVERIFY(QTest::qWaitFor([&] { return sends().size() == 1 && !c->sending(); }, 5000));
@@ -134,7 +134,7 @@ private Q_SLOTS:
         MessageDetailController *c = screen->controller();
         type(screen, QStringLiteral("충전 후 다시"));
         f->api.server->scriptOnce(
-            "POST", "/message/send",
+            "POST", QStringLiteral("/message/send"),
             Reply::envelope(QStringLiteral("150"), QStringLiteral("포인트가 부족합니다."), "null"));
         c->sendMessage();
         QVERIFY(QTest::qWaitFor([&] { return sends().size() == 1 && !c->sending(); }, 5000));
@@ -204,14 +204,14 @@ private Q_SLOTS:
     void withOpponentsConfirmsAndClosesTwoPages() {
         start();
         f->navigator.push(new QWidget); // the receiver selection the conversation came from
-        MessageDetail *screen =
-            f->open({{"opponents",
-                      QVariant::fromValue(QList<ContactMobile>{mobile(number), mobile("01066665555")})}});
+        MessageDetail *screen = f->open(
+            {{QStringLiteral("opponents"), QVariant::fromValue(QList<ContactMobile>{
+                                               mobile(number), mobile(QStringLiteral("01066665555"))})}});
         QCOMPARE(f->navigator.depth(), 3);
         type(screen, QStringLiteral("여러분께"));
         screen->controller()->sendMessage();
-        QVERIFY(
-            QTest::qWaitFor([&] { return topPopupMessage(f->navigator) == "문자를 발송하였습니다."; }, 5000));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return topPopupMessage(f->navigator) == QStringLiteral("문자를 발송하였습니다."); }, 5000));
         QCOMPARE(QString::fromUtf8(sends().first().part("recvInfoLst")->data),
                  number + QStringLiteral(",01066665555"));
         QCOMPARE(QString::fromUtf8(sends().first().part("messageRoomType")->data), QStringLiteral("GROUP"));
@@ -271,16 +271,17 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("arguments");
         QTest::addColumn<QStringList>("numbers");
         QTest::addColumn<QString>("roomType");
-        QTest::newRow("new number") << QVariantMap{{"opponentNumber", number}} << QStringList{number}
-                                    << QStringLiteral("PERSONAL");
-        QTest::newRow("opponents") << QVariantMap{{"opponents", QVariant::fromValue(QList<ContactMobile>{
-                                                                    mobile(number), mobile("01066665555")})},
-                                                  {"type2", QStringLiteral("CONTACT")}}
-                                   << QStringList{number, QStringLiteral("01066665555")}
-                                   << QStringLiteral("CONTACT");
+        QTest::newRow("new number") << QVariantMap{{QStringLiteral("opponentNumber"), number}}
+                                    << QStringList{number} << QStringLiteral("PERSONAL");
+        QTest::newRow("opponents")
+            << QVariantMap{{QStringLiteral("opponents"),
+                            QVariant::fromValue(
+                                QList<ContactMobile>{mobile(number), mobile(QStringLiteral("01066665555"))})},
+                           {QStringLiteral("type2"), QStringLiteral("CONTACT")}}
+            << QStringList{number, QStringLiteral("01066665555")} << QStringLiteral("CONTACT");
         QTest::newRow("empty opponents")
-            << QVariantMap{{"opponents", QVariant::fromValue(QList<ContactMobile>{})},
-                           {"opponentNumber", number}}
+            << QVariantMap{{QStringLiteral("opponents"), QVariant::fromValue(QList<ContactMobile>{})},
+                           {QStringLiteral("opponentNumber"), number}}
             << QStringList{number} << QStringLiteral("PERSONAL");
     }
     void reservationMapsTheRecipients() {
@@ -293,12 +294,14 @@ private Q_SLOTS:
         MessageDetail *screen = openWith(arguments, std::move(services));
         option(screen, QStringLiteral("예약문자"));
         QCOMPARE(opened.size(), 1);
-        QCOMPARE(opened.first().keys(), (QStringList{"messageRoomType", "opponents"}));
+        QCOMPARE(opened.first().keys(),
+                 (QStringList{QStringLiteral("messageRoomType"), QStringLiteral("opponents")}));
         QStringList got;
-        for (const ContactMobile &m : opened.first().value("opponents").value<QList<ContactMobile>>())
+        for (const ContactMobile &m :
+             opened.first().value(QStringLiteral("opponents")).value<QList<ContactMobile>>())
             got << m.contactMobile.value_or(QString());
         QCOMPARE(got, numbers);
-        QCOMPARE(opened.first().value("messageRoomType").toString(), roomType);
+        QCOMPARE(opened.first().value(QStringLiteral("messageRoomType")).toString(), roomType);
     }
 
     void enterDuringSendSendsNothingMore() {
@@ -307,7 +310,7 @@ private Q_SLOTS:
         type(screen, QStringLiteral("한 번만"));
         Reply slow = Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"), "[]");
         slow.delay = 800ms;
-        f->api.server->scriptOnce("POST", "/message/send", slow);
+        f->api.server->scriptOnce("POST", QStringLiteral("/message/send"), slow);
         c->sendMessage();
         QVERIFY(c->sending());
         QTest::keyClick(screen->inputRow()->editor(), Qt::Key_Return);

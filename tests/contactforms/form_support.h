@@ -10,24 +10,24 @@
 
 namespace forms {
 
-inline marvik::data::ContactMobile number(const QString &mobile, const QString &section,
-                                          const QString &mobileType, const QString &groupType = {},
-                                          const QString &nickname = {}) {
+// The texts are UTF-8; nullptr (or {}) stands for an empty one.
+inline marvik::data::ContactMobile number(const char *mobile, const char *section, const char *mobileType,
+                                          const char *groupType = nullptr, const char *nickname = nullptr) {
     marvik::data::ContactMobile n;
-    n.contactMobile = mobile;
-    n.groupSection = section;
-    if (!mobileType.isEmpty())
-        n.contactMobileType = mobileType;
-    if (!groupType.isEmpty())
-        n.groupType = groupType;
-    n.contactNickname = nickname;
+    n.contactMobile = QString::fromUtf8(mobile);
+    n.groupSection = QString::fromUtf8(section);
+    if (qstrlen(mobileType) > 0)
+        n.contactMobileType = QString::fromUtf8(mobileType);
+    if (qstrlen(groupType) > 0)
+        n.groupType = QString::fromUtf8(groupType);
+    n.contactNickname = QString::fromUtf8(nickname);
     return n;
 }
 
-inline marvik::data::AddressData card(const QString &name, const QList<marvik::data::ContactMobile> &numbers,
+inline marvik::data::AddressData card(const char *name, const QList<marvik::data::ContactMobile> &numbers,
                                       qint64 clazzSeq = 0, qint64 contactSeq = 0) {
     marvik::data::AddressData c;
-    c.contactName = name;
+    c.contactName = QString::fromUtf8(name);
     c.contactMobileList = numbers;
     c.clazzSeq = clazzSeq;
     c.contactSeq = contactSeq;

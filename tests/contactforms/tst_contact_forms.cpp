@@ -79,14 +79,19 @@ private Q_SLOTS:
     void kindChooserRowsAndOrder_data() {
         QTest::addColumn<QString>("clazzInfo");
         QTest::addColumn<QStringList>("rows");
-        QTest::newRow("no class") << QString() << QStringList{"addressAddStudent", "addressAddNormal"};
+        QTest::newRow("no class") << QString()
+                                  << QStringList{QStringLiteral("addressAddStudent"),
+                                                 QStringLiteral("addressAddNormal")};
         QTest::newRow("class") << QStringLiteral("3학년 2반")
-                               << QStringList{"addressAddStudent", "addressAddNormal", "addressAddSchool"};
+                               << QStringList{QStringLiteral("addressAddStudent"),
+                                              QStringLiteral("addressAddNormal"),
+                                              QStringLiteral("addressAddSchool")};
     }
     void kindChooserRowsAndOrder() {
         QFETCH(QString, clazzInfo);
         QFETCH(QStringList, rows);
-        const QStringList kinds{"STUDENT", "NORMAL", "SCHOOL"};
+        const QStringList kinds{QStringLiteral("STUDENT"), QStringLiteral("NORMAL"),
+                                QStringLiteral("SCHOOL")};
         for (int i = 0; i < rows.size(); ++i) {
             QStringList chosen;
             int dialogsAtChoice = -1;
@@ -119,20 +124,29 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("arguments");
         QTest::addColumn<QStringList>("normal");  // mobile, home
         QTest::addColumn<QStringList>("student"); // student, guardian 1, class information
-        QTest::newRow("none") << QVariantMap{} << QStringList{"", ""} << QStringList{"", "", ""};
+        QTest::newRow("none") << QVariantMap{} << QStringList{QStringLiteral(""), QStringLiteral("")}
+                              << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral("")};
         QTest::newRow("mobile with hyphens")
-            << QVariantMap{{"phoneNumber", "010-1234-5678"}} << QStringList{"01012345678", ""}
-            << QStringList{"01012345678", "", ""};
+            << QVariantMap{{QStringLiteral("phoneNumber"), QStringLiteral("010-1234-5678")}}
+            << QStringList{QStringLiteral("01012345678"), QStringLiteral("")}
+            << QStringList{QStringLiteral("01012345678"), QStringLiteral(""), QStringLiteral("")};
         QTest::newRow("mobile digits")
-            << QVariantMap{{"phoneNumber", "01012345678"}} << QStringList{"01012345678", ""}
-            << QStringList{"01012345678", "", ""};
-        QTest::newRow("seoul") << QVariantMap{{"phoneNumber", "02-123-4567"}} << QStringList{"", "021234567"}
-                               << QStringList{"", "021234567", ""};
+            << QVariantMap{{QStringLiteral("phoneNumber"), QStringLiteral("01012345678")}}
+            << QStringList{QStringLiteral("01012345678"), QStringLiteral("")}
+            << QStringList{QStringLiteral("01012345678"), QStringLiteral(""), QStringLiteral("")};
+        QTest::newRow("seoul") << QVariantMap{{QStringLiteral("phoneNumber"), QStringLiteral("02-123-4567")}}
+                               << QStringList{QStringLiteral(""), QStringLiteral("021234567")}
+                               << QStringList{QStringLiteral(""), QStringLiteral("021234567"),
+                                              QStringLiteral("")};
         QTest::newRow("other area and class")
-            << QVariantMap{{"phoneNumber", "0311234567"}, {"clazzInfo", "3학년 2반"}}
-            << QStringList{"", "0311234567"} << QStringList{"", "0311234567", "3학년 2반"};
-        QTest::newRow("empty class") << QVariantMap{{"clazzInfo", ""}} << QStringList{"", ""}
-                                     << QStringList{"", "", ""};
+            << QVariantMap{{QStringLiteral("phoneNumber"), QStringLiteral("0311234567")},
+                           {QStringLiteral("clazzInfo"), QStringLiteral("3학년 2반")}}
+            << QStringList{QStringLiteral(""), QStringLiteral("0311234567")}
+            << QStringList{QStringLiteral(""), QStringLiteral("0311234567"), QStringLiteral("3학년 2반")};
+        QTest::newRow("empty class") << QVariantMap{{QStringLiteral("clazzInfo"), QStringLiteral("")}}
+                                     << QStringList{QStringLiteral(""), QStringLiteral("")}
+                                     << QStringList{QStringLiteral(""), QStringLiteral(""),
+                                                    QStringLiteral("")};
     }
     void registrationPrefill() {
         QFETCH(QVariantMap, arguments);
@@ -164,21 +178,26 @@ private Q_SLOTS:
                     {number("010-3456-0001", "PERSONAL", "MOBILE"),
                      number("02-1234-5678", "PERSONAL", "COMPANY"),
                      number("031-555-1234", "PERSONAL", "HOME"), number("070-1", "PERSONAL", "ETC")})
-            << QStringList{"박지훈", "01034560001", "0315551234", "0212345678", "0701"};
+            << QStringList{QStringLiteral("박지훈"), QStringLiteral("01034560001"),
+                           QStringLiteral("0315551234"), QStringLiteral("0212345678"),
+                           QStringLiteral("0701")};
         QTest::newRow("later mobile wins, other sections and types skipped")
             << card("최수아",
                     {number("01011112222", "PERSONAL", "MOBILE"), number("01033334444", "PERSONAL", "MOBILE"),
                      number("01055556666", "SCHOOL", "HOME"), number("01077778888", "PERSONAL", "FAX")})
-            << QStringList{"최수아", "01033334444", "", "", ""};
-        QTest::newRow("no numbers") << card(QString(), {}) << QStringList{"", "", "", "", ""};
+            << QStringList{QStringLiteral("최수아"), QStringLiteral("01033334444"), QStringLiteral(""),
+                           QStringLiteral(""), QStringLiteral("")};
+        QTest::newRow("no numbers") << card(nullptr, {})
+                                    << QStringList{QStringLiteral(""), QStringLiteral(""), QStringLiteral(""),
+                                                   QStringLiteral(""), QStringLiteral("")};
     }
     void modifyNormalPrefill() {
         QFETCH(AddressData, address);
         QFETCH(QStringList, shown);
-        auto *page = open<AddressModifyNormal>({{"address", QVariant::fromValue(address)},
-                                                {"groupName", "학부모 상담"},
-                                                {"groupSeq", qint64(203)},
-                                                {"groupType", "GENERAL"}});
+        auto *page = open<AddressModifyNormal>({{QStringLiteral("address"), QVariant::fromValue(address)},
+                                                {QStringLiteral("groupName"), QStringLiteral("학부모 상담")},
+                                                {QStringLiteral("groupSeq"), qint64(203)},
+                                                {QStringLiteral("groupType"), QStringLiteral("GENERAL")}});
         const NormalFormFields &fl = page->fields();
         QCOMPARE(QStringList({fl.name->text(), fl.mobile->text(), fl.home->text(), fl.company->text(),
                               fl.etc->text()}),
@@ -195,18 +214,22 @@ private Q_SLOTS:
         QTest::newRow("student and guardian 2 without nickname")
             << card("윤도윤", {number("010-5678-0001", "PERSONAL", {}, "STUDENT"),
                                number("01056780003", "SCHOOL", {}, "GUARDIAN2", "")})
-            << QStringList{"윤도윤", "01056780001", "", "01056780003", "보호자1", "보호자2"};
+            << QStringList{QStringLiteral("윤도윤"),  QStringLiteral("01056780001"),
+                           QStringLiteral(""),        QStringLiteral("01056780003"),
+                           QStringLiteral("보호자1"), QStringLiteral("보호자2")};
         QTest::newRow("nicknames, later guardian wins, other sections skipped")
             << card("김민준", {number("01000000001", "PERSONAL", {}, "GUARDIAN1", "어머니"),
                                number("01000000002", "PERSONAL", {}, "GUARDIAN1", "할머니"),
                                number("01000000003", "GROUP", {}, "STUDENT"),
                                number("01000000004", "SCHOOL", {}, "GUARDIAN2", "아버지")})
-            << QStringList{"김민준", "", "01000000002", "01000000004", "할머니", "아버지"};
+            << QStringList{QStringLiteral("김민준"),      QStringLiteral(""),
+                           QStringLiteral("01000000002"), QStringLiteral("01000000004"),
+                           QStringLiteral("할머니"),      QStringLiteral("아버지")};
     }
     void modifyStudentPrefill() {
         QFETCH(AddressData, address);
         QFETCH(QStringList, shown);
-        auto *page = open<AddressModifyStudent>({{"address", QVariant::fromValue(address)}});
+        auto *page = open<AddressModifyStudent>({{QStringLiteral("address"), QVariant::fromValue(address)}});
         const StudentFormFields &fl = page->fields();
         QCOMPARE(QStringList({fl.name->text(), fl.student->text(), fl.guardian1->text(), fl.guardian2->text(),
                               fl.guardian1NickName->text(), fl.guardian2NickName->text()}),
@@ -267,11 +290,12 @@ private Q_SLOTS:
         QFETCH(QString, change);
         QFETCH(bool, asks);
         Page *page = nullptr;
-        if (change.startsWith("nickname") || change.startsWith("guardian")) {
+        if (change.startsWith(QStringLiteral("nickname")) || change.startsWith(QStringLiteral("guardian"))) {
             auto *s = open<AddressModifyStudent>(
-                {{"address", QVariant::fromValue(
-                                 card("윤도윤", {number("01056780002", "PERSONAL", {}, "GUARDIAN1")}))}});
-            if (change == "nickname")
+                {{QStringLiteral("address"),
+                  QVariant::fromValue(
+                      card("윤도윤", {number("01056780002", "PERSONAL", {}, "GUARDIAN1")}))}});
+            if (change == QStringLiteral("nickname"))
                 s->controller()->guardian1NickName.set(QStringLiteral("할머니"));
             // Typed and taken back again.
             typeKeys(s->fields().guardian1->editor(), QStringLiteral("9"));
@@ -279,21 +303,23 @@ private Q_SLOTS:
             page = s;
         } else {
             auto *n = open<AddressModifyNormal>(
-                {{"address",
+                {{QStringLiteral("address"),
                   QVariant::fromValue(card("박지훈", {number("01034560001", "PERSONAL", "MOBILE")}))},
-                 {"groupSeq", qint64(0)},
-                 {"groupName", "지정 안함"},
-                 {"groupType", "EMPTY"}});
+                 {QStringLiteral("groupSeq"), qint64(0)},
+                 {QStringLiteral("groupName"), QStringLiteral("지정 안함")},
+                 {QStringLiteral("groupType"), QStringLiteral("EMPTY")}});
             QLineEdit *mobile = qobject_cast<QLineEdit *>(n->fields().mobile->editor());
-            if (change.startsWith("mobile")) {
+            if (change.startsWith(QStringLiteral("mobile"))) {
                 mobile->setFocus();
                 typeKeys(mobile, QStringLiteral("7"));
-                if (change == "mobile back")
+                if (change == QStringLiteral("mobile back"))
                     QTest::keyClick(mobile, Qt::Key_Backspace);
-            } else if (change == "group") {
-                n->controller()->setGroup(NormalContactForm::groupOf(204, "동료 교사", "GENERAL"));
-            } else if (change == "minus one") {
-                n->controller()->setGroup(NormalContactForm::groupOf(-1, "지정 안함", "EMPTY"));
+            } else if (change == QStringLiteral("group")) {
+                n->controller()->setGroup(
+                    NormalContactForm::groupOf(204, QStringLiteral("동료 교사"), QStringLiteral("GENERAL")));
+            } else if (change == QStringLiteral("minus one")) {
+                n->controller()->setGroup(
+                    NormalContactForm::groupOf(-1, QStringLiteral("지정 안함"), QStringLiteral("EMPTY")));
             }
             page = n;
         }
@@ -322,7 +348,7 @@ private Q_SLOTS:
 
     void leaveQuestionConfirmRunsTheChecks() {
         auto *n = open<AddressModifyNormal>(
-            {{"address",
+            {{QStringLiteral("address"),
               QVariant::fromValue(card("박지훈", {number("01034560001", "PERSONAL", "MOBILE")}))}});
         n->controller()->name.set(QString());
         nav().maybePop();
@@ -412,23 +438,26 @@ private Q_SLOTS:
         auto *add = open<AddressAddNormal>();
         QVERIFY(gallery::save(nav().window(), QStringLiteral("contact_add_normal")));
         nav().pop();
-        auto *student = open<AddressAddStudent>({{"phoneNumber", "01012345678"}});
+        auto *student =
+            open<AddressAddStudent>({{QStringLiteral("phoneNumber"), QStringLiteral("01012345678")}});
         QVERIFY(gallery::save(nav().window(), QStringLiteral("contact_add_student")));
         tap(student->fields().guardian1Row);
         QVERIFY(gallery::save(nav().window(), QStringLiteral("contact_nickname_dialog")));
         nav().popUntilFirst();
         open<AddressModifyNormal>(
-            {{"address", QVariant::fromValue(card("박지훈", {number("01034560001", "PERSONAL", "MOBILE"),
-                                                             number("0212345678", "PERSONAL", "COMPANY")}))},
-             {"groupName", "학부모 상담"},
-             {"groupSeq", qint64(203)},
-             {"groupType", "GENERAL"}});
+            {{QStringLiteral("address"),
+              QVariant::fromValue(card("박지훈", {number("01034560001", "PERSONAL", "MOBILE"),
+                                                  number("0212345678", "PERSONAL", "COMPANY")}))},
+             {QStringLiteral("groupName"), QStringLiteral("학부모 상담")},
+             {QStringLiteral("groupSeq"), qint64(203)},
+             {QStringLiteral("groupType"), QStringLiteral("GENERAL")}});
         QVERIFY(gallery::save(nav().window(), QStringLiteral("contact_modify_normal")));
         nav().pop();
         auto *modify = open<AddressModifyStudent>(
-            {{"address", QVariant::fromValue(card(
-                             "윤도윤", {number("01056780001", "PERSONAL", {}, "STUDENT"),
-                                        number("01056780002", "PERSONAL", {}, "GUARDIAN1", "할머니")}))}});
+            {{QStringLiteral("address"),
+              QVariant::fromValue(
+                  card("윤도윤", {number("01056780001", "PERSONAL", {}, "STUDENT"),
+                                  number("01056780002", "PERSONAL", {}, "GUARDIAN1", "할머니")}))}});
         QVERIFY(gallery::save(nav().window(), QStringLiteral("contact_modify_student")));
         modify->controller()->name.set(QStringLiteral("윤도윤2"));
         nav().maybePop();

@@ -56,7 +56,8 @@ class TstContactFormsServer : public QObject {
     }
     // The detail of a seeded card, loaded, with its modification form above it.
     AddressDetailRenewController *openDetail(qint64 contactSeq) {
-        auto *detail = new AddressDetailRenew({{"contactSeq", contactSeq}, {"isModify", true}});
+        auto *detail = new AddressDetailRenew(
+            {{QStringLiteral("contactSeq"), contactSeq}, {QStringLiteral("isModify"), true}});
         nav().push(detail);
         [&] { QTRY_VERIFY_WITH_TIMEOUT(detail->controller()->isLoaded(), 10000); }();
         return detail->controller();
@@ -122,20 +123,23 @@ private Q_SLOTS:
         auto *page = open<AddressAddNormal>({}, [&](const QVariant &r) { result = r; });
         typeKeys(page->fields().name->editor(), QStringLiteral("새 연락처"));
         typeKeys(page->fields().etc->editor(), QStringLiteral("070-1234-5678"));
-        page->controller()->setGroup(NormalContactForm::groupOf(groupSeq, "g", "GENERAL"));
+        page->controller()->setGroup(
+            NormalContactForm::groupOf(groupSeq, QStringLiteral("g"), QStringLiteral("GENERAL")));
         tap(page->findChild<QWidget *>(QStringLiteral("contactFormButton"))->findChild<CInkWell *>());
         confirmSaved(QStringLiteral("정상적으로 등록되었습니다."));
         QTRY_COMPARE(result, QVariant(QStringLiteral("success")));
         const auto posts = to(generalPath, "POST");
         QCOMPARE(posts.size(), qsizetype(1));
-        QStringList keys{"contactName", "contactMobile", "homeMobile", "companyMobile", "etcMobile"};
+        QStringList keys{QStringLiteral("contactName"), QStringLiteral("contactMobile"),
+                         QStringLiteral("homeMobile"), QStringLiteral("companyMobile"),
+                         QStringLiteral("etcMobile")};
         if (groupSeq > 0)
-            keys << "groupSeq";
+            keys << QStringLiteral("groupSeq");
         QCOMPARE(posts[0].queryKeys(), keys);
-        QCOMPARE(posts[0].queryValue("etcMobile"), QStringLiteral("07012345678"));
-        QCOMPARE(posts[0].queryValue("contactMobile"), QString());
+        QCOMPARE(posts[0].queryValue(QStringLiteral("etcMobile")), QStringLiteral("07012345678"));
+        QCOMPARE(posts[0].queryValue(QStringLiteral("contactMobile")), QString());
         if (groupSeq > 0)
-            QCOMPARE(posts[0].queryValue("groupSeq"), QStringLiteral("203"));
+            QCOMPARE(posts[0].queryValue(QStringLiteral("groupSeq")), QStringLiteral("203"));
         if (!tabOpen) {
             QVERIFY(!Get::isRegistered<PageAddressController>());
             return;
@@ -157,9 +161,9 @@ private Q_SLOTS:
     void addStudentRequest() {
         QFETCH(QString, clazzInfo);
         QFETCH(QString, section);
-        QVariantMap arguments{{"phoneNumber", "010-2222-3333"}};
+        QVariantMap arguments{{QStringLiteral("phoneNumber"), QStringLiteral("010-2222-3333")}};
         if (!clazzInfo.isEmpty())
-            arguments.insert("clazzInfo", clazzInfo);
+            arguments.insert(QStringLiteral("clazzInfo"), clazzInfo);
         auto *page = open<AddressAddStudent>(arguments);
         page->controller()->name.set(QStringLiteral("새 학생"));
         tap(page->findChild<QWidget *>(QStringLiteral("contactFormButton"))->findChild<CInkWell *>());
@@ -167,11 +171,13 @@ private Q_SLOTS:
         const auto posts = to(studentPath, "POST");
         QCOMPARE(posts.size(), qsizetype(1));
         QCOMPARE(posts[0].queryKeys(),
-                 QStringList({"contactName", "contactMobile", "guardian1Mobile", "guardian2Mobile",
-                              "guardian1NickName", "guardian2NickName", "groupSection"}));
-        QCOMPARE(posts[0].queryValue("contactMobile"), QStringLiteral("01022223333"));
-        QCOMPARE(posts[0].queryValue("guardian1NickName"), QStringLiteral("보호자1"));
-        QCOMPARE(posts[0].queryValue("groupSection"), section);
+                 QStringList({QStringLiteral("contactName"), QStringLiteral("contactMobile"),
+                              QStringLiteral("guardian1Mobile"), QStringLiteral("guardian2Mobile"),
+                              QStringLiteral("guardian1NickName"), QStringLiteral("guardian2NickName"),
+                              QStringLiteral("groupSection")}));
+        QCOMPARE(posts[0].queryValue(QStringLiteral("contactMobile")), QStringLiteral("01022223333"));
+        QCOMPARE(posts[0].queryValue(QStringLiteral("guardian1NickName")), QStringLiteral("보호자1"));
+        QCOMPARE(posts[0].queryValue(QStringLiteral("groupSection")), section);
         QVERIFY(!Get::isRegistered<PageAddressController>());
     }
 
@@ -186,9 +192,11 @@ private Q_SLOTS:
         QTRY_COMPARE(nav().topPage(), nav().pageAt(nav().depth() - 1));
         const auto puts = to(generalPath + QStringLiteral("/303/403"), "PUT");
         QCOMPARE(puts.size(), qsizetype(1));
-        QCOMPARE(puts[0].queryKeys(), QStringList({"contactName", "contactMobile", "homeMobile",
-                                                   "companyMobile", "etcMobile", "groupSeq"}));
-        QCOMPARE(puts[0].queryValue("groupSeq"), QStringLiteral("203"));
+        QCOMPARE(puts[0].queryKeys(),
+                 QStringList({QStringLiteral("contactName"), QStringLiteral("contactMobile"),
+                              QStringLiteral("homeMobile"), QStringLiteral("companyMobile"),
+                              QStringLiteral("etcMobile"), QStringLiteral("groupSeq")}));
+        QCOMPARE(puts[0].queryValue(QStringLiteral("groupSeq")), QStringLiteral("203"));
         QTRY_COMPARE_WITH_TIMEOUT(detail->address().contactName.value_or(QString()),
                                   QStringLiteral("박지훈 선생님"), 10000);
         // Only registered lists refresh: the tab was never opened.
@@ -220,7 +228,8 @@ private Q_SLOTS:
                                         reply.delay = 1200ms;
                                         return reply;
                                     });
-        auto *page = open<AddressModifyStudent>({{"address", QVariant::fromValue(detail->address())}});
+        auto *page =
+            open<AddressModifyStudent>({{QStringLiteral("address"), QVariant::fromValue(detail->address())}});
         QCOMPARE(page->fields().guardian1NickName->text(), QStringLiteral("할머니"));
         page->controller()->guardian2Mobile.set(QStringLiteral("01099998888"));
         QWidget *button =
@@ -232,9 +241,10 @@ private Q_SLOTS:
         const auto puts = to(studentPath + QStringLiteral("/307/407"), "PUT");
         QCOMPARE(puts.size(), qsizetype(1));
         QCOMPARE(puts[0].queryKeys(),
-                 QStringList({"contactName", "contactMobile", "guardian1Mobile", "guardian2Mobile",
-                              "guardian1NickName", "guardian2NickName"}));
-        QCOMPARE(puts[0].queryValue("guardian1NickName"), QStringLiteral("할머니"));
+                 QStringList({QStringLiteral("contactName"), QStringLiteral("contactMobile"),
+                              QStringLiteral("guardian1Mobile"), QStringLiteral("guardian2Mobile"),
+                              QStringLiteral("guardian1NickName"), QStringLiteral("guardian2NickName")}));
+        QCOMPARE(puts[0].queryValue(QStringLiteral("guardian1NickName")), QStringLiteral("할머니"));
         // The tab's controller is made and loads its first page; the detail shows the server's card.
         QTRY_VERIFY_WITH_TIMEOUT(Get::existing<PageAddressController>() &&
                                      !Get::existing<PageAddressController>()->list.rows().isEmpty(),
@@ -244,14 +254,14 @@ private Q_SLOTS:
     }
 
     void groupChooserPreselectsAndIgnoresDisabledRows() {
-        auto *page =
-            open<AddressModifyNormal>({{"address", QVariant::fromValue(card("박지훈", {}, 303, 403))},
-                                       {"groupName", "학부모 상담"},
-                                       {"groupSeq", qint64(203)},
-                                       {"groupType", "GENERAL"}});
+        auto *page = open<AddressModifyNormal>(
+            {{QStringLiteral("address"), QVariant::fromValue(card("박지훈", {}, 303, 403))},
+             {QStringLiteral("groupName"), QStringLiteral("학부모 상담")},
+             {QStringLiteral("groupSeq"), qint64(203)},
+             {QStringLiteral("groupType"), QStringLiteral("GENERAL")}});
         chooserLoaded();
         auto *c = Get::existing<GroupListPopupWithAddController>();
-        const qsizetype chosen = rowNamed("학부모 상담");
+        const qsizetype chosen = rowNamed(QStringLiteral("학부모 상담"));
         QVERIFY(c->groupList()[chosen].isSelected);
         QCOMPARE(c->groupList().last().groupName.value_or(QString()), QStringLiteral("새 그룹 추가"));
         QVERIFY(gallery::save(nav().window(), QStringLiteral("contact_group_chooser")));
@@ -263,13 +273,13 @@ private Q_SLOTS:
         QVERIFY(input);
         QTRY_VERIFY(dialog->rect().contains(input->mapTo(dialog, input->rect().bottomRight())));
         QCOMPARE(chooserRows().size(), c->groupList().size());
-        const qsizetype disabled = rowNamed("1학년 3반 학생");
+        const qsizetype disabled = rowNamed(QStringLiteral("1학년 3반 학생"));
         QVERIFY(c->groupList()[disabled].isDisabled);
         tap(chooserRows()[disabled]);
         QVERIFY(!c->groupList()[disabled].isSelected);
         QVERIFY(c->groupList()[chosen].isSelected);
         // An existing row chosen with a name typed: the row is taken, nothing is created.
-        const qsizetype other = rowNamed("동료 교사");
+        const qsizetype other = rowNamed(QStringLiteral("동료 교사"));
         tap(chooserRows()[other]);
         c->groupName.set(QStringLiteral("무시될 이름"));
         tap(nav()
@@ -306,7 +316,7 @@ private Q_SLOTS:
         QWidget *dialog = nav().topDialog();
         tap(dialog->findChild<QWidget *>(QStringLiteral("groupListWithAddDone"))->findChild<CInkWell *>());
         QTRY_COMPARE_WITH_TIMEOUT(to(groupPath, "POST").size(), qsizetype(1), 10000);
-        QCOMPARE(to(groupPath, "POST")[0].queryValue("groupName"), typed.trimmed());
+        QCOMPARE(to(groupPath, "POST")[0].queryValue(QStringLiteral("groupName")), typed.trimmed());
         if (created) {
             QTRY_COMPARE_WITH_TIMEOUT(nav().dialogCount(), 0, 10000);
             QCOMPARE(page->fields().group->text(), QStringLiteral("새 모임"));

@@ -216,51 +216,60 @@ private Q_SLOTS:
             return QVariant::fromValue(QList<ContactMobile>(l));
         };
 
-        QTest::newRow("room alone") << QVariantMap{{"roomId", "R-1"},
-                                                   {"contactSeq", 401},
-                                                   {"contactName", "김민준"},
-                                                   {"contactTypeDisplayName", "어머니"},
-                                                   {"opponentNumber", "01023450002"}}
-                                    << "PERSONAL"
-                                    << "알수없음"
-                                    << ""
-                                    << "알수없음";
+        QTest::newRow("room alone")
+            << QVariantMap{{QStringLiteral("roomId"), QStringLiteral("R-1")},
+                           {QStringLiteral("contactSeq"), 401},
+                           {QStringLiteral("contactName"), QStringLiteral("김민준")},
+                           {QStringLiteral("contactTypeDisplayName"), QStringLiteral("어머니")},
+                           {QStringLiteral("opponentNumber"), QStringLiteral("01023450002")}}
+            << "PERSONAL"
+            << "알수없음"
+            << ""
+            << "알수없음";
         QTest::newRow("contact of a personal row")
-            << QVariantMap{{"roomId", "R-1"}, {"opponents", list({mother})}, {"contactSeq", 401}}
+            << QVariantMap{{QStringLiteral("roomId"), QStringLiteral("R-1")},
+                           {QStringLiteral("opponents"), list({mother})},
+                           {QStringLiteral("contactSeq"), 401}}
             << "PERSONAL"
             << "김민준"
             << "어머니 010-2345-0002"
             << "김민준";
         QTest::newRow("contact without a label")
-            << QVariantMap{{"opponents", list({noLabel})}, {"contactSeq", 403}} << ""
+            << QVariantMap{{QStringLiteral("opponents"), list({noLabel})},
+                           {QStringLiteral("contactSeq"), 403}}
+            << ""
             << "박지훈"
             << "010-3456-0001"
             << "박지훈";
-        QTest::newRow("a number that is no contact") << QVariantMap{{"opponents", list({stranger})}} << ""
-                                                     << "010-9999-8888"
-                                                     << ""
-                                                     << "010-9999-8888";
+        QTest::newRow("a number that is no contact")
+            << QVariantMap{{QStringLiteral("opponents"), list({stranger})}} << ""
+            << "010-9999-8888"
+            << ""
+            << "010-9999-8888";
         QTest::newRow("three for a group")
-            << QVariantMap{{"opponents", list({mother, stranger, noLabel})}, {"type2", "CONTACT"}} << ""
+            << QVariantMap{{QStringLiteral("opponents"), list({mother, stranger, noLabel})},
+                           {QStringLiteral("type2"), QStringLiteral("CONTACT")}}
+            << ""
             << "그룹문자(3)"
             << ""
             << "그룹문자(3)";
-        QTest::newRow("two typed numbers") << QVariantMap{{"opponents", list({mother, stranger})}} << ""
-                                           << "단체문자(2)"
-                                           << ""
-                                           << "단체문자(2)";
+        QTest::newRow("two typed numbers")
+            << QVariantMap{{QStringLiteral("opponents"), list({mother, stranger})}} << ""
+            << "단체문자(2)"
+            << ""
+            << "단체문자(2)";
         QTest::newRow("group row before and after page 1")
-            << QVariantMap{{"roomId", "R-1"},
-                           {"opponents", list({mother})},
-                           {"messageData", QVariant::fromValue(groupRow)}}
+            << QVariantMap{{QStringLiteral("roomId"), QStringLiteral("R-1")},
+                           {QStringLiteral("opponents"), list({mother})},
+                           {QStringLiteral("messageData"), QVariant::fromValue(groupRow)}}
             << "GROUP"
             << "김민준"
             << "어머니 010-2345-0002"
             << "단체문자(3)";
         QTest::newRow("address-book group row after page 1")
-            << QVariantMap{{"roomId", "R-1"},
-                           {"opponents", list({mother})},
-                           {"messageData", QVariant::fromValue(groupRow)}}
+            << QVariantMap{{QStringLiteral("roomId"), QStringLiteral("R-1")},
+                           {QStringLiteral("opponents"), list({mother})},
+                           {QStringLiteral("messageData"), QVariant::fromValue(groupRow)}}
             << "CONTACT"
             << "김민준"
             << "어머니 010-2345-0002"
@@ -296,12 +305,12 @@ private Q_SLOTS:
         summary.contactName = QStringLiteral("정하은");
         summary.contactTypeDisplayName = QStringLiteral("본인");
         const QList<ContactMobile> one{opponent(0, QString(), QString(), QStringLiteral("01011112222"))};
-        MessageDetail *screen = openScreen({{"roomId", ""},
-                                            {"opponents", QVariant::fromValue(one)},
-                                            {"contactSeq", 7},
-                                            {"messageData", QVariant::fromValue(summary)},
-                                            {"opponentNumber", "01011112222"},
-                                            {"groupId", "ignored"}});
+        MessageDetail *screen = openScreen({{QStringLiteral("roomId"), QStringLiteral("")},
+                                            {QStringLiteral("opponents"), QVariant::fromValue(one)},
+                                            {QStringLiteral("contactSeq"), 7},
+                                            {QStringLiteral("messageData"), QVariant::fromValue(summary)},
+                                            {QStringLiteral("opponentNumber"), QStringLiteral("01011112222")},
+                                            {QStringLiteral("groupId"), QStringLiteral("ignored")}});
         MessageDetailController *c = screen->controller();
         QCOMPARE(c->messageRoomType(), QStringLiteral("PERSONAL"));
         QVERIFY(!c->isGroup());
@@ -316,8 +325,8 @@ private Q_SLOTS:
 
         // A second opening removes the first controller.
         const QPointer<MessageDetailController> first = c;
-        MessageDetail *second =
-            openScreen({{"type2", "CONTACT"}, {"opponents", QVariant::fromValue(one + one)}});
+        MessageDetail *second = openScreen({{QStringLiteral("type2"), QStringLiteral("CONTACT")},
+                                            {QStringLiteral("opponents"), QVariant::fromValue(one + one)}});
         QTRY_VERIFY(!first);
         QCOMPARE(second->controller()->messageRoomType(), QStringLiteral("CONTACT"));
         QVERIFY(second->controller()->isGroup());
@@ -335,18 +344,22 @@ private Q_SLOTS:
                       view = QStringLiteral("messageMenuReceivers"),
                       add = QStringLiteral("messageMenuAddContact"),
                       capture = QStringLiteral("messageMenuCapture");
-        QTest::newRow("personal, not a contact") << QVariantMap{{"opponentNumber", "01011112222"}}
-                                                 << "PERSONAL" << QStringList{call, select, add, capture};
-        QTest::newRow("personal, a contact")
-            << QVariantMap{{"contactSeq", 401}} << "PERSONAL" << QStringList{call, select, capture};
-        QTest::newRow("personal with a list") << QVariantMap{{"opponents", QVariant::fromValue(one)}}
-                                              << "PERSONAL" << QStringList{call, select, capture};
-        QTest::newRow("no room type yet") << QVariantMap{{"opponentNumber", "01011112222"}} << ""
-                                          << QStringList{select, view, add, capture};
-        QTest::newRow("address-book group") << QVariantMap{{"opponents", QVariant::fromValue(one)}}
-                                            << "CONTACT" << QStringList{view, capture};
-        QTest::newRow("typed numbers") << QVariantMap{{"opponents", QVariant::fromValue(one)}} << "GROUP"
-                                       << QStringList{select, view, capture};
+        QTest::newRow("personal, not a contact")
+            << QVariantMap{{QStringLiteral("opponentNumber"), QStringLiteral("01011112222")}} << "PERSONAL"
+            << QStringList{call, select, add, capture};
+        QTest::newRow("personal, a contact") << QVariantMap{{QStringLiteral("contactSeq"), 401}} << "PERSONAL"
+                                             << QStringList{call, select, capture};
+        QTest::newRow("personal with a list")
+            << QVariantMap{{QStringLiteral("opponents"), QVariant::fromValue(one)}} << "PERSONAL"
+            << QStringList{call, select, capture};
+        QTest::newRow("no room type yet")
+            << QVariantMap{{QStringLiteral("opponentNumber"), QStringLiteral("01011112222")}} << ""
+            << QStringList{select, view, add, capture};
+        QTest::newRow("address-book group")
+            << QVariantMap{{QStringLiteral("opponents"), QVariant::fromValue(one)}} << "CONTACT"
+            << QStringList{view, capture};
+        QTest::newRow("typed numbers") << QVariantMap{{QStringLiteral("opponents"), QVariant::fromValue(one)}}
+                                       << "GROUP" << QStringList{select, view, capture};
     }
     void menuEntries() {
         QFETCH(QVariantMap, arguments);
@@ -363,7 +376,8 @@ private Q_SLOTS:
 
     // The menu drops from its button, inside the window, and leaves the rest of the screen as it was.
     void menuDropsBelowItsButtonWithoutDimming() {
-        MessageDetail *screen = openScreen({{"opponentNumber", "01011112222"}, {"type2", "PERSONAL"}});
+        MessageDetail *screen = openScreen({{QStringLiteral("opponentNumber"), QStringLiteral("01011112222")},
+                                            {QStringLiteral("type2"), QStringLiteral("PERSONAL")}});
         QWidget *window = f->navigator.get();
         // The menu takes the focus: a blinking cursor in the input would change pixels of its own.
         if (QWidget *focused = QApplication::focusWidget())
@@ -400,7 +414,8 @@ private Q_SLOTS:
         const QList<ContactMobile> two{
             opponent(401, QStringLiteral("김민준"), QString(), QStringLiteral("01023450002")),
             opponent(0, QString(), QString(), QStringLiteral("01011112222"))};
-        MessageDetail *screen = openScreen({{"opponentNumber", "01023450002"}, {"type2", "PERSONAL"}});
+        MessageDetail *screen = openScreen({{QStringLiteral("opponentNumber"), QStringLiteral("01023450002")},
+                                            {QStringLiteral("type2"), QStringLiteral("PERSONAL")}});
         const auto tapEntry = [&](const QString &name) {
             QWidget *menu = openMenu(screen);
             QVERIFY(menu);
@@ -416,24 +431,31 @@ private Q_SLOTS:
         QTest::qWait(350);
         tapEntry(QStringLiteral("messageMenuSelectReceiver"));
         QCOMPARE(f->selectReceivers.size(), 1);
-        QCOMPARE(f->selectReceivers[0].value("contactSeq").toLongLong(), qint64(0));
-        QCOMPARE(f->selectReceivers[0].value("opponentNumber").toString(), QStringLiteral("01023450002"));
-        QVERIFY(!f->selectReceivers[0].contains("selectedList"));
+        QCOMPARE(f->selectReceivers[0].value(QStringLiteral("contactSeq")).toLongLong(), qint64(0));
+        QCOMPARE(f->selectReceivers[0].value(QStringLiteral("opponentNumber")).toString(),
+                 QStringLiteral("01023450002"));
+        QVERIFY(!f->selectReceivers[0].contains(QStringLiteral("selectedList")));
         QSignalSpy capture(screen, &MessageDetail::captureRequested);
         tapEntry(QStringLiteral("messageMenuCapture"));
         QCOMPARE(capture.size(), 1);
 
         // Two or more: the list itself goes to the recipients view.
-        MessageDetail *group = openScreen({{"opponents", QVariant::fromValue(two)}});
+        MessageDetail *group = openScreen({{QStringLiteral("opponents"), QVariant::fromValue(two)}});
         screen = group;
         tapEntry(QStringLiteral("messageMenuReceivers"));
         QCOMPARE(f->receiverViews.size(), 1);
-        QCOMPARE(f->receiverViews[0].value("title").toString(), QStringLiteral("단체문자(2)"));
-        QCOMPARE(f->receiverViews[0].value("receivers").value<QList<ContactMobile>>().size(), 2);
-        QCOMPARE(f->receiverViews[0].value("groupId").toString(), QString());
+        QCOMPARE(f->receiverViews[0].value(QStringLiteral("title")).toString(),
+                 QStringLiteral("단체문자(2)"));
+        QCOMPARE(f->receiverViews[0].value(QStringLiteral("receivers")).value<QList<ContactMobile>>().size(),
+                 2);
+        QCOMPARE(f->receiverViews[0].value(QStringLiteral("groupId")).toString(), QString());
         QTest::qWait(350);
         tapEntry(QStringLiteral("messageMenuSelectReceiver"));
-        QCOMPARE(f->selectReceivers.last().value("selectedList").value<QList<ContactMobile>>().size(), 2);
+        QCOMPARE(f->selectReceivers.last()
+                     .value(QStringLiteral("selectedList"))
+                     .value<QList<ContactMobile>>()
+                     .size(),
+                 2);
 
         // One opponent with the message record: the server's group message.
         MessageData record;
@@ -442,19 +464,22 @@ private Q_SLOTS:
         record.sendDate = QStringLiteral("2024-03-15 10:00:00");
         record.recvInfoLst =
             QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")};
-        screen = openScreen({{"opponents", QVariant::fromValue(two.mid(0, 1))},
-                             {"messageData", QVariant::fromValue(record)},
-                             {"type2", "CONTACT"}});
+        screen = openScreen({{QStringLiteral("opponents"), QVariant::fromValue(two.mid(0, 1))},
+                             {QStringLiteral("messageData"), QVariant::fromValue(record)},
+                             {QStringLiteral("type2"), QStringLiteral("CONTACT")}});
         tapEntry(QStringLiteral("messageMenuReceivers"));
-        QCOMPARE(f->receiverViews.last().value("groupId").toString(), QStringLiteral("G-9"));
-        QCOMPARE(f->receiverViews.last().value("sendDate").toString(), QStringLiteral("2024-03-15 10:00:00"));
-        QCOMPARE(f->receiverViews.last().value("title").toString(), QStringLiteral("그룹문자(4)"));
-        QVERIFY(!f->receiverViews.last().contains("receivers"));
+        QCOMPARE(f->receiverViews.last().value(QStringLiteral("groupId")).toString(), QStringLiteral("G-9"));
+        QCOMPARE(f->receiverViews.last().value(QStringLiteral("sendDate")).toString(),
+                 QStringLiteral("2024-03-15 10:00:00"));
+        QCOMPARE(f->receiverViews.last().value(QStringLiteral("title")).toString(),
+                 QStringLiteral("그룹문자(4)"));
+        QVERIFY(!f->receiverViews.last().contains(QStringLiteral("receivers")));
 
         // Without any list or record: the conversation's number.
-        screen = openScreen({{"opponentNumber", "01055556666"}});
+        screen = openScreen({{QStringLiteral("opponentNumber"), QStringLiteral("01055556666")}});
         tapEntry(QStringLiteral("messageMenuReceivers"));
-        const auto alone = f->receiverViews.last().value("receivers").value<QList<ContactMobile>>();
+        const auto alone =
+            f->receiverViews.last().value(QStringLiteral("receivers")).value<QList<ContactMobile>>();
         QCOMPARE(alone.size(), 1);
         QCOMPARE(alone[0].contactMobile.value_or(QString()), QStringLiteral("01055556666"));
     }
@@ -467,18 +492,20 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("expected");
         QTest::addColumn<QVariant>("result");
         QTest::addColumn<bool>("reloads");
-        const QVariantMap number{{"phoneNumber", "01099998888"}};
-        const QVariantMap school{{"phoneNumber", "01099998888"}, {"clazzInfo", "3학년 2반"}};
+        const QVariantMap number{{QStringLiteral("phoneNumber"), QStringLiteral("01099998888")}};
+        const QVariantMap school{{QStringLiteral("phoneNumber"), QStringLiteral("01099998888")},
+                                 {QStringLiteral("clazzInfo"), QStringLiteral("3학년 2반")}};
         QTest::newRow("student, saved") << "STUDENT"
-                                        << "student" << number << QVariant("success") << true;
+                                        << "student" << number << QVariant(QStringLiteral("success")) << true;
         QTest::newRow("general, saved") << "NORMAL"
-                                        << "normal" << number << QVariant("success") << true;
+                                        << "normal" << number << QVariant(QStringLiteral("success")) << true;
         QTest::newRow("class, saved") << "SCHOOL"
-                                      << "student" << school << QVariant("success") << true;
+                                      << "student" << school << QVariant(QStringLiteral("success")) << true;
         QTest::newRow("general, back") << "NORMAL"
                                        << "normal" << number << QVariant() << false;
-        QTest::newRow("student, other result") << "STUDENT"
-                                               << "student" << number << QVariant("cancel") << false;
+        QTest::newRow("student, other result")
+            << "STUDENT"
+            << "student" << number << QVariant(QStringLiteral("cancel")) << false;
     }
     void addContactOpensItsForm() {
         QFETCH(QString, kind);
@@ -507,7 +534,9 @@ private Q_SLOTS:
             closeForm = std::move(closed);
         };
         Scoped<AddressServices> scope(std::move(hooks));
-        MessageDetail *screen = openScreen({{"roomId", "R-1"}, {"opponentNumber", "01099998888"}});
+        MessageDetail *screen =
+            openScreen({{QStringLiteral("roomId"), QStringLiteral("R-1")},
+                        {QStringLiteral("opponentNumber"), QStringLiteral("01099998888")}});
         MessageDetailController *c = screen->controller();
         QVERIFY(c->showAddContact());
         const quint64 before = c->messageList.generation();
@@ -525,7 +554,8 @@ private Q_SLOTS:
     }
 
     void backAsksUnreadCountThenCloses() {
-        MessageDetail *screen = openScreen({{"opponentNumber", "01011112222"}});
+        MessageDetail *screen =
+            openScreen({{QStringLiteral("opponentNumber"), QStringLiteral("01011112222")}});
         QCOMPARE(f->navigator->depth(), 2);
         screen->appbar()->findChild<QAbstractButton *>(QStringLiteral("appbarBack"))->click();
         QCOMPARE(f->unreadAsked, 1);
@@ -533,7 +563,7 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!Get::isRegistered<MessageDetailController>());
 
-        openScreen({{"opponentNumber", "01011112222"}});
+        openScreen({{QStringLiteral("opponentNumber"), QStringLiteral("01011112222")}});
         f->navigator->maybePop();
         QCOMPARE(f->unreadAsked, 2);
         QTRY_COMPARE(f->navigator->depth(), 1);
@@ -670,7 +700,7 @@ private Q_SLOTS:
                 QTRY_COMPARE(f->navigator->dialogCount(), dialogs + 1);
                 auto *popup = f->navigator->topDialog();
                 auto *said = popup->findChild<CustomText *>(QStringLiteral("popupMessage"));
-                QVERIFY2(said, qPrintable(popup->metaObject()->className()));
+                QVERIFY2(said, popup->metaObject()->className());
                 QCOMPARE(said->text(), QStringLiteral("클립보드에 복사하였습니다."));
                 f->navigator->pop();
             }
@@ -727,7 +757,8 @@ private Q_SLOTS:
         pinch.end();
         QCOMPARE(pinch.update(1000, 7), std::optional<double>(14 * 50));
 
-        MessageDetail *screen = openScreen({{"opponentNumber", "01011112222"}});
+        MessageDetail *screen =
+            openScreen({{QStringLiteral("opponentNumber"), QStringLiteral("01011112222")}});
         QWidget *viewport = screen->bubbleList()->scrollArea()->viewport();
         const auto send = [viewport](Qt::NativeGestureType type, double value) {
             sendNativePinch(viewport, type, value);
@@ -741,7 +772,7 @@ private Q_SLOTS:
         QVERIFY(screen->controller()->scrollEnabled());
         QCOMPARE(f->prefs->getFontSize(), 14 * 1.3);
         // The stored size opens the next conversation.
-        MessageDetail *next = openScreen({{"opponentNumber", "01011112222"}});
+        MessageDetail *next = openScreen({{QStringLiteral("opponentNumber"), QStringLiteral("01011112222")}});
         QCOMPARE(next->controller()->fontSize(), 14 * 1.3);
     }
 
@@ -750,7 +781,8 @@ private Q_SLOTS:
     void bubbleLineBreaks() {
         QFETCH(QString, text);
         QFETCH(int, lines);
-        MessageDetail *screen = openScreen({{"opponentNumber", "01011112222"}});
+        MessageDetail *screen =
+            openScreen({{QStringLiteral("opponentNumber"), QStringLiteral("01011112222")}});
         QVERIFY(screen);
         MessageData row = message(1, QStringLiteral("2026-12-13 11:20:00"));
         row.messageContent = text;
@@ -762,7 +794,8 @@ private Q_SLOTS:
     }
 
     void headerIs70UnitsHigh() {
-        MessageDetail *screen = openScreen({{"opponentNumber", "01011112222"}});
+        MessageDetail *screen =
+            openScreen({{QStringLiteral("opponentNumber"), QStringLiteral("01011112222")}});
         QCOMPARE(screen->appbar()->sizeHint().height(), DesignUnits::h(CaptureAppbar::barHeight));
         QCOMPARE(screen->appbar()->height(), DesignUnits::h(70));
         QVERIFY(screen->composerArea());

@@ -90,21 +90,23 @@ private Q_SLOTS:
         record.messageRoomType = QStringLiteral("PERSONAL");
         record.contactSeq = 407;
         const int busyBefore = f->api.ui.busyShown;
-        MessageDetail *screen = f->open({{"roomId", personalRoom},
-                                         {"opponentNumber", grandmother},
-                                         {"messageData", QVariant::fromValue(record)}});
+        MessageDetail *screen = f->open({{QStringLiteral("roomId"), personalRoom},
+                                         {QStringLiteral("opponentNumber"), grandmother},
+                                         {QStringLiteral("messageData"), QVariant::fromValue(record)}});
         MessageDetailController *c = screen->controller();
         QTRY_VERIFY(!c->messageList.rows().isEmpty());
         QCOMPARE(f->details().size(), 1);
         const RecordedRequest r = f->details().first();
-        QCOMPARE(r.queryKeys(),
-                 (QStringList{"phoneNumber", "page", "size", "roomId", "messageRoomType", "groupId"}));
-        QCOMPARE(r.query, (QList<QPair<QString, QString>>{{"phoneNumber", grandmother},
-                                                          {"page", "1"},
-                                                          {"size", "100"},
-                                                          {"roomId", personalRoom},
-                                                          {"messageRoomType", "PERSONAL"},
-                                                          {"groupId", ""}}));
+        QCOMPARE(r.queryKeys(), (QStringList{QStringLiteral("phoneNumber"), QStringLiteral("page"),
+                                             QStringLiteral("size"), QStringLiteral("roomId"),
+                                             QStringLiteral("messageRoomType"), QStringLiteral("groupId")}));
+        QCOMPARE(r.query, (QList<QPair<QString, QString>>{
+                              {QStringLiteral("phoneNumber"), grandmother},
+                              {QStringLiteral("page"), QStringLiteral("1")},
+                              {QStringLiteral("size"), QStringLiteral("100")},
+                              {QStringLiteral("roomId"), personalRoom},
+                              {QStringLiteral("messageRoomType"), QStringLiteral("PERSONAL")},
+                              {QStringLiteral("groupId"), QStringLiteral("")}}));
         QCOMPARE(rowTokens(c->messageList.rows()),
                  QStringLiteral("807 806 805 read d:20261215 804 803 d:20261214 802 801 d:20261213"));
         QCOMPARE(c->messageRoomType(), QStringLiteral("PERSONAL"));
@@ -126,8 +128,8 @@ private Q_SLOTS:
     void emptyRoomSendsNothing() {
         start();
         const QList<ContactMobile> one{ContactMobile{.contactMobile = QStringLiteral("01077778888")}};
-        MessageDetail *screen =
-            f->open({{"opponents", QVariant::fromValue(one)}, {"opponentNumber", "01077778888"}});
+        MessageDetail *screen = f->open({{QStringLiteral("opponents"), QVariant::fromValue(one)},
+                                         {QStringLiteral("opponentNumber"), QStringLiteral("01077778888")}});
         QVERIFY(f->api.settle());
         QTest::qWait(200);
         QVERIFY(f->details().isEmpty());
@@ -163,7 +165,8 @@ private Q_SLOTS:
                 }
                 return reply;
             });
-        MessageDetail *screen = f->open({{"roomId", "R-101-LONG"}, {"opponentNumber", "01099990001"}});
+        MessageDetail *screen = f->open({{QStringLiteral("roomId"), QStringLiteral("R-101-LONG")},
+                                         {QStringLiteral("opponentNumber"), QStringLiteral("01099990001")}});
         MessageDetailController *c = screen->controller();
         PagedListView *view = screen->bubbleList();
         QTRY_COMPARE(messagesIn(c->messageList.rows()), qsizetype(100));
@@ -222,26 +225,30 @@ private Q_SLOTS:
         QCOMPARE(rowTokens(screen->controller()->messageList.rows()),
                  QStringLiteral("609 d:20261214 608 d:20261211"));
         QWidget *menu = openMenu(screen);
-        QCOMPARE(entriesOf(menu), (QStringList{"messageMenuReceivers", "messageMenuCapture"}));
+        QCOMPARE(entriesOf(menu),
+                 (QStringList{QStringLiteral("messageMenuReceivers"), QStringLiteral("messageMenuCapture")}));
         menu->findChild<CInkWell *>(QStringLiteral("messageMenuReceivers"))->tap();
         QCOMPARE(receiverViews.size(), 1);
         const QVariantMap &view = receiverViews.first();
-        QCOMPARE(view.value("title").toString(), QStringLiteral("그룹문자(3)"));
-        QVERIFY(!view.contains("receivers"));
+        QCOMPARE(view.value(QStringLiteral("title")).toString(), QStringLiteral("그룹문자(3)"));
+        QVERIFY(!view.contains(QStringLiteral("receivers")));
         std::optional<ResultReserveReceiver> receivers;
         f->api.api->getReserveReceiver(
-            view.value("groupId").toString(), [&](const ResultReserveReceiver &r) { receivers = r; },
-            view.value("sendDate").toString());
+            view.value(QStringLiteral("groupId")).toString(),
+            [&](const ResultReserveReceiver &r) { receivers = r; },
+            view.value(QStringLiteral("sendDate")).toString());
         QTRY_VERIFY(receivers && receivers->resultData);
         QStringList numbers;
         for (const AddressData &card : *receivers->resultData)
             numbers << card.contactMobile.value_or(QString());
-        QCOMPARE(numbers, (QStringList{"01023450002", "01023450012", "01056780002"}));
+        QCOMPARE(numbers, (QStringList{QStringLiteral("01023450002"), QStringLiteral("01023450012"),
+                                       QStringLiteral("01056780002")}));
     }
 
     void callReachesNumberCheck() {
         start();
-        MessageDetail *screen = f->open({{"roomId", personalRoom}, {"opponentNumber", grandmother}});
+        MessageDetail *screen = f->open(
+            {{QStringLiteral("roomId"), personalRoom}, {QStringLiteral("opponentNumber"), grandmother}});
         QTRY_COMPARE(screen->controller()->messageRoomType(), QStringLiteral("PERSONAL"));
         QVERIFY(f->api.settle());
         QWidget *menu = openMenu(screen);
@@ -261,7 +268,8 @@ private Q_SLOTS:
         hooks.setCurrentTab = [&tab](int t) { tab = t; };
         hooks.currentTab = [&tab] { return tab; };
         Scoped<HomeServices> scope(std::move(hooks));
-        f->navigator.push(new Home(QVariantMap{{"roomId", personalRoom}, {"opponentNumber", grandmother}}));
+        f->navigator.push(new Home(QVariantMap{{QStringLiteral("roomId"), personalRoom},
+                                               {QStringLiteral("opponentNumber"), grandmother}}));
         QTRY_VERIFY(qobject_cast<MessageDetail *>(f->navigator.topPage()));
         auto *screen = qobject_cast<MessageDetail *>(f->navigator.topPage());
         QCOMPARE(screen->controller()->roomId, personalRoom);

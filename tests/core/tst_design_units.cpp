@@ -34,7 +34,7 @@ private Q_SLOTS:
 
     void fontsUsePixelSizesSoOsTextScalingIsIgnored() {
         DesignUnits::update(QSize(324, 720));
-        const QFont font = DesignUnits::font("Medium", 15);
+        const QFont font = DesignUnits::font(QStringLiteral("Medium"), 15);
         QCOMPARE(font.pixelSize(), 15);
         QCOMPARE(font.pointSize(), -1);
     }

@@ -36,20 +36,21 @@ private Q_SLOTS:
     }
 
     void putKeepsTheRegisteredInstance() {
-        A *first = Get::put(std::make_unique<A>("first"));
-        A *second = Get::put(std::make_unique<A>("second"));
+        A *first = Get::put(std::make_unique<A>(QStringLiteral("first")));
+        A *second = Get::put(std::make_unique<A>(QStringLiteral("second")));
         QCOMPARE(second, first);
         QCOMPARE(Get::find<A>(), first);
         // The discarded one was built by the caller but never started.
         QCOMPARE(events.log,
-                 (QStringList{"construct first", "init first", "construct second", "delete second"}));
+                 (QStringList{QStringLiteral("construct first"), QStringLiteral("init first"),
+                              QStringLiteral("construct second"), QStringLiteral("delete second")}));
     }
 
     void putWithFactoryRunsItOnlyWhenAbsent() {
         int made = 0;
         auto make = [&] {
             ++made;
-            return std::make_unique<A>("made");
+            return std::make_unique<A>(QStringLiteral("made"));
         };
         A *first = Get::put<A>(make);
         A *second = Get::put<A>(make);
@@ -58,7 +59,7 @@ private Q_SLOTS:
     }
 
     void lazyRegistrationCreatesOnFirstFind() {
-        QVERIFY(Get::lazyPut<A>([] { return std::make_unique<A>("lazy"); }));
+        QVERIFY(Get::lazyPut<A>([] { return std::make_unique<A>(QStringLiteral("lazy")); }));
         QVERIFY(events.log.isEmpty());
         QVERIFY(Get::isRegistered<A>());
         QVERIFY(!Get::existing<A>());
@@ -67,19 +68,19 @@ private Q_SLOTS:
         QVERIFY(found);
         QCOMPARE(found->tag, QStringLiteral("lazy"));
         QCOMPARE(Get::existing<A>(), found);
-        QCOMPARE(events.log, (QStringList{"construct lazy", "init lazy"}));
+        QCOMPARE(events.log, (QStringList{QStringLiteral("construct lazy"), QStringLiteral("init lazy")}));
     }
 
     void putOfALazyTypeUsesTheLazyRegistration() {
-        Get::lazyPut<A>([] { return std::make_unique<A>("lazy"); });
-        A *put = Get::put(std::make_unique<A>("fresh"));
+        Get::lazyPut<A>([] { return std::make_unique<A>(QStringLiteral("lazy")); });
+        A *put = Get::put(std::make_unique<A>(QStringLiteral("fresh")));
         QCOMPARE(put->tag, QStringLiteral("lazy"));
-        QVERIFY(!events.log.contains("init fresh"));
+        QVERIFY(!events.log.contains(QStringLiteral("init fresh")));
     }
 
     void secondLazyPutIsIgnored() {
-        QVERIFY(Get::lazyPut<A>([] { return std::make_unique<A>("one"); }));
-        QVERIFY(!Get::lazyPut<A>([] { return std::make_unique<A>("two"); }));
+        QVERIFY(Get::lazyPut<A>([] { return std::make_unique<A>(QStringLiteral("one")); }));
+        QVERIFY(!Get::lazyPut<A>([] { return std::make_unique<A>(QStringLiteral("two")); }));
         QCOMPARE(Get::find<A>()->tag, QStringLiteral("one"));
     }
 
@@ -90,43 +91,44 @@ private Q_SLOTS:
     }
 
     void onReadyRunsOneTurnLater() {
-        Get::put(std::make_unique<A>("a"));
-        QVERIFY(!events.log.contains("ready a"));
+        Get::put(std::make_unique<A>(QStringLiteral("a")));
+        QVERIFY(!events.log.contains(QStringLiteral("ready a")));
         QCoreApplication::processEvents(); // one turn of the loop
         QCOMPARE(events.log.last(), QStringLiteral("ready a"));
-        QCOMPARE(events.log.count("ready a"), 1);
+        QCOMPARE(events.log.count(QStringLiteral("ready a")), 1);
     }
 
     void removeRunsOnCloseDeletesAndForgets() {
-        QPointer<A> a = Get::put(std::make_unique<A>("a"));
-        Get::put(std::make_unique<B>("b"));
+        QPointer<A> a = Get::put(std::make_unique<A>(QStringLiteral("a")));
+        Get::put(std::make_unique<B>(QStringLiteral("b")));
         QVERIFY(Get::remove<A>());
-        QVERIFY(events.log.contains("close a"));
-        QVERIFY(!events.log.contains("ready a")); // removed before its ready turn
+        QVERIFY(events.log.contains(QStringLiteral("close a")));
+        QVERIFY(!events.log.contains(QStringLiteral("ready a"))); // removed before its ready turn
         QVERIFY(!Get::isRegistered<A>());
         QVERIFY(Get::isRegistered<B>());
         QTRY_VERIFY(a.isNull());
-        QVERIFY(!events.log.contains("ready a"));
+        QVERIFY(!events.log.contains(QStringLiteral("ready a")));
         // A later registration starts afresh.
-        A *again = Get::put(std::make_unique<A>("again"));
+        A *again = Get::put(std::make_unique<A>(QStringLiteral("again")));
         QVERIFY(again != nullptr);
-        QVERIFY(events.log.contains("init again"));
+        QVERIFY(events.log.contains(QStringLiteral("init again")));
     }
 
     void removeInstanceKeepsANewerRegistration() {
-        A *old = Get::put(std::make_unique<A>("old"));
+        A *old = Get::put(std::make_unique<A>(QStringLiteral("old")));
         Get::remove<A>();
-        A *fresh = Get::put(std::make_unique<A>("fresh"));
+        A *fresh = Get::put(std::make_unique<A>(QStringLiteral("fresh")));
         QVERIFY(!Get::removeInstance(typeid(A), old));
         QCOMPARE(Get::find<A>(), fresh);
     }
 
     void resetClosesLastRegisteredFirst() {
-        Get::put(std::make_unique<A>("a"));
-        Get::put(std::make_unique<B>("b"));
+        Get::put(std::make_unique<A>(QStringLiteral("a")));
+        Get::put(std::make_unique<B>(QStringLiteral("b")));
         events.log.clear();
         Get::reset();
-        QCOMPARE(events.log.filter("close"), (QStringList{"close b", "close a"}));
+        QCOMPARE(events.log.filter(QStringLiteral("close")),
+                 (QStringList{QStringLiteral("close b"), QStringLiteral("close a")}));
     }
 };
 

@@ -35,8 +35,12 @@ QWidget *overlayOf(QWidget *content) {
 
 class Recorder : public NavigatorObserver {
 public:
-    void didPush(QWidget *p, QWidget *prev) override { log << "push " + name(p) + " over " + name(prev); }
-    void didPop(QWidget *p, QWidget *prev) override { log << "pop " + name(p) + " to " + name(prev); }
+    void didPush(QWidget *p, QWidget *prev) override {
+        log << QStringLiteral("push ") + name(p) + QStringLiteral(" over ") + name(prev);
+    }
+    void didPop(QWidget *p, QWidget *prev) override {
+        log << QStringLiteral("pop ") + name(p) + QStringLiteral(" to ") + name(prev);
+    }
     static QString name(QWidget *w) { return w ? w->objectName() : QStringLiteral("-"); }
     QStringList log;
 };
@@ -55,7 +59,7 @@ private Q_SLOTS:
         nav = std::make_unique<Navigator>();
         nav->resize(324, 720);
         nav->show();
-        nav->push(page("first"));
+        nav->push(page(QStringLiteral("first")));
     }
     void cleanup() {
         nav.reset();
@@ -65,7 +69,7 @@ private Q_SLOTS:
 
     void pushShowsOnlyTheTopPage() {
         QPointer<QWidget> first = nav->topPage();
-        nav->push(page("second"));
+        nav->push(page(QStringLiteral("second")));
         QCOMPARE(nav->depth(), 2);
         QCOMPARE(nav->topPage()->objectName(), QStringLiteral("second"));
         QVERIFY(nav->topPage()->isVisible());
@@ -91,7 +95,7 @@ private Q_SLOTS:
         const DialogHandle first = nav->showDialog(lower);
         QVERIFY(nav->window()->focusWidget() != field);
         lowerField->setFocus();
-        const DialogHandle second = nav->showDialog(new QLabel("안내"));
+        const DialogHandle second = nav->showDialog(new QLabel(QStringLiteral("안내")));
         QVERIFY(nav->window()->focusWidget() != lowerField);
         if (underFirst) {
             first.close();
@@ -108,7 +112,7 @@ private Q_SLOTS:
     void popHandsTheResultToTheOpener() {
         QVariant got;
         int calls = 0;
-        nav->push(page("second"), [&](const QVariant &r) {
+        nav->push(page(QStringLiteral("second")), [&](const QVariant &r) {
             got = r;
             ++calls;
             QCOMPARE(nav->depth(), 1); // the page is gone when the opener hears back
@@ -136,7 +140,7 @@ private Q_SLOTS:
     void backHandlers() {
         QFETCH(int, answer);
         QFETCH(int, depthAfterBack);
-        Page *second = page("second");
+        Page *second = page(QStringLiteral("second"));
         int asked = 0;
         second->setBackHandler([&](const BackAnswer &reply) {
             ++asked;
@@ -154,7 +158,7 @@ private Q_SLOTS:
     }
 
     void guardedBackClosesWhenTheQuestionIsAnswered() {
-        Page *edit = page("edit");
+        Page *edit = page(QStringLiteral("edit"));
         BackAnswer pending;
         edit->setBackHandler([&](const BackAnswer &reply) { pending = reply; });
         nav->push(edit);
@@ -167,13 +171,13 @@ private Q_SLOTS:
     }
 
     void popUntilFirstSkipsBackHandlersAndClosesDialogs() {
-        Page *guarded = page("guarded");
+        Page *guarded = page(QStringLiteral("guarded"));
         int asked = 0;
         int results = 0;
         guarded->setBackHandler([&](const BackAnswer &) { ++asked; });
         nav->push(guarded, [&](const QVariant &) { ++results; });
-        nav->push(page("third"));
-        const DialogHandle dialog = nav->showDialog(content("dialog"));
+        nav->push(page(QStringLiteral("third")));
+        const DialogHandle dialog = nav->showDialog(content(QStringLiteral("dialog")));
         nav->popUntilFirst();
         QCOMPARE(nav->depth(), 1);
         QCOMPARE(nav->dialogCount(), 0);
@@ -184,9 +188,9 @@ private Q_SLOTS:
     }
 
     void replaceAllLeavesOnlyTheNewPage() {
-        nav->push(page("second"));
-        nav->showDialog(content("dialog"));
-        nav->replaceAll(page("home"));
+        nav->push(page(QStringLiteral("second")));
+        nav->showDialog(content(QStringLiteral("dialog")));
+        nav->replaceAll(page(QStringLiteral("home")));
         QCOMPARE(nav->depth(), 1);
         QCOMPARE(nav->dialogCount(), 0);
         QCOMPARE(nav->topPage()->objectName(), QStringLiteral("home"));
@@ -198,12 +202,12 @@ private Q_SLOTS:
         Owned::closes = 0;
         Recorder recorder;
         nav->addObserver(&recorder);
-        auto *check = page("check");
+        auto *check = page(QStringLiteral("check"));
         check->put<Owned>();
         int checkResults = 0;
         nav->push(check, [&checkResults](const QVariant &) { ++checkResults; });
-        nav->showDialog(content("busy"));
-        nav->replaceTop(page("account"));
+        nav->showDialog(content(QStringLiteral("busy")));
+        nav->replaceTop(page(QStringLiteral("account")));
         nav->removeObserver(&recorder);
         QCOMPARE(nav->depth(), 2);
         QCOMPARE(nav->dialogCount(), 0);
@@ -213,14 +217,15 @@ private Q_SLOTS:
         QCOMPARE(checkResults, 0);
         // The first page stays covered: it never hears that it is on top again.
         QCOMPARE(recorder.log,
-                 (QStringList{"push check over first", "push account over check", "pop check to -"}));
+                 (QStringList{QStringLiteral("push check over first"),
+                              QStringLiteral("push account over check"), QStringLiteral("pop check to -")}));
         nav->maybePop();
         QCOMPARE(nav->topPage()->objectName(), QStringLiteral("first"));
     }
 
     void pageRemovesTheControllersItRegistered() {
         Owned::closes = 0;
-        auto *screen = page("screen");
+        auto *screen = page(QStringLiteral("screen"));
         QPointer<Owned> owned = screen->put<Owned>();
         nav->push(screen);
         QVERIFY(Get::isRegistered<Owned>());
@@ -233,7 +238,7 @@ private Q_SLOTS:
     void pageKeepsAControllerThatExistedBefore() {
         Owned::closes = 0;
         Owned *shared = Get::put<Owned>();
-        auto *screen = page("screen");
+        auto *screen = page(QStringLiteral("screen"));
         QCOMPARE(screen->put<Owned>(), shared);
         nav->push(screen);
         nav->pop();
@@ -244,19 +249,20 @@ private Q_SLOTS:
     void observersHearPagesOnly() {
         Recorder recorder;
         nav->addObserver(&recorder);
-        nav->push(page("second"));
-        nav->showDialog(content("dialog"));
+        nav->push(page(QStringLiteral("second")));
+        nav->showDialog(content(QStringLiteral("dialog")));
         nav->pop();
         nav->pop();
         nav->removeObserver(&recorder);
-        QCOMPARE(recorder.log, (QStringList{"push second over first", "pop second to first"}));
+        QCOMPARE(recorder.log, (QStringList{QStringLiteral("push second over first"),
+                                            QStringLiteral("pop second to first")}));
     }
 
     // Dialog host.
 
     void dialogsStackOverThePageAndCloseTopFirst() {
-        QWidget *a = content("a");
-        QWidget *b = content("b");
+        QWidget *a = content(QStringLiteral("a"));
+        QWidget *b = content(QStringLiteral("b"));
         nav->showDialog(a);
         nav->showDialog(b);
         QCOMPARE(nav->dialogCount(), 2);
@@ -275,8 +281,8 @@ private Q_SLOTS:
     void closingOneDialogByHandleUnderAnother() {
         QVariant closedWith;
         const DialogHandle lower =
-            nav->showDialog(content("lower"), {}, [&](const QVariant &r) { closedWith = r; });
-        const DialogHandle upper = nav->showDialog(content("upper"));
+            nav->showDialog(content(QStringLiteral("lower")), {}, [&](const QVariant &r) { closedWith = r; });
+        const DialogHandle upper = nav->showDialog(content(QStringLiteral("upper")));
         QVERIFY(lower.close(42));
         QCOMPARE(closedWith.toInt(), 42);
         QVERIFY(!lower.isOpen());
@@ -307,7 +313,7 @@ private Q_SLOTS:
         QFETCH(bool, closesOnEscape);
         QFETCH(bool, closesOnBack);
         auto show = [&] {
-            QWidget *c = content("dialog");
+            QWidget *c = content(QStringLiteral("dialog"));
             if (backAnswer >= 0)
                 BackScope::set(c, [backAnswer](const BackAnswer &reply) { reply(backAnswer == 1); });
             DialogOptions options;
@@ -339,15 +345,15 @@ private Q_SLOTS:
     void transitionDurationIsPerDialog() {
         DialogOptions quick;
         quick.transitionMs = 100;
-        const DialogHandle a = nav->showDialog(content("a"), quick);
-        const DialogHandle b = nav->showDialog(content("b"));
+        const DialogHandle a = nav->showDialog(content(QStringLiteral("a")), quick);
+        const DialogHandle b = nav->showDialog(content(QStringLiteral("b")));
         QCOMPARE(a.transitionMs(), 100);
         QCOMPARE(b.transitionMs(), 300);
     }
 
     void pagePushedOverADialogCoversIt() {
-        const DialogHandle dialog = nav->showDialog(content("dialog"));
-        nav->push(page("second"));
+        const DialogHandle dialog = nav->showDialog(content(QStringLiteral("dialog")));
+        nav->push(page(QStringLiteral("second")));
         QVERIFY(!overlayOf(dialog.content())->isVisible());
         QCOMPARE(nav->topDialog(), nullptr);
         nav->pop(); // the page, then the dialog shows again

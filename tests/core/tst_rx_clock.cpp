@@ -27,9 +27,9 @@ private Q_SLOTS:
         {
             QObject context;
             value.listen(&context, [&](const QString &) { ++calls; });
-            value.set("a");
+            value.set(QStringLiteral("a"));
         }
-        value.set("b");
+        value.set(QStringLiteral("b"));
         QCOMPARE(calls, 1);
     }
 
@@ -37,14 +37,15 @@ private Q_SLOTS:
         ManualClockScope scope;
         QObject context;
         QStringList fired;
-        Clock::current().startTimer(36000 * 1000LL, true, &context, [&] { fired << "long"; });
-        Clock::current().startTimer(1000, false, &context, [&] { fired << "once"; });
+        Clock::current().startTimer(36000 * 1000LL, true, &context, [&] { fired << QStringLiteral("long"); });
+        Clock::current().startTimer(1000, false, &context, [&] { fired << QStringLiteral("once"); });
         scope.clock.advance(999);
         QVERIFY(fired.isEmpty());
         scope.clock.advance(1);
-        QCOMPARE(fired, QStringList{"once"});
+        QCOMPARE(fired, QStringList{QStringLiteral("once")});
         scope.clock.advance(2 * 36000 * 1000LL);
-        QCOMPARE(fired, (QStringList{"once", "long", "long"}));
+        QCOMPARE(fired,
+                 (QStringList{QStringLiteral("once"), QStringLiteral("long"), QStringLiteral("long")}));
         QCOMPARE(scope.clock.monotonicMs(), 1000 + 2 * 36000 * 1000LL);
         QCOMPARE(scope.clock.now(),
                  QDateTime(QDate(2026, 3, 2), QTime(9, 0)).addMSecs(scope.clock.monotonicMs()));

@@ -54,33 +54,37 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<bool>("noted");
         QTest::newRow("none") << QStringList{} << false;
-        QTest::newRow("one token") << QStringList{"secret-token-123"} << true;
-        QTest::newRow("one deep link") << QStringList{"marvikcall://dial?token=secret-token-123"} << true;
-        QTest::newRow("two") << QStringList{"secret-token-123", "other"} << false;
+        QTest::newRow("one token") << QStringList{QStringLiteral("secret-token-123")} << true;
+        QTest::newRow("one deep link")
+            << QStringList{QStringLiteral("marvikcall://dial?token=secret-token-123")} << true;
+        QTest::newRow("two") << QStringList{QStringLiteral("secret-token-123"), QStringLiteral("other")}
+                             << false;
     }
     void commandLineRule() {
         QFETCH(QStringList, arguments);
         QFETCH(bool, noted);
         startApp(*control, nullptr, arguments);
         control->fireReady();
-        const QString all = console.join('\n');
+        const QString all = console.join(QLatin1Char('\n'));
         QCOMPARE(console.contains(QStringLiteral("oauthToken : ")), noted);
-        QVERIFY(!all.contains("secret-token-123"));
-        QVERIFY(!all.contains("marvikcall"));
+        QVERIFY(!all.contains(QStringLiteral("secret-token-123")));
+        QVERIFY(!all.contains(QStringLiteral("marvikcall")));
         // Start-up goes on either way.
         QVERIFY(rootScreen());
     }
 
     void windowStepsInOrder() {
         startApp(*control, nullptr, {});
-        const QStringList beforeReady{"ensureInitialized", "hide", "setAsFrameless", "setSize 324x720",
-                                      "waitUntilReadyToShow"};
+        const QStringList beforeReady{QStringLiteral("ensureInitialized"), QStringLiteral("hide"),
+                                      QStringLiteral("setAsFrameless"), QStringLiteral("setSize 324x720"),
+                                      QStringLiteral("waitUntilReadyToShow")};
         QCOMPARE(control->log, beforeReady);
         QVERIFY(!rootScreen()); // nothing is built before the window is ready
         control->fireReady();
         QCOMPARE(control->log.mid(beforeReady.size()),
-                 (QStringList{"setHasShadow 1", "setClosable 1", "setSkipTaskbar 0",
-                              "alignBottomRight animate", "show", "focus"}));
+                 (QStringList{QStringLiteral("setHasShadow 1"), QStringLiteral("setClosable 1"),
+                              QStringLiteral("setSkipTaskbar 0"), QStringLiteral("alignBottomRight animate"),
+                              QStringLiteral("show"), QStringLiteral("focus")}));
     }
 
     void rootScreenStartsWithIntro() {
@@ -96,13 +100,14 @@ private Q_SLOTS:
     }
 
     void setCallingFromTheHostIsAcceptedAndIgnored() {
-        auto [hostEnd, appEnd] = marvik::platform::MethodChannel::createPair("diviradivAzaraza");
+        auto [hostEnd, appEnd] =
+            marvik::platform::MethodChannel::createPair(QStringLiteral("diviradivAzaraza"));
         startApp(*control, appEnd.get(), {});
         QList<marvik::platform::MethodReply> replies;
         QObject context;
         auto record = [&](const marvik::platform::MethodReply &r) { replies << r; };
-        hostEnd->invokeMethod("SetCalling", QString("01012345678"), &context, record);
-        hostEnd->invokeMethod("other", {}, &context, record);
+        hostEnd->invokeMethod(QStringLiteral("SetCalling"), QStringLiteral("01012345678"), &context, record);
+        hostEnd->invokeMethod(QStringLiteral("other"), {}, &context, record);
         QTRY_COMPARE(replies.size(), 2);
         QCOMPARE(replies[0].kind, marvik::platform::MethodReply::Kind::Success);
         QVERIFY(replies[0].value.isNull());

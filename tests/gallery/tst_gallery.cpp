@@ -47,7 +47,8 @@ private:
 
     void check(QWidget *widget, const QString &name) {
         QVERIFY(gallery::save(widget, name));
-        QVERIFY(QFileInfo(gallery::directory() + "/" + name + ".png").size() > 0);
+        QVERIFY(QFileInfo(gallery::directory() + QStringLiteral("/") + name + QStringLiteral(".png")).size() >
+                0);
     }
 
 private Q_SLOTS:
@@ -72,7 +73,7 @@ private Q_SLOTS:
 
     void root() {
         QCOMPARE(window->size(), QSize(324, 720));
-        check(window.get(), "root_screen");
+        check(window.get(), QStringLiteral("root_screen"));
     }
 
     void popups_data() {
@@ -81,7 +82,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("positive");
         QTest::newRow("popup_one_button") << 1 << QString() << true;
         QTest::newRow("popup_two_buttons") << 2 << QString() << false;
-        QTest::newRow("popup_three_buttons") << 3 << QString("업데이트 안내") << true;
+        QTest::newRow("popup_three_buttons") << 3 << QStringLiteral("업데이트 안내") << true;
     }
     void popups() {
         QFETCH(int, buttonNum);
@@ -96,13 +97,13 @@ private Q_SLOTS:
                                     ? QStringLiteral("변경사항이 있습니다.\n저장 하시겠습니까?")
                                     : QStringLiteral("새로운 버전이 있습니다.\n지금 업데이트 하시겠습니까?");
         const DialogHandle handle = showPopup(commonPopup(message, options));
-        check(window.get(), QTest::currentDataTag());
+        check(window.get(), QString::fromUtf8(QTest::currentDataTag()));
         handle.close();
     }
 
     void busyIndicator() {
         const DialogHandle handle = showProgressDialog();
-        check(window.get(), "progress_dialog");
+        check(window.get(), QStringLiteral("progress_dialog"));
         handle.close();
     }
 
@@ -144,10 +145,10 @@ private Q_SLOTS:
         column->addWidget(fieldBox);
         column->addStretch(1);
         navigator->push(page);
-        check(window.get(), "appbars_and_fields");
+        check(window.get(), QStringLiteral("appbars_and_fields"));
         auto *withMenu = page->findChildren<MarvikAppbar *>().at(1);
         withMenu->popupMenuController()->showMenu();
-        check(window.get(), "appbar_more_menu");
+        check(window.get(), QStringLiteral("appbar_more_menu"));
         withMenu->popupMenuController()->hideMenu();
         navigator->pop();
     }

@@ -118,10 +118,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("count");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("none") << 0 << QStringList();
-        QTest::newRow("one") << 1 << QStringList{"one"};
-        QTest::newRow("two") << 2 << QStringList{"top", "bottom"};
-        QTest::newRow("three") << 3 << QStringList{"top", "middle", "bottom"};
-        QTest::newRow("five") << 5 << QStringList{"top", "middle", "middle", "middle", "bottom"};
+        QTest::newRow("one") << 1 << QStringList{QStringLiteral("one")};
+        QTest::newRow("two") << 2 << QStringList{QStringLiteral("top"), QStringLiteral("bottom")};
+        QTest::newRow("three") << 3
+                               << QStringList{QStringLiteral("top"), QStringLiteral("middle"),
+                                              QStringLiteral("bottom")};
+        QTest::newRow("five") << 5
+                              << QStringList{QStringLiteral("top"), QStringLiteral("middle"),
+                                             QStringLiteral("middle"), QStringLiteral("middle"),
+                                             QStringLiteral("bottom")};
     }
     void groupListMarkers() {
         QFETCH(int, count);
@@ -135,7 +140,8 @@ private Q_SLOTS:
         const QList<GroupData> groups = GroupManageController::markedGroups(reply);
         QCOMPARE(markers(groups), expected);
         for (qsizetype i = 0; i < groups.size(); ++i) {
-            const bool divided = expected[i] == "top" || expected[i] == "middle";
+            const bool divided =
+                expected[i] == QStringLiteral("top") || expected[i] == QStringLiteral("middle");
             const std::unique_ptr<QWidget> listRow(itemGroupList(groups[i]));
             const std::unique_ptr<QWidget> checkRow(itemGroupCheckList(groups[i], int(i)));
             for (QWidget *row : {listRow.get(), checkRow.get()}) {
@@ -361,18 +367,20 @@ private Q_SLOTS:
         only.contactTypeDisplayName = QStringLiteral("다른 이름");
         const auto single = GroupDetailController::messageArguments({card(1, QList{only}), card(2, {})});
         QVERIFY(single);
-        QCOMPARE(single->keys(), (QStringList{"contactName", "contactSeq", "contactTypeDisplayName",
-                                              "opponentNumber", "roomId"}));
-        QCOMPARE(single->value("roomId").toString(), QString());
-        QCOMPARE(single->value("contactSeq").toLongLong(), 44);
-        QCOMPARE(single->value("contactTypeDisplayName").toString(), QStringLiteral("휴대폰"));
-        QCOMPARE(single->value("opponentNumber").toString(), QStringLiteral("01055556666"));
+        QCOMPARE(single->keys(), (QStringList{QStringLiteral("contactName"), QStringLiteral("contactSeq"),
+                                              QStringLiteral("contactTypeDisplayName"),
+                                              QStringLiteral("opponentNumber"), QStringLiteral("roomId")}));
+        QCOMPARE(single->value(QStringLiteral("roomId")).toString(), QString());
+        QCOMPARE(single->value(QStringLiteral("contactSeq")).toLongLong(), 44);
+        QCOMPARE(single->value(QStringLiteral("contactTypeDisplayName")).toString(),
+                 QStringLiteral("휴대폰"));
+        QCOMPARE(single->value(QStringLiteral("opponentNumber")).toString(), QStringLiteral("01055556666"));
 
         const auto several =
             GroupDetailController::messageArguments({card(1, QList{only, number("0212345678", "GENERAL")})});
         QVERIFY(several);
-        QCOMPARE(several->keys(), QStringList{"opponents"});
-        QCOMPARE(several->value("opponents").value<QList<ContactMobile>>().size(), 2);
+        QCOMPARE(several->keys(), QStringList{QStringLiteral("opponents")});
+        QCOMPARE(several->value(QStringLiteral("opponents")).value<QList<ContactMobile>>().size(), 2);
         QVERIFY(!GroupDetailController::messageArguments({card(1, {}), card(2, std::nullopt)}));
     }
 };

@@ -439,7 +439,7 @@ private Q_SLOTS:
         QCOMPARE(api().preference->getGroupSeq(), 0);
         QCOMPARE(api().preference->getGroupName(), QStringLiteral("전체"));
         QTRY_VERIFY(f->navigator.topDialog() &&
-                    f->navigator.topDialog()->objectName() != "groupDeleteOptionPopup");
+                    f->navigator.topDialog()->objectName() != QStringLiteral("groupDeleteOptionPopup"));
         GroupFixture::tap(f->navigator.topDialog()->findChild<CInkWell *>(QStringLiteral("popupConfirm")));
         QTRY_COMPARE(c->groups().size(), 4);
         QVERIFY(api().settle());

@@ -230,7 +230,7 @@ private Q_SLOTS:
         auto *header = tab->findChild<HomeAppbar *>();
         QVERIFY(header);
         if (menu) {
-            QTest::mouseClick(header->findChild<QWidget *>("homeAppbarMore"), Qt::LeftButton);
+            QTest::mouseClick(header->findChild<QWidget *>(QStringLiteral("homeAppbarMore")), Qt::LeftButton);
             QVERIFY(header->popupMenuController()->isShowing());
         } else {
             showPopup(commonPopup(QStringLiteral("안내")));
@@ -259,23 +259,26 @@ private Q_SLOTS:
     }
 
     void startArgumentsOpenConversation() {
-        start(QVariantMap{{"pushType", "message"},
-                          {"roomId", "R7"},
-                          {"contactName", "김하늘"},
-                          {"opponentNumber", QVariant::fromValue(nullptr)}});
+        start(QVariantMap{{QStringLiteral("pushType"), QStringLiteral("message")},
+                          {QStringLiteral("roomId"), QStringLiteral("R7")},
+                          {QStringLiteral("contactName"), QStringLiteral("김하늘")},
+                          {QStringLiteral("opponentNumber"), QVariant::fromValue(nullptr)}});
         QCOMPARE(home->pageView()->currentPage(), 1);
         QCOMPARE(navigator->depth(), 2);
         auto *conversation = qobject_cast<MessageDetail *>(navigator->topPage());
         QVERIFY(conversation);
         QCOMPARE(conversation->controller()->arguments(),
-                 (QVariantMap{{"roomId", "R7"}, {"contactName", "김하늘"}, {"opponentNumber", ""}}));
-        QCOMPARE(rec().pushData, QStringList{""});
+                 (QVariantMap{{QStringLiteral("roomId"), QStringLiteral("R7")},
+                              {QStringLiteral("contactName"), QStringLiteral("김하늘")},
+                              {QStringLiteral("opponentNumber"), QStringLiteral("")}}));
+        QCOMPARE(rec().pushData, QStringList{QStringLiteral("")});
     }
 
     void startArgumentsBoard() {
-        start(QVariantMap{{"pushType", "board"}, {"roomId", "R7"}});
-        QCOMPARE(rec().webPages, QStringList{"sendToTeacher"});
-        QCOMPARE(rec().pushData, QStringList{""});
+        start(QVariantMap{{QStringLiteral("pushType"), QStringLiteral("board")},
+                          {QStringLiteral("roomId"), QStringLiteral("R7")}});
+        QCOMPARE(rec().webPages, QStringList{QStringLiteral("sendToTeacher")});
+        QCOMPARE(rec().pushData, QStringList{QStringLiteral("")});
         QCOMPARE(home->pageView()->currentPage(), 2);
         QCOMPARE(navigator->depth(), 1);
     }
@@ -313,18 +316,24 @@ private Q_SLOTS:
         QWidget *page = home->pageView()->pageAt(tab);
         auto *header = page->findChild<HomeAppbar *>();
         QVERIFY(header);
-        QCOMPARE(header->findChild<CustomText *>("homeAppbarTitle")->text(), title);
+        QCOMPARE(header->findChild<CustomText *>(QStringLiteral("homeAppbarTitle"))->text(), title);
     }
 
     void appbarButtons_data() {
         QTest::addColumn<QStringList>("given");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("none: title alone") << QStringList{} << QStringList{"homeAppbarTitle"};
-        QTest::newRow("fixed order") << QStringList{"record", "search", "plus", "filter"}
-                                     << QStringList{"homeAppbarTitle", "homeAppbarFilter", "homeAppbarPlus",
-                                                    "homeAppbarSearch", "homeAppbarRecord"};
-        QTest::newRow("with menu") << QStringList{"search", "menu"}
-                                   << QStringList{"homeAppbarTitle", "homeAppbarSearch", "homeAppbarMore"};
+        QTest::newRow("none: title alone") << QStringList{} << QStringList{QStringLiteral("homeAppbarTitle")};
+        QTest::newRow("fixed order") << QStringList{QStringLiteral("record"), QStringLiteral("search"),
+                                                    QStringLiteral("plus"), QStringLiteral("filter")}
+                                     << QStringList{QStringLiteral("homeAppbarTitle"),
+                                                    QStringLiteral("homeAppbarFilter"),
+                                                    QStringLiteral("homeAppbarPlus"),
+                                                    QStringLiteral("homeAppbarSearch"),
+                                                    QStringLiteral("homeAppbarRecord")};
+        QTest::newRow("with menu") << QStringList{QStringLiteral("search"), QStringLiteral("menu")}
+                                   << QStringList{QStringLiteral("homeAppbarTitle"),
+                                                  QStringLiteral("homeAppbarSearch"),
+                                                  QStringLiteral("homeAppbarMore")};
     }
     void appbarButtons() {
         QFETCH(QStringList, given);
@@ -332,20 +341,20 @@ private Q_SLOTS:
         QStringList pressed;
         HomeAppbarOptions o;
         const auto cb = [&pressed](const QString &name) { return [&pressed, name] { pressed << name; }; };
-        if (given.contains("filter"))
-            o.filterClick = cb("filter");
-        if (given.contains("plus"))
-            o.plusClick = cb("plus");
-        if (given.contains("search"))
-            o.searchClick = cb("search");
-        if (given.contains("record"))
-            o.recordClick = cb("record");
-        auto *menu = new QLabel("연락처 삭제");
-        if (given.contains("menu"))
+        if (given.contains(QStringLiteral("filter")))
+            o.filterClick = cb(QStringLiteral("filter"));
+        if (given.contains(QStringLiteral("plus")))
+            o.plusClick = cb(QStringLiteral("plus"));
+        if (given.contains(QStringLiteral("search")))
+            o.searchClick = cb(QStringLiteral("search"));
+        if (given.contains(QStringLiteral("record")))
+            o.recordClick = cb(QStringLiteral("record"));
+        auto *menu = new QLabel(QStringLiteral("연락처 삭제"));
+        if (given.contains(QStringLiteral("menu")))
             o.moreMenu = menu;
         QWidget window;
         window.resize(324, 300);
-        auto *bar = new HomeAppbar("연락처", 0, o, &window);
+        auto *bar = new HomeAppbar(QStringLiteral("연락처"), 0, o, &window);
         bar->setGeometry(0, 0, 324, 70);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -358,18 +367,19 @@ private Q_SLOTS:
             names << w->objectName();
         QCOMPARE(names, expected);
         for (const QString &g : given) {
-            if (g == "menu")
+            if (g == QStringLiteral("menu"))
                 continue;
-            QWidget *button = bar->findChild<QWidget *>("homeAppbar" + QString(g[0].toUpper()) + g.mid(1));
+            QWidget *button =
+                bar->findChild<QWidget *>(QStringLiteral("homeAppbar") + QString(g[0].toUpper()) + g.mid(1));
             QTest::mouseClick(button, Qt::LeftButton);
             QCOMPARE(pressed.last(), g);
         }
-        if (!given.contains("menu")) {
+        if (!given.contains(QStringLiteral("menu"))) {
             delete menu;
             return;
         }
         QVERIFY(!menu->isVisible());
-        QWidget *more = bar->findChild<QWidget *>("homeAppbarMore");
+        QWidget *more = bar->findChild<QWidget *>(QStringLiteral("homeAppbarMore"));
         QTest::mouseClick(more, Qt::LeftButton);
         QVERIFY(bar->popupMenuController()->isShowing());
         QVERIFY(menu->isVisible());

@@ -48,16 +48,17 @@ private Q_SLOTS:
         g->home->selectionController()->set(2);
         g->home->pageView()->jumpToPage(2);
         g->hooks.recorded.lookupReply =
-            HomeDouble::page(3, "김하늘", QString("엄마"), QString("학부모"), "01012345678");
+            HomeDouble::page(3, QStringLiteral("김하늘"), QStringLiteral("엄마"), QStringLiteral("학부모"),
+                             QStringLiteral("01012345678"));
         KeypadController *c = g->home->keypad()->controller();
         c->deleteKeyAll();
         for (const QChar k : QStringLiteral("0101234"))
             c->setKeyNum(QString(k));
         QTRY_VERIFY(c->cardVisible.value());
-        check("home_keypad_match");
+        check(QStringLiteral("home_keypad_match"));
         for (const QChar k : QStringLiteral("56781234567"))
             c->setKeyNum(QString(k));
-        check("home_keypad_long_number");
+        check(QStringLiteral("home_keypad_long_number"));
     }
 };
 

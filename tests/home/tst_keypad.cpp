@@ -29,11 +29,15 @@ private:
 
     HomeDouble &rec() { return d->recorded; }
     KeypadController *c() { return page->controller(); }
-    QString shown() { return page->findChild<FitText *>("keypadNumber")->text(); }
-    bool cardShown() { return page->findChild<QWidget *>("keypadMatch")->isVisibleTo(page.get()); }
-    bool arrowShown() { return page->findChild<QWidget *>("keypadMoreArrow")->isVisibleTo(page.get()); }
-    QString moreText() { return page->findChild<CustomText *>("keypadMoreText")->text(); }
-    QString label(const char *name) { return page->findChild<CustomText *>(name)->text(); }
+    QString shown() { return page->findChild<FitText *>(QStringLiteral("keypadNumber"))->text(); }
+    bool cardShown() {
+        return page->findChild<QWidget *>(QStringLiteral("keypadMatch"))->isVisibleTo(page.get());
+    }
+    bool arrowShown() {
+        return page->findChild<QWidget *>(QStringLiteral("keypadMoreArrow"))->isVisibleTo(page.get());
+    }
+    QString moreText() { return page->findChild<CustomText *>(QStringLiteral("keypadMoreText"))->text(); }
+    QString label(const char *name) { return page->findChild<CustomText *>(QLatin1String(name))->text(); }
     // What each search screen opened so far was opened with.
     QList<QVariantMap> searches() {
         QList<QVariantMap> opened;
@@ -60,7 +64,7 @@ private:
     void showCard(const ResultAddress &reply) {
         rec().lookupReply = reply;
         const int before = rec().lookups.size();
-        press("1");
+        press(QStringLiteral("1"));
         QTRY_COMPARE(rec().lookups.size(), before + 1);
         QVERIFY(cardShown());
     }
@@ -123,13 +127,13 @@ private Q_SLOTS:
         QFETCH(QString, face);
         QFETCH(int, gapMs);
         QFETCH(int, runs);
-        if (face == "call")
-            type("010");
+        if (face == QStringLiteral("call"))
+            type(QStringLiteral("010"));
         press(face, 5000);
         press(face, gapMs);
-        if (face == "call") {
+        if (face == QStringLiteral("call")) {
             QCOMPARE(rec().calls.size(), runs);
-            QCOMPARE(rec().calls.first(), QString("010"));
+            QCOMPARE(rec().calls.first(), QStringLiteral("010"));
         } else {
             QCOMPARE(c()->keyNum.value().count(face), runs);
         }
@@ -138,31 +142,31 @@ private Q_SLOTS:
     void burstSendsOneLookupAfterLastKey() {
         rec().lookupReply = HomeDouble::page(0, {}, {}, {}, {});
         QElapsedTimer sinceLast;
-        type("01012");
+        type(QStringLiteral("01012"));
         sinceLast.start();
         QVERIFY(c()->isLookupPending());
         QVERIFY(rec().lookups.isEmpty());
         QTRY_COMPARE(rec().lookups.size(), 1);
         // A coarse timer may fire up to 5 % early.
         QVERIFY(sinceLast.elapsed() >= KeypadController::lookupDelayMs * 95 / 100);
-        QCOMPARE(rec().lookups.first(), QString("01012"));
+        QCOMPARE(rec().lookups.first(), QStringLiteral("01012"));
         QTest::qWait(KeypadController::lookupDelayMs + 200);
         QCOMPARE(rec().lookups.size(), 1);
     }
 
     void starAndSharpDoNotStartLookup() {
-        press("*");
-        press("#");
+        press(QStringLiteral("*"));
+        press(QStringLiteral("#"));
         QVERIFY(!c()->isLookupPending());
-        QCOMPARE(c()->keyNum.value(), QString("*#"));
+        QCOMPARE(c()->keyNum.value(), QStringLiteral("*#"));
         // A lookup pending from a digit runs with the number of the moment it fires.
         rec().lookupReply = HomeDouble::page(0, {}, {}, {}, {});
-        type("0101234");
-        press("*");
+        type(QStringLiteral("0101234"));
+        press(QStringLiteral("*"));
         QTRY_COMPARE(rec().lookups.size(), 1);
         QCOMPARE(rec().lookups.first(), c()->digits());
-        QVERIFY(rec().lookups.first().endsWith("0101234*"));
-        QVERIFY(!rec().lookups.first().contains('-'));
+        QVERIFY(rec().lookups.first().endsWith(QStringLiteral("0101234*")));
+        QVERIFY(!rec().lookups.first().contains(QLatin1Char('-')));
     }
 
     void lookupReplies_data() {
@@ -175,29 +179,38 @@ private Q_SLOTS:
         QTest::newRow("no contact") << true << HomeDouble::page(0, {}, {}, {}, {}) << false << ""
                                     << "" << false;
         QTest::newRow("one contact") << true
-                                     << HomeDouble::page(1, "김하늘", QString("엄마"), QString("학부모"),
-                                                         "01012345678")
+                                     << HomeDouble::page(1, QStringLiteral("김하늘"), QStringLiteral("엄마"),
+                                                         QStringLiteral("학부모"),
+                                                         QStringLiteral("01012345678"))
                                      << true << "엄마"
                                      << "  " << false;
         QTest::newRow("three, type label")
-            << true << HomeDouble::page(3, "김하늘", std::nullopt, QString("학생"), "01012345678") << true
-            << "학생"
+            << true
+            << HomeDouble::page(3, QStringLiteral("김하늘"), std::nullopt, QStringLiteral("학생"),
+                                QStringLiteral("01012345678"))
+            << true << "학생"
             << "3건 더보기" << true;
         QTest::newRow("empty nickname stays empty")
-            << true << HomeDouble::page(2, "김하늘", QString(""), QString("학생"), "01012345678") << true
-            << ""
+            << true
+            << HomeDouble::page(2, QStringLiteral("김하늘"), QStringLiteral(""), QStringLiteral("학생"),
+                                QStringLiteral("01012345678"))
+            << true << ""
             << "2건 더보기" << true;
-        ResultAddress noNumbers = HomeDouble::page(2, "김하늘", QString("엄마"), {}, "01012345678");
+        ResultAddress noNumbers = HomeDouble::page(2, QStringLiteral("김하늘"), QStringLiteral("엄마"), {},
+                                                   QStringLiteral("01012345678"));
         (*noNumbers.resultData->content)[0].contactMobileList = QList<marvik::data::ContactMobile>{};
         QTest::newRow("card without numbers") << true << noNumbers << false << ""
                                               << "" << false;
-        ResultAddress noContent = HomeDouble::page(2, "김하늘", QString("엄마"), {}, "01012345678");
+        ResultAddress noContent = HomeDouble::page(2, QStringLiteral("김하늘"), QStringLiteral("엄마"), {},
+                                                   QStringLiteral("01012345678"));
         noContent.resultData->content.reset();
         QTest::newRow("total without cards") << true << noContent << false << ""
                                              << "" << false;
-        QTest::newRow("no name label")
-            << true << HomeDouble::page(1, "김하늘", std::nullopt, std::nullopt, "0101") << false << ""
-            << "" << false;
+        QTest::newRow("no name label") << true
+                                       << HomeDouble::page(1, QStringLiteral("김하늘"), std::nullopt,
+                                                           std::nullopt, QStringLiteral("0101"))
+                                       << false << ""
+                                       << "" << false;
         QTest::newRow("failed request") << false << ResultAddress() << false << ""
                                         << "" << false;
     }
@@ -209,71 +222,77 @@ private Q_SLOTS:
         QFETCH(QString, more);
         QFETCH(bool, arrow);
         // A card shown before proves that a bad reply hides it.
-        showCard(HomeDouble::page(1, "이전", QString("전"), {}, "0212345678"));
+        showCard(HomeDouble::page(1, QStringLiteral("이전"), QStringLiteral("전"), {},
+                                  QStringLiteral("0212345678")));
         rec().lookupReply = succeeds ? std::optional<ResultAddress>(reply) : std::nullopt;
-        press("0");
+        press(QStringLiteral("0"));
         QTRY_COMPARE(rec().lookups.size(), 2);
         QCOMPARE(cardShown(), card);
         if (!card)
             return;
-        QCOMPARE(label("keypadMatchName"), QString("김하늘"));
+        QCOMPARE(label("keypadMatchName"), QStringLiteral("김하늘"));
         QCOMPARE(label("keypadMatchNickname"), nickname);
-        QCOMPARE(label("keypadMatchNumber"), QString("010-1234-5678"));
+        QCOMPARE(label("keypadMatchNumber"), QStringLiteral("010-1234-5678"));
         QCOMPARE(moreText(), more);
         QCOMPARE(arrowShown(), arrow);
     }
 
     void cardTakesNumberAndMoreLineOpensSearch() {
-        showCard(HomeDouble::page(3, "김하늘", QString("엄마"), {}, "01098765432"));
+        showCard(HomeDouble::page(3, QStringLiteral("김하늘"), QStringLiteral("엄마"), {},
+                                  QStringLiteral("01098765432")));
         QVERIFY(arrowShown());
         clock->clock.advance(1000);
-        QTest::mouseClick(page->findChild<CInkWell *>("keypadMatchCard"), Qt::LeftButton);
-        QCOMPARE(c()->keyNum.value(), QString("010-9876-5432"));
+        QTest::mouseClick(page->findChild<CInkWell *>(QStringLiteral("keypadMatchCard")), Qt::LeftButton);
+        QCOMPARE(c()->keyNum.value(), QStringLiteral("010-9876-5432"));
         QVERIFY(cardShown());
         QVERIFY(!arrowShown());
-        QCOMPARE(moreText(), QString("3건 더보기"));
+        QCOMPARE(moreText(), QStringLiteral("3건 더보기"));
 
         clock->clock.advance(1000);
-        QTest::mouseClick(page->findChild<CInkWell *>("keypadMoreLine"), Qt::LeftButton);
-        QCOMPARE(searches(), QList<QVariantMap>{(QVariantMap{{"keyword", "01098765432"}})});
+        QTest::mouseClick(page->findChild<CInkWell *>(QStringLiteral("keypadMoreLine")), Qt::LeftButton);
+        QCOMPARE(searches(), QList<QVariantMap>{
+                                 (QVariantMap{{QStringLiteral("keyword"), QStringLiteral("01098765432")}})});
     }
 
     void moreLineOfSingleMatchStillOpensSearch() {
-        showCard(HomeDouble::page(1, "김하늘", QString("엄마"), {}, "01012345678"));
-        QCOMPARE(moreText(), QString("  "));
-        QTest::mouseClick(page->findChild<CInkWell *>("keypadMoreLine"), Qt::LeftButton);
-        QCOMPARE(searches().value(0), (QVariantMap{{"keyword", "1"}}));
+        showCard(HomeDouble::page(1, QStringLiteral("김하늘"), QStringLiteral("엄마"), {},
+                                  QStringLiteral("01012345678")));
+        QCOMPARE(moreText(), QStringLiteral("  "));
+        QTest::mouseClick(page->findChild<CInkWell *>(QStringLiteral("keypadMoreLine")), Qt::LeftButton);
+        QCOMPARE(searches().value(0), (QVariantMap{{QStringLiteral("keyword"), QStringLiteral("1")}}));
     }
 
     void headerSearchOpensEmptySearch() {
-        QTest::mouseClick(page->findChild<QWidget *>("homeAppbarSearch"), Qt::LeftButton);
+        QTest::mouseClick(page->findChild<QWidget *>(QStringLiteral("homeAppbarSearch")), Qt::LeftButton);
         QCOMPARE(searches(), (QList<QVariantMap>{QVariantMap()}));
     }
 
     void deleteLastCharacterHidesCardWithoutRequest() {
-        showCard(HomeDouble::page(1, "김하늘", QString("엄마"), {}, "01012345678"));
-        press("delete");
+        showCard(HomeDouble::page(1, QStringLiteral("김하늘"), QStringLiteral("엄마"), {},
+                                  QStringLiteral("01012345678")));
+        press(QStringLiteral("delete"));
         QCOMPARE(c()->keyNum.value(), QString());
         QVERIFY(cardShown());
         QTRY_VERIFY(!cardShown());
         QCOMPARE(rec().lookups.size(), 1);
         // Deleting from an empty number leaves it empty.
-        press("delete");
+        press(QStringLiteral("delete"));
         QCOMPARE(c()->keyNum.value(), QString());
     }
 
     void deleteRemovesOneAndRehyphenates() {
-        type("01012345678");
-        press("delete");
-        QCOMPARE(c()->keyNum.value(), QString("010-123-4567"));
-        press("delete", 1);
-        QCOMPARE(c()->keyNum.value(), QString("010-123-456"));
+        type(QStringLiteral("01012345678"));
+        press(QStringLiteral("delete"));
+        QCOMPARE(c()->keyNum.value(), QStringLiteral("010-123-4567"));
+        press(QStringLiteral("delete"), 1);
+        QCOMPARE(c()->keyNum.value(), QStringLiteral("010-123-456"));
     }
 
     void longPressDeletesAllAtOnce() {
-        showCard(HomeDouble::page(1, "김하늘", QString("엄마"), {}, "01012345678"));
-        type("0101234");
-        CInkWell *remove = page->key("delete");
+        showCard(HomeDouble::page(1, QStringLiteral("김하늘"), QStringLiteral("엄마"), {},
+                                  QStringLiteral("01012345678")));
+        type(QStringLiteral("0101234"));
+        CInkWell *remove = page->key(QStringLiteral("delete"));
         QTest::mousePress(remove, Qt::LeftButton);
         QTRY_COMPARE(c()->keyNum.value(), QString());
         QVERIFY(!cardShown());
@@ -282,13 +301,14 @@ private Q_SLOTS:
     }
 
     void keyboard() {
-        showCard(HomeDouble::page(1, "김하늘", QString("엄마"), {}, "01012345678"));
+        showCard(HomeDouble::page(1, QStringLiteral("김하늘"), QStringLiteral("엄마"), {},
+                                  QStringLiteral("01012345678")));
         QTRY_VERIFY(!c()->isLookupPending());
-        QTest::keyClicks(page.get(), "0a+1*#");
-        QCOMPARE(c()->keyNum.value(), Util::phonePretty("101*#"));
+        QTest::keyClicks(page.get(), QStringLiteral("0a+1*#"));
+        QCOMPARE(c()->keyNum.value(), Util::phonePretty(QStringLiteral("101*#")));
         QTRY_COMPARE(rec().lookups.size(), 2);
         QTest::keyClick(page.get(), Qt::Key_Backspace);
-        QCOMPARE(c()->keyNum.value(), Util::phonePretty("101*"));
+        QCOMPARE(c()->keyNum.value(), Util::phonePretty(QStringLiteral("101*")));
         QVERIFY(!c()->isLookupPending());
         QVERIFY(cardShown());
         // Auto-repeats of a held key delete too.
@@ -296,41 +316,42 @@ private Q_SLOTS:
             QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier, QString(), true);
             QCoreApplication::sendEvent(page.get(), &repeat);
         }
-        QCOMPARE(c()->keyNum.value(), QString("10"));
+        QCOMPARE(c()->keyNum.value(), QStringLiteral("10"));
         QTest::keyClick(page.get(), Qt::Key_Delete);
-        QCOMPARE(c()->keyNum.value(), QString("1"));
+        QCOMPARE(c()->keyNum.value(), QStringLiteral("1"));
         QVERIFY(cardShown());
     }
 
     void callKeySendsDigits() {
-        type("01012345678");
-        press("call");
-        QCOMPARE(rec().calls, QStringList{"01012345678"});
+        type(QStringLiteral("01012345678"));
+        press(QStringLiteral("call"));
+        QCOMPARE(rec().calls, QStringList{QStringLiteral("01012345678")});
         // The engine clears the pad once the call is placed; the number stays until then.
-        QCOMPARE(c()->keyNum.value(), QString("010-1234-5678"));
+        QCOMPARE(c()->keyNum.value(), QStringLiteral("010-1234-5678"));
         c()->deleteKeyAll();
         QCOMPARE(shown(), QString());
         QVERIFY(!cardShown());
     }
 
     void numberShrinksToFit() {
-        auto *number = page->findChild<FitText *>("keypadNumber");
-        type("010");
+        auto *number = page->findChild<FitText *>(QStringLiteral("keypadNumber"));
+        type(QStringLiteral("010"));
         const int large = number->fittedPixelSize();
         QCOMPARE(large, DesignUnits::sp(34));
-        type("12345678123456");
+        type(QStringLiteral("12345678123456"));
         const int smaller = number->fittedPixelSize();
         QVERIFY(smaller < large);
         QVERIFY(smaller >= DesignUnits::sp(12));
-        type(QString(60, '9'));
+        type(QString(60, QLatin1Char('9')));
         QCOMPARE(number->fittedPixelSize(), DesignUnits::sp(12));
     }
 
     void stateSurvivesRebuild() {
-        showCard(HomeDouble::page(1, "김하늘", QString("엄마"), {}, "01012345678"));
+        showCard(HomeDouble::page(1, QStringLiteral("김하늘"), QStringLiteral("엄마"), {},
+                                  QStringLiteral("01012345678")));
         page = std::make_unique<PageKeypad>();
         page->show();
-        QCOMPARE(shown(), QString("1"));
+        QCOMPARE(shown(), QStringLiteral("1"));
         QVERIFY(cardShown());
     }
 };

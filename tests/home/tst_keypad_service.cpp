@@ -42,7 +42,9 @@ private:
         CInkWell *call = page->key(QStringLiteral("call"));
         QTest::mouseClick(call, Qt::LeftButton, {}, call->rect().center());
     }
-    bool cardShown() const { return page->findChild<QWidget *>("keypadMatch")->isVisibleTo(page); }
+    bool cardShown() const {
+        return page->findChild<QWidget *>(QStringLiteral("keypadMatch"))->isVisibleTo(page);
+    }
     QString contactPath() const { return QStringLiteral("/contact/list/%1").arg(ApiFixture::lineSeq); }
 
 private Q_SLOTS:
@@ -71,67 +73,78 @@ private Q_SLOTS:
     }
 
     void lookupAsksForOneContactAndShowsIt() {
-        f->server->script("GET", contactPath(), Reply::envelope("000", "성공", threeMatches));
-        type("0103456");
+        f->server->script("GET", contactPath(),
+                          Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"), threeMatches));
+        type(QStringLiteral("0103456"));
         QVERIFY(f->server->waitForRequests(1));
         const RecordedRequest r = f->server->lastRequest();
-        QCOMPARE(r.queryValue("page"), QString("1"));
-        QCOMPARE(r.queryValue("size"), QString("1"));
-        QCOMPARE(r.queryValue("keyword"), QString("0103456"));
+        QCOMPARE(r.queryValue(QStringLiteral("page")), QStringLiteral("1"));
+        QCOMPARE(r.queryValue(QStringLiteral("size")), QStringLiteral("1"));
+        QCOMPARE(r.queryValue(QStringLiteral("keyword")), QStringLiteral("0103456"));
         QTRY_VERIFY(cardShown());
         // The number takes the card's name on the way in.
-        QCOMPARE(page->findChild<CustomText *>("keypadMatchName")->text(), QString("박지훈"));
-        QCOMPARE(page->findChild<CustomText *>("keypadMatchNickname")->text(), QString("일반"));
-        QCOMPARE(page->findChild<CustomText *>("keypadMatchNumber")->text(), QString("010-3456-0001"));
-        QCOMPARE(page->findChild<CustomText *>("keypadMoreText")->text(), QString("3건 더보기"));
+        QCOMPARE(page->findChild<CustomText *>(QStringLiteral("keypadMatchName"))->text(),
+                 QStringLiteral("박지훈"));
+        QCOMPARE(page->findChild<CustomText *>(QStringLiteral("keypadMatchNickname"))->text(),
+                 QStringLiteral("일반"));
+        QCOMPARE(page->findChild<CustomText *>(QStringLiteral("keypadMatchNumber"))->text(),
+                 QStringLiteral("010-3456-0001"));
+        QCOMPARE(page->findChild<CustomText *>(QStringLiteral("keypadMoreText"))->text(),
+                 QStringLiteral("3건 더보기"));
     }
 
     void refusedLookupHidesCardAndShowsServerMessage() {
-        f->server->script("GET", contactPath(), Reply::envelope("000", "성공", threeMatches));
-        type("0103456");
+        f->server->script("GET", contactPath(),
+                          Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"), threeMatches));
+        type(QStringLiteral("0103456"));
         QTRY_VERIFY(cardShown());
-        f->server->script("GET", contactPath(), Reply::envelope("500", "조회에 실패하였습니다."));
-        type("0");
+        f->server->script("GET", contactPath(),
+                          Reply::envelope(QStringLiteral("500"), QStringLiteral("조회에 실패하였습니다.")));
+        type(QStringLiteral("0"));
         QTRY_VERIFY(!cardShown());
-        QTRY_COMPARE(topMessage(), QString("조회에 실패하였습니다."));
+        QTRY_COMPARE(topMessage(), QStringLiteral("조회에 실패하였습니다."));
     }
 
     void callKeyGoesThroughNumberCheck() {
-        f->server->script("POST", "/call/phone-number-check", Reply::envelope("000", "성공"));
-        type("01012345678");
+        f->server->script("POST", QStringLiteral("/call/phone-number-check"),
+                          Reply::envelope(QStringLiteral("000"), QStringLiteral("성공")));
+        type(QStringLiteral("01012345678"));
         pressCall();
-        QTRY_COMPARE(f->server->requestsTo("/call/phone-number-check").size(), 1);
-        QCOMPARE(f->server->requestsTo("/call/phone-number-check").first().body,
+        QTRY_COMPARE(f->server->requestsTo(QStringLiteral("/call/phone-number-check")).size(), 1);
+        QCOMPARE(f->server->requestsTo(QStringLiteral("/call/phone-number-check")).first().body,
                  QByteArray(R"({"callerNumber":"05071234567","calleeNumber":"01012345678"})"));
-        QTRY_COMPARE(placed, QStringList{"01012345678"});
+        QTRY_COMPARE(placed, QStringList{QStringLiteral("01012345678")});
     }
 
     void refusedNumberKeepsTheNumber() {
-        f->server->script("POST", "/call/phone-number-check",
-                          Reply::envelope("400", "발신할 수 없는 번호입니다."));
-        type("0101234");
+        f->server->script(
+            "POST", QStringLiteral("/call/phone-number-check"),
+            Reply::envelope(QStringLiteral("400"), QStringLiteral("발신할 수 없는 번호입니다.")));
+        type(QStringLiteral("0101234"));
         pressCall();
-        QTRY_COMPARE(topMessage(), QString("발신할 수 없는 번호입니다."));
+        QTRY_COMPARE(topMessage(), QStringLiteral("발신할 수 없는 번호입니다."));
         QVERIFY(placed.isEmpty());
-        QCOMPARE(page->controller()->keyNum.value(), QString("010-123-4"));
+        QCOMPARE(page->controller()->keyNum.value(), QStringLiteral("010-123-4"));
     }
 
     void emptyNumberShowsPopupAndSendsNothing() {
         pressCall();
-        QTRY_COMPARE(topMessage(), QString("연락할 전화번호를 입력하세요."));
+        QTRY_COMPARE(topMessage(), QStringLiteral("연락할 전화번호를 입력하세요."));
         QTest::qWait(200);
         QVERIFY(f->server->requests().isEmpty());
         QVERIFY(placed.isEmpty());
     }
 
     void homeStartSetsUnreadDot() {
-        f->server->script("GET", QStringLiteral("/message/unReadCount/%1").arg(ApiFixture::lineSeq),
-                          Reply::envelope("000", "성공", R"({"unReadTotalCount":3})"));
+        f->server->script(
+            "GET", QStringLiteral("/message/unReadCount/%1").arg(ApiFixture::lineSeq),
+            Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"), R"({"unReadTotalCount":3})"));
         auto *home = new Home;
         screens->navigator->replaceAll(home);
         QTRY_VERIFY(home->bottomNavigation()->showsNewDot());
-        f->server->script("GET", QStringLiteral("/message/unReadCount/%1").arg(ApiFixture::lineSeq),
-                          Reply::envelope("000", "성공", R"({"unReadTotalCount":0})"));
+        f->server->script(
+            "GET", QStringLiteral("/message/unReadCount/%1").arg(ApiFixture::lineSeq),
+            Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"), R"({"unReadTotalCount":0})"));
         home->applicationStateChanged(Qt::ApplicationActive);
         QTRY_VERIFY(!home->bottomNavigation()->showsNewDot());
     }

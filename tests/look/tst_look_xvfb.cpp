@@ -43,12 +43,12 @@ private:
 
     QProcessEnvironment childEnvironment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
-        env.insert("MARVIK_CONFIG", qEnvironmentVariable("MARVIK_CONFIG"));
-        env.remove("DBUS_SESSION_BUS_ADDRESS");
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("MARVIK_CONFIG"), qEnvironmentVariable("MARVIK_CONFIG"));
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         return env;
     }
 
@@ -63,18 +63,22 @@ private:
     // The program's 324 x 720 window and its place on the screen.
     bool findWindow() {
         static const QRegularExpression line(QStringLiteral("^\\s*(0x[0-9a-f]+) \"marvik\""));
-        for (const QString &l : QString::fromUtf8(run("xwininfo", {"-root", "-tree"})).split('\n')) {
+        for (const QString &l : QString::fromUtf8(run(QStringLiteral("xwininfo"),
+                                                      {QStringLiteral("-root"), QStringLiteral("-tree")}))
+                                    .split(QLatin1Char('\n'))) {
             const auto m = line.match(l);
             if (!m.hasMatch())
                 continue;
-            const QString info = QString::fromUtf8(run("xwininfo", {"-id", m.captured(1)}));
+            const QString info =
+                QString::fromUtf8(run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), m.captured(1)}));
             const auto value = [&](const char *key) {
                 return QRegularExpression(QString::fromLatin1(key) + QStringLiteral(":\\s*(-?\\d+)"))
                     .match(info)
                     .captured(1)
                     .toInt();
             };
-            if (value("Width") == 324 && value("Height") == 720 && info.contains("IsViewable")) {
+            if (value("Width") == 324 && value("Height") == 720 &&
+                info.contains(QStringLiteral("IsViewable"))) {
                 windowId = m.captured(1);
                 windowOrigin = QPoint(value("Absolute upper-left X"), value("Absolute upper-left Y"));
                 return true;
@@ -84,7 +88,9 @@ private:
     }
 
     QImage shot() const {
-        return QImage::fromData(run("import", {"-window", windowId, "png:-"}), "PNG")
+        return QImage::fromData(run(QStringLiteral("import"),
+                                    {QStringLiteral("-window"), windowId, QStringLiteral("png:-")}),
+                                "PNG")
             .convertToFormat(QImage::Format_RGB32);
     }
 
@@ -139,10 +145,12 @@ private:
             return QStringLiteral("the twin did not arrive");
 
         const QPoint onScreen = windowOrigin + inWindow;
-        run("xdotool",
-            {"mousemove", QString::number(onScreen.x()), QString::number(onScreen.y()), "click", "1"});
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QString::number(onScreen.x()), QString::number(onScreen.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
         // Away from the window, so no row stays hovered.
-        run("xdotool", {"mousemove", "0", "0"});
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
         if (!prefix.isEmpty() && !QTest::qWaitFor([&] { return asked(false, before, prefix); }, 20000))
             return QStringLiteral("the program did not ask for ") + prefix;
         return {};
@@ -240,16 +248,17 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        for (const char *tool : {"Xvfb", "xwininfo", "xdotool", "import"})
+        for (const QString &tool : {QStringLiteral("Xvfb"), QStringLiteral("xwininfo"),
+                                    QStringLiteral("xdotool"), QStringLiteral("import")})
             if (QStandardPaths::findExecutable(tool).isEmpty())
                 QFAIL(
                     qPrintable(QStringLiteral("%1 is not installed (scripts/setup installs it)").arg(tool)));
         const QString marvik = marvik::test::binaryDir() + QStringLiteral("/marvik");
         QVERIFY2(QFile::exists(marvik), "build/marvik is not built");
         QVERIFY(home.isValid());
-        QDir(home.path()).mkpath("config/Tarnwell");
-        QDir(home.path()).mkpath("runtime");
-        QFile::setPermissions(home.filePath("runtime"),
+        QDir(home.path()).mkpath(QStringLiteral("config/Tarnwell"));
+        QDir(home.path()).mkpath(QStringLiteral("runtime"));
+        QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
         const QString started = service.start();
@@ -270,13 +279,13 @@ private Q_SLOTS:
 
         // The program signs in by itself with the stored id and password, as after a restart.
         {
-            Preference stored(home.filePath("config/Tarnwell/Marvik.ini"));
+            Preference stored(home.filePath(QStringLiteral("config/Tarnwell/Marvik.ini")));
             stored.setUserId(service.seed.userId);
             stored.setUserPassword(service.seed.password);
         }
 
         QString error;
-        display = startXvfb(xvfb, {"-dpi", "96"}, &error);
+        display = startXvfb(xvfb, {QStringLiteral("-dpi"), QStringLiteral("96")}, &error);
         QVERIFY2(!display.isEmpty(), qPrintable(error));
 
         program.setProcessEnvironment(childEnvironment());

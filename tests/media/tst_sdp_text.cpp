@@ -6,8 +6,11 @@ using namespace marvik::media;
 
 namespace {
 
-QString lines(const QStringList &l) {
-    return l.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
+QString lines(std::initializer_list<const char *> l) {
+    QStringList text;
+    for (const char *line : l)
+        text << QString::fromUtf8(line);
+    return text.join(QLatin1String("\r\n")) + QLatin1String("\r\n");
 }
 
 // What webrtcbin writes before gathering: port 9, 0.0.0.0, trickle.
@@ -113,22 +116,25 @@ void TestSdpText::completeLocal_data() {
     QTest::addColumn<QString>("mLine");
     QTest::addColumn<QString>("cLine");
 
-    QTest::newRow("host") << QStringList{"candidate:1 1 UDP 2015363327 192.168.1.5 50000 typ host",
-                                         "candidate:2 1 TCP 1015021823 192.168.1.5 9 typ host tcptype active"}
-                          << "m=audio 50000 UDP/TLS/RTP/SAVPF 111 101"
-                          << "c=IN IP4 192.168.1.5";
+    QTest::newRow("host")
+        << QStringList{QStringLiteral("candidate:1 1 UDP 2015363327 192.168.1.5 50000 typ host"),
+                       QStringLiteral("candidate:2 1 TCP 1015021823 192.168.1.5 9 typ host tcptype active")}
+        << "m=audio 50000 UDP/TLS/RTP/SAVPF 111 101"
+        << "c=IN IP4 192.168.1.5";
     QTest::newRow("server-reflexive beats host")
-        << QStringList{"candidate:1 1 UDP 2015363327 192.168.1.5 50000 typ host",
-                       "candidate:3 1 UDP 1678769919 203.0.113.7 61000 typ srflx raddr 192.168.1.5 rport "
-                       "50000"}
+        << QStringList{QStringLiteral("candidate:1 1 UDP 2015363327 192.168.1.5 50000 typ host"),
+                       QStringLiteral(
+                           "candidate:3 1 UDP 1678769919 203.0.113.7 61000 typ srflx raddr 192.168.1.5 rport "
+                           "50000")}
         << "m=audio 61000 UDP/TLS/RTP/SAVPF 111 101"
         << "c=IN IP4 203.0.113.7";
-    QTest::newRow("IPv6 host") << QStringList{"candidate:4 1 UDP 2015363327 2001:db8::5 50002 typ host"}
+    QTest::newRow("IPv6 host") << QStringList{QStringLiteral(
+                                      "candidate:4 1 UDP 2015363327 2001:db8::5 50002 typ host")}
                                << "m=audio 50002 UDP/TLS/RTP/SAVPF 111 101"
                                << "c=IN IP6 2001:db8::5";
     QTest::newRow("RTCP component and TCP are no default")
-        << QStringList{"candidate:1 2 UDP 2015363326 192.168.1.5 50001 typ host",
-                       "candidate:2 1 TCP 1015021823 192.168.1.5 9 typ host tcptype active"}
+        << QStringList{QStringLiteral("candidate:1 2 UDP 2015363326 192.168.1.5 50001 typ host"),
+                       QStringLiteral("candidate:2 1 TCP 1015021823 192.168.1.5 9 typ host tcptype active")}
         << "m=audio 9 UDP/TLS/RTP/SAVPF 111 101"
         << "c=IN IP4 0.0.0.0";
     QTest::newRow("nothing gathered") << QStringList{} << "m=audio 9 UDP/TLS/RTP/SAVPF 111 101"
@@ -158,9 +164,9 @@ void TestSdpText::completeLocalKeepsCandidatesOnce() {
                   QLatin1String("a=ice-options:trickle renomination"));
     local +=
         QLatin1String("a=candidate:1 1 UDP 2015363327 10.1.1.1 5000 typ host\r\na=end-of-candidates\r\n");
-    const QString out =
-        sdp::completeLocal(local, {{0, "candidate:1 1 UDP 2015363327 10.1.1.1 5000 typ host"},
-                                   {1, "candidate:9 1 UDP 2015363327 10.9.9.9 5009 typ host"}});
+    const QString out = sdp::completeLocal(
+        local, {{0, QStringLiteral("candidate:1 1 UDP 2015363327 10.1.1.1 5000 typ host")},
+                {1, QStringLiteral("candidate:9 1 UDP 2015363327 10.9.9.9 5009 typ host")}});
     QCOMPARE(out.count(QLatin1String("a=candidate:")), 1);
     QVERIFY(!out.contains(QLatin1String("10.9.9.9"))); // no such m-line
     QVERIFY(out.contains(QLatin1String("a=ice-options:renomination\r\n")));

@@ -93,10 +93,11 @@ private Q_SLOTS:
     void inviteDuringTheMicrophoneCheckIsBusy() {
         f.listen();
         f.engine()->call(QStringLiteral("01055556666"));
-        QCOMPARE(f.agent()->log, QStringList{"openMicrophone"});
+        QCOMPARE(f.agent()->log, QStringList{QStringLiteral("openMicrophone")});
         ScriptedCall *arriving = f.agent()->newCall(QStringLiteral("01077778888"));
         f.agent()->emitState(arriving, Kind::Initiated);
-        QCOMPARE(f.agent()->log, QStringList({"openMicrophone", "hangup 486 -> 486"}));
+        QCOMPARE(f.agent()->log,
+                 QStringList({QStringLiteral("openMicrophone"), QStringLiteral("hangup 486 -> 486")}));
         QCOMPARE(f.navigator->depth(), 1);
         QVERIFY(f.ring()->calls.isEmpty());
         QTRY_VERIFY(f.agent()->log.contains(QStringLiteral("call 01055556666")));

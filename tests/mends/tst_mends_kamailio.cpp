@@ -37,7 +37,8 @@ CreateWindowTitle *titleOf(QWidget *page) {
 }
 
 void pressMinimise() {
-    auto *minimise = titleOf(navigator()->topPage())->findChild<QAbstractButton *>("titleMinimize");
+    auto *minimise =
+        titleOf(navigator()->topPage())->findChild<QAbstractButton *>(QStringLiteral("titleMinimize"));
     QTest::mouseClick(minimise, Qt::LeftButton);
     QCoreApplication::processEvents();
 }
@@ -101,7 +102,7 @@ private Q_SLOTS:
                 QStringLiteral("000"), QStringLiteral("성공"),
                 R"({"seq": 7, "version": "99.0.0", "isForce": false, "message": "새 버전"})"));
         CreateWindowTitle::versionCheck();
-        QWidget *icon = titleOf(home)->findChild<QWidget *>("titleUpdateIcon");
+        QWidget *icon = titleOf(home)->findChild<QWidget *>(QStringLiteral("titleUpdateIcon"));
         QTRY_VERIFY_WITH_TIMEOUT(icon->isVisible(), 10000);
         QCOMPARE(popupsShown(&world.app->window), 0);
         phone.agent.stop();

@@ -59,14 +59,14 @@ private Q_SLOTS:
             {"seq": 6, "osType": "WINDOWS", "version": "1.3.0", "isForce": true, "message": "새 버전",
              "regDate": "2026-11-30 10:00:00", "modDate": "2026-12-01 09:00:00"}})");
         const ResultVersionCheck read = ResultVersionCheck::fromJson(reply);
-        QCOMPARE(read.resultCode, std::optional<QString>("000"));
+        QCOMPARE(read.resultCode, std::optional<QString>(QStringLiteral("000")));
         QVERIFY(read.resultData);
         QCOMPARE(read.resultData->seq, 6);
-        QCOMPARE(read.resultData->osType, std::optional<QString>("WINDOWS"));
-        QCOMPARE(read.resultData->version, std::optional<QString>("1.3.0"));
+        QCOMPARE(read.resultData->osType, std::optional<QString>(QStringLiteral("WINDOWS")));
+        QCOMPARE(read.resultData->version, std::optional<QString>(QStringLiteral("1.3.0")));
         QCOMPARE(read.resultData->isForce, true);
-        QCOMPARE(read.resultData->message, std::optional<QString>("새 버전"));
-        QCOMPARE(read.resultData->modDate, std::optional<QString>("2026-12-01 09:00:00"));
+        QCOMPARE(read.resultData->message, std::optional<QString>(QStringLiteral("새 버전")));
+        QCOMPARE(read.resultData->modDate, std::optional<QString>(QStringLiteral("2026-12-01 09:00:00")));
         // Written back in the order of the list.
         std::vector<std::string> keys;
         const Json written = read.toJson();
@@ -140,14 +140,14 @@ private Q_SLOTS:
         QCOMPARE(row.callSeq, 91);
         QCOMPARE(row.clazzSeq, 3);
         QCOMPARE(row.contactSeq, 12);
-        QCOMPARE(row.contactMobileTypeName, std::optional<QString>("어머니"));
-        QCOMPARE(row.callTime, std::optional<QString>("2026-12-15 09:05:10"));
+        QCOMPARE(row.contactMobileTypeName, std::optional<QString>(QStringLiteral("어머니")));
+        QCOMPARE(row.callTime, std::optional<QString>(QStringLiteral("2026-12-15 09:05:10")));
         QCOMPARE(row.callCount, 2);
-        QCOMPARE(row.record, std::optional<QString>("https://rec.marvik.test/91.mp3"));
-        QCOMPARE(row.sttSummarization, std::optional<QString>("준비물 문의"));
-        QCOMPARE(row.recordTime, std::optional<QString>("01:02"));
+        QCOMPARE(row.record, std::optional<QString>(QStringLiteral("https://rec.marvik.test/91.mp3")));
+        QCOMPARE(row.sttSummarization, std::optional<QString>(QStringLiteral("준비물 문의")));
+        QCOMPARE(row.recordTime, std::optional<QString>(QStringLiteral("01:02")));
         QCOMPARE(row.isRecordText, true);
-        QCOMPARE(row.callContents, std::optional<QString>("메모"));
+        QCOMPARE(row.callContents, std::optional<QString>(QStringLiteral("메모")));
         QVERIFY(row.viewType.isEmpty());
         QVERIFY(!row.isOpen);
 
@@ -208,8 +208,9 @@ private Q_SLOTS:
         QTest::newRow("callTime as number") << "call"
                                             << R"({"content": [{"callTime": 20261215}], "totalPages": 1})"
                                             << "resultData.content[0].callTime";
-        const QString line = R"("seq": 1, "callSeq": 9, "callTimeLine": 0, "callContents": "네",
-            "callContentsTime": "1500", "callUserType": "callee", "regDate": "2026-12-15 09:05:10")";
+        const QString line =
+            QStringLiteral(R"("seq": 1, "callSeq": 9, "callTimeLine": 0, "callContents": "네",
+            "callContentsTime": "1500", "callUserType": "callee", "regDate": "2026-12-15 09:05:10")");
         QTest::newRow("transcript line complete")
             << "text" << QStringLiteral(R"({"content": [{%1}], "totalPages": 1})").arg(line) << "(read)";
         QTest::newRow("transcript line without callContentsTime")

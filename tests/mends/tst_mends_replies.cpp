@@ -160,7 +160,7 @@ private Q_SLOTS:
         IntroVersionCheck::create(&intro, [] {})->onResumed();
         if (asks) {
             settle(versionPath, 1);
-            QTRY_COMPARE(f->popupMessages(), QStringList{"새 버전"});
+            QTRY_COMPARE(f->popupMessages(), QStringList{QStringLiteral("새 버전")});
         } else {
             QTest::qWait(300);
             QVERIFY(server->requestsTo(versionPath).isEmpty());

@@ -111,7 +111,8 @@ private Q_SLOTS:
             f.agent()->emitState(call, Kind::Confirmed);
         }
         f.window.log.clear();
-        auto *minimise = titleOf(f.navigator->topPage())->findChild<QAbstractButton *>("titleMinimize");
+        auto *minimise =
+            titleOf(f.navigator->topPage())->findChild<QAbstractButton *>(QStringLiteral("titleMinimize"));
         QTest::mouseClick(minimise, Qt::LeftButton);
         f.processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -195,7 +196,7 @@ private Q_SLOTS:
     // The close cross is drawn in the title colour itself, not a smoothed half-bright grey.
     void closeCrossAtFullColour() {
         Home *page = startHome();
-        QWidget *close = titleOf(page)->findChild<QWidget *>("titleClose");
+        QWidget *close = titleOf(page)->findChild<QWidget *>(QStringLiteral("titleClose"));
         const QImage image = close->grab().toImage();
         const QRgb full = VCColor::lightModeBg().rgb();
         int fullPixels = 0;

@@ -312,22 +312,22 @@ private Q_SLOTS:
         QVERIFY(conversations.isEmpty());
         const QVariantMap &first = *opened1;
         QCOMPARE(first.keys().size(), 7);
-        QCOMPARE(first.value("messageData").value<MessageData>().roomId, row.roomId);
-        const auto opponents = first.value("opponents").value<QList<ContactMobile>>();
+        QCOMPARE(first.value(QStringLiteral("messageData")).value<MessageData>().roomId, row.roomId);
+        const auto opponents = first.value(QStringLiteral("opponents")).value<QList<ContactMobile>>();
         QCOMPARE(opponents.size(), 1);
-        QCOMPARE(opponents[0].contactMobile, std::optional<QString>("01023450002"));
+        QCOMPARE(opponents[0].contactMobile, std::optional<QString>(QStringLiteral("01023450002")));
         QCOMPARE(opponents[0].contactSeq, 7);
-        QCOMPARE(first.value("roomId").toString(), QStringLiteral("R-101-01023450002"));
-        QCOMPARE(first.value("contactSeq").toLongLong(), 7);
-        QCOMPARE(first.value("contactName").toString(), QStringLiteral("김민준"));
-        QCOMPARE(first.value("contactTypeDisplayName").toString(), QStringLiteral("엄마"));
-        QCOMPARE(first.value("opponentNumber").toString(), QStringLiteral("01023450002"));
+        QCOMPARE(first.value(QStringLiteral("roomId")).toString(), QStringLiteral("R-101-01023450002"));
+        QCOMPARE(first.value(QStringLiteral("contactSeq")).toLongLong(), 7);
+        QCOMPARE(first.value(QStringLiteral("contactName")).toString(), QStringLiteral("김민준"));
+        QCOMPARE(first.value(QStringLiteral("contactTypeDisplayName")).toString(), QStringLiteral("엄마"));
+        QCOMPARE(first.value(QStringLiteral("opponentNumber")).toString(), QStringLiteral("01023450002"));
         // Absent texts: empty room and number, no name.
         const QVariantMap &second = *opened2;
-        QCOMPARE(second.value("roomId"), QVariant(QString()));
-        QVERIFY(second.value("contactName").isNull());
-        QCOMPARE(second.value("contactTypeDisplayName").toString(), QString());
-        QCOMPARE(second.value("opponentNumber"), QVariant(QString()));
+        QCOMPARE(second.value(QStringLiteral("roomId")), QVariant(QString()));
+        QVERIFY(second.value(QStringLiteral("contactName")).isNull());
+        QCOMPARE(second.value(QStringLiteral("contactTypeDisplayName")).toString(), QString());
+        QCOMPARE(second.value(QStringLiteral("opponentNumber")), QVariant(QString()));
     }
 
     void toMessageDetailToGroup_data() {
@@ -337,21 +337,23 @@ private Q_SLOTS:
         const ContactMobile bare = number(nullptr, nullptr, 8, nullptr, nullptr);
         QTest::newRow("none") << QList<ContactMobile>{} << QVariantMap{};
         QTest::newRow("one") << QList<ContactMobile>{one}
-                             << QVariantMap{{"roomId", "R-101-01023450002"},
-                                            {"contactSeq", 7},
-                                            {"contactName", "김민준"},
-                                            {"contactTypeDisplayName", "휴대폰"},
-                                            {"opponentNumber", "01023450002"}};
-        QTest::newRow("one without fields") << QList<ContactMobile>{bare}
-                                            << QVariantMap{{"roomId", QString()},
-                                                           {"contactSeq", 8},
-                                                           {"contactName", QVariant()},
-                                                           {"contactTypeDisplayName", QVariant()},
-                                                           {"opponentNumber", QString()}};
+                             << QVariantMap{
+                                    {QStringLiteral("roomId"), QStringLiteral("R-101-01023450002")},
+                                    {QStringLiteral("contactSeq"), 7},
+                                    {QStringLiteral("contactName"), QStringLiteral("김민준")},
+                                    {QStringLiteral("contactTypeDisplayName"), QStringLiteral("휴대폰")},
+                                    {QStringLiteral("opponentNumber"), QStringLiteral("01023450002")}};
+        QTest::newRow("one without fields")
+            << QList<ContactMobile>{bare}
+            << QVariantMap{{QStringLiteral("roomId"), QString()},
+                           {QStringLiteral("contactSeq"), 8},
+                           {QStringLiteral("contactName"), QVariant()},
+                           {QStringLiteral("contactTypeDisplayName"), QVariant()},
+                           {QStringLiteral("opponentNumber"), QString()}};
         QTest::newRow("several") << QList<ContactMobile>{one, bare}
-                                 << QVariantMap{
-                                        {"opponents", QVariant::fromValue(QList<ContactMobile>{one, bare})},
-                                        {"type2", "CONTACT"}};
+                                 << QVariantMap{{QStringLiteral("opponents"),
+                                                 QVariant::fromValue(QList<ContactMobile>{one, bare})},
+                                                {QStringLiteral("type2"), QStringLiteral("CONTACT")}};
     }
     void toMessageDetailToGroup() {
         QFETCH(QList<ContactMobile>, numbers);
@@ -370,7 +372,7 @@ private Q_SLOTS:
         QCOMPARE(got.keys(), arguments.keys());
         for (auto it = arguments.begin(); it != arguments.end(); ++it) {
             if (it.key() == QLatin1String("opponents")) {
-                const auto list = got.value("opponents").value<QList<ContactMobile>>();
+                const auto list = got.value(QStringLiteral("opponents")).value<QList<ContactMobile>>();
                 QCOMPARE(list.size(), numbers.size());
                 for (qsizetype i = 0; i < list.size(); ++i)
                     QCOMPARE(list[i].contactSeq, numbers[i].contactSeq);
@@ -401,8 +403,9 @@ private Q_SLOTS:
         for (auto *label :
              navigator->topDialog()->findChildren<CustomText *>(QStringLiteral("messageFilterLabel")))
             labels << label->text();
-        QCOMPARE(labels, (QStringList{"모든문자", "미확인 문자"}));
-        QCOMPARE(checks(), (QStringList{"img_check.png", "img_check_default.png"}));
+        QCOMPARE(labels, (QStringList{QStringLiteral("모든문자"), QStringLiteral("미확인 문자")}));
+        QCOMPARE(checks(),
+                 (QStringList{QStringLiteral("img_check.png"), QStringLiteral("img_check_default.png")}));
 
         // Every row, the chosen one too, sets the filter, reloads page 1 and closes.
         const struct {
@@ -420,7 +423,8 @@ private Q_SLOTS:
             QTRY_COMPARE(navigator->dialogCount(), 0);
         }
         openFilter();
-        QCOMPARE(checks(), (QStringList{"img_check_default.png", "img_check.png"}));
+        QCOMPARE(checks(),
+                 (QStringList{QStringLiteral("img_check_default.png"), QStringLiteral("img_check.png")}));
 
         // A dismiss changes nothing.
         const quint64 generation = controller()->list.generation();
@@ -452,7 +456,8 @@ private Q_SLOTS:
             // Out of reach: a tap there meets the main button.
             QCOMPARE(navigator->childAt(menu()->mapTo(navigator, circle.center())), menu()->mainButton());
         }
-        QCOMPARE(labels, (QStringList{"1:1/단체문자", "그룹문자", "예약문자"}));
+        QCOMPARE(labels, (QStringList{QStringLiteral("1:1/단체문자"), QStringLiteral("그룹문자"),
+                                      QStringLiteral("예약문자")}));
         // Beside the main button the list takes the taps.
         const QPoint left = menu()->mainButton()->mapTo(navigator, QPoint(-10, 28));
         QVERIFY(!menu()->isAncestorOf(navigator->childAt(left)) && navigator->childAt(left) != menu());
@@ -542,7 +547,8 @@ private Q_SLOTS:
         tapCentre(fab(0)->button());
         QCOMPARE(receivers, QList<QVariantMap>{QVariantMap()});
         tapCentre(fab(1)->button());
-        QCOMPARE(groupChoosers, (QList<QPair<QString, QString>>{{"message", "CONTACT"}}));
+        QCOMPARE(groupChoosers,
+                 (QList<QPair<QString, QString>>{{QStringLiteral("message"), QStringLiteral("CONTACT")}}));
         tapCentre(fab(2)->button());
         QCOMPARE(reservations, 1);
         // The menu stays as it was.

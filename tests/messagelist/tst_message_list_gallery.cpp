@@ -48,7 +48,8 @@ private:
         r.groupCnt = groupCnt;
         r.messageContent = text;
         r.unreadBadge.set(unread);
-        r.sendDate = Clock::current().now().date().addDays(-daysAgo).toString("yyyy-MM-dd ") + time;
+        r.sendDate =
+            Clock::current().now().date().addDays(-daysAgo).toString(QStringLiteral("yyyy-MM-dd ")) + time;
         return r;
     }
 
@@ -70,31 +71,38 @@ private Q_SLOTS:
         uiScope.reset();
     }
 
-    void emptyTab() { check("message_list_empty"); }
+    void emptyTab() { check(QStringLiteral("message_list_empty")); }
 
     void dayCardsWithDots() {
         const QList<MessageData> conversations{
-            row("PERSONAL", 401, "김민준", "01023450002", 0, "09:12:30",
-                "확인 부탁드려요. https://example.org/form", 2, 0, "어머니"),
-            row("PERSONAL", 0, {}, "01099998888", 0, "08:40:05",
-                "안녕하세요. 내일 현장체험학습 준비물과 집합 시간을 다시 한 번 알려주실 수 있을까요? "
-                "감사합니다."),
-            row("GROUP", 0, {}, "01023450002", 0, "07:55:00", "12월 18일은 방학식입니다.", 0, 3),
-            row("PERSONAL", 402, "이서연", "01034560001", 1, "17:20:00", "상담 일정 안내드립니다.", 1),
-            row("CONTACT", 0, {}, {}, 3, "11:00:00", "학부모 총회 안내", 0, 28),
-            row("PERSONAL", 0, {}, "0212345678", 3, "10:05:00", "네 알겠습니다."),
+            row(QStringLiteral("PERSONAL"), 401, QStringLiteral("김민준"), QStringLiteral("01023450002"), 0,
+                QStringLiteral("09:12:30"), QStringLiteral("확인 부탁드려요. https://example.org/form"), 2, 0,
+                QStringLiteral("어머니")),
+            row(QStringLiteral("PERSONAL"), 0, {}, QStringLiteral("01099998888"), 0,
+                QStringLiteral("08:40:05"),
+                QStringLiteral(
+                    "안녕하세요. 내일 현장체험학습 준비물과 집합 시간을 다시 한 번 알려주실 수 있을까요? "
+                    "감사합니다.")),
+            row(QStringLiteral("GROUP"), 0, {}, QStringLiteral("01023450002"), 0, QStringLiteral("07:55:00"),
+                QStringLiteral("12월 18일은 방학식입니다."), 0, 3),
+            row(QStringLiteral("PERSONAL"), 402, QStringLiteral("이서연"), QStringLiteral("01034560001"), 1,
+                QStringLiteral("17:20:00"), QStringLiteral("상담 일정 안내드립니다."), 1),
+            row(QStringLiteral("CONTACT"), 0, {}, {}, 3, QStringLiteral("11:00:00"),
+                QStringLiteral("학부모 총회 안내"), 0, 28),
+            row(QStringLiteral("PERSONAL"), 0, {}, QStringLiteral("0212345678"), 3,
+                QStringLiteral("10:05:00"), QStringLiteral("네 알겠습니다.")),
         };
         QList<MessageData> rows;
         groupByDay(rows, std::optional<QList<MessageData>>(conversations), true);
         Get::existing<PageMessageController>()->list.rows.update(
             [&rows](QList<MessageData> &l) { l = rows; });
-        check("message_list_days");
+        check(QStringLiteral("message_list_days"));
     }
 
     void filterDialog() {
         page()->showFilter();
         QTRY_VERIFY(g->navigator->topDialog());
-        check("message_list_filter");
+        check(QStringLiteral("message_list_filter"));
         g->navigator->dialogOf(g->navigator->topDialog()).close();
         QTRY_COMPARE(g->navigator->dialogCount(), 0);
     }
@@ -104,7 +112,7 @@ private Q_SLOTS:
         menu->animateFABs();
         menu->animation()->pause();
         menu->animation()->setCurrentTime(AnimatedFloatingActionButton::durationMs);
-        check("message_list_menu");
+        check(QStringLiteral("message_list_menu"));
     }
 };
 

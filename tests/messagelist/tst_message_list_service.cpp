@@ -118,21 +118,32 @@ private Q_SLOTS:
         QTest::addColumn<QList<int>>("second"); // absent: a single page
         QTest::addColumn<QStringList>("markers");
         using L = QList<int>;
-        QTest::newRow("one row") << L{0} << L{} << QStringList{"date", "one"};
+        QTest::newRow("one row") << L{0} << L{} << QStringList{QStringLiteral("date"), QStringLiteral("one")};
         QTest::newRow("several days")
             << L{0, 0, 0, 1, 2, 2} << L{}
-            << QStringList{"date", "top", "middle", "bottom", "date", "one", "date", "top", "bottom"};
+            << QStringList{QStringLiteral("date"),   QStringLiteral("top"),  QStringLiteral("middle"),
+                           QStringLiteral("bottom"), QStringLiteral("date"), QStringLiteral("one"),
+                           QStringLiteral("date"),   QStringLiteral("top"),  QStringLiteral("bottom")};
         QTest::newRow("day continues at the seam")
             << L{0, 0} << L{0, 0, 1}
-            << QStringList{"date", "top", "middle", "middle", "bottom", "date", "one"};
+            << QStringList{QStringLiteral("date"),   QStringLiteral("top"),    QStringLiteral("middle"),
+                           QStringLiteral("middle"), QStringLiteral("bottom"), QStringLiteral("date"),
+                           QStringLiteral("one")};
         QTest::newRow("new day at the seam")
-            << L{0, 0} << L{1, 1} << QStringList{"date", "top", "bottom", "date", "top", "bottom"};
+            << L{0, 0} << L{1, 1}
+            << QStringList{QStringLiteral("date"), QStringLiteral("top"), QStringLiteral("bottom"),
+                           QStringLiteral("date"), QStringLiteral("top"), QStringLiteral("bottom")};
         QTest::newRow("two-row later page of the same day")
-            << L{1, 0} << L{0, 0} << QStringList{"date", "one", "date", "top", "middle", "bottom"};
+            << L{1, 0} << L{0, 0}
+            << QStringList{QStringLiteral("date"), QStringLiteral("one"),    QStringLiteral("date"),
+                           QStringLiteral("top"),  QStringLiteral("middle"), QStringLiteral("bottom")};
         QTest::newRow("one-row later page of the same day")
-            << L{0} << L{0} << QStringList{"date", "top", "bottom"};
+            << L{0} << L{0}
+            << QStringList{QStringLiteral("date"), QStringLiteral("top"), QStringLiteral("bottom")};
         QTest::newRow("empty first page") << L{} << L{} << QStringList{};
-        QTest::newRow("empty later page") << L{0, 0} << L{-1} << QStringList{"date", "top", "bottom"};
+        QTest::newRow("empty later page")
+            << L{0, 0} << L{-1}
+            << QStringList{QStringLiteral("date"), QStringLiteral("top"), QStringLiteral("bottom")};
     }
     void cardsAndSeams() {
         QFETCH(QList<int>, first);
@@ -141,9 +152,11 @@ private Q_SLOTS:
         const bool twoPages = !second.isEmpty();
         if (second == QList<int>{-1})
             second.clear();
-        f->replies.replaced.insert(1, Reply::envelope("000", "성공", pageOf(first, twoPages ? 2 : 1)));
+        f->replies.replaced.insert(1, Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"),
+                                                      pageOf(first, twoPages ? 2 : 1)));
         if (twoPages)
-            f->replies.replaced.insert(2, Reply::envelope("000", "성공", pageOf(second, 2, 100)));
+            f->replies.replaced.insert(
+                2, Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"), pageOf(second, 2, 100)));
         arriveAndSettle(twoPages ? 2 : 1);
         if (twoPages) {
             view()->scrollToEnd();
@@ -214,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(f->screens.navigator->depth(), depth + 1);
         auto *conversation = qobject_cast<MessageDetail *>(f->screens.navigator->topPage());
         QVERIFY(conversation);
-        QCOMPARE(conversation->controller()->arguments().value("roomId").toString(),
+        QCOMPARE(conversation->controller()->arguments().value(QStringLiteral("roomId")).toString(),
                  QStringLiteral("R-101-C-0"));
     }
 
@@ -245,7 +258,9 @@ private Q_SLOTS:
                 seam << row.viewType;
         }
         QCOMPARE(headers, 1);
-        QCOMPARE(seam, (QStringList{"top", "middle", "middle", "middle", "middle", "middle", "bottom"}));
+        QCOMPARE(seam, (QStringList{QStringLiteral("top"), QStringLiteral("middle"), QStringLiteral("middle"),
+                                    QStringLiteral("middle"), QStringLiteral("middle"),
+                                    QStringLiteral("middle"), QStringLiteral("bottom")}));
     }
 
     // A new reservation's close: page 1 again without repeats after three pages; with no list
@@ -297,7 +312,7 @@ private Q_SLOTS:
         f->replies.replaced.insert(
             1,
             Reply::envelope(
-                "000", "성공",
+                QStringLiteral("000"), QStringLiteral("성공"),
                 R"({"content":[{"messageSeq":1,"sendDate":"2024-03-02 10:00:00"},{"messageSeq":2}],"totalPages":1})"));
         controller()->loadData();
         QVERIFY(f->api.settle());
@@ -308,7 +323,8 @@ private Q_SLOTS:
 
     void latePageOneIsDropped() {
         arriveAndSettle();
-        f->replies.replaced.insert(1, Reply::envelope("000", "성공", pageOf({0}, 1, 99999)));
+        f->replies.replaced.insert(
+            1, Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"), pageOf({0}, 1, 99999)));
         f->replies.delayedPages = {1};
         controller()->init();
         QTRY_COMPARE(askedPages().size(), 2);
@@ -348,7 +364,8 @@ private Q_SLOTS:
         chooseFilter(1);
         QVERIFY(f->api.settle());
         // A page of this session still under way when it ends.
-        f->replies.replaced.insert(1, Reply::envelope("000", "성공", pageOf({0}, 1, 99999)));
+        f->replies.replaced.insert(
+            1, Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"), pageOf({0}, 1, 99999)));
         f->replies.delayedPages = {1};
         controller()->init();
         QTRY_COMPARE(askedPages().size(), 3);

@@ -74,7 +74,7 @@ private:
     std::unique_ptr<MessageScreenFixture> f;
 
     SearchMessageDetail *openSearch(const QList<MessageData> &rows, const QString &word = QString()) {
-        SearchMessageDetail::open({{"searchWord", word}});
+        SearchMessageDetail::open({{QStringLiteral("searchWord"), word}});
         auto *page = qobject_cast<SearchMessageDetail *>(f->navigator->topPage());
         if (!page)
             return nullptr;
@@ -345,7 +345,8 @@ private Q_SLOTS:
             return seq % 2 == 0 ? QStringLiteral("보낸 Hello%1 인사").arg(seq)
                                 : QStringLiteral("받은 xhellox 와 HELLO");
         };
-        SearchMessageDetail *page = openSearch(msgsearch::searchRows(msgsearch::room(2, text)), "hello");
+        SearchMessageDetail *page =
+            openSearch(msgsearch::searchRows(msgsearch::room(2, text)), QStringLiteral("hello"));
         QCOMPARE(page->searchField()->text(), QStringLiteral("hello"));
         PagedListView *list = page->bubbleList();
         QTRY_COMPARE(list->builtRowCount(), list->rowCount());

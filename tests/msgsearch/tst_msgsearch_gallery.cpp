@@ -39,7 +39,7 @@ private Q_SLOTS:
 
     void searchPage() {
         ManualClockScope clock;
-        SearchMessageDetail::open({{"searchWord", QStringLiteral("준비물")}});
+        SearchMessageDetail::open({{QStringLiteral("searchWord"), QStringLiteral("준비물")}});
         auto *page = qobject_cast<SearchMessageDetail *>(f->navigator->topPage());
         QVERIFY(page);
         SearchMessageDetailController *c = page->controller();

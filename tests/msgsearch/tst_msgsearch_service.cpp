@@ -47,10 +47,10 @@ private:
     SearchMessageDetail *openFromConversation() {
         const MessageData row = f->summaryOf(longRoom);
         f->api.server->clearRequests();
-        SearchMessageDetail::open({{"messageData", QVariant::fromValue(row)},
-                                   {"roomId", longRoom},
-                                   {"opponentNumber", row.opponentNumber.value_or(QString())},
-                                   {"searchWord", QString()}});
+        SearchMessageDetail::open({{QStringLiteral("messageData"), QVariant::fromValue(row)},
+                                   {QStringLiteral("roomId"), longRoom},
+                                   {QStringLiteral("opponentNumber"), row.opponentNumber.value_or(QString())},
+                                   {QStringLiteral("searchWord"), QString()}});
         return qobject_cast<SearchMessageDetail *>(f->navigator.topPage());
     }
     QList<RecordedRequest> searches() const {
@@ -77,10 +77,12 @@ private Q_SLOTS:
         QCOMPARE(f->askedPages(), (QList<qint64>{1, 2, 3}));
         for (const RecordedRequest &r : f->details()) {
             QCOMPARE(r.queryKeys(),
-                     (QStringList{"phoneNumber", "page", "size", "roomId", "messageRoomType", "groupId"}));
-            QCOMPARE(r.queryValue("phoneNumber"), longNumber);
-            QCOMPARE(r.queryValue("roomId"), longRoom);
-            QCOMPARE(r.queryValue("messageRoomType"), QStringLiteral("PERSONAL"));
+                     (QStringList{QStringLiteral("phoneNumber"), QStringLiteral("page"),
+                                  QStringLiteral("size"), QStringLiteral("roomId"),
+                                  QStringLiteral("messageRoomType"), QStringLiteral("groupId")}));
+            QCOMPARE(r.queryValue(QStringLiteral("phoneNumber")), longNumber);
+            QCOMPARE(r.queryValue(QStringLiteral("roomId")), longRoom);
+            QCOMPARE(r.queryValue(QStringLiteral("messageRoomType")), QStringLiteral("PERSONAL"));
         }
         QVERIFY(searches().isEmpty());
         const QList<MessageData> &rows = c->messageList.rows();
@@ -114,8 +116,9 @@ private Q_SLOTS:
         QCOMPARE(searches().size(), 1);
         const RecordedRequest r = searches().first();
         QCOMPARE(r.query,
-                 (QList<QPair<QString, QString>>{
-                     {"searchGubun", "MESSAGE"}, {"searchWord", "대화 12"}, {"messageId", longRoom}}));
+                 (QList<QPair<QString, QString>>{{QStringLiteral("searchGubun"), QStringLiteral("MESSAGE")},
+                                                 {QStringLiteral("searchWord"), QStringLiteral("대화 12")},
+                                                 {QStringLiteral("messageId"), longRoom}}));
         // "긴 대화 12" and "긴 대화 120" to "129"; the server's first (the newest) comes last.
         QCOMPARE(c->hitList().size(), 11);
         QCOMPARE(c->hitList().last(), qint64(60012));

@@ -51,9 +51,9 @@ private Q_SLOTS:
     }
 
     void busyIndicatorLivesWhileTheRequestRuns() {
-        Reply slow = Reply::envelope("000", "ok", R"({"user":null})");
+        Reply slow = Reply::envelope(QStringLiteral("000"), QStringLiteral("ok"), R"({"user":null})");
         slow.delay = 300ms;
-        f->server->script("GET", "/user/info", slow);
+        f->server->script("GET", QStringLiteral("/user/info"), slow);
         int called = 0;
         f->api->getUserInfo([&](const marvik::data::ResultUser &) {
             ++called;
@@ -66,9 +66,9 @@ private Q_SLOTS:
     }
 
     void busyIndicatorClosesUnderAnotherDialog() {
-        Reply slow = Reply::envelope("000", "ok", R"({"user":null})");
+        Reply slow = Reply::envelope(QStringLiteral("000"), QStringLiteral("ok"), R"({"user":null})");
         slow.delay = 300ms;
-        f->server->script("GET", "/user/info", slow);
+        f->server->script("GET", QStringLiteral("/user/info"), slow);
         f->api->getUserInfo([](const marvik::data::ResultUser &) {});
         // A popup opened above the busy indicator stays when the indicator closes.
         showPopup(commonPopup(QStringLiteral("위에 뜬 창")));
@@ -94,7 +94,8 @@ private Q_SLOTS:
     }
 
     void internalErrorToast() {
-        f->server->script("GET", "/user/info", Reply::envelope("000", "ok", "null", 500));
+        f->server->script("GET", QStringLiteral("/user/info"),
+                          Reply::envelope(QStringLiteral("000"), QStringLiteral("ok"), "null", 500));
         f->api->getUserInfo([](const marvik::data::ResultUser &) {});
         QTRY_COMPARE(topMessage(), QStringLiteral("내부 오류가 발생하였습니다."));
         auto *popup = qobject_cast<CommonPopup *>(screens->navigator->topDialog());
@@ -106,8 +107,8 @@ private Q_SLOTS:
     void restartLeavesTheIntroAsTheOnlyPage() {
         screens->navigator->push(new Page);
         QCOMPARE(screens->navigator->depth(), 2);
-        f->server->script("GET", "/user/info",
-                          Reply::envelope("700", QStringLiteral("세션이 만료되었습니다.")));
+        f->server->script("GET", QStringLiteral("/user/info"),
+                          Reply::envelope(QStringLiteral("700"), QStringLiteral("세션이 만료되었습니다.")));
         f->api->getUserInfo([](const marvik::data::ResultUser &) {});
         QTRY_COMPARE(topMessage(), QStringLiteral("세션이 만료되었습니다."));
         press("popupConfirm");
@@ -117,8 +118,8 @@ private Q_SLOTS:
     }
 
     void pointsDialogOpensThePointsPage() {
-        f->server->script("GET", "/user/info",
-                          Reply::envelope("150", QStringLiteral("포인트를 충전하세요.")));
+        f->server->script("GET", QStringLiteral("/user/info"),
+                          Reply::envelope(QStringLiteral("150"), QStringLiteral("포인트를 충전하세요.")));
         f->api->getUserInfo([](const marvik::data::ResultUser &) {});
         QTRY_COMPARE(topMessage(), QStringLiteral("포인트를 충전하세요."));
         auto *popup = qobject_cast<CommonPopup *>(screens->navigator->topDialog());

@@ -73,12 +73,19 @@ MultipartForm textMessageForm() {
     return form;
 }
 
-const Query generalContact{{"contactName", V},    {"contactMobile", "01012345678"}, {"homeMobile", ""},
-                           {"companyMobile", ""}, {"etcMobile", "0212345678"},      {"groupSeq", "3"}};
-const Query studentContact{{"contactName", "김학생"},          {"contactMobile", "01000000001"},
-                           {"guardian1Mobile", "01000000002"}, {"guardian2Mobile", ""},
-                           {"guardian1NickName", V},           {"guardian2NickName", ""},
-                           {"groupSection", "SCHOOL"}};
+const Query generalContact{{QStringLiteral("contactName"), V},
+                           {QStringLiteral("contactMobile"), QStringLiteral("01012345678")},
+                           {QStringLiteral("homeMobile"), QStringLiteral("")},
+                           {QStringLiteral("companyMobile"), QStringLiteral("")},
+                           {QStringLiteral("etcMobile"), QStringLiteral("0212345678")},
+                           {QStringLiteral("groupSeq"), QStringLiteral("3")}};
+const Query studentContact{{QStringLiteral("contactName"), QStringLiteral("김학생")},
+                           {QStringLiteral("contactMobile"), QStringLiteral("01000000001")},
+                           {QStringLiteral("guardian1Mobile"), QStringLiteral("01000000002")},
+                           {QStringLiteral("guardian2Mobile"), QStringLiteral("")},
+                           {QStringLiteral("guardian1NickName"), V},
+                           {QStringLiteral("guardian2NickName"), QStringLiteral("")},
+                           {QStringLiteral("groupSection"), QStringLiteral("SCHOOL")}};
 
 const QByteArray absenceJson =
     R"({"call_absence_enabled":true,"call_absence_sound_seq":2,"call_absence_sound_title":"회의 중","call_absence_time":30,"call_absence_message_receive_enabled":false,"call_absence_sound_gender":"F"})";
@@ -97,8 +104,11 @@ std::vector<OpCase> cases() {
         {"login",
          [](APIController &a, Probe &p) { a.login(QStringLiteral("user+1"), ok<ResultUser>(p), V); },
          "POST",
-         "/authorize/pc-user",
-         {{"loginId", "user+1"}, {"loginPw", V}, {"pushToken", "fcm-1"}, {"osType", "PC"}},
+         QStringLiteral("/authorize/pc-user"),
+         {{QStringLiteral("loginId"), QStringLiteral("user+1")},
+          {QStringLiteral("loginPw"), V},
+          {QStringLiteral("pushToken"), QStringLiteral("fcm-1")},
+          {QStringLiteral("osType"), QStringLiteral("PC")}},
          none,
          "",
          true,
@@ -108,7 +118,7 @@ std::vector<OpCase> cases() {
         {"getUserInfo",
          [](APIController &a, Probe &p) { a.getUserInfo(ok<ResultUser>(p)); },
          "GET",
-         "/user/info",
+         QStringLiteral("/user/info"),
          {},
          token,
          "",
@@ -119,8 +129,8 @@ std::vector<OpCase> cases() {
         {"checkPassword",
          [](APIController &a, Probe &p) { a.checkPassword(ok<ResultCommon>(p), V); },
          "GET",
-         "/user/password-confirm",
-         {{"userPw", V}, {"integrateToken", ""}},
+         QStringLiteral("/user/password-confirm"),
+         {{QStringLiteral("userPw"), V}, {QStringLiteral("integrateToken"), QStringLiteral("")}},
          token,
          "",
          true,
@@ -130,7 +140,7 @@ std::vector<OpCase> cases() {
         {"loadPCSetting",
          [](APIController &a, Probe &p) { a.loadPCSetting(bareFail(p), ok<ResultPCSetting>(p)); },
          "GET",
-         "/user/pc-setting",
+         QStringLiteral("/user/pc-setting"),
          {},
          token,
          "",
@@ -141,8 +151,8 @@ std::vector<OpCase> cases() {
         {"savePCSetting",
          [](APIController &a, Probe &p) { a.savePCSetting(QStringLiteral("30"), V, ok<ResultPCSetting>(p)); },
          "PUT",
-         "/user/pc-setting",
-         {{"dialTimeout", "30"}, {"standbyTime", V}},
+         QStringLiteral("/user/pc-setting"),
+         {{QStringLiteral("dialTimeout"), QStringLiteral("30")}, {QStringLiteral("standbyTime"), V}},
          token,
          "",
          false,
@@ -152,8 +162,8 @@ std::vector<OpCase> cases() {
         {"getMessageUsage",
          [](APIController &a, Probe &p) { a.getMessageUsage(ok<ResultUsage>(p)); },
          "GET",
-         "/user/call-message-usage",
-         {{"useDate", "202603"}},
+         QStringLiteral("/user/call-message-usage"),
+         {{QStringLiteral("useDate"), QStringLiteral("202603")}},
          token,
          "",
          false,
@@ -167,7 +177,7 @@ std::vector<OpCase> cases() {
              });
          },
          "GET",
-         "/user/send-number-search/101",
+         QStringLiteral("/user/send-number-search/101"),
          {},
          token,
          "",
@@ -183,11 +193,11 @@ std::vector<OpCase> cases() {
              a.sendNumberModify(V, QStringLiteral("0201"), QStringLiteral("0202"), true, ok<ResultCommon>(p));
          },
          "POST",
-         "/user/send-number-modify/101",
-         {{"baseSendNumber", "0202"},
-          {"baseMessageNumber", "0201"},
-          {"isSendNumberAutoSend", "true"},
-          {"autoSendContent", V}},
+         QStringLiteral("/user/send-number-modify/101"),
+         {{QStringLiteral("baseSendNumber"), QStringLiteral("0202")},
+          {QStringLiteral("baseMessageNumber"), QStringLiteral("0201")},
+          {QStringLiteral("isSendNumberAutoSend"), QStringLiteral("true")},
+          {QStringLiteral("autoSendContent"), V}},
          token,
          "",
          true,
@@ -197,7 +207,7 @@ std::vector<OpCase> cases() {
         {"getVersion",
          [](APIController &a, Probe &p) { a.getVersion(ok<ResultVersionCheck>(p)); },
          "GET",
-         "/app/version/windows",
+         QStringLiteral("/app/version/windows"),
          {},
          none,
          "",
@@ -210,7 +220,7 @@ std::vector<OpCase> cases() {
         {"getSetting",
          [](APIController &a, Probe &p) { a.getSetting(ok<ResultSetting>(p)); },
          "GET",
-         "/call/setting",
+         QStringLiteral("/call/setting"),
          {},
          token,
          "",
@@ -223,8 +233,8 @@ std::vector<OpCase> cases() {
              a.callTypeSetting(QStringLiteral("T"), bareFail(p), ok<ResultCommon>(p));
          },
          "PUT",
-         "/call/call-type-setting",
-         {{"callType", "T"}},
+         QStringLiteral("/call/call-type-setting"),
+         {{QStringLiteral("callType"), QStringLiteral("T")}},
          token,
          "",
          true,
@@ -234,7 +244,7 @@ std::vector<OpCase> cases() {
         {"getAbsenceSetting",
          [](APIController &a, Probe &p) { a.getAbsenceSetting(ok<ResultSettingAbsence>(p)); },
          "GET",
-         "/call/absence-setting",
+         QStringLiteral("/call/absence-setting"),
          {},
          token,
          "",
@@ -245,7 +255,7 @@ std::vector<OpCase> cases() {
         {"sendAbsenceSetting",
          [](APIController &a, Probe &p) { a.sendAbsenceSetting(QString::fromUtf8(absenceJson), rawOk(p)); },
          "PUT",
-         "/call/absence-setting",
+         QStringLiteral("/call/absence-setting"),
          {},
          token,
          absenceJson,
@@ -256,7 +266,7 @@ std::vector<OpCase> cases() {
         {"getPossibleSetting",
          [](APIController &a, Probe &p) { a.getPossibleSetting(ok<ResultSettingPossible>(p)); },
          "GET",
-         "/call/possible-setting",
+         QStringLiteral("/call/possible-setting"),
          {},
          token,
          "",
@@ -267,7 +277,7 @@ std::vector<OpCase> cases() {
         {"sendPossibleSetting",
          [](APIController &a, Probe &p) { a.sendPossibleSetting(QString::fromUtf8(possibleJson), rawOk(p)); },
          "PUT",
-         "/call/possible-setting",
+         QStringLiteral("/call/possible-setting"),
          {},
          token,
          possibleJson,
@@ -278,7 +288,7 @@ std::vector<OpCase> cases() {
         {"getColoringSetting",
          [](APIController &a, Probe &p) { a.getColoringSetting(ok<ResultSettingColoring>(p)); },
          "GET",
-         "/call/coloring-setting",
+         QStringLiteral("/call/coloring-setting"),
          {},
          token,
          "",
@@ -289,7 +299,7 @@ std::vector<OpCase> cases() {
         {"sendColoringSetting",
          [](APIController &a, Probe &p) { a.sendColoringSetting(QString::fromUtf8(coloringJson), rawOk(p)); },
          "PUT",
-         "/call/coloring-setting",
+         QStringLiteral("/call/coloring-setting"),
          {},
          token,
          coloringJson,
@@ -302,8 +312,10 @@ std::vector<OpCase> cases() {
              a.getDirectInputPreview(V, QStringLiteral("F"), ok<ResultSettingPossibleDirectInput>(p));
          },
          "GET",
-         "/call/direct-input-preview",
-         {{"gubun", "possible"}, {"title", V}, {"gender", "F"}},
+         QStringLiteral("/call/direct-input-preview"),
+         {{QStringLiteral("gubun"), QStringLiteral("possible")},
+          {QStringLiteral("title"), V},
+          {QStringLiteral("gender"), QStringLiteral("F")}},
          token,
          "",
          true,
@@ -313,8 +325,10 @@ std::vector<OpCase> cases() {
         {"getCallList",
          [](APIController &a, Probe &p) { a.getCallList(V, ok<ResultCall>(p), 2, 50); },
          "GET",
-         "/call/list/101",
-         {{"page", "2"}, {"size", "50"}, {"callType", V}},
+         QStringLiteral("/call/list/101"),
+         {{QStringLiteral("page"), QStringLiteral("2")},
+          {QStringLiteral("size"), QStringLiteral("50")},
+          {QStringLiteral("callType"), V}},
          token,
          "",
          false,
@@ -324,8 +338,8 @@ std::vector<OpCase> cases() {
         {"getRecordList line",
          [](APIController &a, Probe &p) { a.getRecordList(0, ok<ResultRecoding>(p), 1); },
          "GET",
-         "/call/record-list/101",
-         {{"page", "1"}, {"size", "100"}},
+         QStringLiteral("/call/record-list/101"),
+         {{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("size"), QStringLiteral("100")}},
          token,
          "",
          true,
@@ -335,8 +349,8 @@ std::vector<OpCase> cases() {
         {"getRecordList contact",
          [](APIController &a, Probe &p) { a.getRecordList(55, ok<ResultRecoding>(p), 3); },
          "GET",
-         "/call/record-list/101/55",
-         {{"page", "3"}, {"size", "100"}},
+         QStringLiteral("/call/record-list/101/55"),
+         {{QStringLiteral("page"), QStringLiteral("3")}, {QStringLiteral("size"), QStringLiteral("100")}},
          token,
          "",
          true,
@@ -346,8 +360,10 @@ std::vector<OpCase> cases() {
         {"getRecordTextList",
          [](APIController &a, Probe &p) { a.getRecordTextList(77, ok<ResultRecordText>(p), 2); },
          "GET",
-         "/call/record-text-list",
-         {{"callSeq", "77"}, {"page", "2"}, {"size", "100"}},
+         QStringLiteral("/call/record-text-list"),
+         {{QStringLiteral("callSeq"), QStringLiteral("77")},
+          {QStringLiteral("page"), QStringLiteral("2")},
+          {QStringLiteral("size"), QStringLiteral("100")}},
          token,
          "",
          false,
@@ -357,7 +373,7 @@ std::vector<OpCase> cases() {
         {"makeCall",
          [](APIController &a, Probe &) { a.makeCall(V); },
          "POST",
-         "/call/phone-number-check",
+         QStringLiteral("/call/phone-number-check"),
          {},
          token,
          R"({"callerNumber":"05071234567","calleeNumber":"a+b&c=d e 가"})",
@@ -370,8 +386,8 @@ std::vector<OpCase> cases() {
              a.sendLog(QStringLiteral("Bearer other"), V, QStringLiteral("start 가"));
          },
          "POST",
-         "/call/internet-call-log-save",
-         {{"loginId", V}, {"message", "start 가"}},
+         QStringLiteral("/call/internet-call-log-save"),
+         {{QStringLiteral("loginId"), V}, {QStringLiteral("message"), QStringLiteral("start 가")}},
          QByteArray("Bearer other"),
          "",
          false,
@@ -383,8 +399,8 @@ std::vector<OpCase> cases() {
         {"callCheckWebRTC",
          [](APIController &a, Probe &p) { a.callCheckWebRTC(V, ok<ResultClassGroupInfo>(p)); },
          "GET",
-         "/contact/class-group-info/101",
-         {{"phoneNumber", V}},
+         QStringLiteral("/contact/class-group-info/101"),
+         {{QStringLiteral("phoneNumber"), V}},
          token,
          "",
          false,
@@ -394,8 +410,10 @@ std::vector<OpCase> cases() {
         {"getAddressList defaults",
          [](APIController &a, Probe &p) { a.getAddressList(ok<ResultAddress>(p), 1); },
          "GET",
-         "/contact/list/101",
-         {{"page", "1"}, {"size", "100"}, {"keyword", ""}},
+         QStringLiteral("/contact/list/101"),
+         {{QStringLiteral("page"), QStringLiteral("1")},
+          {QStringLiteral("size"), QStringLiteral("100")},
+          {QStringLiteral("keyword"), QStringLiteral("")}},
          token,
          "",
          false,
@@ -411,8 +429,11 @@ std::vector<OpCase> cases() {
              a.getAddressList(ok<ResultAddress>(p), 2, o);
          },
          "GET",
-         "/contact/list/101",
-         {{"page", "2"}, {"size", "20"}, {"keyword", V}, {"groupSeq", "5"}},
+         QStringLiteral("/contact/list/101"),
+         {{QStringLiteral("page"), QStringLiteral("2")},
+          {QStringLiteral("size"), QStringLiteral("20")},
+          {QStringLiteral("keyword"), V},
+          {QStringLiteral("groupSeq"), QStringLiteral("5")}},
          token,
          "",
          false,
@@ -426,8 +447,10 @@ std::vector<OpCase> cases() {
              a.getAddressList(ok<ResultAddress>(p), 1, o);
          },
          "GET",
-         "/contact/list/101",
-         {{"page", "1"}, {"size", "100"}, {"keyword", ""}},
+         QStringLiteral("/contact/list/101"),
+         {{QStringLiteral("page"), QStringLiteral("1")},
+          {QStringLiteral("size"), QStringLiteral("100")},
+          {QStringLiteral("keyword"), QStringLiteral("")}},
          token,
          "",
          false,
@@ -437,8 +460,10 @@ std::vector<OpCase> cases() {
         {"getAddressGroup 5",
          [](APIController &a, Probe &p) { a.getAddressGroup(5, ok<ResultAddress>(p), 2); },
          "GET",
-         "/contact/list/101",
-         {{"page", "2"}, {"size", "100"}, {"groupSeq", "5"}},
+         QStringLiteral("/contact/list/101"),
+         {{QStringLiteral("page"), QStringLiteral("2")},
+          {QStringLiteral("size"), QStringLiteral("100")},
+          {QStringLiteral("groupSeq"), QStringLiteral("5")}},
          token,
          "",
          false,
@@ -448,8 +473,8 @@ std::vector<OpCase> cases() {
         {"getAddressGroup all",
          [](APIController &a, Probe &p) { a.getAddressGroup(0, ok<ResultAddress>(p), 1); },
          "GET",
-         "/contact/list/101",
-         {{"page", "1"}, {"size", "100"}},
+         QStringLiteral("/contact/list/101"),
+         {{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("size"), QStringLiteral("100")}},
          token,
          "",
          false,
@@ -461,8 +486,8 @@ std::vector<OpCase> cases() {
              a.getAddressDetail(9, bareFail(p), ok<ResultAddressDetail>(p), 1, 20);
          },
          "GET",
-         "/contact/detail/101/9",
-         {{"page", "1"}, {"size", "20"}},
+         QStringLiteral("/contact/detail/101/9"),
+         {{QStringLiteral("page"), QStringLiteral("1")}, {QStringLiteral("size"), QStringLiteral("20")}},
          token,
          "",
          false,
@@ -474,8 +499,10 @@ std::vector<OpCase> cases() {
              a.getAddressDetail(9, bareFail(p), ok<ResultAddressDetail>(p), 2, 20, V);
          },
          "GET",
-         "/contact/unregister/detail/101",
-         {{"phoneNumber", V}, {"size", "20"}, {"page", "2"}},
+         QStringLiteral("/contact/unregister/detail/101"),
+         {{QStringLiteral("phoneNumber"), V},
+          {QStringLiteral("size"), QStringLiteral("20")},
+          {QStringLiteral("page"), QStringLiteral("2")}},
          token,
          "",
          false,
@@ -484,30 +511,30 @@ std::vector<OpCase> cases() {
          asRecord<ResultAddressDetail>},
         {"addNormalAddress",
          [](APIController &a, Probe &p) { a.addNormalAddress(ok<ResultCommon>(p), generalContact); }, "POST",
-         "/contact/personal-general/101", generalContact, token, "", true, true, "null",
+         QStringLiteral("/contact/personal-general/101"), generalContact, token, "", true, true, "null",
          asRecord<ResultCommon>},
         {"addStudentAddress",
          [](APIController &a, Probe &p) { a.addStudentAddress(ok<ResultCommon>(p), studentContact); }, "POST",
-         "/contact/personal-student/101", studentContact, token, "", true, true, "null",
+         QStringLiteral("/contact/personal-student/101"), studentContact, token, "", true, true, "null",
          asRecord<ResultCommon>},
         {"modifyPersonalGeneral",
          [](APIController &a, Probe &p) {
              a.modifyPersonalGeneral(12, 34, ok<ResultAddressModify>(p), generalContact);
          },
-         "PUT", "/contact/personal-general/101/12/34", generalContact, token, "", true, true,
+         "PUT", QStringLiteral("/contact/personal-general/101/12/34"), generalContact, token, "", true, true,
          R"({"contactSeq":34})", asRecord<ResultAddressModify>},
         {"modifyPersonalStudent",
          [](APIController &a, Probe &p) {
              a.modifyPersonalStudent(12, 34, ok<ResultAddressModify>(p), studentContact);
          },
-         "PUT", "/contact/personal-student/101/12/34", studentContact, token, "", false, true,
+         "PUT", QStringLiteral("/contact/personal-student/101/12/34"), studentContact, token, "", false, true,
          R"({"contactSeq":34})", asRecord<ResultAddressModify>},
         {"deleteAddress",
          [](APIController &a, Probe &p) {
              a.deleteAddress({3, 7}, ok<ResultCommon>(p));
          },
          "DELETE",
-         "/contact/101",
+         QStringLiteral("/contact/101"),
          {},
          token,
          R"({"clazzSeq":[3,7]})",
@@ -518,7 +545,7 @@ std::vector<OpCase> cases() {
         {"groupList",
          [](APIController &a, Probe &p) { a.groupList(ok<ResultGroupList>(p)); },
          "GET",
-         "/contact/group/101",
+         QStringLiteral("/contact/group/101"),
          {},
          token,
          "",
@@ -529,8 +556,8 @@ std::vector<OpCase> cases() {
         {"groupAdd",
          [](APIController &a, Probe &p) { a.groupAdd(V, ok<ResultCommon>(p)); },
          "POST",
-         "/contact/group/101",
-         {{"groupName", V}},
+         QStringLiteral("/contact/group/101"),
+         {{QStringLiteral("groupName"), V}},
          token,
          "",
          true,
@@ -540,8 +567,8 @@ std::vector<OpCase> cases() {
         {"groupEdit",
          [](APIController &a, Probe &p) { a.groupEdit(V, 8, ok<ResultCommon>(p)); },
          "PUT",
-         "/contact/group/101/8",
-         {{"groupName", V}},
+         QStringLiteral("/contact/group/101/8"),
+         {{QStringLiteral("groupName"), V}},
          token,
          "",
          true,
@@ -553,7 +580,7 @@ std::vector<OpCase> cases() {
              a.deleteGroup({4, 6}, QStringLiteral("A"), ok<ResultCommon>(p));
          },
          "DELETE",
-         "/contact/group/101",
+         QStringLiteral("/contact/group/101"),
          {},
          token,
          R"({"flag":"A","groupSeq":[4,6]})",
@@ -564,7 +591,7 @@ std::vector<OpCase> cases() {
         {"deleteGroup no choice",
          [](APIController &a, Probe &p) { a.deleteGroup({}, QString(), ok<ResultCommon>(p)); },
          "DELETE",
-         "/contact/group/101",
+         QStringLiteral("/contact/group/101"),
          {},
          token,
          R"({"flag":"","groupSeq":[]})",
@@ -577,7 +604,7 @@ std::vector<OpCase> cases() {
              a.groupMemberAdd({3, 7}, 8, ok<ResultCommon>(p));
          },
          "POST",
-         "/contact/group-member/101",
+         QStringLiteral("/contact/group-member/101"),
          {},
          token,
          R"({"groupSeq":8,"clazzSeq":[3,7]})",
@@ -588,7 +615,7 @@ std::vector<OpCase> cases() {
         {"deleteMember",
          [](APIController &a, Probe &p) { a.deleteMember({3}, 8, ok<ResultCommon>(p)); },
          "DELETE",
-         "/contact/group-member/101",
+         QStringLiteral("/contact/group-member/101"),
          {},
          token,
          R"({"groupSeq":8,"clazzSeq":[3]})",
@@ -601,7 +628,7 @@ std::vector<OpCase> cases() {
         {"getUnreadCount",
          [](APIController &a, Probe &) { a.getUnreadCount(); },
          "GET",
-         "/message/unReadCount/101",
+         QStringLiteral("/message/unReadCount/101"),
          {},
          token,
          "",
@@ -612,8 +639,10 @@ std::vector<OpCase> cases() {
         {"getMessageList",
          [](APIController &a, Probe &p) { a.getMessageList(ok<ResultMessage>(p), 1, V, 100); },
          "GET",
-         "/message/list/101",
-         {{"page", "1"}, {"size", "100"}, {"readType", V}},
+         QStringLiteral("/message/list/101"),
+         {{QStringLiteral("page"), QStringLiteral("1")},
+          {QStringLiteral("size"), QStringLiteral("100")},
+          {QStringLiteral("readType"), V}},
          token,
          "",
          false,
@@ -626,13 +655,13 @@ std::vector<OpCase> cases() {
                               ok<ResultMessageDetail>(p), QStringLiteral("01012345678"), 2, V);
          },
          "GET",
-         "/message/detail/101",
-         {{"phoneNumber", "01012345678"},
-          {"page", "2"},
-          {"size", "100"},
-          {"roomId", V},
-          {"messageRoomType", "PERSONAL"},
-          {"groupId", "g1"}},
+         QStringLiteral("/message/detail/101"),
+         {{QStringLiteral("phoneNumber"), QStringLiteral("01012345678")},
+          {QStringLiteral("page"), QStringLiteral("2")},
+          {QStringLiteral("size"), QStringLiteral("100")},
+          {QStringLiteral("roomId"), V},
+          {QStringLiteral("messageRoomType"), QStringLiteral("PERSONAL")},
+          {QStringLiteral("groupId"), QStringLiteral("g1")}},
          token,
          "",
          true,
@@ -645,13 +674,13 @@ std::vector<OpCase> cases() {
                               QString(), 1, QStringLiteral("r1"));
          },
          "GET",
-         "/message/detail/101",
-         {{"phoneNumber", ""},
-          {"page", "1"},
-          {"size", "100"},
-          {"roomId", "r1"},
-          {"messageRoomType", "GROUP"},
-          {"groupId", ""}},
+         QStringLiteral("/message/detail/101"),
+         {{QStringLiteral("phoneNumber"), QStringLiteral("")},
+          {QStringLiteral("page"), QStringLiteral("1")},
+          {QStringLiteral("size"), QStringLiteral("100")},
+          {QStringLiteral("roomId"), QStringLiteral("r1")},
+          {QStringLiteral("messageRoomType"), QStringLiteral("GROUP")},
+          {QStringLiteral("groupId"), QStringLiteral("")}},
          token,
          "",
          false,
@@ -661,7 +690,7 @@ std::vector<OpCase> cases() {
         {"searchRoomId",
          [](APIController &a, Probe &p) { a.searchRoomId(ok<ResultSearchRoomId>(p), V); },
          "POST",
-         "/message/roomId/101",
+         QStringLiteral("/message/roomId/101"),
          {},
          token,
          R"({"recvPhoneNum":"a+b&c=d e 가"})",
@@ -672,7 +701,7 @@ std::vector<OpCase> cases() {
         {"sendMessage",
          [](APIController &a, Probe &p) { a.sendMessage(ok<ResultSendMessage>(p), textMessageForm()); },
          "POST",
-         "/message/send",
+         QStringLiteral("/message/send"),
          {},
          token,
          "multipart",
@@ -683,7 +712,7 @@ std::vector<OpCase> cases() {
         {"reserveCancel",
          [](APIController &a, Probe &p) { a.reserveCancel(ok<ResultCommon>(p), reserveForm()); },
          "POST",
-         "/message/reservation-cancel",
+         QStringLiteral("/message/reservation-cancel"),
          {},
          token,
          "multipart",
@@ -694,7 +723,7 @@ std::vector<OpCase> cases() {
         {"getReserveMessageList",
          [](APIController &a, Probe &p) { a.getReserveMessageList(ok<ResultReserveMessage>(p)); },
          "GET",
-         "/message/reservation-list/101",
+         QStringLiteral("/message/reservation-list/101"),
          {},
          token,
          "",
@@ -707,8 +736,8 @@ std::vector<OpCase> cases() {
              a.getReserveReceiver(V, ok<ResultReserveReceiver>(p), QStringLiteral("2026-03-02 10:00"));
          },
          "GET",
-         "/message/receivers/101",
-         {{"groupId", V}, {"sendDate", "2026-03-02 10:00"}},
+         QStringLiteral("/message/receivers/101"),
+         {{QStringLiteral("groupId"), V}, {QStringLiteral("sendDate"), QStringLiteral("2026-03-02 10:00")}},
          token,
          "",
          true,
@@ -720,8 +749,10 @@ std::vector<OpCase> cases() {
              a.getDetailSearch(QStringLiteral("r1"), fail<ResultCommon>(p), ok<ResultSearchDetail>(p), V);
          },
          "GET",
-         "/search/call-message-search/101",
-         {{"searchGubun", "MESSAGE"}, {"searchWord", V}, {"messageId", "r1"}},
+         QStringLiteral("/search/call-message-search/101"),
+         {{QStringLiteral("searchGubun"), QStringLiteral("MESSAGE")},
+          {QStringLiteral("searchWord"), V},
+          {QStringLiteral("messageId"), QStringLiteral("r1")}},
          token,
          "",
          true,
@@ -812,7 +843,8 @@ private Q_SLOTS:
         // A refusal shows the server's message only where the operation shows errors.
         f->server->clearScripts();
         f->ui.clear();
-        f->server->script(c.method, c.path, Reply::envelope("123", QStringLiteral("거절되었습니다")));
+        f->server->script(c.method, c.path,
+                          Reply::envelope(QStringLiteral("123"), QStringLiteral("거절되었습니다")));
         Probe refused;
         c.call(*f->api, refused);
         QVERIFY(f->server->waitForRequests(2));
@@ -823,7 +855,7 @@ private Q_SLOTS:
     void loginStoresTheSipAccount() {
         const QByteArray data =
             R"({"user":{"userSeq":7,"softphone":{"uuid":"u-1","softphone_number":"07080001001","softphone_password":"sip-Secret","wss_url":"wss://127.0.0.1:7443","sip_uri":"127.0.0.1"}}})";
-        f->server->script("POST", "/authorize/pc-user",
+        f->server->script("POST", QStringLiteral("/authorize/pc-user"),
                           Reply::json(R"({"resultCode":"000","resultData":)" + data + "}"));
         int called = 0;
         f->api->login(
@@ -831,16 +863,17 @@ private Q_SLOTS:
         QVERIFY(f->settle());
         QCOMPARE(called, 1);
         const auto account = f->preference->getSoftPhoneAccount();
-        QCOMPARE(account.value("softphone_password"), QStringLiteral("sip-Secret"));
-        QCOMPARE(account.value("wss_url"), QStringLiteral("wss://127.0.0.1:7443"));
+        QCOMPARE(account.value(QStringLiteral("softphone_password")), QStringLiteral("sip-Secret"));
+        QCOMPARE(account.value(QStringLiteral("wss_url")), QStringLiteral("wss://127.0.0.1:7443"));
         const Json stored = Json::parse(f->preference->getSoftPhoneData().toStdString());
         QVERIFY(stored == Json::parse(data.toStdString())["user"]["softphone"]);
     }
 
     void loginWithoutAccountKeepsTheStoredOne() {
         f->preference->setSoftPhoneData(QStringLiteral(R"({"uuid":"old"})"));
-        f->server->script("POST", "/authorize/pc-user",
-                          Reply::envelope("000", "ok", R"({"user":{"userSeq":7}})"));
+        f->server->script(
+            "POST", QStringLiteral("/authorize/pc-user"),
+            Reply::envelope(QStringLiteral("000"), QStringLiteral("ok"), R"({"user":{"userSeq":7}})"));
         f->api->login(
             QStringLiteral("u"), [](const ResultUser &) {}, QStringLiteral("p"));
         QVERIFY(f->settle());
@@ -864,7 +897,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QString, code);
         QFETCH(QString, message);
-        f->server->script("POST", "/authorize/pc-user", Reply::json(body, status));
+        f->server->script("POST", QStringLiteral("/authorize/pc-user"), Reply::json(body, status));
         std::optional<ResultUser> failed;
         f->api->login(
             QStringLiteral("u"), [](const ResultUser &) {}, QStringLiteral("p"),
@@ -880,7 +913,8 @@ private Q_SLOTS:
     void cardNamesReachTheirNumbers() {
         const QByteArray page =
             R"({"content":[{"clazzSeq":1,"contactName":"김하나","contactMobileList":[{"contactMobile":"010"},{"contactMobile":"011","contactName":"다른 이름"}]},{"clazzSeq":2,"contactName":"박둘"},{"clazzSeq":3,"contactMobileList":[{"contactMobile":"012","contactName":"x"}]}],"totalPages":1,"totalElements":3,"last":true})";
-        f->server->script("GET", "/contact/list/101", Reply::envelope("000", "ok", page));
+        f->server->script("GET", QStringLiteral("/contact/list/101"),
+                          Reply::envelope(QStringLiteral("000"), QStringLiteral("ok"), page));
         std::optional<ResultAddress> got;
         f->api->getAddressList([&](const ResultAddress &r) { got = r; }, 1);
         QVERIFY(f->settle());
@@ -893,9 +927,9 @@ private Q_SLOTS:
         QCOMPARE(cards[2].contactMobileList->at(0).contactName, std::optional<QString>());
 
         f->server->script(
-            "GET", "/contact/detail/101/1",
+            "GET", QStringLiteral("/contact/detail/101/1"),
             Reply::envelope(
-                "000", "ok",
+                QStringLiteral("000"), QStringLiteral("ok"),
                 R"({"clazzSeq":1,"contactName":"김하나","contactMobileList":[{"contactMobile":"010"}]})"));
         std::optional<ResultAddressDetail> detail;
         f->api->getAddressDetail(
@@ -926,38 +960,49 @@ private Q_SLOTS:
         f->server->setFallback(Reply::json(body, status));
         QStringList got;
         AddressListOptions list;
-        list.onFail = [&](const ResultAddress &r) { got << "list:" + r.resultCode.value_or("-"); };
-        f->api->getAddressList([&](const ResultAddress &) { got << "list ok"; }, 1, list);
+        list.onFail = [&](const ResultAddress &r) {
+            got << QStringLiteral("list:") + r.resultCode.value_or(QStringLiteral("-"));
+        };
+        f->api->getAddressList([&](const ResultAddress &) { got << QStringLiteral("list ok"); }, 1, list);
         f->api->getAddressDetail(
-            1, [&] { got << "detail"; }, [&](const ResultAddressDetail &) { got << "detail ok"; }, 1, 20);
-        f->api->loadPCSetting([&] { got << "pc"; }, [&](const ResultPCSetting &) { got << "pc ok"; });
+            1, [&] { got << QStringLiteral("detail"); },
+            [&](const ResultAddressDetail &) { got << QStringLiteral("detail ok"); }, 1, 20);
+        f->api->loadPCSetting([&] { got << QStringLiteral("pc"); },
+                              [&](const ResultPCSetting &) { got << QStringLiteral("pc ok"); });
         f->api->callTypeSetting(
-            QStringLiteral("T"), [&] { got << "type"; }, [&](const ResultCommon &) { got << "type ok"; });
+            QStringLiteral("T"), [&] { got << QStringLiteral("type"); },
+            [&](const ResultCommon &) { got << QStringLiteral("type ok"); });
         f->api->getDetailSearch(
             QStringLiteral("r"),
-            [&](const ResultCommon &r) { got << "search:" + r.resultCode.value_or("-"); },
-            [&](const ResultSearchDetail &) { got << "search ok"; }, QStringLiteral("w"));
-        f->api->getVersion([&](const ResultVersionCheck &) { got << "version ok"; },
+            [&](const ResultCommon &r) {
+                got << QStringLiteral("search:") + r.resultCode.value_or(QStringLiteral("-"));
+            },
+            [&](const ResultSearchDetail &) { got << QStringLiteral("search ok"); }, QStringLiteral("w"));
+        f->api->getVersion([&](const ResultVersionCheck &) { got << QStringLiteral("version ok"); },
                            [&](const ApiReply &r) {
-                               got << "version:" +
+                               got << QStringLiteral("version:") +
                                           QString::fromStdString(r.data->at("resultCode").get<std::string>());
                            });
         QVERIFY(f->settle());
         got.sort();
-        QStringList expected{"detail",           "list:" + suffix, "pc",
-                             "search:" + suffix, "type",           "version:" + suffix};
+        QStringList expected{QStringLiteral("detail"), QStringLiteral("list:") + suffix,
+                             QStringLiteral("pc"),     QStringLiteral("search:") + suffix,
+                             QStringLiteral("type"),   QStringLiteral("version:") + suffix};
         // getCallList is not among them: it has no failure callback.
-        if (QString(QTest::currentDataTag()) == "unreadable") {
+        if (QString::fromUtf8(QTest::currentDataTag()) == QStringLiteral("unreadable")) {
             // Only the records that hold a bad or missing required value fail to read.
-            expected = QStringList{"detail ok", "list:9999", "pc ok", "search ok", "type ok", "version:9999"};
+            expected = QStringList{QStringLiteral("detail ok"), QStringLiteral("list:9999"),
+                                   QStringLiteral("pc ok"),     QStringLiteral("search ok"),
+                                   QStringLiteral("type ok"),   QStringLiteral("version:9999")};
         }
         expected.sort();
         QCOMPARE(got, expected);
     }
 
     void unreadableVersionIsAnInternalError() {
-        f->server->script("GET", "/app/version/windows",
-                          Reply::envelope("000", "ok", R"({"version":"1.3.0"})"));
+        f->server->script(
+            "GET", QStringLiteral("/app/version/windows"),
+            Reply::envelope(QStringLiteral("000"), QStringLiteral("ok"), R"({"version":"1.3.0"})"));
         std::optional<ApiReply> failed;
         int successes = 0;
         f->api->getVersion([&](const ResultVersionCheck &) { ++successes; },
@@ -965,7 +1010,7 @@ private Q_SLOTS:
         QVERIFY(f->settle());
         QCOMPARE(successes, 0);
         QVERIFY(failed && failed->isSubstitute());
-        QCOMPARE(f->ui.log(), QStringList{"internal"});
+        QCOMPARE(f->ui.log(), QStringList{QStringLiteral("internal")});
     }
 
     void withoutTokenNothingIsSent() {
@@ -993,8 +1038,8 @@ private Q_SLOTS:
 
         // A refused check places no call.
         f->ui.clear();
-        f->server->script("POST", "/call/phone-number-check",
-                          Reply::envelope("400", QStringLiteral("발신 불가")));
+        f->server->script("POST", QStringLiteral("/call/phone-number-check"),
+                          Reply::envelope(QStringLiteral("400"), QStringLiteral("발신 불가")));
         f->api->makeCall(QStringLiteral("01012345678"));
         QVERIFY(f->settle());
         QCOMPARE(f->ui.log(), QStringList{QStringLiteral("error:발신 불가")});
@@ -1002,12 +1047,13 @@ private Q_SLOTS:
 
         // No stored line: the caller number is empty text.
         f->preference->setCurrentUserLine(QString());
-        f->server->script("POST", "/call/phone-number-check", Reply::envelope("000", "ok"));
+        f->server->script("POST", QStringLiteral("/call/phone-number-check"),
+                          Reply::envelope(QStringLiteral("000"), QStringLiteral("ok")));
         f->api->makeCall(QStringLiteral("010-1234-5678"));
         QVERIFY(f->settle());
         QCOMPARE(f->server->lastRequest().body,
                  QByteArray(R"({"callerNumber":"","calleeNumber":"010-1234-5678"})"));
-        QCOMPARE(f->handover.placedCalls, QStringList{"010-1234-5678"});
+        QCOMPARE(f->handover.placedCalls, QStringList{QStringLiteral("010-1234-5678")});
     }
 
     void unreadCount_data() {
@@ -1024,7 +1070,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, data);
         QFETCH(QList<bool>, dots);
         QFETCH(int, toFirstPage);
-        f->server->script("GET", "/message/unReadCount/101", Reply::envelope("000", "ok", data));
+        f->server->script("GET", QStringLiteral("/message/unReadCount/101"),
+                          Reply::envelope(QStringLiteral("000"), QStringLiteral("ok"), data));
         f->api->getUnreadCount();
         QVERIFY(f->settle());
         QCOMPARE(f->handover.dots, dots);
@@ -1052,7 +1099,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         QFETCH(int, status);
         QFETCH(bool, readable);
-        f->server->script("PUT", "/user/pc-setting", Reply::json(body, status));
+        f->server->script("PUT", QStringLiteral("/user/pc-setting"), Reply::json(body, status));
         QStringList got;
         f->api->savePCSetting(
             QStringLiteral("40"), QStringLiteral("5"),
@@ -1073,28 +1120,32 @@ private Q_SLOTS:
 
     void savePCSettingWithoutReplyFails() {
         f->api->setTimeLimit(500ms);
-        f->server->script("PUT", "/user/pc-setting", Reply::noAnswer());
+        f->server->script("PUT", QStringLiteral("/user/pc-setting"), Reply::noAnswer());
         QStringList got;
         f->api->savePCSetting(
-            QStringLiteral("40"), QStringLiteral("5"), [&](const ResultPCSetting &) { got << "ok"; },
-            [&](const QString &) { got << "error"; });
+            QStringLiteral("40"), QStringLiteral("5"),
+            [&](const ResultPCSetting &) { got << QStringLiteral("ok"); },
+            [&](const QString &) { got << QStringLiteral("error"); });
         QVERIFY(f->settle(10000));
-        QCOMPARE(got, QStringList{"error"});
+        QCOMPARE(got, QStringList{QStringLiteral("error")});
     }
 
     void sendNumberSearchWithoutData() {
-        f->server->script("GET", "/user/send-number-search/101", Reply::json(R"({"resultCode":"000"})"));
+        f->server->script("GET", QStringLiteral("/user/send-number-search/101"),
+                          Reply::json(R"({"resultCode":"000"})"));
         QStringList got;
-        f->api->sendNumberSearch(
-            [&](const std::optional<SendNumberSearchData> &d) { got << (d ? "data" : "none"); });
+        f->api->sendNumberSearch([&](const std::optional<SendNumberSearchData> &d) {
+            got << (d ? QStringLiteral("data") : QStringLiteral("none"));
+        });
         QVERIFY(f->settle());
-        QCOMPARE(got, QStringList{"none"});
+        QCOMPARE(got, QStringList{QStringLiteral("none")});
     }
 
     void usageAsksForTheMonthOfTheCall() {
         ManualClock lateNight(QDateTime(QDate(2026, 3, 31), QTime(23, 59, 59, 500)));
         Clock::setCurrent(&lateNight);
-        f->server->script("GET", "/user/call-message-usage", Reply::envelope("123", "x"));
+        f->server->script("GET", QStringLiteral("/user/call-message-usage"),
+                          Reply::envelope(QStringLiteral("123"), QStringLiteral("x")));
         f->api->getMessageUsage([](const ResultUsage &) {});
         QVERIFY(f->settle());
         lateNight.advance(1000);
@@ -1103,14 +1154,14 @@ private Q_SLOTS:
         Clock::setCurrent(&clock->clock);
         const auto requests = f->server->requestsTo(QStringLiteral("/user/call-message-usage"));
         QCOMPARE(requests.size(), 2);
-        QCOMPARE(requests[0].queryValue("useDate"), QStringLiteral("202603"));
-        QCOMPARE(requests[1].queryValue("useDate"), QStringLiteral("202604"));
+        QCOMPARE(requests[0].queryValue(QStringLiteral("useDate")), QStringLiteral("202603"));
+        QCOMPARE(requests[1].queryValue(QStringLiteral("useDate")), QStringLiteral("202604"));
     }
 
     void reserveFailuresAreLogged() {
         QStringList lines;
         setConsoleSink([&](const QString &line) { lines << line; });
-        f->server->setFallback(Reply::envelope("123", QStringLiteral("없음")));
+        f->server->setFallback(Reply::envelope(QStringLiteral("123"), QStringLiteral("없음")));
         f->api->getReserveMessageList([](const ResultReserveMessage &) {});
         f->api->getReserveReceiver(
             QStringLiteral("g"), [](const ResultReserveReceiver &) {}, QStringLiteral("d"));
@@ -1122,7 +1173,7 @@ private Q_SLOTS:
     void deleteSuccessReadsTheBodyText() {
         // The record comes from the body text even when the content type does not say JSON.
         f->server->script(
-            "DELETE", "/contact/101",
+            "DELETE", QStringLiteral("/contact/101"),
             Reply::text(R"({"resultCode":"000","resultMessage":"삭제되었습니다"})", "text/plain"));
         std::optional<ResultCommon> got;
         f->api->deleteAddress({3}, [&](const ResultCommon &r) { got = r; });

@@ -78,10 +78,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("failCodes");
 
         const QString msg = QStringLiteral("서버 메시지");
-        const QMap<Status, QString> statusNames{
-            {Status::Ok, "200"}, {Status::ServerError, "500"}, {Status::NoReply, "none"}};
+        const QMap<Status, QString> statusNames{{Status::Ok, QStringLiteral("200")},
+                                                {Status::ServerError, QStringLiteral("500")},
+                                                {Status::NoReply, QStringLiteral("none")}};
         for (const Status status : {Status::Ok, Status::ServerError, Status::NoReply}) {
-            for (const QString code : {"000", "700", "302", "150", "123"}) {
+            for (const QString &code : {QStringLiteral("000"), QStringLiteral("700"), QStringLiteral("302"),
+                                        QStringLiteral("150"), QStringLiteral("123")}) {
                 for (const bool errors : {true, false}) {
                     for (const bool withFail : {true, false}) {
                         QStringList shown;
@@ -89,18 +91,18 @@ private Q_SLOTS:
                         QStringList failCodes;
                         if (status != Status::Ok) {
                             if (errors)
-                                shown << "internal";
+                                shown << QStringLiteral("internal");
                             if (withFail)
-                                failCodes << "9999";
-                        } else if (code == "000") {
+                                failCodes << QStringLiteral("9999");
+                        } else if (code == QStringLiteral("000")) {
                             successes = 1;
-                        } else if (code == "700" || code == "302") {
-                            shown << "restart:" + msg;
-                        } else if (code == "150") {
-                            shown << "points:" + msg;
+                        } else if (code == QStringLiteral("700") || code == QStringLiteral("302")) {
+                            shown << QStringLiteral("restart:") + msg;
+                        } else if (code == QStringLiteral("150")) {
+                            shown << QStringLiteral("points:") + msg;
                         } else {
                             if (errors)
-                                shown << "error:" + msg;
+                                shown << QStringLiteral("error:") + msg;
                             if (withFail)
                                 failCodes << code;
                         }
@@ -127,14 +129,15 @@ private Q_SLOTS:
         const QString message = QStringLiteral("서버 메시지");
         switch (Status(status)) {
         case Status::Ok:
-            f->server->script("GET", "/t", Reply::envelope(code, message));
+            f->server->script("GET", QStringLiteral("/t"), Reply::envelope(code, message));
             break;
         case Status::ServerError:
             // A 500 carrying an envelope is still a failure: its message is never shown.
-            f->server->script("GET", "/t", Reply::envelope(code, message, "null", 500));
+            f->server->script("GET", QStringLiteral("/t"), Reply::envelope(code, message, "null", 500));
             break;
         case Status::NoReply:
-            f->server->script("GET", "/t", Reply::cutMidBody(R"({"resultCode":"000","resultMessage":"x"})"));
+            f->server->script("GET", QStringLiteral("/t"),
+                              Reply::cutMidBody(R"({"resultCode":"000","resultMessage":"x"})"));
             break;
         }
         const Outcome out = run(isErrorShow, withFail);
@@ -159,7 +162,8 @@ private Q_SLOTS:
     }
     void restartConfirmReturnsToIntro() {
         QFETCH(QString, code);
-        f->server->script("GET", "/t", Reply::envelope(code, QStringLiteral("다른 PC에서 로그인")));
+        f->server->script("GET", QStringLiteral("/t"),
+                          Reply::envelope(code, QStringLiteral("다른 PC에서 로그인")));
         run(false, true);
         QCOMPARE(f->ui.shown.size(), 1);
         QCOMPARE(f->handover.toIntro, 0);
@@ -169,7 +173,8 @@ private Q_SLOTS:
     }
 
     void pointsConfirmOpensThePointsPage() {
-        f->server->script("GET", "/t", Reply::envelope("150", QStringLiteral("포인트가 부족합니다")));
+        f->server->script("GET", QStringLiteral("/t"),
+                          Reply::envelope(QStringLiteral("150"), QStringLiteral("포인트가 부족합니다")));
         const Outcome out = run(true, true);
         QCOMPARE(out.shown, QStringList{QStringLiteral("points:포인트가 부족합니다")});
         QVERIFY(f->launcher.launched.isEmpty());
@@ -189,7 +194,7 @@ private Q_SLOTS:
     void bodyNotAJsonObjectRunsNothing() {
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
-        f->server->script("GET", "/t", Reply::text(body, contentType));
+        f->server->script("GET", QStringLiteral("/t"), Reply::text(body, contentType));
         const Outcome out = run(true, true);
         QCOMPARE(out.shown, QStringList());
         QCOMPARE(out.successes, 0);
@@ -202,8 +207,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QStringList>("failCodes");
         // With errors shown the popup cannot be built: the substitute goes to the failure callback.
-        QTest::newRow("123 errors shown") << "123" << true << QStringList{"internal"} << QStringList{"9999"};
-        QTest::newRow("123 errors hidden") << "123" << false << QStringList() << QStringList{"123"};
+        QTest::newRow("123 errors shown") << "123" << true << QStringList{QStringLiteral("internal")}
+                                          << QStringList{QStringLiteral("9999")};
+        QTest::newRow("123 errors hidden")
+            << "123" << false << QStringList() << QStringList{QStringLiteral("123")};
         QTest::newRow("700") << "700" << true << QStringList() << QStringList();
         QTest::newRow("302") << "302" << true << QStringList() << QStringList();
         QTest::newRow("150") << "150" << true << QStringList() << QStringList();
@@ -213,7 +220,7 @@ private Q_SLOTS:
         QFETCH(bool, isErrorShow);
         QFETCH(QStringList, shown);
         QFETCH(QStringList, failCodes);
-        f->server->script("GET", "/t",
+        f->server->script("GET", QStringLiteral("/t"),
                           Reply::json(QStringLiteral(R"({"resultCode":"%1"})").arg(code).toUtf8()));
         const Outcome out = run(isErrorShow, true);
         QCOMPARE(out.shown, shown);
@@ -227,18 +234,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<QStringList>("failCodes");
         QTest::newRow("success throws, errors shown")
-            << "000" << true << QStringList{"internal"} << QStringList{"9999"};
+            << "000" << true << QStringList{QStringLiteral("internal")}
+            << QStringList{QStringLiteral("9999")};
         QTest::newRow("success throws, errors hidden")
-            << "000" << false << QStringList() << QStringList{"9999"};
+            << "000" << false << QStringList() << QStringList{QStringLiteral("9999")};
         // The failure callback that throws on the server's reply runs again with the substitute.
-        QTest::newRow("failure throws") << "123" << false << QStringList() << QStringList{"123", "9999"};
+        QTest::newRow("failure throws")
+            << "123" << false << QStringList() << QStringList{QStringLiteral("123"), QStringLiteral("9999")};
     }
     void throwingCallbacks() {
         QFETCH(QString, code);
         QFETCH(bool, isErrorShow);
         QFETCH(QStringList, shown);
         QFETCH(QStringList, failCodes);
-        f->server->script("GET", "/t", Reply::envelope(code, QStringLiteral("m")));
+        f->server->script("GET", QStringLiteral("/t"), Reply::envelope(code, QStringLiteral("m")));
         const Outcome out = run(
             isErrorShow, true, [](const ApiReply &) { throw std::runtime_error("screen failed"); },
             [](const ApiReply &) { throw 42; });
@@ -247,7 +256,8 @@ private Q_SLOTS:
     }
 
     void putAlwaysShowsErrors() {
-        f->server->script("PUT", "/t", Reply::envelope("123", QStringLiteral("저장 실패")));
+        f->server->script("PUT", QStringLiteral("/t"),
+                          Reply::envelope(QStringLiteral("123"), QStringLiteral("저장 실패")));
         bool failed = false;
         RequestOptions options;
         options.onFail = [&](const ApiReply &) { failed = true; };
@@ -266,22 +276,22 @@ private Q_SLOTS:
         QTest::newRow("000") << QByteArray(R"({"resultCode":"000","resultMessage":"ok"})") << 200
                              << QStringList() << 1;
         QTest::newRow("123") << QByteArray(R"({"resultCode":"123","resultMessage":"안 돼요"})") << 200
-                             << QStringList{"error:안 돼요"} << 0;
+                             << QStringList{QStringLiteral("error:안 돼요")} << 0;
         QTest::newRow("123 no message")
-            << QByteArray(R"({"resultCode":"123"})") << 200 << QStringList{"internal"} << 0;
+            << QByteArray(R"({"resultCode":"123"})") << 200 << QStringList{QStringLiteral("internal")} << 0;
         QTest::newRow("700") << QByteArray(R"({"resultCode":"700","resultMessage":"만료"})") << 200
-                             << QStringList{"restart:만료"} << 0;
+                             << QStringList{QStringLiteral("restart:만료")} << 0;
         QTest::newRow("150") << QByteArray(R"({"resultCode":"150","resultMessage":"충전"})") << 200
-                             << QStringList{"points:충전"} << 0;
+                             << QStringList{QStringLiteral("points:충전")} << 0;
         QTest::newRow("500") << QByteArray(R"({"resultCode":"123","resultMessage":"x"})") << 500
-                             << QStringList{"internal"} << 0;
+                             << QStringList{QStringLiteral("internal")} << 0;
     }
     void deleteRules() {
         QFETCH(QByteArray, reply);
         QFETCH(int, status);
         QFETCH(QStringList, shown);
         QFETCH(int, successes);
-        f->server->script("DELETE", "/t", Reply::json(reply, status));
+        f->server->script("DELETE", QStringLiteral("/t"), Reply::json(reply, status));
         int got = 0;
         f->api->cdelete2(QStringLiteral("/t"), QStringLiteral("{}"), {}, [&](const ApiReply &) { ++got; });
         QVERIFY(f->settle());
@@ -292,23 +302,24 @@ private Q_SLOTS:
 
     void overlappingRequestsCloseTheirOwnBusyIndicator() {
         using namespace std::chrono_literals;
-        Reply slow = Reply::envelope("000", "slow");
+        Reply slow = Reply::envelope(QStringLiteral("000"), QStringLiteral("slow"));
         slow.delay = 800ms;
-        f->server->script("GET", "/slow", slow);
-        f->server->script("GET", "/fast", Reply::envelope("000", "fast"));
+        f->server->script("GET", QStringLiteral("/slow"), slow);
+        f->server->script("GET", QStringLiteral("/fast"),
+                          Reply::envelope(QStringLiteral("000"), QStringLiteral("fast")));
         QStringList order;
         QList<int> openWhenDone;
         f->api->cget(QStringLiteral("/slow"), true, [&](const ApiReply &) {
-            order << "slow";
+            order << QStringLiteral("slow");
             openWhenDone << int(f->ui.openBusy.size());
         });
         f->api->cget(QStringLiteral("/fast"), true, [&](const ApiReply &) {
-            order << "fast";
+            order << QStringLiteral("fast");
             openWhenDone << int(f->ui.openBusy.size());
         });
         QCOMPARE(f->ui.openBusy.size(), 2);
         QVERIFY(f->settle());
-        QCOMPARE(order, (QStringList{"fast", "slow"}));
+        QCOMPARE(order, (QStringList{QStringLiteral("fast"), QStringLiteral("slow")}));
         // The fast reply closed its own indicator while the slow one stayed open.
         QCOMPARE(openWhenDone, (QList<int>{1, 0}));
         QCOMPARE(f->ui.unknownBusyClosed, 0);

@@ -33,12 +33,15 @@ private Q_SLOTS:
         const User &teacher = *user->resultData->user;
         QVERIFY(teacher.userLineList && !teacher.userLineList->isEmpty());
         QVERIFY(teacher.softphone);
-        QCOMPARE(f->preference->getSoftPhoneAccount().value("softphone_number"), seed.sipNumber);
+        QCOMPARE(f->preference->getSoftPhoneAccount().value(QStringLiteral("softphone_number")),
+                 seed.sipNumber);
         f->preference->setAuthToken(QStringLiteral("Bearer ") + user->resultData->token);
         f->preference->setCurrentUserSeq(teacher.userLineList->first().userLineSeq.value_or(-1));
 
         QStringList done;
-        auto mark = [&done](const char *name) { return [&done, name](const auto &...) { done << name; }; };
+        auto mark = [&done](const char *name) {
+            return [&done, name](const auto &...) { done << QLatin1String(name); };
+        };
         f->api->getUserInfo(mark("getUserInfo"));
         f->api->loadPCSetting([] {}, mark("loadPCSetting"));
         f->api->getMessageUsage(mark("getMessageUsage"));
@@ -57,11 +60,21 @@ private Q_SLOTS:
         QVERIFY(f->settle());
         QCOMPARE(f->ui.log(), QStringList());
         done.sort();
-        QStringList expected{"getUserInfo",       "loadPCSetting",      "getMessageUsage",
-                             "sendNumberSearch",  "getVersion",         "getSetting",
-                             "getAbsenceSetting", "getPossibleSetting", "getColoringSetting",
-                             "getCallList",       "getRecordList",      "getAddressList",
-                             "groupList",         "getMessageList",     "getReserveMessageList"};
+        QStringList expected{QStringLiteral("getUserInfo"),
+                             QStringLiteral("loadPCSetting"),
+                             QStringLiteral("getMessageUsage"),
+                             QStringLiteral("sendNumberSearch"),
+                             QStringLiteral("getVersion"),
+                             QStringLiteral("getSetting"),
+                             QStringLiteral("getAbsenceSetting"),
+                             QStringLiteral("getPossibleSetting"),
+                             QStringLiteral("getColoringSetting"),
+                             QStringLiteral("getCallList"),
+                             QStringLiteral("getRecordList"),
+                             QStringLiteral("getAddressList"),
+                             QStringLiteral("groupList"),
+                             QStringLiteral("getMessageList"),
+                             QStringLiteral("getReserveMessageList")};
         expected.sort();
         QCOMPARE(done, expected);
     }

@@ -52,21 +52,21 @@ private Q_SLOTS:
     void timeLimitGivesTheSubstitute() {
         QCOMPARE(f->api->timeLimit(), 60000ms);
         f->api->setTimeLimit(1000ms);
-        f->server->script("GET", "/slow", Reply::noAnswer());
+        f->server->script("GET", QStringLiteral("/slow"), Reply::noAnswer());
         const auto got = getOnce(QStringLiteral("/slow"));
         QVERIFY(isSubstituteReply(got));
-        QCOMPARE(f->ui.log(), QStringList{"internal"});
+        QCOMPARE(f->ui.log(), QStringList{QStringLiteral("internal")});
     }
 
     void deleteHasTheTimeLimitToo() {
         f->api->setTimeLimit(1000ms);
-        f->server->script("DELETE", "/slow", Reply::noAnswer());
+        f->server->script("DELETE", QStringLiteral("/slow"), Reply::noAnswer());
         int successes = 0;
         f->api->cdelete2(QStringLiteral("/slow"), QStringLiteral("{}"), {},
                          [&](const ApiReply &) { ++successes; });
         QVERIFY(f->settle(15000));
         QCOMPARE(successes, 0);
-        QCOMPARE(f->ui.log(), QStringList{"internal"});
+        QCOMPARE(f->ui.log(), QStringList{QStringLiteral("internal")});
     }
 
     void untrustedCertificateGivesTheSubstitute() {
@@ -75,7 +75,8 @@ private Q_SLOTS:
         QVERIFY(otherCa);
         SandboxServer other;
         QVERIFY(other.start(otherCa->serverCertPath(), otherCa->serverKeyPath()));
-        other.script("GET", "/t", Reply::envelope("000", "ok"));
+        other.script("GET", QStringLiteral("/t"),
+                     Reply::envelope(QStringLiteral("000"), QStringLiteral("ok")));
         AppSettings settings = AppSettings::current();
         settings.apiBaseUrl = other.baseUrl().toString();
         AppSettings::setCurrent(settings);
@@ -98,16 +99,18 @@ private Q_SLOTS:
         // The target is a trusted server too: following would hand it the token.
         SandboxServer target;
         QVERIFY(target.start(ca->serverCertPath(), ca->serverKeyPath()));
-        target.script("GET", "/stolen", Reply::envelope("000", "ok"));
+        target.script("GET", QStringLiteral("/stolen"),
+                      Reply::envelope(QStringLiteral("000"), QStringLiteral("ok")));
         QUrl location = target.baseUrl(QStringLiteral("localhost"));
         location.setPath(QStringLiteral("/stolen"));
-        f->server->script("GET", "/t", Reply::redirect(location, status));
-        f->server->script("GET", "/stolen", Reply::envelope("000", "ok"));
+        f->server->script("GET", QStringLiteral("/t"), Reply::redirect(location, status));
+        f->server->script("GET", QStringLiteral("/stolen"),
+                          Reply::envelope(QStringLiteral("000"), QStringLiteral("ok")));
         bool succeeded = false;
         const auto got = getOnce(QStringLiteral("/t"), &succeeded);
         QVERIFY(!succeeded);
         QVERIFY(isSubstituteReply(got));
-        QCOMPARE(f->ui.log(), QStringList{"internal"});
+        QCOMPARE(f->ui.log(), QStringList{QStringLiteral("internal")});
         QVERIFY(target.requests().isEmpty());
         QCOMPARE(f->server->requestsTo(QStringLiteral("/stolen")).size(), 0);
         QCOMPARE(f->server->requests().size(), 1);
@@ -124,7 +127,8 @@ private Q_SLOTS:
     }
     void queryValuesArriveAsGiven() {
         QFETCH(QString, value);
-        f->server->script("GET", "/q", Reply::envelope("000", "ok"));
+        f->server->script("GET", QStringLiteral("/q"),
+                          Reply::envelope(QStringLiteral("000"), QStringLiteral("ok")));
         RequestOptions options;
         options.query = {{QStringLiteral("k&=+ 키"), value}, {QStringLiteral("second"), QStringLiteral("2")}};
         f->api->cget(
@@ -145,7 +149,8 @@ private Q_SLOTS:
     void authorizationIsSentAsStored() {
         QFETCH(QString, stored);
         f->preference->setAuthToken(stored);
-        f->server->script("GET", "/user/info", Reply::envelope("000", "ok", R"({"user":null})"));
+        f->server->script("GET", QStringLiteral("/user/info"),
+                          Reply::envelope(QStringLiteral("000"), QStringLiteral("ok"), R"({"user":null})"));
         f->api->getUserInfo([](const marvik::data::ResultUser &) {});
         QVERIFY(f->settle());
         const RecordedRequest r = f->server->lastRequest();
@@ -174,7 +179,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, contentType);
         QFETCH(QByteArray, body);
         QFETCH(QString, message);
-        f->server->script("GET", "/t", Reply::text(body, contentType));
+        f->server->script("GET", QStringLiteral("/t"), Reply::text(body, contentType));
         f->api->cget(QStringLiteral("/t"), true, [](const ApiReply &) {});
         QVERIFY(f->settle());
         QCOMPARE(f->ui.log(), QStringList{QStringLiteral("error:") + message});
@@ -208,7 +213,8 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(bytes);
         }
-        f->server->script("POST", "/message/send", Reply::envelope("000", "ok", "[]"));
+        f->server->script("POST", QStringLiteral("/message/send"),
+                          Reply::envelope(QStringLiteral("000"), QStringLiteral("ok"), "[]"));
         MultipartForm form;
         form.addField(QStringLiteral("callback"), QString::fromLatin1(ApiFixture::lineNumber));
         form.addField(QStringLiteral("msg"), QStringLiteral("안녕하세요 a+b&c"));
@@ -231,8 +237,10 @@ private Q_SLOTS:
         QStringList names;
         for (const auto &p : r.parts)
             names << QString::fromLatin1(p.name);
-        QCOMPARE(names, (QStringList{"callback", "msg", "recvInfoLst", "fileIdLst", "uploadFile",
-                                     "uploadFile", "messageRoomType"}));
+        QCOMPARE(names, (QStringList{QStringLiteral("callback"), QStringLiteral("msg"),
+                                     QStringLiteral("recvInfoLst"), QStringLiteral("fileIdLst"),
+                                     QStringLiteral("uploadFile"), QStringLiteral("uploadFile"),
+                                     QStringLiteral("messageRoomType")}));
         QCOMPARE(QString::fromUtf8(r.part("msg")->data), QStringLiteral("안녕하세요 a+b&c"));
         QVERIFY(!r.part("msg")->hasFileName);
         const auto uploads = r.partsNamed("uploadFile");
@@ -250,7 +258,8 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("x");
         file.close();
-        f->server->script("POST", "/message/reservation-cancel", Reply::envelope("000", "ok"));
+        f->server->script("POST", QStringLiteral("/message/reservation-cancel"),
+                          Reply::envelope(QStringLiteral("000"), QStringLiteral("ok")));
         MultipartForm form;
         form.addField(QStringLiteral("messageSeq"), QStringLiteral("9"));
         form.addFile(QStringLiteral("uploadFile"), path);
@@ -277,9 +286,9 @@ private Q_SLOTS:
     }
 
     void repliesOfAnEndedSessionAreDropped() {
-        Reply late = Reply::envelope("123", "late");
+        Reply late = Reply::envelope(QStringLiteral("123"), QStringLiteral("late"));
         late.delay = 300ms;
-        f->server->script("GET", "/t", late);
+        f->server->script("GET", QStringLiteral("/t"), late);
         int calls = 0;
         RequestOptions options;
         options.onFail = [&](const ApiReply &) { ++calls; };
@@ -295,9 +304,9 @@ private Q_SLOTS:
     }
 
     void destroyedClientCallsNobody() {
-        Reply late = Reply::envelope("000", "late");
+        Reply late = Reply::envelope(QStringLiteral("000"), QStringLiteral("late"));
         late.delay = 300ms;
-        f->server->script("GET", "/t", late);
+        f->server->script("GET", QStringLiteral("/t"), late);
         int calls = 0;
         f->api->cget(QStringLiteral("/t"), true, [&](const ApiReply &) { ++calls; });
         QVERIFY(f->server->waitForRequests(1));
@@ -309,9 +318,9 @@ private Q_SLOTS:
     }
 
     void callbackOfAClosedScreenDoesNotRun() {
-        Reply late = Reply::envelope("000", "ok", R"({"user":null})");
+        Reply late = Reply::envelope(QStringLiteral("000"), QStringLiteral("ok"), R"({"user":null})");
         late.delay = 200ms;
-        f->server->script("GET", "/user/info", late);
+        f->server->script("GET", QStringLiteral("/user/info"), late);
         auto screen = std::make_unique<QObject>();
         int calls = 0;
         f->api->getUserInfo(whileAlive(screen.get(), [&](const marvik::data::ResultUser &) { ++calls; }));
@@ -325,8 +334,9 @@ private Q_SLOTS:
         QStringList lines;
         setConsoleSink([&](const QString &line) { lines << line; });
         const QString password = QStringLiteral("pw-Secret-77");
-        f->server->script("POST", "/authorize/pc-user", Reply::cutMidBody(R"({"resultCode":"000"})"));
-        f->server->script("GET", "/user/password-confirm", Reply::noAnswer());
+        f->server->script("POST", QStringLiteral("/authorize/pc-user"),
+                          Reply::cutMidBody(R"({"resultCode":"000"})"));
+        f->server->script("GET", QStringLiteral("/user/password-confirm"), Reply::noAnswer());
         f->api->setTimeLimit(500ms);
         f->api->login(
             QStringLiteral("01012345678"), [](const marvik::data::ResultUser &) {}, password);

@@ -150,8 +150,11 @@ private Q_SLOTS:
         QVERIFY(page);
         QVERIFY(f->api.settle());
         QCOMPARE(requests("GET"), 1);
-        QCOMPARE(marks({"dial3", "dial5", "dial7"}), (QList<bool>{false, false, true}));
-        QCOMPARE(marks({"standby5", "standby15", "standby30"}), (QList<bool>{false, false, true}));
+        QCOMPARE(marks({QStringLiteral("dial3"), QStringLiteral("dial5"), QStringLiteral("dial7")}),
+                 (QList<bool>{false, false, true}));
+        QCOMPARE(
+            marks({QStringLiteral("standby5"), QStringLiteral("standby15"), QStringLiteral("standby30")}),
+            (QList<bool>{false, false, true}));
         QVERIFY(page->standbySwitch()->isOn());
 
         // The pull-to-refresh loads both the tab and the PC options.
@@ -165,7 +168,8 @@ private Q_SLOTS:
     void switchAndMinuteRows() {
         openAfterLoad(pcReply(pcData(5, 15)));
         PCSettingController *c = pc();
-        const QStringList minutes{"standby5", "standby15", "standby30"};
+        const QStringList minutes{QStringLiteral("standby5"), QStringLiteral("standby15"),
+                                  QStringLiteral("standby30")};
         QCOMPARE(marks(minutes), (QList<bool>{false, true, false}));
 
         QTest::mouseClick(page->standbySwitch(), Qt::LeftButton);
@@ -189,7 +193,8 @@ private Q_SLOTS:
 
         tap("dial7");
         QCOMPARE(c->dialTimeout(), 7);
-        QCOMPARE(marks({"dial3", "dial5", "dial7"}), (QList<bool>{false, false, true}));
+        QCOMPARE(marks({QStringLiteral("dial3"), QStringLiteral("dial5"), QStringLiteral("dial7")}),
+                 (QList<bool>{false, false, true}));
     }
 
     // The sound rows are stored at once and never asked about.
@@ -199,7 +204,7 @@ private Q_SLOTS:
         tap("soundOff");
         QCOMPARE(f->stored(QStringLiteral("receive_sound")).toString(), QStringLiteral("false"));
         QVERIFY(!pc()->receiveSound());
-        QCOMPARE(marks({"soundOn", "soundOff"}), (QList<bool>{false, true}));
+        QCOMPARE(marks({QStringLiteral("soundOn"), QStringLiteral("soundOff")}), (QList<bool>{false, true}));
         leaveByArrow();
         QVERIFY(closed());
         QCOMPARE(f->navigator->dialogCount(), 0);
@@ -245,7 +250,8 @@ private Q_SLOTS:
         QTest::newRow("000") << Reply() << SettingEditController::savedMessage << QStringList() << 0 << false;
         QTest::newRow("refused") << Reply::envelope(QStringLiteral("400"),
                                                     QStringLiteral("설정 값이 올바르지 않습니다."))
-                                 << "" << QStringList{"error:설정 값이 올바르지 않습니다."} << 15 << true;
+                                 << "" << QStringList{QStringLiteral("error:설정 값이 올바르지 않습니다.")}
+                                 << 15 << true;
         QTest::newRow("status 500") << Reply::envelope(QStringLiteral("000"), QStringLiteral("ok"), "null",
                                                        500)
                                     << "" << QStringList() << 15 << true;
@@ -298,8 +304,11 @@ private Q_SLOTS:
     // "완료" fetches the server's values instead.
     void nothingSentAfterAFailedLoad() {
         openAfterLoad(Reply::envelope(QStringLiteral("500"), QStringLiteral("오류")));
-        QCOMPARE(marks({"dial3", "dial5", "dial7"}), (QList<bool>{false, true, false}));
-        QCOMPARE(marks({"standby5", "standby15", "standby30"}), (QList<bool>{false, true, false}));
+        QCOMPARE(marks({QStringLiteral("dial3"), QStringLiteral("dial5"), QStringLiteral("dial7")}),
+                 (QList<bool>{false, true, false}));
+        QCOMPARE(
+            marks({QStringLiteral("standby5"), QStringLiteral("standby15"), QStringLiteral("standby30")}),
+            (QList<bool>{false, true, false}));
         tap("dial7");
         leaveByArrow();
         QVERIFY(closed());
@@ -314,8 +323,11 @@ private Q_SLOTS:
         QCOMPARE(requests("GET"), 1);
         QCOMPARE(requests("PUT"), 0);
         QVERIFY(pc()->isLoaded());
-        QCOMPARE(marks({"dial3", "dial5", "dial7"}), (QList<bool>{true, false, false}));
-        QCOMPARE(marks({"standby5", "standby15", "standby30"}), (QList<bool>{false, false, true}));
+        QCOMPARE(marks({QStringLiteral("dial3"), QStringLiteral("dial5"), QStringLiteral("dial7")}),
+                 (QList<bool>{true, false, false}));
+        QCOMPARE(
+            marks({QStringLiteral("standby5"), QStringLiteral("standby15"), QStringLiteral("standby30")}),
+            (QList<bool>{false, false, true}));
         QCOMPARE(f->navigator->dialogCount(), 0);
     }
 

@@ -125,8 +125,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("listeningAfter");
         QTest::addColumn<QStringList>("agent");
         const QStringList untouched;
-        const QStringList stopped{"unregister", "stop"};
-        const QStringList started{"start"};
+        const QStringList stopped{QStringLiteral("unregister"), QStringLiteral("stop")};
+        const QStringList started{QStringLiteral("start")};
         const HostAnswer error{HostAnswer::Kind::Error, {}};
         const HostAnswer none{HostAnswer::Kind::NotImplemented, {}};
         QTest::newRow("idle below") << 5 << minutes(4) << true << true << true << untouched;

@@ -85,8 +85,9 @@ private Q_SLOTS:
         QCOMPARE(f.pager()->previousButton()->isEnabled(), previous);
         QCOMPARE(f.pager()->nextButton()->isEnabled(), next);
         // A disabled arrow has no tooltip.
-        QCOMPARE(f.pager()->previousButton()->toolTip(), previous ? "Previous month" : "");
-        QCOMPARE(f.pager()->nextButton()->toolTip(), next ? "Next month" : "");
+        QCOMPARE(f.pager()->previousButton()->toolTip(),
+                 previous ? QStringLiteral("Previous month") : QString());
+        QCOMPARE(f.pager()->nextButton()->toolTip(), next ? QStringLiteral("Next month") : QString());
     }
 
     void chevronsWalkAcrossAYearEnd() {
@@ -96,7 +97,8 @@ private Q_SLOTS:
             QTest::mouseClick(f.pager()->nextButton(), Qt::LeftButton);
             titles << f.title();
         }
-        QCOMPARE(titles, (QStringList{"2026년 11월", "2026년 12월", "2027년 01월", "2027년 02월"}));
+        QCOMPARE(titles, (QStringList{QStringLiteral("2026년 11월"), QStringLiteral("2026년 12월"),
+                                      QStringLiteral("2027년 01월"), QStringLiteral("2027년 02월")}));
         QVERIFY(!f.pager()->nextButton()->isEnabled());
         // The last month reached: a further press (the button is off, the action too) changes nothing.
         f.pager()->handleNextMonth();
@@ -104,7 +106,7 @@ private Q_SLOTS:
         f.settle();
         QCOMPARE(f.page()->displayedMonth(), QDate(2027, 2, 1));
         QTest::mouseClick(f.pager()->previousButton(), Qt::LeftButton);
-        QCOMPARE(f.title(), "2027년 01월");
+        QCOMPARE(f.title(), QStringLiteral("2027년 01월"));
         QVERIFY(f.pager()->nextButton()->isEnabled());
     }
 
@@ -213,8 +215,8 @@ private Q_SLOTS:
         QTest::mouseClick(cell, Qt::LeftButton);
         QCOMPARE(f.chosen, (QList<QDate>{QDate(2027, 3, 20), QDate(2027, 3, 20)}));
         QVERIFY(cell->isSelected());
-        QCOMPARE(cell->accessibleDescription(), "selected");
-        QCOMPARE(cell->accessibleName(), "20, Saturday, March 20, 2027");
+        QCOMPARE(cell->accessibleDescription(), QStringLiteral("selected"));
+        QCOMPARE(cell->accessibleName(), QStringLiteral("20, Saturday, March 20, 2027"));
         QCOMPARE(f.pager()->currentPage(), 0);
     }
 

@@ -127,9 +127,9 @@ private Q_SLOTS:
             QDate(2027, 3, 20)));
         auto *overlay = qobject_cast<DialogOverlay *>(picker->parentWidget());
         QVERIFY(overlay);
-        if (how == "cancel")
+        if (how == QStringLiteral("cancel"))
             click(picker->body()->buttonRow()->cancelButton());
-        else if (how == "barrier")
+        else if (how == QStringLiteral("barrier"))
             QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(2, 2));
         else
             QTest::keyClick(overlay, Qt::Key_Escape);
@@ -138,7 +138,7 @@ private Q_SLOTS:
     }
 
     void aDialogBeneathStaysOpen() {
-        auto *beneath = new QLabel("아래 대화상자");
+        auto *beneath = new QLabel(QStringLiteral("아래 대화상자"));
         const DialogHandle below = nav()->showDialog(beneath);
         OmniDateTimePicker *picker = open(at(3, 10, 15, 20), at(3, 12, 15, 40), at(4, 30, 0, 0));
         QCOMPARE(nav()->dialogCount(), 2);

@@ -46,7 +46,8 @@ private:
             QDateTime(QDate(2027, 3, 12), QTime(15, 40)), QDateTime(QDate(2027, 4, 30), QTime(0, 0)), {});
         QVERIFY(handle.isOpen());
         QVERIFY(gallery::save(fixture.navigator.get(), name));
-        QVERIFY(QFileInfo(gallery::directory() + "/" + name + ".png").size() > 0);
+        QVERIFY(QFileInfo(gallery::directory() + QStringLiteral("/") + name + QStringLiteral(".png")).size() >
+                0);
     }
 
 private Q_SLOTS:

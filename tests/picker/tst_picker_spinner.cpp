@@ -90,13 +90,29 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("start");
         QTest::addColumn<QStringList>("texts");
         QTest::addColumn<QList<int>>("indexes");
-        QTest::newRow("00:30") << at(0, 30) << QStringList{"오전", "12", "30"} << QList<int>{1, 12, 90};
+        QTest::newRow("00:30") << at(0, 30)
+                               << QStringList{QStringLiteral("오전"), QStringLiteral("12"),
+                                              QStringLiteral("30")}
+                               << QList<int>{1, 12, 90};
         QTest::newRow("00:05, no leading zero")
-            << at(0, 5) << QStringList{"오전", "12", "5"} << QList<int>{1, 12, 65};
-        QTest::newRow("11:59") << at(11, 59) << QStringList{"오전", "11", "59"} << QList<int>{1, 23, 119};
-        QTest::newRow("12:05") << at(12, 5) << QStringList{"오후", "12", "5"} << QList<int>{2, 12, 65};
-        QTest::newRow("13:07") << at(13, 7) << QStringList{"오후", "1", "7"} << QList<int>{2, 13, 67};
-        QTest::newRow("23:59") << at(23, 59) << QStringList{"오후", "11", "59"} << QList<int>{2, 23, 119};
+            << at(0, 5) << QStringList{QStringLiteral("오전"), QStringLiteral("12"), QStringLiteral("5")}
+            << QList<int>{1, 12, 65};
+        QTest::newRow("11:59") << at(11, 59)
+                               << QStringList{QStringLiteral("오전"), QStringLiteral("11"),
+                                              QStringLiteral("59")}
+                               << QList<int>{1, 23, 119};
+        QTest::newRow("12:05") << at(12, 5)
+                               << QStringList{QStringLiteral("오후"), QStringLiteral("12"),
+                                              QStringLiteral("5")}
+                               << QList<int>{2, 12, 65};
+        QTest::newRow("13:07") << at(13, 7)
+                               << QStringList{QStringLiteral("오후"), QStringLiteral("1"),
+                                              QStringLiteral("7")}
+                               << QList<int>{2, 13, 67};
+        QTest::newRow("23:59") << at(23, 59)
+                               << QStringList{QStringLiteral("오후"), QStringLiteral("11"),
+                                              QStringLiteral("59")}
+                               << QList<int>{2, 23, 119};
     }
     void startTimes() {
         QFETCH(QDateTime, start);
@@ -272,7 +288,7 @@ private Q_SLOTS:
         SpinnerFixture f(at(8, 15));
         // A drag of exactly one row up, slowly: the next hour, reported once.
         drag(f.column(Wheel::hour), -60, 200, 200);
-        QCOMPARE(f.middle(Wheel::hour), "9");
+        QCOMPARE(f.middle(Wheel::hour), QStringLiteral("9"));
         QCOMPARE(f.reports.size(), 2);
         QCOMPARE(f.reports.last().time(), QTime(9, 15));
         // One wheel notch back on the minute.
@@ -286,7 +302,7 @@ private Q_SLOTS:
                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(f.column(Wheel::minute), &part);
         QCOMPARE(f.reports.size(), 4);
-        QCOMPARE(f.middle(Wheel::minute), "15");
+        QCOMPARE(f.middle(Wheel::minute), QStringLiteral("15"));
         // A press and release without a drag scrolls nothing and reports nothing.
         QTest::mouseClick(f.column(Wheel::hour), Qt::LeftButton, {}, QPoint(20, 90));
         QCOMPARE(f.reports.size(), 4);
@@ -306,12 +322,12 @@ private Q_SLOTS:
         turn(hit, -5);
         QVERIFY(hour->isSettling());
         f.settle();
-        QCOMPARE(f.middle(Wheel::hour), "7");
+        QCOMPARE(f.middle(Wheel::hour), QStringLiteral("7"));
         QVERIFY(!hour->isCovered());
         QCOMPARE(f.reports.size(), 2);
         // The other wheels stayed where they were.
-        QCOMPARE(f.middle(Wheel::meridiem), "오후");
-        QCOMPARE(f.middle(Wheel::minute), "30");
+        QCOMPARE(f.middle(Wheel::meridiem), QStringLiteral("오후"));
+        QCOMPARE(f.middle(Wheel::minute), QStringLiteral("30"));
         QCOMPARE(f.reports.last().time(), QTime(19, 30));
     }
 

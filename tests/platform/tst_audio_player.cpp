@@ -74,14 +74,14 @@ void TestAudioPlayer::initTestCase() {
 void TestAudioPlayer::allowsOnlyHttpsResourcesAndLocalFiles_data() {
     QTest::addColumn<QUrl>("url");
     QTest::addColumn<bool>("allowed");
-    QTest::newRow("https") << QUrl("https://example.invalid/web/pc/wav/message.wav") << true;
-    QTest::newRow("HTTPS upper case") << QUrl("HTTPS://example.invalid/a.wav") << true;
-    QTest::newRow("qrc") << QUrl("qrc:/assets/sounds/ring.wav") << true;
-    QTest::newRow("local file") << QUrl::fromLocalFile("/usr/share/sounds/a.wav") << true;
-    QTest::newRow("http") << QUrl("http://example.invalid/a.wav") << false;
-    QTest::newRow("share on another host") << QUrl("file://fileserver/share/a.wav") << false;
-    QTest::newRow("rtsp") << QUrl("rtsp://example.invalid/a") << false;
-    QTest::newRow("https without host") << QUrl("https:///a.wav") << false;
+    QTest::newRow("https") << QUrl(QStringLiteral("https://example.invalid/web/pc/wav/message.wav")) << true;
+    QTest::newRow("HTTPS upper case") << QUrl(QStringLiteral("HTTPS://example.invalid/a.wav")) << true;
+    QTest::newRow("qrc") << QUrl(QStringLiteral("qrc:/assets/sounds/ring.wav")) << true;
+    QTest::newRow("local file") << QUrl::fromLocalFile(QStringLiteral("/usr/share/sounds/a.wav")) << true;
+    QTest::newRow("http") << QUrl(QStringLiteral("http://example.invalid/a.wav")) << false;
+    QTest::newRow("share on another host") << QUrl(QStringLiteral("file://fileserver/share/a.wav")) << false;
+    QTest::newRow("rtsp") << QUrl(QStringLiteral("rtsp://example.invalid/a")) << false;
+    QTest::newRow("https without host") << QUrl(QStringLiteral("https:///a.wav")) << false;
     QTest::newRow("empty") << QUrl() << false;
 }
 
@@ -95,7 +95,7 @@ void TestAudioPlayer::realPlayerRefusesPlainHttp() {
     QtAudioPlayer player;
     QVERIFY(player.setSource(QUrl::fromLocalFile(m_wav)));
     QSignalSpy errors(&player, &AudioPlayer::errorOccurred);
-    QVERIFY(!player.setSource(QUrl("http://127.0.0.1:9/ring.wav")));
+    QVERIFY(!player.setSource(QUrl(QStringLiteral("http://127.0.0.1:9/ring.wav"))));
     QCOMPARE(errors.size(), 1);
     // The earlier source is dropped: nothing plays on after a refused address.
     QVERIFY(player.source().isEmpty());
@@ -188,11 +188,11 @@ void TestAudioPlayer::doubleFollowsThePlayerContract() {
     QSignalSpy completed(&d, &AudioPlayer::completed);
     QSignalSpy positions(&d, &AudioPlayer::positionChanged);
 
-    QVERIFY(!d.setSource(QUrl("http://x.invalid/a.wav")));
+    QVERIFY(!d.setSource(QUrl(QStringLiteral("http://x.invalid/a.wav"))));
     d.play();
     QCOMPARE(d.state(), AudioPlayer::State::Stopped); // nothing to play
 
-    QVERIFY(d.setSource(QUrl("https://x.invalid/rec.mp3")));
+    QVERIFY(d.setSource(QUrl(QStringLiteral("https://x.invalid/rec.mp3"))));
     d.finishLoading(150000);
     d.play();
     d.seek(60000);
@@ -206,8 +206,9 @@ void TestAudioPlayer::doubleFollowsThePlayerContract() {
     d.playToEnd();
     QCOMPARE(completed.size(), 1); // a loop never completes
     QCOMPARE(d.calls,
-             (QStringList{"setSource http://x.invalid/a.wav", "play", "setSource https://x.invalid/rec.mp3",
-                          "play", "seek 60000", "loop on", "play"}));
+             (QStringList{QStringLiteral("setSource http://x.invalid/a.wav"), QStringLiteral("play"),
+                          QStringLiteral("setSource https://x.invalid/rec.mp3"), QStringLiteral("play"),
+                          QStringLiteral("seek 60000"), QStringLiteral("loop on"), QStringLiteral("play")}));
 }
 
 void TestAudioPlayer::lazyPlayerIsMadeAtFirstLoadOrPlay_data() {
@@ -238,7 +239,7 @@ void TestAudioPlayer::lazyPlayerIsMadeAtFirstLoadOrPlay() {
     QVERIFY(pool.created.isEmpty());
     QVERIFY(!lazy->made());
 
-    const QUrl ring("https://web.example.test/web/pc/wav/face_talk_wait_0.wav");
+    const QUrl ring(QStringLiteral("https://web.example.test/web/pc/wav/face_talk_wait_0.wav"));
     if (loadFirst)
         QVERIFY(lazy->setSource(ring));
     else
@@ -259,7 +260,7 @@ void TestAudioPlayer::lazyPlayerIsMadeAtFirstLoadOrPlay() {
     }
     lazy->stop();
     QCOMPARE(made->calls.last(), QStringLiteral("stop"));
-    QVERIFY(!lazy->setSource(QUrl("http://x.invalid/a.wav"))); // the real player's refusal
+    QVERIFY(!lazy->setSource(QUrl(QStringLiteral("http://x.invalid/a.wav")))); // the real player's refusal
     QCOMPARE(pool.created.size(), 1);
 }
 

@@ -61,28 +61,36 @@ private:
 };
 
 bool TestCodeSignature::makeSigner(const QString &name, const QString &cn, bool byTestCa) {
-    const QString ext = path(name + ".ext");
+    const QString ext = path(name + QStringLiteral(".ext"));
     if (!writeFile(ext, "basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\n"
                         "extendedKeyUsage=codeSigning\n"))
         return false;
-    const QString key = path(name + ".key"), pem = path(name + ".pem");
-    const QString subject = "/C=KR/O=Tarnwell/CN=" + cn;
+    const QString key = path(name + QStringLiteral(".key")), pem = path(name + QStringLiteral(".pem"));
+    const QString subject = QStringLiteral("/C=KR/O=Tarnwell/CN=") + cn;
     if (!byTestCa)
-        return run(m_dir.path(), "openssl",
-                   {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", pem, "-days",
-                    "2", "-subj", subject, "-addext", "extendedKeyUsage=codeSigning"});
-    return run(m_dir.path(), "openssl",
-               {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", path(name + ".csr"), "-subj",
-                subject}) &&
-           run(m_dir.path(), "openssl",
-               {"x509", "-req", "-in", path(name + ".csr"), "-CA", m_ca->caCertPath(), "-CAkey",
-                m_ca->dir() + "/ca.key", "-CAcreateserial", "-out", pem, "-days", "2", "-extfile", ext});
+        return run(m_dir.path(), QStringLiteral("openssl"),
+                   {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                    QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"), key,
+                    QStringLiteral("-out"), pem, QStringLiteral("-days"), QStringLiteral("2"),
+                    QStringLiteral("-subj"), subject, QStringLiteral("-addext"),
+                    QStringLiteral("extendedKeyUsage=codeSigning")});
+    return run(m_dir.path(), QStringLiteral("openssl"),
+               {QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"),
+                path(name + QStringLiteral(".csr")), QStringLiteral("-subj"), subject}) &&
+           run(m_dir.path(), QStringLiteral("openssl"),
+               {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                path(name + QStringLiteral(".csr")), QStringLiteral("-CA"), m_ca->caCertPath(),
+                QStringLiteral("-CAkey"), m_ca->dir() + QStringLiteral("/ca.key"),
+                QStringLiteral("-CAcreateserial"), QStringLiteral("-out"), pem, QStringLiteral("-days"),
+                QStringLiteral("2"), QStringLiteral("-extfile"), ext});
 }
 
 bool TestCodeSignature::sign(const QString &signer, const QString &in, const QString &out) {
-    return run(m_dir.path(), "osslsigncode",
-               {"sign", "-certs", path(signer + ".pem"), "-key", path(signer + ".key"), "-n", "Marvik", "-in",
-                in, "-out", out});
+    return run(m_dir.path(), QStringLiteral("osslsigncode"),
+               {QStringLiteral("sign"), QStringLiteral("-certs"), path(signer + QStringLiteral(".pem")),
+                QStringLiteral("-key"), path(signer + QStringLiteral(".key")), QStringLiteral("-n"),
+                QStringLiteral("Marvik"), QStringLiteral("-in"), in, QStringLiteral("-out"), out});
 }
 
 void TestCodeSignature::initTestCase() {
@@ -90,20 +98,23 @@ void TestCodeSignature::initTestCase() {
         QFAIL("osslsigncode is not installed (scripts/setup installs it)");
     m_ca = TestCa::create();
     QVERIFY(m_ca && m_dir.isValid());
-    QVERIFY(writeFile(path("unsigned.exe"), tinyPe()));
-    QVERIFY(makeSigner("publisher", kPublisher, true));
-    QVERIFY(makeSigner("other", "Other Soft Ltd.", true));
-    QVERIFY(makeSigner("impostor", kPublisher, false));
-    QVERIFY(sign("publisher", path("unsigned.exe"), path("signed.exe")));
-    QVERIFY(sign("other", path("unsigned.exe"), path("other.exe")));
-    QVERIFY(sign("impostor", path("unsigned.exe"), path("impostor.exe")));
+    QVERIFY(writeFile(path(QStringLiteral("unsigned.exe")), tinyPe()));
+    QVERIFY(makeSigner(QStringLiteral("publisher"), kPublisher, true));
+    QVERIFY(makeSigner(QStringLiteral("other"), QStringLiteral("Other Soft Ltd."), true));
+    QVERIFY(makeSigner(QStringLiteral("impostor"), kPublisher, false));
+    QVERIFY(sign(QStringLiteral("publisher"), path(QStringLiteral("unsigned.exe")),
+                 path(QStringLiteral("signed.exe"))));
+    QVERIFY(sign(QStringLiteral("other"), path(QStringLiteral("unsigned.exe")),
+                 path(QStringLiteral("other.exe"))));
+    QVERIFY(sign(QStringLiteral("impostor"), path(QStringLiteral("unsigned.exe")),
+                 path(QStringLiteral("impostor.exe"))));
 
-    QFile signedFile(path("signed.exe"));
+    QFile signedFile(path(QStringLiteral("signed.exe")));
     QVERIFY(signedFile.open(QIODevice::ReadOnly));
     QByteArray tampered = signedFile.readAll();
     tampered[0x201] = char(0x90); // one byte of code changed after signing
-    QVERIFY(writeFile(path("tampered.exe"), tampered));
-    QVERIFY(writeFile(path("notes.txt"), "not a program"));
+    QVERIFY(writeFile(path(QStringLiteral("tampered.exe")), tampered));
+    QVERIFY(writeFile(path(QStringLiteral("notes.txt")), "not a program"));
 }
 
 CodeSignatureResult TestCodeSignature::check(CodeSignatureVerifier &v, const QString &file,
@@ -151,14 +162,14 @@ void TestCodeSignature::verifiesSignerAndIntegrity() {
 
 void TestCodeSignature::systemStoreDoesNotTrustTheTestCa() {
     OsslsigncodeVerifier verifier({});
-    const CodeSignatureResult r = check(verifier, path("signed.exe"), kPublisher);
+    const CodeSignatureResult r = check(verifier, path(QStringLiteral("signed.exe")), kPublisher);
     QVERIFY(!r.valid);
     QVERIFY(!r.error.isEmpty());
 }
 
 void TestCodeSignature::missingToolIsAnError() {
     OsslsigncodeVerifier verifier({QStringLiteral("/nonexistent/osslsigncode"), m_ca->caCertPath(), 30000});
-    const CodeSignatureResult r = check(verifier, path("signed.exe"), kPublisher);
+    const CodeSignatureResult r = check(verifier, path(QStringLiteral("signed.exe")), kPublisher);
     QVERIFY(!r.valid);
     QVERIFY(r.error.contains(QLatin1String("cannot run")));
 }
@@ -167,11 +178,11 @@ void TestCodeSignature::answerSkipsAGoneContext() {
     OsslsigncodeVerifier verifier({QStringLiteral("osslsigncode"), m_ca->caCertPath(), 30000});
     bool called = false;
     auto context = std::make_unique<QObject>();
-    verifier.verify(path("signed.exe"), kPublisher, context.get(),
+    verifier.verify(path(QStringLiteral("signed.exe")), kPublisher, context.get(),
                     [&](const CodeSignatureResult &) { called = true; });
     context.reset();
     // A second check on the same verifier proves the first one has had time to answer.
-    const CodeSignatureResult r = check(verifier, path("signed.exe"), kPublisher);
+    const CodeSignatureResult r = check(verifier, path(QStringLiteral("signed.exe")), kPublisher);
     QVERIFY(r.valid);
     QVERIFY(!called);
 }
@@ -180,17 +191,16 @@ void TestCodeSignature::readsTheSignerCommonName_data() {
     QTest::addColumn<QString>("report");
     QTest::addColumn<QString>("cn");
     const QString before = QStringLiteral("Signer's certificate:\n\t------------------\n\tSigner #0:\n");
-    QTest::newRow("CN last") << before +
-                                    "\t\tSubject: /C=KR/O=Tarnwell/CN=Tarnwell Inc.\n\t\tIssuer : /CN=CA\n"
-                             << "Tarnwell Inc.";
-    QTest::newRow("CN first") << before + "\t\tSubject: /CN=Tarnwell Inc./O=Tarnwell/C=KR\n"
+    QTest::newRow("CN last")
+        << before + QStringLiteral("\t\tSubject: /C=KR/O=Tarnwell/CN=Tarnwell Inc.\n\t\tIssuer : /CN=CA\n")
+        << "Tarnwell Inc.";
+    QTest::newRow("CN first") << before + QStringLiteral("\t\tSubject: /CN=Tarnwell Inc./O=Tarnwell/C=KR\n")
                               << "Tarnwell Inc.";
-    QTest::newRow("no CN") << before + "\t\tSubject: /C=KR/O=Tarnwell\n"
-                           << "";
+    QTest::newRow("no CN") << before + QStringLiteral("\t\tSubject: /C=KR/O=Tarnwell\n") << "";
     QTest::newRow("issuer is not the signer")
         << QStringLiteral("Issuer : /CN=Tarnwell Inc.\nSubject: /CN=Evil\n") << "";
     QTest::newRow("first signer wins")
-        << before + "\t\tSubject: /CN=Primary\n\tSigner #1:\n\t\tSubject: /CN=Second\n"
+        << before + QStringLiteral("\t\tSubject: /CN=Primary\n\tSigner #1:\n\t\tSubject: /CN=Second\n")
         << "Primary";
 }
 
@@ -208,7 +218,8 @@ void TestCodeSignature::doubleAnswersFromItsTable() {
     QVERIFY(!check(d, QStringLiteral("/tmp/b.exe"), kPublisher).valid);
     QVERIFY(!check(d, QStringLiteral("/tmp/c.exe"), kPublisher).valid);
     QVERIFY(!check(d, QStringLiteral("/tmp/a.exe"), QString()).valid);
-    QCOMPARE(d.checked, (QStringList{"/tmp/a.exe", "/tmp/b.exe", "/tmp/c.exe", "/tmp/a.exe"}));
+    QCOMPARE(d.checked, (QStringList{QStringLiteral("/tmp/a.exe"), QStringLiteral("/tmp/b.exe"),
+                                     QStringLiteral("/tmp/c.exe"), QStringLiteral("/tmp/a.exe")}));
 }
 
 QTEST_GUILESS_MAIN(TestCodeSignature)

@@ -90,7 +90,8 @@ void TestDesktopNotifier::initTestCase() {
             .toUtf8());
     conf.close();
     m_bus.start(QStringLiteral("dbus-daemon"),
-                {"--config-file=" + conf.fileName(), "--nofork", "--print-address=1"});
+                {QStringLiteral("--config-file=") + conf.fileName(), QStringLiteral("--nofork"),
+                 QStringLiteral("--print-address=1")});
     QVERIFY(m_bus.waitForStarted());
     QTRY_VERIFY(m_bus.canReadLine());
     m_address = QString::fromUtf8(m_bus.readLine()).trimmed();
@@ -133,26 +134,28 @@ std::unique_ptr<QtDesktopNotifier> TestDesktopNotifier::makeNotifier(TrayIcon *f
 }
 
 DesktopNotice TestDesktopNotifier::notice(const QString &room) const {
-    return DesktopNotice{QStringLiteral("New Message"),
-                         QStringLiteral("MARVIK"),
-                         QStringLiteral("새로운 메시지가 도착했습니다. <b>&"),
-                         QStringLiteral("/opt/marvik/assets/icons/ic_launcher.png"),
-                         {{"roomId", room}, {"opponentNumber", "01012345678"}},
-                         QStringLiteral("{\"messageSeq\":\"\"}")};
+    return DesktopNotice{
+        QStringLiteral("New Message"),
+        QStringLiteral("MARVIK"),
+        QStringLiteral("새로운 메시지가 도착했습니다. <b>&"),
+        QStringLiteral("/opt/marvik/assets/icons/ic_launcher.png"),
+        {{QStringLiteral("roomId"), room}, {QStringLiteral("opponentNumber"), QStringLiteral("01012345678")}},
+        QStringLiteral("{\"messageSeq\":\"\"}")};
 }
 
 void TestDesktopNotifier::sendsTheNoticeToTheDaemon() {
     auto owned = makeNotifier(nullptr);
     QtDesktopNotifier &notifier = *owned;
-    QVERIFY(notifier.show(notice("r1")));
+    QVERIFY(notifier.show(notice(QStringLiteral("r1"))));
     QTRY_COMPARE(m_daemon->notices.size(), 1);
     const auto &n = m_daemon->notices.first();
-    QCOMPARE(n.summary, "MARVIK");
+    QCOMPARE(n.summary, QStringLiteral("MARVIK"));
     // Plain text even where the daemon reads markup.
-    QCOMPARE(n.body, "새로운 메시지가 도착했습니다. &lt;b&gt;&amp;");
+    QCOMPARE(n.body, QStringLiteral("새로운 메시지가 도착했습니다. &lt;b&gt;&amp;"));
     QCOMPARE(n.replacesId, 0u);
-    QVERIFY(n.actions.contains("default"));
-    QCOMPARE(n.hints.value("image-path").toString(), "file:///opt/marvik/assets/icons/ic_launcher.png");
+    QVERIFY(n.actions.contains(QStringLiteral("default")));
+    QCOMPARE(n.hints.value(QStringLiteral("image-path")).toString(),
+             QStringLiteral("file:///opt/marvik/assets/icons/ic_launcher.png"));
     QVERIFY(!n.appName.isEmpty());
 }
 
@@ -162,13 +165,14 @@ void TestDesktopNotifier::clickHandsThePayloadToTheHandler() {
     QList<QVariantMap> clicks;
     QObject context;
     notifier.setClickHandler(&context, [&](const QVariantMap &p) { clicks << p; });
-    notifier.show(notice("room-7"));
+    notifier.show(notice(QStringLiteral("room-7")));
     QTRY_COMPARE(m_daemon->lastId, 1u);
     QTest::qWait(50); // the reply with the id reaches the notifier
-    signal("ActionInvoked", {1u, QStringLiteral("default")});
+    signal(QStringLiteral("ActionInvoked"), {1u, QStringLiteral("default")});
     QTRY_COMPARE(clicks.size(), 1);
-    QCOMPARE(clicks.first().value("roomId").toString(), "room-7");
-    QCOMPARE(clicks.first().value("opponentNumber").toString(), "01012345678");
+    QCOMPARE(clicks.first().value(QStringLiteral("roomId")).toString(), QStringLiteral("room-7"));
+    QCOMPARE(clicks.first().value(QStringLiteral("opponentNumber")).toString(),
+             QStringLiteral("01012345678"));
 }
 
 void TestDesktopNotifier::sameIdReplacesTheEarlierNotice() {
@@ -177,16 +181,16 @@ void TestDesktopNotifier::sameIdReplacesTheEarlierNotice() {
     QList<QVariantMap> clicks;
     QObject context;
     notifier.setClickHandler(&context, [&](const QVariantMap &p) { clicks << p; });
-    notifier.show(notice("first"));
+    notifier.show(notice(QStringLiteral("first")));
     QTRY_COMPARE(m_daemon->notices.size(), 1);
     QTest::qWait(50);
-    notifier.show(notice("second"));
+    notifier.show(notice(QStringLiteral("second")));
     QTRY_COMPARE(m_daemon->notices.size(), 2);
     QCOMPARE(m_daemon->notices[1].replacesId, 1u);
     QTest::qWait(50);
-    signal("ActionInvoked", {1u, QStringLiteral("default")});
+    signal(QStringLiteral("ActionInvoked"), {1u, QStringLiteral("default")});
     QTRY_COMPARE(clicks.size(), 1);
-    QCOMPARE(clicks.first().value("roomId").toString(), "second");
+    QCOMPARE(clicks.first().value(QStringLiteral("roomId")).toString(), QStringLiteral("second"));
 }
 
 void TestDesktopNotifier::clicksThatMustNotReachTheHandler_data() {
@@ -204,31 +208,31 @@ void TestDesktopNotifier::clicksThatMustNotReachTheHandler() {
     int clicks = 0;
     auto context = std::make_unique<QObject>();
     notifier.setClickHandler(context.get(), [&](const QVariantMap &) { ++clicks; });
-    notifier.show(notice("r"));
+    notifier.show(notice(QStringLiteral("r")));
     QTRY_COMPARE(m_daemon->lastId, 1u);
     QTest::qWait(50);
-    if (what == "action")
-        signal("ActionInvoked", {1u, QStringLiteral("dismiss")});
-    if (what == "unknown id")
-        signal("ActionInvoked", {42u, QStringLiteral("default")});
-    if (what == "closed") {
-        signal("NotificationClosed", {1u, 2u});
-        signal("ActionInvoked", {1u, QStringLiteral("default")});
+    if (what == QStringLiteral("action"))
+        signal(QStringLiteral("ActionInvoked"), {1u, QStringLiteral("dismiss")});
+    if (what == QStringLiteral("unknown id"))
+        signal(QStringLiteral("ActionInvoked"), {42u, QStringLiteral("default")});
+    if (what == QStringLiteral("closed")) {
+        signal(QStringLiteral("NotificationClosed"), {1u, 2u});
+        signal(QStringLiteral("ActionInvoked"), {1u, QStringLiteral("default")});
     }
-    if (what == "context gone") {
+    if (what == QStringLiteral("context gone")) {
         context.reset();
-        signal("ActionInvoked", {1u, QStringLiteral("default")});
+        signal(QStringLiteral("ActionInvoked"), {1u, QStringLiteral("default")});
     }
     // A control click afterwards proves the signals above were delivered.
     QSignalSpy any(&notifier, &DesktopNotifier::clicked);
-    DesktopNotice control = notice("control");
+    DesktopNotice control = notice(QStringLiteral("control"));
     control.id = QStringLiteral("control");
     notifier.show(control);
     QTRY_COMPARE(m_daemon->lastId, 2u);
     QTest::qWait(50);
-    signal("ActionInvoked", {2u, QStringLiteral("default")});
+    signal(QStringLiteral("ActionInvoked"), {2u, QStringLiteral("default")});
     QTRY_COMPARE(any.size(), 1);
-    QCOMPARE(clicks, what == "context gone" ? 0 : 1);
+    QCOMPARE(clicks, what == QStringLiteral("context gone") ? 0 : 1);
 }
 
 void TestDesktopNotifier::fallsBackToTheTrayWithoutADaemon() {
@@ -238,13 +242,13 @@ void TestDesktopNotifier::fallsBackToTheTrayWithoutADaemon() {
     QList<QVariantMap> clicks;
     QObject context;
     notifier.setClickHandler(&context, [&](const QVariantMap &p) { clicks << p; });
-    QVERIFY(notifier.show(notice("tray-room")));
+    QVERIFY(notifier.show(notice(QStringLiteral("tray-room"))));
     QTRY_COMPARE(tray.messages.size(), 1);
-    QCOMPARE(tray.messages.first().title, "MARVIK");
-    QCOMPARE(tray.messages.first().text, "새로운 메시지가 도착했습니다. <b>&");
+    QCOMPARE(tray.messages.first().title, QStringLiteral("MARVIK"));
+    QCOMPARE(tray.messages.first().text, QStringLiteral("새로운 메시지가 도착했습니다. <b>&"));
     tray.clickMessage();
     QCOMPARE(clicks.size(), 1);
-    QCOMPARE(clicks.first().value("roomId").toString(), "tray-room");
+    QCOMPARE(clicks.first().value(QStringLiteral("roomId")).toString(), QStringLiteral("tray-room"));
 }
 
 void TestDesktopNotifier::nowhereToShowIsReported() {
@@ -254,7 +258,7 @@ void TestDesktopNotifier::nowhereToShowIsReported() {
                                QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
                                                              QStringLiteral("app%1").arg(m_round)),
                                nullptr);
-    QVERIFY(!notifier.show(notice("r")));
+    QVERIFY(!notifier.show(notice(QStringLiteral("r"))));
     QVERIFY(tray.messages.isEmpty());
 }
 
@@ -264,12 +268,12 @@ void TestDesktopNotifier::doubleRecordsAndClicks() {
     QVariantMap got;
     QObject context;
     notifier.setClickHandler(&context, [&](const QVariantMap &p) { got = p; });
-    QVERIFY(notifier.show(notice("d")));
+    QVERIFY(notifier.show(notice(QStringLiteral("d"))));
     QCOMPARE(notifier.shown.size(), 1);
     QVERIFY(notifier.clickLast());
-    QCOMPARE(got.value("roomId").toString(), "d");
+    QCOMPARE(got.value(QStringLiteral("roomId")).toString(), QStringLiteral("d"));
     notifier.canShow = false;
-    QVERIFY(!notifier.show(notice("e")));
+    QVERIFY(!notifier.show(notice(QStringLiteral("e"))));
 }
 
 QTEST_GUILESS_MAIN(TestDesktopNotifier)

@@ -340,18 +340,19 @@ void TestFileDownloader::doubleDrivesTheHandlers() {
     FileDownloaderDouble d;
     d.refuseNext = QStringLiteral("no folder");
     QString error;
-    QCOMPARE(d.download(DownloadRequest{QUrl("https://x.invalid/a"), target()}, &m_context, {}, {}, &error),
+    QCOMPARE(d.download(DownloadRequest{QUrl(QStringLiteral("https://x.invalid/a")), target()}, &m_context,
+                        {}, {}, &error),
              0u);
-    QCOMPARE(error, "no folder");
+    QCOMPARE(error, QStringLiteral("no folder"));
 
     Outcome out;
     const quint64 id = d.download(
-        DownloadRequest{QUrl("https://x.invalid/marvik_installer.exe"), target()}, &m_context,
+        DownloadRequest{QUrl(QStringLiteral("https://x.invalid/marvik_installer.exe")), target()}, &m_context,
         [&](const DownloadProgress &p) { out.progress << p; },
         [&](const DownloadResult &r) { out.result = r; });
     QVERIFY(id);
     QCOMPARE(d.requests.size(), 1);
-    QCOMPARE(d.requests.first().request.url, QUrl("https://x.invalid/marvik_installer.exe"));
+    QCOMPARE(d.requests.first().request.url, QUrl(QStringLiteral("https://x.invalid/marvik_installer.exe")));
     d.progress(id, 20, 100, 20);
     d.finish(id, "MZ");
     QCOMPARE(out.progress.size(), 1);
@@ -363,12 +364,12 @@ void TestFileDownloader::doubleDrivesTheHandlers() {
     Outcome late;
     auto context = std::make_unique<QObject>();
     const quint64 second = d.download(
-        DownloadRequest{QUrl("https://x.invalid/b"), target()}, context.get(),
+        DownloadRequest{QUrl(QStringLiteral("https://x.invalid/b")), target()}, context.get(),
         [&](const DownloadProgress &p) { late.progress << p; },
         [&](const DownloadResult &r) { late.result = r; });
     context.reset();
     d.progress(second, 1, 2, 1);
-    d.fail(second, "gone");
+    d.fail(second, QStringLiteral("gone"));
     QVERIFY(late.progress.isEmpty() && !late.result);
 }
 

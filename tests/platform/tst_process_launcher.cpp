@@ -118,7 +118,8 @@ void TestProcessLauncher::opensOnlyExistingLocalPaths() {
     const QString full = path.startsWith(u'=') ? path.mid(1) : m_dir.filePath(path);
     m_catcher.urls.clear();
     QtProcessLauncher launcher;
-    const bool ok = operation == "folder" ? launcher.openFolder(full) : launcher.openFile(full);
+    const bool ok =
+        operation == QStringLiteral("folder") ? launcher.openFolder(full) : launcher.openFile(full);
     QCOMPARE(ok, opened);
     if (opened)
         QCOMPARE(m_catcher.urls, QList<QUrl>{QUrl::fromLocalFile(full)});
@@ -130,10 +131,11 @@ void TestProcessLauncher::soundSettingsOpenAnInstalledMixer_data() {
     QTest::addColumn<QStringList>("installed");
     QTest::addColumn<QString>("started");
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("pavucontrol") << QStringList{"pavucontrol", "gnome-control-center"} << "pavucontrol"
-                                 << QStringList{"--tab=4"};
-    QTest::newRow("gnome-control-center")
-        << QStringList{"gnome-control-center"} << "gnome-control-center" << QStringList{"sound"};
+    QTest::newRow("pavucontrol") << QStringList{QStringLiteral("pavucontrol"),
+                                                QStringLiteral("gnome-control-center")}
+                                 << "pavucontrol" << QStringList{QStringLiteral("--tab=4")};
+    QTest::newRow("gnome-control-center") << QStringList{QStringLiteral("gnome-control-center")}
+                                          << "gnome-control-center" << QStringList{QStringLiteral("sound")};
     QTest::newRow("none") << QStringList{} << "" << QStringList{};
 }
 
@@ -148,28 +150,32 @@ void TestProcessLauncher::soundSettingsOpenAnInstalledMixer() {
     QCOMPARE(launcher.openSoundSettings(), !started.isEmpty());
     if (started.isEmpty())
         return;
-    QFile args(bin.filePath(started + ".args"));
+    QFile args(bin.filePath(started + QStringLiteral(".args")));
     QTRY_VERIFY(args.exists());
     QTRY_VERIFY(args.size() > 0);
     QVERIFY(args.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(args.readAll()).split(u'\n', Qt::SkipEmptyParts), arguments);
     for (const QString &name : installed)
         if (name != started)
-            QVERIFY(!QFile::exists(bin.filePath(name + ".args")));
+            QVERIFY(!QFile::exists(bin.filePath(name + QStringLiteral(".args"))));
 }
 
 void TestProcessLauncher::doubleRecordsEveryRequest() {
     ProcessLauncherDouble launcher;
-    QVERIFY(launcher.start("explorer.exe", {"C:\\Users\\t\\Downloads"}));
-    QVERIFY(launcher.openFolder("/home/t/Downloads"));
+    QVERIFY(launcher.start(QStringLiteral("explorer.exe"), {QStringLiteral("C:\\Users\\t\\Downloads")}));
+    QVERIFY(launcher.openFolder(QStringLiteral("/home/t/Downloads")));
     launcher.succeed = false;
-    QVERIFY(!launcher.openFile("/tmp/marvik/marvik_installer.exe"));
+    QVERIFY(!launcher.openFile(QStringLiteral("/tmp/marvik/marvik_installer.exe")));
     QVERIFY(!launcher.openSoundSettings());
     using Call = ProcessLauncherDouble::Call;
-    QCOMPARE(launcher.calls, (QList<Call>{{"start", "explorer.exe", {"C:\\Users\\t\\Downloads"}},
-                                          {"openFolder", "/home/t/Downloads", {}},
-                                          {"openFile", "/tmp/marvik/marvik_installer.exe", {}},
-                                          {"openSoundSettings", {}, {}}}));
+    QCOMPARE(
+        launcher.calls,
+        (QList<Call>{{QStringLiteral("start"),
+                      QStringLiteral("explorer.exe"),
+                      {QStringLiteral("C:\\Users\\t\\Downloads")}},
+                     {QStringLiteral("openFolder"), QStringLiteral("/home/t/Downloads"), {}},
+                     {QStringLiteral("openFile"), QStringLiteral("/tmp/marvik/marvik_installer.exe"), {}},
+                     {QStringLiteral("openSoundSettings"), {}, {}}}));
 }
 
 QTEST_MAIN(TestProcessLauncher)

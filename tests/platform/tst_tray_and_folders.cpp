@@ -29,24 +29,25 @@ void TestTrayAndFolders::trayMenuHoldsTheEntriesInOrder() {
     QtTrayIcon tray;
     QStringList ran;
     QObject context;
-    tray.setMenu({{"보기", [&] { ran << "show"; }},
-                  {"숨기기", [&] { ran << "hide"; }},
+    tray.setMenu({{QStringLiteral("보기"), [&] { ran << QStringLiteral("show"); }},
+                  {QStringLiteral("숨기기"), [&] { ran << QStringLiteral("hide"); }},
                   TrayMenuEntry::separatorLine(),
-                  {"종료", [&] { ran << "exit"; }}},
+                  {QStringLiteral("종료"), [&] { ran << QStringLiteral("exit"); }}},
                  &context);
     const QList<QAction *> actions = tray.menu()->actions();
     QCOMPARE(actions.size(), 4);
     QStringList texts;
     for (QAction *a : actions)
         texts << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(texts, (QStringList{"보기", "숨기기", "-", "종료"}));
+    QCOMPARE(texts, (QStringList{QStringLiteral("보기"), QStringLiteral("숨기기"), QStringLiteral("-"),
+                                 QStringLiteral("종료")}));
     QCOMPARE(tray.systemTrayIcon()->contextMenu(), tray.menu());
     actions[3]->trigger();
     actions[0]->trigger();
-    QCOMPARE(ran, (QStringList{"exit", "show"}));
+    QCOMPARE(ran, (QStringList{QStringLiteral("exit"), QStringLiteral("show")}));
 
     // A new menu replaces the old one.
-    tray.setMenu({{"종료", [&] { ran << "exit2"; }}}, &context);
+    tray.setMenu({{QStringLiteral("종료"), [&] { ran << QStringLiteral("exit2"); }}}, &context);
     QCOMPARE(tray.menu()->actions().size(), 1);
 }
 
@@ -54,7 +55,7 @@ void TestTrayAndFolders::trayActionsSkipAGoneContext() {
     QtTrayIcon tray;
     bool ran = false;
     auto context = std::make_unique<QObject>();
-    tray.setMenu({{"종료", [&] { ran = true; }}}, context.get());
+    tray.setMenu({{QStringLiteral("종료"), [&] { ran = true; }}}, context.get());
     context.reset();
     tray.menu()->actions().first()->trigger();
     QVERIFY(!ran);
@@ -87,16 +88,18 @@ void TestTrayAndFolders::trayDoubleRecordsAndClicks() {
     TrayIconDouble tray;
     QStringList ran;
     QObject context;
-    tray.setIcon("data/assets/icons/marvik.ico");
-    tray.setToolTip("Marvik");
-    tray.setMenu(
-        {{"보기", [&] { ran << "show"; }}, TrayMenuEntry::separatorLine(), {"종료", [&] { ran << "exit"; }}},
-        &context);
+    tray.setIcon(QStringLiteral("data/assets/icons/marvik.ico"));
+    tray.setToolTip(QStringLiteral("Marvik"));
+    tray.setMenu({{QStringLiteral("보기"), [&] { ran << QStringLiteral("show"); }},
+                  TrayMenuEntry::separatorLine(),
+                  {QStringLiteral("종료"), [&] { ran << QStringLiteral("exit"); }}},
+                 &context);
     tray.show();
-    QCOMPARE(tray.menuTexts(), (QStringList{"보기", "-", "종료"}));
-    QVERIFY(tray.trigger("종료"));
-    QVERIFY(!tray.trigger("없음"));
-    QCOMPARE(ran, QStringList{"exit"});
+    QCOMPARE(tray.menuTexts(),
+             (QStringList{QStringLiteral("보기"), QStringLiteral("-"), QStringLiteral("종료")}));
+    QVERIFY(tray.trigger(QStringLiteral("종료")));
+    QVERIFY(!tray.trigger(QStringLiteral("없음")));
+    QCOMPARE(ran, QStringList{QStringLiteral("exit")});
     QVERIFY(tray.isVisible());
     QSignalSpy clicks(&tray, &TrayIcon::activated);
     tray.click(TrayIcon::Click::Left);
@@ -132,9 +135,9 @@ void TestTrayAndFolders::standardFoldersAreAbsolute() {
     QStandardPaths::setTestModeEnabled(false);
 
     StandardFoldersDouble d;
-    d.documentsPath = "/home/t/Documents";
+    d.documentsPath = QStringLiteral("/home/t/Documents");
     QVERIFY(d.downloads().isEmpty());
-    QCOMPARE(d.documents(), "/home/t/Documents");
+    QCOMPARE(d.documents(), QStringLiteral("/home/t/Documents"));
 }
 
 QTEST_MAIN(TestTrayAndFolders)

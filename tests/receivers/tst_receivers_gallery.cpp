@@ -15,7 +15,8 @@ class TstReceiversGallery : public ReceiversSuite {
     Q_OBJECT
 private Q_SLOTS:
     void selectionWithChips() {
-        SelectReceiver *page = f->open({{"contactSeq", 401}, {"opponentNumber", "01023450002"}});
+        SelectReceiver *page = f->open({{QStringLiteral("contactSeq"), 401},
+                                        {QStringLiteral("opponentNumber"), QStringLiteral("01023450002")}});
         QVERIFY(page);
         auto *second = qobject_cast<CheckRow *>(page->listView()->rowWidget(4));
         QVERIFY(second);
@@ -39,7 +40,8 @@ private Q_SLOTS:
             many << r;
         }
         MessageServices::instance().showReserveReceiver(
-            {{"receivers", QVariant::fromValue(many)}, {"title", QStringLiteral("단체문자(12)")}});
+            {{QStringLiteral("receivers"), QVariant::fromValue(many)},
+             {QStringLiteral("title"), QStringLiteral("단체문자(12)")}});
         QVERIFY(gallery::save(&f->f.navigator, QStringLiteral("reserve_receiver_dialog")));
     }
 };

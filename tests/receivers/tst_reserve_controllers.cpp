@@ -114,26 +114,28 @@ private Q_SLOTS:
         QTest::addColumn<QString>("subTitle");
         const ContactMobile mother = receiver(QStringLiteral("01023450002"), 401, QStringLiteral("어머니"));
         const ContactMobile typed = receiver(QStringLiteral("01099998888"), 0, QStringLiteral("추가"));
-        QTest::newRow("one contact") << QVariantMap{{"opponents",
-                                                     QVariant::fromValue(QList<ContactMobile>{mother})},
-                                                    {"messageRoomType", "PERSONAL"},
-                                                    {"roomId", "R-101-01023450002"}}
-                                     << "PERSONAL" << false << qint64(401) << "어머니 010-2345-0002";
+        QTest::newRow("one contact")
+            << QVariantMap{{QStringLiteral("opponents"), QVariant::fromValue(QList<ContactMobile>{mother})},
+                           {QStringLiteral("messageRoomType"), QStringLiteral("PERSONAL")},
+                           {QStringLiteral("roomId"), QStringLiteral("R-101-01023450002")}}
+            << "PERSONAL" << false << qint64(401) << "어머니 010-2345-0002";
         QTest::newRow("one typed number")
-            << QVariantMap{{"opponents", QVariant::fromValue(QList<ContactMobile>{typed})},
-                           {"messageRoomType", "PERSONAL"}}
+            << QVariantMap{{QStringLiteral("opponents"), QVariant::fromValue(QList<ContactMobile>{typed})},
+                           {QStringLiteral("messageRoomType"), QStringLiteral("PERSONAL")}}
             << "PERSONAL" << false << qint64(0) << "";
-        QTest::newRow("two numbers") << QVariantMap{{"opponents", QVariant::fromValue(
-                                                                      QList<ContactMobile>{mother, typed})},
-                                                    {"messageRoomType", "GROUP"}}
-                                     << "GROUP" << true << qint64(0) << "";
+        QTest::newRow("two numbers")
+            << QVariantMap{{QStringLiteral("opponents"),
+                            QVariant::fromValue(QList<ContactMobile>{mother, typed})},
+                           {QStringLiteral("messageRoomType"), QStringLiteral("GROUP")}}
+            << "GROUP" << true << qint64(0) << "";
         QTest::newRow("a group's members keep their room type")
-            << QVariantMap{{"opponents", QVariant::fromValue(QList<ContactMobile>{mother})},
-                           {"messageRoomType", "CONTACT"}}
+            << QVariantMap{{QStringLiteral("opponents"), QVariant::fromValue(QList<ContactMobile>{mother})},
+                           {QStringLiteral("messageRoomType"), QStringLiteral("CONTACT")}}
             << "CONTACT" << false << qint64(401) << "어머니 010-2345-0002";
         QTest::newRow("the conversation's option: no room type")
-            << QVariantMap{{"opponents", QVariant::fromValue(QList<ContactMobile>{mother, typed})}} << "GROUP"
-            << true << qint64(0) << "";
+            << QVariantMap{{QStringLiteral("opponents"),
+                            QVariant::fromValue(QList<ContactMobile>{mother, typed})}}
+            << "GROUP" << true << qint64(0) << "";
         QTest::newRow("no recipients") << QVariantMap{} << "PERSONAL" << false << qint64(0) << "";
     }
     void arguments() {
@@ -155,10 +157,11 @@ private Q_SLOTS:
     }
 
     void closingEmptiesTheRoomAndReloadsPageOne() {
-        openSend({{"roomId", "R-101-01023450002"},
-                  {"opponents", QVariant::fromValue(QList<ContactMobile>{
-                                    receiver(QStringLiteral("01023450002"), 401, QStringLiteral("어머니"))})},
-                  {"messageRoomType", "PERSONAL"}});
+        openSend({{QStringLiteral("roomId"), QStringLiteral("R-101-01023450002")},
+                  {QStringLiteral("opponents"),
+                   QVariant::fromValue(QList<ContactMobile>{
+                       receiver(QStringLiteral("01023450002"), 401, QStringLiteral("어머니"))})},
+                  {QStringLiteral("messageRoomType"), QStringLiteral("PERSONAL")}});
         QCOMPARE(storedRoom(), QStringLiteral("R-101-01023450002"));
         QCOMPARE(f->firstPageReloads, 0);
         QVERIFY(Get::remove<MessageReserveSendController>());

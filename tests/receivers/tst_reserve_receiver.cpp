@@ -34,7 +34,7 @@ ContactMobile receiver(const QString &name, const QString &label, const QString 
 
 QVariantMap given(const QList<ContactMobile> &receivers,
                   const QString &title = QStringLiteral("단체문자(3)")) {
-    return {{"receivers", QVariant::fromValue(receivers)}, {"title", title}};
+    return {{QStringLiteral("receivers"), QVariant::fromValue(receivers)}, {QStringLiteral("title"), title}};
 }
 
 } // namespace
@@ -83,11 +83,14 @@ private:
 
 private Q_SLOTS:
     void aGivenListSendsNothingAndShowsEachOnceAgain() {
-        const QList<ContactMobile> three{receiver("김민준", "어머니", "01023450002"),
-                                         receiver("", "", "01099998888"), receiver("이서연", "학생", "")};
+        const QList<ContactMobile> three{
+            receiver(QStringLiteral("김민준"), QStringLiteral("어머니"), QStringLiteral("01023450002")),
+            receiver(QStringLiteral(""), QStringLiteral(""), QStringLiteral("01099998888")),
+            receiver(QStringLiteral("이서연"), QStringLiteral("학생"), QStringLiteral(""))};
         QWidget *shown = show(given(three));
         QVERIFY(shown);
-        const QStringList expected{"김민준|어머니|010-2345-0002", "||010-9999-8888", "이서연|학생|"};
+        const QStringList expected{QStringLiteral("김민준|어머니|010-2345-0002"),
+                                   QStringLiteral("||010-9999-8888"), QStringLiteral("이서연|학생|")};
         QCOMPARE(rows(), expected);
         QCOMPARE(dividers(), 2);
         QCOMPARE(shown->findChild<CustomText *>(QStringLiteral("reserveReceiverTitle"))->text(),
@@ -111,18 +114,22 @@ private Q_SLOTS:
     }
 
     void aSingleRowHasNoDivider() {
-        QVERIFY(show(given({receiver("최수아", "", "01034560002")}, QString())));
-        QCOMPARE(rows(), QStringList{"최수아||010-3456-0002"});
+        QVERIFY(show(
+            given({receiver(QStringLiteral("최수아"), QStringLiteral(""), QStringLiteral("01034560002"))},
+                  QString())));
+        QCOMPARE(rows(), QStringList{QStringLiteral("최수아||010-3456-0002")});
         QCOMPARE(dividers(), 0);
     }
 
     void loadsByGroupIdAndSendDate() {
-        QVERIFY(show({{"groupId", "RSV-1"}, {"sendDate", "2026-12-18 08:00:00"}, {"title", "단체문자(2)"}}));
+        QVERIFY(show({{QStringLiteral("groupId"), QStringLiteral("RSV-1")},
+                      {QStringLiteral("sendDate"), QStringLiteral("2026-12-18 08:00:00")},
+                      {QStringLiteral("title"), QStringLiteral("단체문자(2)")}}));
         QVERIFY(f->f.api.settle());
         QCOMPARE(loads().size(), 1);
         const RecordedRequest asked = loads().first();
         QCOMPARE(asked.method, QByteArray("GET"));
-        QCOMPARE(asked.queryKeys(), (QStringList{"groupId", "sendDate"}));
+        QCOMPARE(asked.queryKeys(), (QStringList{QStringLiteral("groupId"), QStringLiteral("sendDate")}));
         QCOMPARE(asked.queryValue(QStringLiteral("groupId")), QStringLiteral("RSV-1"));
         QCOMPARE(asked.queryValue(QStringLiteral("sendDate")), QStringLiteral("2026-12-18 08:00:00"));
         const QStringList shown = rows();
@@ -136,13 +143,15 @@ private Q_SLOTS:
     }
 
     void aRefusedLoadShowsNoRows() {
-        QVERIFY(show(given({receiver("김민준", "어머니", "01023450002")})));
+        QVERIFY(show(given(
+            {receiver(QStringLiteral("김민준"), QStringLiteral("어머니"), QStringLiteral("01023450002"))})));
         closeDialog();
         f->f.api.server->scriptOnce(
             "GET", receiversPath,
             Reply::envelope(QStringLiteral("500"), QStringLiteral("잠시 후 다시 시도해주세요.")));
-        QWidget *shown =
-            show({{"groupId", "RSV-1"}, {"sendDate", "2026-12-18 08:00:00"}, {"title", "단체문자(2)"}});
+        QWidget *shown = show({{QStringLiteral("groupId"), QStringLiteral("RSV-1")},
+                               {QStringLiteral("sendDate"), QStringLiteral("2026-12-18 08:00:00")},
+                               {QStringLiteral("title"), QStringLiteral("단체문자(2)")}});
         QVERIFY(shown);
         const QPointer<QWidget> held(shown);
         QVERIFY(f->f.api.settle());
@@ -157,7 +166,9 @@ private Q_SLOTS:
         f->closeTopDialog();
         f->f.api.server->scriptOnce("GET", receiversPath,
                                     Reply::envelope(QStringLiteral("000"), QStringLiteral("성공")));
-        QVERIFY(show({{"groupId", "RSV-1"}, {"sendDate", "2026-12-18 08:00:00"}, {"title", ""}}));
+        QVERIFY(show({{QStringLiteral("groupId"), QStringLiteral("RSV-1")},
+                      {QStringLiteral("sendDate"), QStringLiteral("2026-12-18 08:00:00")},
+                      {QStringLiteral("title"), QStringLiteral("")}}));
         QVERIFY(f->f.api.settle());
         QVERIFY(rows().isEmpty());
     }
@@ -167,25 +178,31 @@ private Q_SLOTS:
             RecordedRequest r;
             r.method = "GET";
             r.path = receiversPath;
-            r.query = {{"groupId", "RSV-1"}, {"sendDate", "2026-12-18 08:00:00"}};
+            r.query = {{QStringLiteral("groupId"), QStringLiteral("RSV-1")},
+                       {QStringLiteral("sendDate"), QStringLiteral("2026-12-18 08:00:00")}};
             return r;
         }());
         late.delay = 800ms;
         f->f.api.server->scriptOnce("GET", receiversPath, late);
-        QVERIFY(show({{"groupId", "RSV-1"}, {"sendDate", "2026-12-18 08:00:00"}, {"title", "단체문자(2)"}}));
+        QVERIFY(show({{QStringLiteral("groupId"), QStringLiteral("RSV-1")},
+                      {QStringLiteral("sendDate"), QStringLiteral("2026-12-18 08:00:00")},
+                      {QStringLiteral("title"), QStringLiteral("단체문자(2)")}}));
         QTRY_COMPARE(loads().size(), 1);
         closeDialog();
         QVERIFY(!dialog());
-        QVERIFY(show(given({receiver("최수아", "", "01034560002")}, QString())));
+        QVERIFY(show(
+            given({receiver(QStringLiteral("최수아"), QStringLiteral(""), QStringLiteral("01034560002"))},
+                  QString())));
         QVERIFY(f->f.api.settle());
         QTest::qWait(100);
-        QCOMPARE(rows(), QStringList{"최수아||010-3456-0002"});
+        QCOMPARE(rows(), QStringList{QStringLiteral("최수아||010-3456-0002")});
     }
 
     void moreRowsThanFitScrollUnderAFixedTitleAndButton() {
         QList<ContactMobile> many;
         for (int i = 0; i < 12; ++i)
-            many << receiver(QStringLiteral("홍길동 %1").arg(i + 1, 3, 10, QLatin1Char('0')), "학부모",
+            many << receiver(QStringLiteral("홍길동 %1").arg(i + 1, 3, 10, QLatin1Char('0')),
+                             QStringLiteral("학부모"),
                              QStringLiteral("0107000%1").arg(i, 4, 10, QLatin1Char('0')));
         QWidget *shown = show(given(many, QStringLiteral("단체문자(12)")));
         QVERIFY(shown);
@@ -211,7 +228,9 @@ private Q_SLOTS:
     }
 
     void aTapOutsideCloses() {
-        QWidget *shown = show(given({receiver("최수아", "", "01034560002")}, QString()));
+        QWidget *shown = show(
+            given({receiver(QStringLiteral("최수아"), QStringLiteral(""), QStringLiteral("01034560002"))},
+                  QString()));
         QVERIFY(shown);
         QTest::qWait(150);
         QWidget *overlay = shown->parentWidget();

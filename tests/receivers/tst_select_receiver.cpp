@@ -109,7 +109,9 @@ private Q_SLOTS:
         const auto &rows = controllerOf(page)->list.rows();
         QCOMPARE(rows.size(), firstPageRows);
         // 김민준's three numbers come first, each carrying the card's name.
-        QCOMPARE(numbers(rows.mid(0, 3)), (QStringList{"01023450001", "01023450002", "01023450003"}));
+        QCOMPARE(numbers(rows.mid(0, 3)),
+                 (QStringList{QStringLiteral("01023450001"), QStringLiteral("01023450002"),
+                              QStringLiteral("01023450003")}));
         for (int i = 0; i < 3; ++i)
             QCOMPARE(rows[i].contactName.value_or(QString()), QStringLiteral("김민준"));
         QCOMPARE(SelectReceiver::getGroupName(rows[1]), QStringLiteral("어머니 "));
@@ -181,31 +183,43 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("marked");
         const QString unknown = QStringLiteral("01099998888");
         QTest::newRow("no contact, unknown number: a typed receiver, no row marked")
-            << QVariantMap{{"contactSeq", 0}, {"opponentNumber", unknown}} << QStringList{unknown}
-            << QStringList{};
+            << QVariantMap{{QStringLiteral("contactSeq"), 0}, {QStringLiteral("opponentNumber"), unknown}}
+            << QStringList{unknown} << QStringList{};
         QTest::newRow("no contact, a listed number: that row, its card marked")
-            << QVariantMap{{"contactSeq", 0}, {"opponentNumber", "01034560001"}} << QStringList{"01034560001"}
-            << QStringList{"01034560001", "0212345678"};
+            << QVariantMap{{QStringLiteral("contactSeq"), 0},
+                           {QStringLiteral("opponentNumber"), QStringLiteral("01034560001")}}
+            << QStringList{QStringLiteral("01034560001")}
+            << QStringList{QStringLiteral("01034560001"), QStringLiteral("0212345678")};
         QTest::newRow("no contact, number already chosen: counted once")
-            << QVariantMap{{"contactSeq", 0},
-                           {"opponentNumber", unknown},
-                           {"selectedList", list({receiver(unknown, 0, "추가")})}}
+            << QVariantMap{{QStringLiteral("contactSeq"), 0},
+                           {QStringLiteral("opponentNumber"), unknown},
+                           {QStringLiteral("selectedList"),
+                            list({receiver(unknown, 0, QStringLiteral("추가"))})}}
             << QStringList{unknown} << QStringList{};
         QTest::newRow("no contact, empty number: nothing")
-            << QVariantMap{{"contactSeq", 0}, {"opponentNumber", ""}} << QStringList{} << QStringList{};
+            << QVariantMap{{QStringLiteral("contactSeq"), 0},
+                           {QStringLiteral("opponentNumber"), QStringLiteral("")}}
+            << QStringList{} << QStringList{};
         QTest::newRow("a contact: its first number, that row marked")
-            << QVariantMap{{"contactSeq", "403"}, {"opponentNumber", "0212345678"}}
-            << QStringList{"01034560001"} << QStringList{"01034560001"};
+            << QVariantMap{{QStringLiteral("contactSeq"), QStringLiteral("403")},
+                           {QStringLiteral("opponentNumber"), QStringLiteral("0212345678")}}
+            << QStringList{QStringLiteral("01034560001")} << QStringList{QStringLiteral("01034560001")};
         QTest::newRow("a contact already chosen by another number: counted once")
-            << QVariantMap{{"contactSeq", 401},
-                           {"opponentNumber", "01023450002"},
-                           {"selectedList", list({receiver("01023450002", 401)})}}
-            << QStringList{"01023450002"} << QStringList{"01023450001", "01023450002", "01023450003"};
+            << QVariantMap{{QStringLiteral("contactSeq"), 401},
+                           {QStringLiteral("opponentNumber"), QStringLiteral("01023450002")},
+                           {QStringLiteral("selectedList"),
+                            list({receiver(QStringLiteral("01023450002"), 401)})}}
+            << QStringList{QStringLiteral("01023450002")}
+            << QStringList{QStringLiteral("01023450001"), QStringLiteral("01023450002"),
+                           QStringLiteral("01023450003")};
         QTest::newRow("a contact already chosen by its first number: counted once")
-            << QVariantMap{{"contactSeq", 403}, {"selectedList", list({receiver("01034560001", 403)})}}
-            << QStringList{"01034560001"} << QStringList{"01034560001", "0212345678"};
+            << QVariantMap{{QStringLiteral("contactSeq"), 403},
+                           {QStringLiteral("selectedList"),
+                            list({receiver(QStringLiteral("01034560001"), 403)})}}
+            << QStringList{QStringLiteral("01034560001")}
+            << QStringList{QStringLiteral("01034560001"), QStringLiteral("0212345678")};
         QTest::newRow("from the floating menu: nothing")
-            << QVariantMap{{"canApplicate", true}} << QStringList{} << QStringList{};
+            << QVariantMap{{QStringLiteral("canApplicate"), true}} << QStringList{} << QStringList{};
     }
     void firstChoice() {
         QFETCH(QVariantMap, arguments);
@@ -225,23 +239,25 @@ private Q_SLOTS:
         QVERIFY(page);
         // One number of a card: only it is a receiver; the re-marking marks the whole card.
         tapRow(page, QStringLiteral("01034560001"));
-        QCOMPARE(numbers(controllerOf(page)->opponents()), QStringList{"01034560001"});
-        QCOMPARE(markedNumbers(controllerOf(page)->list.rows()), QStringList{"01034560001"});
+        QCOMPARE(numbers(controllerOf(page)->opponents()), QStringList{QStringLiteral("01034560001")});
+        QCOMPARE(markedNumbers(controllerOf(page)->list.rows()), QStringList{QStringLiteral("01034560001")});
         tapRow(page, QStringLiteral("01034560002"));
         plus(page, QStringLiteral("01099998888"));
         QCOMPARE(markedNumbers(controllerOf(page)->list.rows()),
-                 (QStringList{"01034560001", "0212345678", "01034560002"}));
+                 (QStringList{QStringLiteral("01034560001"), QStringLiteral("0212345678"),
+                              QStringLiteral("01034560002")}));
         QCOMPARE(page->confirmButton()->label(), QStringLiteral("확인(3개 추가)"));
         // A second tap takes a receiver out again.
         tapRow(page, QStringLiteral("01034560002"));
-        QCOMPARE(numbers(controllerOf(page)->opponents()), (QStringList{"01034560001", "01099998888"}));
+        QCOMPARE(numbers(controllerOf(page)->opponents()),
+                 (QStringList{QStringLiteral("01034560001"), QStringLiteral("01099998888")}));
         // A chip's delete icon; the rows are marked again.
         const auto deletes = page->chips()->findChildren<CInkWell *>(QStringLiteral("receiverChipDelete"));
         QCOMPARE(deletes.size(), 2);
         ReceiversFixture::tap(deletes.first());
-        QCOMPARE(numbers(controllerOf(page)->opponents()), QStringList{"01099998888"});
+        QCOMPARE(numbers(controllerOf(page)->opponents()), QStringList{QStringLiteral("01099998888")});
         QVERIFY(markedNumbers(controllerOf(page)->list.rows()).isEmpty());
-        QCOMPARE(chipTexts(page), QStringList{"010-9999-8888"});
+        QCOMPARE(chipTexts(page), QStringList{QStringLiteral("010-9999-8888")});
     }
 
     void searchKeepsReceiversAndDropsAnOlderKeyword() {
@@ -265,9 +281,10 @@ private Q_SLOTS:
         QVERIFY(f->f.api.settle());
         QTest::qWait(100);
         const auto &rows = controllerOf(page)->list.rows();
-        QCOMPARE(numbers(rows), (QStringList{"01023450001", "01023450002", "01023450003"}));
+        QCOMPARE(numbers(rows), (QStringList{QStringLiteral("01023450001"), QStringLiteral("01023450002"),
+                                             QStringLiteral("01023450003")}));
         QCOMPARE(markedNumbers(rows), numbers(rows));
-        QCOMPARE(numbers(controllerOf(page)->opponents()), QStringList{"01023450002"});
+        QCOMPARE(numbers(controllerOf(page)->opponents()), QStringList{QStringLiteral("01023450002")});
 
         // Nothing found: the empty text, the chips stay.
         page->field()->setText(QStringLiteral("없는이름"));
@@ -278,7 +295,8 @@ private Q_SLOTS:
     }
 
     void nextPageAtTheLastRowWithAWholeSeam() {
-        SelectReceiver *page = f->open({{"contactSeq", 5150}, {"opponentNumber", "01070000150"}});
+        SelectReceiver *page = f->open({{QStringLiteral("contactSeq"), 5150},
+                                        {QStringLiteral("opponentNumber"), QStringLiteral("01070000150")}});
         QVERIFY(page);
         // The contact is on page 2: not chosen yet, and the rule waits.
         QVERIFY(controllerOf(page)->opponents().isEmpty());
@@ -301,7 +319,7 @@ private Q_SLOTS:
         auto *seam = qobject_cast<CheckRow *>(page->listView()->rowWidget(firstPageRows - 1));
         QVERIFY(seam);
         QCOMPARE(seam->viewType(), ViewType::middle);
-        QCOMPARE(numbers(controllerOf(page)->opponents()), QStringList{"01070000150"});
+        QCOMPARE(numbers(controllerOf(page)->opponents()), QStringList{QStringLiteral("01070000150")});
         QCOMPARE(controllerOf(page)->contactSeq, qint64(-1));
     }
 
@@ -314,13 +332,13 @@ private Q_SLOTS:
         QTRY_COMPARE(controllerOf(page)->list.page(), 2);
         QVERIFY(f->f.api.settle());
         tapRow(page, QStringLiteral("01070000150"));
-        QCOMPARE(numbers(controllerOf(page)->opponents()), QStringList{"01070000150"});
+        QCOMPARE(numbers(controllerOf(page)->opponents()), QStringList{QStringLiteral("01070000150")});
         QCOMPARE(page->confirmButton()->label(), QStringLiteral("확인(1개 추가)"));
     }
 
     void aSelectionOverAConversationOverASelectionStartsFresh() {
         // The floating menu's road: a selection, then its conversation above it.
-        SelectReceiver *below = f->open({{"canApplicate", true}});
+        SelectReceiver *below = f->open({{QStringLiteral("canApplicate"), true}});
         QVERIFY(below);
         tapRow(below, QStringLiteral("01034560002"));
         confirm(below);
@@ -330,22 +348,23 @@ private Q_SLOTS:
         const QVariantMap conversation = f->conversations.first();
 
         // The conversation's "수신인 추가/삭제".
-        const QVariantMap arguments{{"contactSeq", 404},
-                                    {"opponentNumber", "01034560002"},
-                                    {"selectedList", conversation.value("opponents")}};
+        const QVariantMap arguments{
+            {QStringLiteral("contactSeq"), 404},
+            {QStringLiteral("opponentNumber"), QStringLiteral("01034560002")},
+            {QStringLiteral("selectedList"), conversation.value(QStringLiteral("opponents"))}};
         SelectReceiver *above = f->open(arguments);
         QVERIFY(above);
         QVERIFY(above->controller() != below->controller());
-        QCOMPARE(numbers(controllerOf(above)->opponents()), QStringList{"01034560002"});
+        QCOMPARE(numbers(controllerOf(above)->opponents()), QStringList{QStringLiteral("01034560002")});
         plus(above, QStringLiteral("01099998888"));
         QCOMPARE(controllerOf(above)->opponents().size(), 2);
 
         // Back leaves the opener's list and the selection beneath as they were.
         f->f.navigator.maybePop();
         QCoreApplication::processEvents();
-        QCOMPARE(numbers(arguments.value("selectedList").value<QList<ContactMobile>>()),
-                 QStringList{"01034560002"});
-        QCOMPARE(numbers(controllerOf(below)->opponents()), QStringList{"01034560002"});
+        QCOMPARE(numbers(arguments.value(QStringLiteral("selectedList")).value<QList<ContactMobile>>()),
+                 QStringList{QStringLiteral("01034560002")});
+        QCOMPARE(numbers(controllerOf(below)->opponents()), QStringList{QStringLiteral("01034560002")});
         QCOMPARE(controllerOf(below)->list.rows().size(), firstPageRows);
 
         // Again, and confirmed: it and the conversation close; 500 ms later the new conversation.
@@ -357,27 +376,32 @@ private Q_SLOTS:
         QCOMPARE(f->f.navigator.topPage(), static_cast<QWidget *>(below));
         QCOMPARE(f->conversations.size(), 1);
         QTRY_COMPARE(f->conversations.size(), 2);
-        QCOMPARE(f->conversations.last().keys(), QStringList{"opponents"});
-        QCOMPARE(numbers(f->conversations.last().value("opponents").value<QList<ContactMobile>>()),
-                 (QStringList{"01034560002", "01099998888"}));
+        QCOMPARE(f->conversations.last().keys(), QStringList{QStringLiteral("opponents")});
+        QCOMPARE(
+            numbers(f->conversations.last().value(QStringLiteral("opponents")).value<QList<ContactMobile>>()),
+            (QStringList{QStringLiteral("01034560002"), QStringLiteral("01099998888")}));
         QCOMPARE(f->f.navigator.depth(), 3);
-        QCOMPARE(numbers(controllerOf(below)->opponents()), QStringList{"01034560002"});
+        QCOMPARE(numbers(controllerOf(below)->opponents()), QStringList{QStringLiteral("01034560002")});
     }
 
     void confirmForAReservation() {
-        SelectReceiver *page = f->open({{"canApplicate", true}, {"from", "reserve"}});
+        SelectReceiver *page = f->open(
+            {{QStringLiteral("canApplicate"), true}, {QStringLiteral("from"), QStringLiteral("reserve")}});
         QVERIFY(page);
         tapRow(page, QStringLiteral("01034560002"));
         confirm(page);
         QCOMPARE(f->reservations.size(), 1);
-        QCOMPARE(f->reservations[0].value("messageRoomType").toString(), QStringLiteral("PERSONAL"));
-        QCOMPARE(numbers(f->reservations[0].value("opponents").value<QList<ContactMobile>>()),
-                 QStringList{"01034560002"});
+        QCOMPARE(f->reservations[0].value(QStringLiteral("messageRoomType")).toString(),
+                 QStringLiteral("PERSONAL"));
+        QCOMPARE(numbers(f->reservations[0].value(QStringLiteral("opponents")).value<QList<ContactMobile>>()),
+                 QStringList{QStringLiteral("01034560002")});
         plus(page, QStringLiteral("01099998888"));
         confirm(page);
         QCOMPARE(f->reservations.size(), 2);
-        QCOMPARE(f->reservations[1].value("messageRoomType").toString(), QStringLiteral("GROUP"));
-        QCOMPARE(f->reservations[1].value("opponents").value<QList<ContactMobile>>().size(), 2);
+        QCOMPARE(f->reservations[1].value(QStringLiteral("messageRoomType")).toString(),
+                 QStringLiteral("GROUP"));
+        QCOMPARE(f->reservations[1].value(QStringLiteral("opponents")).value<QList<ContactMobile>>().size(),
+                 2);
         // No room is looked up and the selection stays.
         QVERIFY(f->f.api.server->requestsTo(QStringLiteral("/message/roomId/101")).isEmpty());
         QCOMPARE(f->f.navigator.topPage(), static_cast<QWidget *>(page));
@@ -394,19 +418,24 @@ private Q_SLOTS:
         const auto lookups = f->f.api.server->requestsTo(QStringLiteral("/message/roomId/101"));
         QCOMPARE(lookups.size(), 1);
         QCOMPARE(lookups.first().method, QByteArray("POST"));
-        QCOMPARE(QJsonDocument::fromJson(lookups.first().body).object().value("recvPhoneNum").toString(),
+        QCOMPARE(QJsonDocument::fromJson(lookups.first().body)
+                     .object()
+                     .value(QStringLiteral("recvPhoneNum"))
+                     .toString(),
                  QStringLiteral("01034560001"));
         const QVariantMap opened = f->conversations.first();
-        QCOMPARE(opened.keys(), (QStringList{"contactName", "contactSeq", "contactTypeDisplayName",
-                                             "opponentNumber", "opponents", "roomId"}));
-        QCOMPARE(opened.value("roomId").toString(), QStringLiteral("R-101-01034560001"));
-        QCOMPARE(opened.value("contactSeq").toLongLong(), 403);
-        QCOMPARE(opened.value("contactName").toString(), QStringLiteral("박지훈"));
-        QCOMPARE(opened.value("contactTypeDisplayName").toString(),
+        QCOMPARE(opened.keys(),
+                 (QStringList{QStringLiteral("contactName"), QStringLiteral("contactSeq"),
+                              QStringLiteral("contactTypeDisplayName"), QStringLiteral("opponentNumber"),
+                              QStringLiteral("opponents"), QStringLiteral("roomId")}));
+        QCOMPARE(opened.value(QStringLiteral("roomId")).toString(), QStringLiteral("R-101-01034560001"));
+        QCOMPARE(opened.value(QStringLiteral("contactSeq")).toLongLong(), 403);
+        QCOMPARE(opened.value(QStringLiteral("contactName")).toString(), QStringLiteral("박지훈"));
+        QCOMPARE(opened.value(QStringLiteral("contactTypeDisplayName")).toString(),
                  chosen.contactMobileTypeName.value_or(QString()));
-        QCOMPARE(opened.value("opponentNumber").toString(), QStringLiteral("01034560001"));
-        QCOMPARE(numbers(opened.value("opponents").value<QList<ContactMobile>>()),
-                 QStringList{"01034560001"});
+        QCOMPARE(opened.value(QStringLiteral("opponentNumber")).toString(), QStringLiteral("01034560001"));
+        QCOMPARE(numbers(opened.value(QStringLiteral("opponents")).value<QList<ContactMobile>>()),
+                 QStringList{QStringLiteral("01034560001")});
         // From the floating menu the selection stays beneath the conversation.
         QCOMPARE(f->f.navigator.depth(), 3);
         QCOMPARE(f->f.navigator.pageAt(1), static_cast<QWidget *>(page));
@@ -419,15 +448,16 @@ private Q_SLOTS:
         tapRow(page, QStringLiteral("01023450001"));
         confirm(page);
         QCOMPARE(f->conversations.size(), 1);
-        QCOMPARE(f->conversations[0].keys(), QStringList{"opponents"});
+        QCOMPARE(f->conversations[0].keys(), QStringList{QStringLiteral("opponents")});
         QVERIFY(f->f.api.server->requestsTo(QStringLiteral("/message/roomId/101")).isEmpty());
     }
 
     void fromAConversationTheNewOneOpensAfter500Ms() {
         f->f.navigator.push(new ReceiversFixture::StandIn(QStringLiteral("messageDetail"), {}));
-        SelectReceiver *page = f->open({{"contactSeq", 403}, {"opponentNumber", "01034560001"}});
+        SelectReceiver *page = f->open({{QStringLiteral("contactSeq"), 403},
+                                        {QStringLiteral("opponentNumber"), QStringLiteral("01034560001")}});
         QVERIFY(page);
-        QCOMPARE(numbers(controllerOf(page)->opponents()), QStringList{"01034560001"});
+        QCOMPARE(numbers(controllerOf(page)->opponents()), QStringList{QStringLiteral("01034560001")});
         confirm(page);
         QTRY_COMPARE(f->f.navigator.depth(), 1);
         QElapsedTimer closed;
@@ -436,7 +466,8 @@ private Q_SLOTS:
         QTRY_COMPARE(f->conversations.size(), 1);
         // A timer never fires early; the polling may start it up to one step late.
         QVERIFY(closed.elapsed() >= SeleceReceiverController::reopenDelayMs - 100);
-        QCOMPARE(f->conversations[0].value("roomId").toString(), QStringLiteral("R-101-01034560001"));
+        QCOMPARE(f->conversations[0].value(QStringLiteral("roomId")).toString(),
+                 QStringLiteral("R-101-01034560001"));
         QCOMPARE(f->f.navigator.depth(), 2);
     }
 
@@ -469,7 +500,8 @@ private Q_SLOTS:
         late.delay = 600ms;
         f->f.api.server->scriptOnce("POST", QStringLiteral("/message/roomId/101"), late);
         f->f.navigator.push(new ReceiversFixture::StandIn(QStringLiteral("messageDetail"), {}));
-        SelectReceiver *page = f->open({{"contactSeq", 404}, {"opponentNumber", "01034560002"}});
+        SelectReceiver *page = f->open({{QStringLiteral("contactSeq"), 404},
+                                        {QStringLiteral("opponentNumber"), QStringLiteral("01034560002")}});
         QVERIFY(page);
         confirm(page);
         f->f.navigator.popUntilFirst();

@@ -84,7 +84,7 @@ private Q_SLOTS:
         QStringList pages;
         for (const RecordedRequest &r : f->api.server->requestsTo(QStringLiteral("/call/record-text-list")))
             pages << r.queryValue(QStringLiteral("page"));
-        QCOMPARE(pages, (QStringList{"1", "2", "3"}));
+        QCOMPARE(pages, (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
         QSet<qint64> seqs;
         for (const RecordTextData &line : c->textList.rows.value())
             seqs.insert(line.seq);
@@ -121,7 +121,8 @@ private Q_SLOTS:
         QVERIFY(!c->isPlaying.value());
         QVERIFY(currentLines().isEmpty());
         // A line time that is not a number does nothing.
-        c->textList.updateRows({0}, [](QList<RecordTextData> &lines) { lines[0].callContentsTime = "x"; });
+        c->textList.updateRows(
+            {0}, [](QList<RecordTextData> &lines) { lines[0].callContentsTime = QStringLiteral("x"); });
         c->seekToLine(0);
         QTest::qWait(200);
         QCOMPARE(c->player()->position(), qint64(2000));

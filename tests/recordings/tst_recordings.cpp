@@ -28,13 +28,14 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("playerLength");
         QTest::addColumn<OptText>("recordTime");
         QTest::addColumn<qint64>("expected");
-        QTest::newRow("player length wins") << qint64(4321) << OptText("02:30") << qint64(4321);
-        QTest::newRow("mm:ss") << qint64(0) << OptText("02:30") << qint64(150000);
-        QTest::newRow("HH:mm:ss") << qint64(0) << OptText("01:02:30") << qint64(3750000);
+        QTest::newRow("player length wins")
+            << qint64(4321) << OptText(QStringLiteral("02:30")) << qint64(4321);
+        QTest::newRow("mm:ss") << qint64(0) << OptText(QStringLiteral("02:30")) << qint64(150000);
+        QTest::newRow("HH:mm:ss") << qint64(0) << OptText(QStringLiteral("01:02:30")) << qint64(3750000);
         QTest::newRow("absent") << qint64(0) << OptText() << qint64(0);
-        QTest::newRow("empty") << qint64(0) << OptText("") << qint64(0);
-        QTest::newRow("not a time") << qint64(0) << OptText("약 3분") << qint64(0);
-        QTest::newRow("seconds out of range") << qint64(0) << OptText("02:75") << qint64(0);
+        QTest::newRow("empty") << qint64(0) << OptText(QStringLiteral("")) << qint64(0);
+        QTest::newRow("not a time") << qint64(0) << OptText(QStringLiteral("약 3분")) << qint64(0);
+        QTest::newRow("seconds out of range") << qint64(0) << OptText(QStringLiteral("02:75")) << qint64(0);
     }
     void durationFallsBack() {
         QFETCH(qint64, playerLength);
@@ -65,20 +66,24 @@ private Q_SLOTS:
         QTest::addColumn<OptText>("contactName");
         QTest::addColumn<OptText>("callTime");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("received") << OptText("RECV") << OptText("김민준") << OptText("2026-12-15 09:12:30")
+        QTest::newRow("received") << OptText(QStringLiteral("RECV")) << OptText(QStringLiteral("김민준"))
+                                  << OptText(QStringLiteral("2026-12-15 09:12:30"))
                                   << QStringLiteral("수신_김민준_20261215091230.mp3");
-        QTest::newRow("sent, no contact") << OptText("SEND") << OptText() << OptText("2026-12-15 09:12:30")
-                                          << QStringLiteral("발신__20261215091230.mp3");
-        QTest::newRow("missed") << OptText("MISSED") << OptText("A") << OptText()
-                                << QStringLiteral("_A_.mp3");
+        QTest::newRow("sent, no contact")
+            << OptText(QStringLiteral("SEND")) << OptText() << OptText(QStringLiteral("2026-12-15 09:12:30"))
+            << QStringLiteral("발신__20261215091230.mp3");
+        QTest::newRow("missed") << OptText(QStringLiteral("MISSED")) << OptText(QStringLiteral("A"))
+                                << OptText() << QStringLiteral("_A_.mp3");
         QTest::newRow("slash and colon")
-            << OptText("RECV") << OptText("a/b:c") << OptText("2026-12-15 09:12:30")
+            << OptText(QStringLiteral("RECV")) << OptText(QStringLiteral("a/b:c"))
+            << OptText(QStringLiteral("2026-12-15 09:12:30"))
             << QStringLiteral("수신_abc_20261215091230.mp3");
         QTest::newRow("every refused character")
-            << OptText("RECV") << OptText(QStringLiteral("..\\x*?\"<>|\t\n")) << OptText("2026")
-            << QStringLiteral("수신_..x_2026.mp3");
+            << OptText(QStringLiteral("RECV")) << OptText(QStringLiteral("..\\x*?\"<>|\t\n"))
+            << OptText(QStringLiteral("2026")) << QStringLiteral("수신_..x_2026.mp3");
         QTest::newRow("long name capped")
-            << OptText("SEND") << OptText(QString(300, u'가')) << OptText("2026")
+            << OptText(QStringLiteral("SEND")) << OptText(QString(300, u'가'))
+            << OptText(QStringLiteral("2026"))
             << QStringLiteral("발신_") + QString(80, u'가') + QStringLiteral("_2026.mp3");
     }
     void downloadFileName() {
@@ -101,14 +106,17 @@ private Q_SLOTS:
         QTest::addColumn<OptText>("typeName");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("label");
-        QTest::newRow("no contact") << qint64(0) << OptText("별명") << OptText("어머니")
-                                    << QStringLiteral("010-2345-0002") << QString();
-        QTest::newRow("nickname") << qint64(7) << OptText("별명") << OptText("어머니")
-                                  << QStringLiteral("김민준") << QStringLiteral("별명 010-2345-0002");
-        QTest::newRow("empty nickname counts") << qint64(7) << OptText("") << OptText("어머니")
-                                               << QStringLiteral("김민준") << QStringLiteral("010-2345-0002");
-        QTest::newRow("kind label") << qint64(7) << OptText() << OptText("어머니") << QStringLiteral("김민준")
-                                    << QStringLiteral("어머니 010-2345-0002");
+        QTest::newRow("no contact") << qint64(0) << OptText(QStringLiteral("별명"))
+                                    << OptText(QStringLiteral("어머니")) << QStringLiteral("010-2345-0002")
+                                    << QString();
+        QTest::newRow("nickname") << qint64(7) << OptText(QStringLiteral("별명"))
+                                  << OptText(QStringLiteral("어머니")) << QStringLiteral("김민준")
+                                  << QStringLiteral("별명 010-2345-0002");
+        QTest::newRow("empty nickname counts")
+            << qint64(7) << OptText(QStringLiteral("")) << OptText(QStringLiteral("어머니"))
+            << QStringLiteral("김민준") << QStringLiteral("010-2345-0002");
+        QTest::newRow("kind label") << qint64(7) << OptText() << OptText(QStringLiteral("어머니"))
+                                    << QStringLiteral("김민준") << QStringLiteral("어머니 010-2345-0002");
     }
     void rowLines() {
         QFETCH(qint64, contactSeq);
@@ -134,15 +142,15 @@ private Q_SLOTS:
     void targetFolderChain() {
         marvik::platform::StandardFoldersDouble folders;
         QCOMPARE(CommonRecodingController::targetFolder(folders), QString());
-        folders.temporaryPath = "/t";
+        folders.temporaryPath = QStringLiteral("/t");
         QCOMPARE(CommonRecodingController::targetFolder(folders), QStringLiteral("/t"));
-        folders.libraryPath = "/l";
+        folders.libraryPath = QStringLiteral("/l");
         QCOMPARE(CommonRecodingController::targetFolder(folders), QStringLiteral("/l"));
-        folders.supportPath = "/s";
+        folders.supportPath = QStringLiteral("/s");
         QCOMPARE(CommonRecodingController::targetFolder(folders), QStringLiteral("/s"));
-        folders.documentsPath = "/d";
+        folders.documentsPath = QStringLiteral("/d");
         QCOMPARE(CommonRecodingController::targetFolder(folders), QStringLiteral("/d"));
-        folders.downloadsPath = "/dl";
+        folders.downloadsPath = QStringLiteral("/dl");
         QCOMPARE(CommonRecodingController::targetFolder(folders), QStringLiteral("/dl"));
     }
 

@@ -120,10 +120,13 @@ private Q_SLOTS:
         f->navigator.topDialog()->findChild<CInkWell *>(QStringLiteral("messageButton"))->tap();
         QTRY_COMPARE(f->navigator.dialogCount(), 0);
         QCOMPARE(opened.size(), 1);
-        QCOMPARE(opened.first().keys(), (QStringList{"contactName", "contactSeq", "contactTypeDisplayName",
-                                                     "opponentNumber", "roomId"}));
-        QCOMPARE(opened.first().value("roomId").toString(), QStringLiteral("room-7"));
-        QCOMPARE(opened.first().value("contactTypeDisplayName").toString(), QStringLiteral("민준 엄마"));
+        QCOMPARE(opened.first().keys(),
+                 (QStringList{QStringLiteral("contactName"), QStringLiteral("contactSeq"),
+                              QStringLiteral("contactTypeDisplayName"), QStringLiteral("opponentNumber"),
+                              QStringLiteral("roomId")}));
+        QCOMPARE(opened.first().value(QStringLiteral("roomId")).toString(), QStringLiteral("room-7"));
+        QCOMPARE(opened.first().value(QStringLiteral("contactTypeDisplayName")).toString(),
+                 QStringLiteral("민준 엄마"));
 
         // Without a number the client refuses the call with its message.
         showPopup(RecordDetail::addressDetailPopup(page->controller()));

@@ -213,7 +213,7 @@ private Q_SLOTS:
         QList<QString> pages;
         for (const RecordedRequest &r : f->api.server->requestsTo(QStringLiteral("/call/record-list/101")))
             pages << r.queryValue(QStringLiteral("page"));
-        QCOMPARE(pages, (QList<QString>{"1", "2", "3"}));
+        QCOMPARE(pages, (QList<QString>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}));
         // Every seeded recording of the line once, each behind its day header.
         QSet<qint64> seen;
         for (const qsizetype i : recordingRows(list.rows.value()))
@@ -226,9 +226,9 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("arguments");
         QTest::addColumn<QString>("path");
         QTest::newRow("all") << QVariantMap{} << QStringLiteral("/call/record-list/101");
-        QTest::newRow("contact 0") << QVariantMap{{"contactSeq", 0}}
+        QTest::newRow("contact 0") << QVariantMap{{QStringLiteral("contactSeq"), 0}}
                                    << QStringLiteral("/call/record-list/101");
-        QTest::newRow("contact 7") << QVariantMap{{"contactSeq", 7}}
+        QTest::newRow("contact 7") << QVariantMap{{QStringLiteral("contactSeq"), 7}}
                                    << QStringLiteral("/call/record-list/101/7");
     }
     void aContactsListUsesItsPath() {

@@ -123,7 +123,7 @@ void TestDayGrouping::pages() {
 }
 
 void TestDayGrouping::absentPage() {
-    QList<CallData> list = rowsOf("H2 2o");
+    QList<CallData> list = rowsOf(QStringLiteral("H2 2o"));
     groupByDay<CallData>(list, std::nullopt, false);
     QCOMPARE(tokensOf(list), QStringLiteral("H2 2o"));
     groupByDay<CallData>(list, std::nullopt, true);
@@ -131,7 +131,7 @@ void TestDayGrouping::absentPage() {
 }
 
 void TestDayGrouping::rowWithoutTimeLeavesTheListAlone() {
-    QList<CallData> list = rowsOf("H2 2o");
+    QList<CallData> list = rowsOf(QStringLiteral("H2 2o"));
     const QList<CallData> page{CallData{.callSeq = 1, .callTime = timeOf(u'2')}, CallData{.callSeq = 2}};
     try {
         groupByDay(list, std::optional(page), false);

@@ -86,7 +86,9 @@ void TestRecordRules::accountRecords() {
             !empty.isMarketing);
     const User built;
     QCOMPARE(built.toJson().dump(), empty.toJson().dump());
-    QCOMPARE(keysOf(built.toJson()).mid(0, 3), QStringList({"userId", "userIntegrateId", "userSeq"}));
+    QCOMPARE(keysOf(built.toJson()).mid(0, 3),
+             QStringList(
+                 {QStringLiteral("userId"), QStringLiteral("userIntegrateId"), QStringLiteral("userSeq")}));
 
     const auto reply =
         read<ResultUser>(R"({"resultCode":"000","resultData":{"token":null,"user":{"userLineList":[
@@ -138,13 +140,16 @@ void TestRecordRules::settingsRecords() {
         {"type":"1","typeName":"B","subTitle":"s","usage":"u","standard":"x"},
         {"type":"1","typeName":"A","subTitle":"s","usage":"u","standard":"x"},
         {"type":"1","typeName":"C","subTitle":"s","usage":"u","standard":"x"}]})");
-    QCOMPARE(line.getTypeName(), QStringList({"A", "B", "C"}));
+    QCOMPARE(line.getTypeName(),
+             QStringList({QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
     QVERIFY(UsageData().getTypeName().isEmpty());
     const Usage usage;
-    QCOMPARE(usage.limitData.limitAmount, QString(""));
+    QCOMPARE(usage.limitData.limitAmount, QStringLiteral(""));
     QVERIFY(!usage.unLimit && !usage.schoolFree.CALL_M);
     // The school's and the personal allowance share one writer.
-    QCOMPARE(keysOf(SchoolFree().toJson()), QStringList({"CALL_M", "MESSAGE_L", "CALL_L", "MESSAGE_S"}));
+    QCOMPARE(keysOf(SchoolFree().toJson()),
+             QStringList({QStringLiteral("CALL_M"), QStringLiteral("MESSAGE_L"), QStringLiteral("CALL_L"),
+                          QStringLiteral("MESSAGE_S")}));
     QCOMPARE(keysOf(PersonalFree().toJson()), keysOf(SchoolFree().toJson()));
 }
 
@@ -167,9 +172,10 @@ void TestRecordRules::contactRecords() {
     const auto number = read<ContactMobile>(R"({"contactSeq":1,"isSelected":true,"viewType":"top"})");
     QVERIFY(!number.isSelected && number.viewType.isEmpty());
     const QStringList order = keysOf(number.toJson());
-    QCOMPARE(order.indexOf("contactNickname"), order.indexOf("contactTypeDisplayName") + 1);
-    QCOMPARE(order.indexOf("roomId"), order.indexOf("contactNickname") + 1);
-    QCOMPARE(order.indexOf("contactName"), order.indexOf("roomId") + 1);
+    QCOMPARE(order.indexOf(QStringLiteral("contactNickname")),
+             order.indexOf(QStringLiteral("contactTypeDisplayName")) + 1);
+    QCOMPARE(order.indexOf(QStringLiteral("roomId")), order.indexOf(QStringLiteral("contactNickname")) + 1);
+    QCOMPARE(order.indexOf(QStringLiteral("contactName")), order.indexOf(QStringLiteral("roomId")) + 1);
     QCOMPARE(order.size(), 17);
 }
 
@@ -264,7 +270,7 @@ void TestRecordRules::callRecords() {
     QCOMPARE(keysOf(written).first(), QStringLiteral("callSeq"));
     QCOMPARE(keysOf(written).last(), QStringLiteral("callContents"));
     QCOMPARE(*read<CallData>(R"({"sttSumarization":"요약"})").sttSummarization, QStringLiteral("요약"));
-    QCOMPARE(CallData().recordTime, QString(""));
+    QCOMPARE(CallData().recordTime, QStringLiteral(""));
 
     const auto other =
         read<CallData>(R"({"opponentNumber":"0212345678","contactNickname":"n"})").getContactMobile();
@@ -280,7 +286,7 @@ void TestRecordRules::callRecords() {
 }
 
 void TestRecordRules::callHandlingRecords() {
-    QCOMPARE(read<ResultSetting>("{}").resultCode, QString(""));
+    QCOMPARE(read<ResultSetting>("{}").resultCode, QStringLiteral(""));
     QVERIFY(!read<ResultSettingColoring>("{}").resultCode);
     QCOMPARE(readError<ResultSettingData>(R"({"user":{},"setting":null})"), QStringLiteral("setting"));
     const auto summary = read<ResultSettingData>(R"({"user":{},"setting":{"isClassTime":null}})");
@@ -297,7 +303,8 @@ void TestRecordRules::callHandlingRecords() {
     QVERIFY(!sound.file_url_male && sound.viewType.isEmpty() && !sound.isSelect && !sound.player &&
             !sound.isPlaying);
     QCOMPARE(readError<PossibleSoundData>(R"({"sound_seq":1.5})"), QStringLiteral("sound_seq"));
-    QCOMPARE(keysOf(AbsenceSoundData().toJson()), QStringList({"sound_seq", "title", "file_url"}));
+    QCOMPARE(keysOf(AbsenceSoundData().toJson()),
+             QStringList({QStringLiteral("sound_seq"), QStringLiteral("title"), QStringLiteral("file_url")}));
     ColoringTextData none(QStringLiteral("없음"), -1, ViewType::top);
     QCOMPARE(none.sound_seq, -1);
     QCOMPARE(*none.title, QStringLiteral("없음"));
@@ -318,9 +325,10 @@ void TestRecordRules::callHandlingRecords() {
              .coloring_text_seq,
         -1);
     QCOMPARE(keysOf(UserColoringData().toJson()),
-             QStringList({"coloring_enabled", "coloring_sound_gender", "coloring_sound_seq",
-                          "coloring_sound_seq_title", "coloring_sound_title", "coloring_text_seq",
-                          "coloring_text_title"}));
+             QStringList({QStringLiteral("coloring_enabled"), QStringLiteral("coloring_sound_gender"),
+                          QStringLiteral("coloring_sound_seq"), QStringLiteral("coloring_sound_seq_title"),
+                          QStringLiteral("coloring_sound_title"), QStringLiteral("coloring_text_seq"),
+                          QStringLiteral("coloring_text_title")}));
 }
 
 void TestRecordRules::integers_data() {

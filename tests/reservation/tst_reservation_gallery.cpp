@@ -29,14 +29,16 @@ private:
 private Q_SLOTS:
     void listWithAnOpenBar() {
         QVERIFY(f->openList());
-        f->tap(f->all("messageReserveItem").value(1)->findChild<QWidget *>("messageReserveTap"));
+        f->tap(f->all(QStringLiteral("messageReserveItem"))
+                   .value(1)
+                   ->findChild<QWidget *>(QStringLiteral("messageReserveTap")));
         QVERIFY(gallery::save(&f->r.f.navigator, QStringLiteral("reservation_list")));
     }
 
     void newReservationWithAttachments() {
         QImage picture(80, 60, QImage::Format_RGB32);
         picture.fill(QColor(0xFF4A90D9));
-        const QString photo = f->dir.filePath("photo.png");
+        const QString photo = f->dir.filePath(QStringLiteral("photo.png"));
         QVERIFY(picture.save(photo));
         ContactMobile one;
         one.contactMobile = QStringLiteral("01034560002");
@@ -44,10 +46,11 @@ private Q_SLOTS:
         one.contactName = QStringLiteral("최수아");
         one.contactTypeDisplayName = QStringLiteral("동료");
         MessageReserveSend::open(
-            {{"opponents", QVariant::fromValue(QList<ContactMobile>{one})}, {"messageRoomType", "PERSONAL"}});
+            {{QStringLiteral("opponents"), QVariant::fromValue(QList<ContactMobile>{one})},
+             {QStringLiteral("messageRoomType"), QStringLiteral("PERSONAL")}});
         auto *page = qobject_cast<MessageReserveSend *>(f->r.f.navigator.topPage());
         QVERIFY(page);
-        page->controller()->attachFiles.attachments.set({photo, f->file("notes.txt", "n")});
+        page->controller()->attachFiles.attachments.set({photo, f->file(QStringLiteral("notes.txt"), "n")});
         page->inputRow()->input()->setText(QStringLiteral("내일 현장학습 준비물 안내드립니다."));
         page->controller()->isOptionShow.set(true);
         QVERIFY(gallery::save(&f->r.f.navigator, QStringLiteral("reservation_send")));
@@ -59,7 +62,7 @@ private Q_SLOTS:
         QVERIFY(f->r.f.api.settle());
         QWidget *dialog = f->r.f.navigator.topDialog();
         QVERIFY(dialog);
-        f->tap(dialog->findChildren<QWidget *>("groupPopupItem").value(2));
+        f->tap(dialog->findChildren<QWidget *>(QStringLiteral("groupPopupItem")).value(2));
         QVERIFY(gallery::save(&f->r.f.navigator, QStringLiteral("reservation_group_chooser")));
     }
 

@@ -36,7 +36,9 @@ private:
             return nullptr;
         return dialog;
     }
-    QList<QWidget *> rows(QWidget *dialog) const { return dialog->findChildren<QWidget *>("groupPopupItem"); }
+    QList<QWidget *> rows(QWidget *dialog) const {
+        return dialog->findChildren<QWidget *>(QStringLiteral("groupPopupItem"));
+    }
     QStringList rowTexts(QWidget *dialog) const {
         QStringList texts;
         for (QWidget *row : rows(dialog))
@@ -48,10 +50,11 @@ private:
         f->tap(rows(dialog).value(row));
         QCoreApplication::processEvents();
     }
-    void done(QWidget *dialog) { f->tap(dialog->findChild<CInkWell *>("chooserDone")); }
+    void done(QWidget *dialog) { f->tap(dialog->findChild<CInkWell *>(QStringLiteral("chooserDone"))); }
     void script(const QList<QByteArray> &groups) {
-        f->r.f.api.server->scriptOnce("GET", groupPath,
-                                      Reply::envelope("000", "성공", "[" + groups.join(',') + "]"));
+        f->r.f.api.server->scriptOnce(
+            "GET", QLatin1String(groupPath),
+            Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"), "[" + groups.join(',') + "]"));
     }
 
 private Q_SLOTS:
@@ -61,7 +64,8 @@ private Q_SLOTS:
                 group(5, "끝", "EMPTY", 0)});
         QWidget *dialog = openChooser();
         QVERIFY(dialog);
-        QCOMPARE(rowTexts(dialog), (QStringList{"3학년 1반 (25)", "동료 교사 (3)"}));
+        QCOMPARE(rowTexts(dialog),
+                 (QStringList{QStringLiteral("3학년 1반 (25)"), QStringLiteral("동료 교사 (3)")}));
         // No busy indicator for the list.
         QCOMPARE(f->requests(groupPath).size(), 1);
     }
@@ -88,7 +92,7 @@ private Q_SLOTS:
         QVERIFY(dialog);
         const QStringList texts = rowTexts(dialog);
         const int large = int(texts.indexOf(QStringLiteral("생성 그룹 (150)")));
-        QVERIFY2(large >= 0, qPrintable(texts.join(" / ")));
+        QVERIFY2(large >= 0, qPrintable(texts.join(QStringLiteral(" / "))));
         choose(dialog, large);
         done(dialog);
         // The chooser closes at once; the members come afterwards.
@@ -99,21 +103,21 @@ private Q_SLOTS:
         auto *page = qobject_cast<MessageReserveSend *>(f->r.f.navigator.topPage());
         QCOMPARE(page->controller()->messageRoomType, QStringLiteral("CONTACT"));
         QCOMPARE(page->controller()->opponents->size(), ReservationFixture::groupSize);
-        QCOMPARE(page->findChild<CustomText *>("messageReserveSendTitle")->text(),
+        QCOMPARE(page->findChild<CustomText *>(QStringLiteral("messageReserveSendTitle"))->text(),
                  QStringLiteral("그룹문자(150)"));
         const auto pages = f->requests("/contact/list/101");
         QCOMPARE(pages.size(), 2);
-        QCOMPARE(pages[0].queryValue("groupSeq"), QStringLiteral("207"));
-        QCOMPARE(pages[1].queryValue("page"), QStringLiteral("2"));
-        QCOMPARE(pages[1].queryValue("size"), QStringLiteral("100"));
+        QCOMPARE(pages[0].queryValue(QStringLiteral("groupSeq")), QStringLiteral("207"));
+        QCOMPARE(pages[1].queryValue(QStringLiteral("page")), QStringLiteral("2"));
+        QCOMPARE(pages[1].queryValue(QStringLiteral("size")), QStringLiteral("100"));
     }
 
     void membersWithoutNumbersOpenNothing() {
         script({group(9, "번호 없는 그룹", "GENERAL", 2)});
         f->r.f.api.server->scriptOnce(
-            "GET", "/contact/list/101",
+            "GET", QStringLiteral("/contact/list/101"),
             Reply::envelope(
-                "000", "ok",
+                QStringLiteral("000"), QStringLiteral("ok"),
                 R"({"content":[{"clazzSeq":1,"contactName":"김하나"},{"clazzSeq":2,"contactName":"박둘","contactMobileList":[]}],"totalPages":1,"totalElements":2,"last":true})"));
         QWidget *dialog = openChooser();
         QVERIFY(dialog);
@@ -127,8 +131,9 @@ private Q_SLOTS:
     void aFailedMemberPageOpensNothing() {
         QWidget *dialog = openChooser();
         QVERIFY(dialog);
-        f->r.f.api.server->scriptOnce("GET", "/contact/list/101",
-                                      Reply::envelope("500", "잠시 후 다시 시도해주세요."));
+        f->r.f.api.server->scriptOnce(
+            "GET", QStringLiteral("/contact/list/101"),
+            Reply::envelope(QStringLiteral("500"), QStringLiteral("잠시 후 다시 시도해주세요.")));
         choose(dialog, 0);
         done(dialog);
         QVERIFY(f->r.f.api.settle());

@@ -76,25 +76,27 @@ private Q_SLOTS:
         QVERIFY(f->openList());
         QCOMPARE(cards().size(), 3);
         // The stand-in's order: by sending time.
-        QCOMPARE(textOf(0, "messageReserveTitle"), QStringLiteral("단체문자(2)"));
-        QVERIFY(part(0, "messageReserveReceivers"));
-        QCOMPARE(textOf(0, "messageReserveSubTitle"), QStringLiteral("<none>"));
-        QCOMPARE(textOf(0, "messageReserveTime"), QStringLiteral("12월 18일(금) 오전 8:00 에 발송 예약 됨"));
-        QCOMPARE(textOf(1, "messageReserveTitle"), QStringLiteral("그룹문자(2)"));
-        QCOMPARE(textOf(2, "messageReserveTitle"), QStringLiteral("최수아"));
-        QVERIFY(!part(2, "messageReserveReceivers"));
-        QVERIFY(!textOf(2, "messageReserveSubTitle").isEmpty());
-        QVERIFY(!f->find("messageReserveEmpty")->isVisible());
+        QCOMPARE(textOf(0, QStringLiteral("messageReserveTitle")), QStringLiteral("단체문자(2)"));
+        QVERIFY(part(0, QStringLiteral("messageReserveReceivers")));
+        QCOMPARE(textOf(0, QStringLiteral("messageReserveSubTitle")), QStringLiteral("<none>"));
+        QCOMPARE(textOf(0, QStringLiteral("messageReserveTime")),
+                 QStringLiteral("12월 18일(금) 오전 8:00 에 발송 예약 됨"));
+        QCOMPARE(textOf(1, QStringLiteral("messageReserveTitle")), QStringLiteral("그룹문자(2)"));
+        QCOMPARE(textOf(2, QStringLiteral("messageReserveTitle")), QStringLiteral("최수아"));
+        QVERIFY(!part(2, QStringLiteral("messageReserveReceivers")));
+        QVERIFY(!textOf(2, QStringLiteral("messageReserveSubTitle")).isEmpty());
+        QVERIFY(!f->find(QStringLiteral("messageReserveEmpty"))->isVisible());
 
         // "수신인" asks the server for the recipients of that reservation.
-        f->tap(part(0, "messageReserveReceivers"));
+        f->tap(part(0, QStringLiteral("messageReserveReceivers")));
         QCOMPARE(f->receivers.size(), 1);
-        QCOMPARE(f->receivers[0].value("groupId").toString(), QStringLiteral("RSV-1"));
-        QCOMPARE(f->receivers[0].value("sendDate").toString(), QStringLiteral("2026-12-18 08:00:00"));
-        QCOMPARE(f->receivers[0].value("title").toString(), QStringLiteral("단체문자(2)"));
-        QVERIFY(!f->receivers[0].contains("receivers"));
+        QCOMPARE(f->receivers[0].value(QStringLiteral("groupId")).toString(), QStringLiteral("RSV-1"));
+        QCOMPARE(f->receivers[0].value(QStringLiteral("sendDate")).toString(),
+                 QStringLiteral("2026-12-18 08:00:00"));
+        QCOMPARE(f->receivers[0].value(QStringLiteral("title")).toString(), QStringLiteral("단체문자(2)"));
+        QVERIFY(!f->receivers[0].contains(QStringLiteral("receivers")));
         // The tap on the button leaves the card's bar closed.
-        QVERIFY(!part(0, "messageReserveActions")->isVisible());
+        QVERIFY(!part(0, QStringLiteral("messageReserveActions"))->isVisible());
     }
 
     void anEmptyListSaysSo() {
@@ -102,19 +104,22 @@ private Q_SLOTS:
                                       Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"), "[]"));
         QVERIFY(f->openList());
         QVERIFY(cards().isEmpty());
-        QVERIFY(f->find("messageReserveEmpty")->isVisible());
-        QCOMPARE(f->find<CustomText>("messageReserveEmpty")->text(), QStringLiteral("문자목록이 없습니다."));
+        QVERIFY(f->find(QStringLiteral("messageReserveEmpty"))->isVisible());
+        QCOMPARE(f->find<CustomText>(QStringLiteral("messageReserveEmpty"))->text(),
+                 QStringLiteral("문자목록이 없습니다."));
     }
 
     void barsOpenAndCloseByThemselves() {
         QVERIFY(f->openList());
-        const auto open = [this](int row) { return part(row, "messageReserveActions")->isVisible(); };
+        const auto open = [this](int row) {
+            return part(row, QStringLiteral("messageReserveActions"))->isVisible();
+        };
         QVERIFY(!open(0) && !open(1) && !open(2));
-        f->tap(part(0, "messageReserveTap"));
+        f->tap(part(0, QStringLiteral("messageReserveTap")));
         QVERIFY(open(0) && !open(1) && !open(2));
-        f->tap(part(2, "messageReserveTap"));
+        f->tap(part(2, QStringLiteral("messageReserveTap")));
         QVERIFY(open(0) && !open(1) && open(2));
-        f->tap(part(0, "messageReserveTap"));
+        f->tap(part(0, QStringLiteral("messageReserveTap")));
         QVERIFY(!open(0) && !open(1) && open(2));
     }
 
@@ -122,8 +127,8 @@ private Q_SLOTS:
         MessageReserve *list = f->openList();
         QVERIFY(list);
         const auto cancels = [this] { return f->requests("/message/reservation-cancel"); };
-        f->tap(part(0, "messageReserveTap"));
-        f->tap(part(0, "messageReserveCancel"));
+        f->tap(part(0, QStringLiteral("messageReserveTap")));
+        f->tap(part(0, QStringLiteral("messageReserveCancel")));
         QCOMPARE(f->popupText(), QStringLiteral("예약한 문자를 취소하겠습니까?"));
         // "취소" sends nothing.
         QVERIFY(f->press(QStringLiteral("popupNegative")));
@@ -135,7 +140,7 @@ private Q_SLOTS:
         f->r.f.api.server->scriptOnce(
             "POST", QStringLiteral("/message/reservation-cancel"),
             Reply::envelope(QStringLiteral("400"), QStringLiteral("취소할 수 없습니다.")));
-        f->tap(part(0, "messageReserveCancel"));
+        f->tap(part(0, QStringLiteral("messageReserveCancel")));
         QVERIFY(f->press(QStringLiteral("popupConfirm")));
         QVERIFY(f->r.f.api.settle());
         QCOMPARE(cancels().size(), 1);
@@ -145,46 +150,49 @@ private Q_SLOTS:
         QCOMPARE(cards().size(), 3);
 
         // Taken: the toast, the list anew without it, every bar closed.
-        f->tap(part(0, "messageReserveCancel"));
+        f->tap(part(0, QStringLiteral("messageReserveCancel")));
         QVERIFY(f->press(QStringLiteral("popupConfirm")));
         QVERIFY(f->r.f.api.settle());
         QCOMPARE(QString::fromUtf8(cancels().last().part("messageSeq")->data), QStringLiteral("701"));
         QCOMPARE(f->popupText(), QStringLiteral("예약문자가 취소되었습니다."));
         QCOMPARE(f->requests("/message/reservation-list/101").size(), 2);
         QCOMPARE(cards().size(), 2);
-        QVERIFY(!part(0, "messageReserveActions")->isVisible());
+        QVERIFY(!part(0, QStringLiteral("messageReserveActions"))->isVisible());
     }
 
     void viewAndModifyOpenTheReservation() {
         QVERIFY(f->openList());
         const MessageData personal =
             f->r.f.navigator.findChild<MessageReserve *>()->controller()->messageList()[2];
-        f->tap(part(2, "messageReserveTap"));
-        f->tap(part(2, "messageReserveView"));
+        f->tap(part(2, QStringLiteral("messageReserveTap")));
+        f->tap(part(2, QStringLiteral("messageReserveView")));
         auto *view = qobject_cast<MessageReserveModify *>(f->r.f.navigator.topPage());
         QVERIFY(view);
         const QVariantMap shown = view->arguments();
         QCOMPARE(QStringList(shown.keys()),
-                 (QStringList{"contactName", "contactSeq", "contactTypeDisplayName", "messageData",
-                              "messageRoomType", "opponentNumber", "opponents", "roomId"}));
-        QCOMPARE(shown.value("messageData").value<QList<MessageData>>().first().messageSeq, qint64(702));
-        QCOMPARE(shown.value("opponents").value<QList<ContactMobile>>().first().contactMobile,
+                 (QStringList{QStringLiteral("contactName"), QStringLiteral("contactSeq"),
+                              QStringLiteral("contactTypeDisplayName"), QStringLiteral("messageData"),
+                              QStringLiteral("messageRoomType"), QStringLiteral("opponentNumber"),
+                              QStringLiteral("opponents"), QStringLiteral("roomId")}));
+        QCOMPARE(shown.value(QStringLiteral("messageData")).value<QList<MessageData>>().first().messageSeq,
+                 qint64(702));
+        QCOMPARE(shown.value(QStringLiteral("opponents")).value<QList<ContactMobile>>().first().contactMobile,
                  personal.getContactMobile().contactMobile);
-        QCOMPARE(shown.value("roomId").toString(), personal.roomId.value_or(QString()));
-        QCOMPARE(shown.value("contactSeq").toLongLong(), personal.contactSeq);
-        QCOMPARE(shown.value("contactName").toString(), QStringLiteral("최수아"));
-        QCOMPARE(shown.value("opponentNumber").toString(), QStringLiteral("01034560002"));
-        QCOMPARE(shown.value("messageRoomType").toString(), QStringLiteral("PERSONAL"));
+        QCOMPARE(shown.value(QStringLiteral("roomId")).toString(), personal.roomId.value_or(QString()));
+        QCOMPARE(shown.value(QStringLiteral("contactSeq")).toLongLong(), personal.contactSeq);
+        QCOMPARE(shown.value(QStringLiteral("contactName")).toString(), QStringLiteral("최수아"));
+        QCOMPARE(shown.value(QStringLiteral("opponentNumber")).toString(), QStringLiteral("01034560002"));
+        QCOMPARE(shown.value(QStringLiteral("messageRoomType")).toString(), QStringLiteral("PERSONAL"));
         QVERIFY(!view->controller()->isEditMode());
         f->r.f.navigator.pop();
 
-        f->tap(part(2, "messageReserveModify"));
+        f->tap(part(2, QStringLiteral("messageReserveModify")));
         auto *edit = qobject_cast<MessageReserveModify *>(f->r.f.navigator.topPage());
         QVERIFY(edit);
         QVariantMap expected = shown;
-        expected.insert("from", "modify");
+        expected.insert(QStringLiteral("from"), QStringLiteral("modify"));
         QCOMPARE(QStringList(edit->arguments().keys()), QStringList(expected.keys()));
-        QCOMPARE(edit->arguments().value("from").toString(), QStringLiteral("modify"));
+        QCOMPARE(edit->arguments().value(QStringLiteral("from")).toString(), QStringLiteral("modify"));
         QVERIFY(edit->controller()->isEditMode());
         // Coming back without a change does not reload the list.
         f->r.f.navigator.pop();
@@ -193,12 +201,12 @@ private Q_SLOTS:
 
     void newReservationButtons() {
         QVERIFY(f->openList());
-        f->tap(f->find<BottomButton>("messageReserveSingle")->tapArea());
+        f->tap(f->find<BottomButton>(QStringLiteral("messageReserveSingle"))->tapArea());
         auto *selection = qobject_cast<SelectReceiver *>(f->r.f.navigator.topPage());
         QVERIFY(selection);
         QCOMPARE(selection->controller()->from, QStringLiteral("reserve"));
         f->r.f.navigator.pop();
-        f->tap(f->find<BottomButton>("messageReserveGroup")->tapArea());
+        f->tap(f->find<BottomButton>(QStringLiteral("messageReserveGroup"))->tapArea());
         QVERIFY(f->r.f.navigator.topDialog());
         QCOMPARE(f->r.f.navigator.topDialog()->objectName(), QStringLiteral("groupReserveListPopup"));
     }

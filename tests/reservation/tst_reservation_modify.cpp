@@ -61,14 +61,15 @@ private Q_SLOTS:
         QVERIFY(page);
         QVERIFY(page->bubbleList()->isVisible() && page->viewButtons()->isVisible());
         QVERIFY(!page->editArea()->isVisible());
-        QCOMPARE(page->findChild<CustomText *>("modifyTitle")->text(), QStringLiteral("최수아"));
+        QCOMPARE(page->findChild<CustomText *>(QStringLiteral("modifyTitle"))->text(),
+                 QStringLiteral("최수아"));
         // Day row and bubble, drawn as the conversation draws them.
         QCOMPARE(page->controller()->messageList.size(), 2);
         QCOMPARE(page->controller()->messageList[0].viewType, QStringLiteral("date"));
         // Enter in view mode does nothing.
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QApplication::sendEvent(page, &enter);
-        f->tap(page->findChild<BottomButton *>("modifyEdit")->tapArea());
+        f->tap(page->findChild<BottomButton *>(QStringLiteral("modifyEdit"))->tapArea());
         QVERIFY(page->editArea()->isVisible());
         QVERIFY(!page->bubbleList()->isVisible() && !page->viewButtons()->isVisible());
         QCOMPARE(page->inputRow()->input()->text(), QStringLiteral("회의 자료 공유드립니다."));
@@ -115,7 +116,8 @@ private Q_SLOTS:
         row.messageRoomType = QStringLiteral("PERSONAL");
         if (attachments)
             row.messageImageList = {MessageImageList{.filePath = QStringLiteral("https://x/a.pdf")}};
-        MessageReserveModifyController c({{"messageData", QVariant::fromValue(QList<MessageData>{row})}});
+        MessageReserveModifyController c(
+            {{QStringLiteral("messageData"), QVariant::fromValue(QList<MessageData>{row})}});
         c.onInit();
         QCOMPARE(c.inputText(), input);
         QCOMPARE(c.getFileString(), tail);
@@ -125,10 +127,11 @@ private Q_SLOTS:
         MessageReserveModify *page = open(703, true);
         QVERIFY(page);
         QCOMPARE(page->inputRow()->input()->text(), QStringLiteral("현장학습 안내입니다."));
-        QCOMPARE(page->findChild<LinkInText *>("modifyFileString")->spans().first().text,
+        QCOMPARE(page->findChild<LinkInText *>(QStringLiteral("modifyFileString"))->spans().first().text,
                  QStringLiteral("●안내문.pdf"));
         QCOMPARE(page->inputRow()->kindLabel()->text(), QStringLiteral("MMS"));
-        QCOMPARE(page->findChild<CustomText *>("modifyTitle")->text(), QStringLiteral("그룹문자(2)"));
+        QCOMPARE(page->findChild<CustomText *>(QStringLiteral("modifyTitle"))->text(),
+                 QStringLiteral("그룹문자(2)"));
         type(page, QStringLiteral("xyz"));
         f->tap(page->inputRow()->sendButton());
         QVERIFY(QTest::qWaitFor([&] { return sends().size() == 1; }, 5000));
@@ -149,7 +152,8 @@ private Q_SLOTS:
         QStringList keys;
         for (auto it = images[0].begin(); it != images[0].end(); ++it)
             keys << QString::fromStdString(it.key());
-        QCOMPARE(keys, (QStringList{"filePath", "fileName", "fileSize", "fileExtension"}));
+        QCOMPARE(keys, (QStringList{QStringLiteral("filePath"), QStringLiteral("fileName"),
+                                    QStringLiteral("fileSize"), QStringLiteral("fileExtension")}));
         QCOMPARE(QString::fromStdString(images[0]["fileName"].get<std::string>()),
                  QStringLiteral("안내문.pdf"));
         // Done: back on the list, which holds the new reservation in place of the old one.
@@ -182,7 +186,7 @@ private Q_SLOTS:
         QCOMPARE(field(sends().first(), "recvInfoLst"), numbers);
         QCOMPARE(field(sends().first(), "messageRoomType"), roomType);
         // Only the reservation with attachments sends its list.
-        QCOMPARE(field(sends().first(), "messageImageList").isEmpty(), roomType != "CONTACT");
+        QCOMPARE(field(sends().first(), "messageImageList").isEmpty(), roomType != QStringLiteral("CONTACT"));
         // The stand-in keeps the room type it was given.
         QVERIFY(f->r.f.api.settle());
         bool found = false;
@@ -213,7 +217,7 @@ private Q_SLOTS:
             QVERIFY(f->openList());
             MessageData row = f->r.f.navigator.findChild<MessageReserve *>()->controller()->messageList()[2];
             QVariantMap arguments = MessageReserve::modifyArguments(row, true);
-            arguments.insert("opponentNumber", QString());
+            arguments.insert(QStringLiteral("opponentNumber"), QString());
             f->r.f.navigator.push(page = new MessageReserveModify(arguments));
         } else {
             page = open(messageSeq, true);
@@ -245,7 +249,7 @@ private Q_SLOTS:
     void aResendRefusedAfterTheCancel() {
         MessageReserveModify *page = open(701, true);
         QVERIFY(page);
-        f->r.f.api.server->scriptOnce("POST", "/message/send",
+        f->r.f.api.server->scriptOnce("POST", QStringLiteral("/message/send"),
                                       Reply::envelope(QStringLiteral("400"), QStringLiteral("거절"), "null"));
         type(page, QStringLiteral("바뀐 안내"));
         f->tap(page->inputRow()->sendButton());
@@ -274,13 +278,13 @@ private Q_SLOTS:
     void cancelFromTheView() {
         MessageReserveModify *page = open(702, false);
         QVERIFY(page);
-        f->tap(page->findChild<BottomButton *>("modifyCancel")->tapArea());
+        f->tap(page->findChild<BottomButton *>(QStringLiteral("modifyCancel"))->tapArea());
         QCOMPARE(f->popupText(), QStringLiteral("예약한 문자를 취소하겠습니까?"));
-        QVERIFY(f->press("popupNegative"));
+        QVERIFY(f->press(QStringLiteral("popupNegative")));
         QVERIFY(f->r.f.api.settle());
         QVERIFY(cancels().isEmpty());
-        f->tap(page->findChild<BottomButton *>("modifyCancel")->tapArea());
-        QVERIFY(f->press("popupConfirm"));
+        f->tap(page->findChild<BottomButton *>(QStringLiteral("modifyCancel"))->tapArea());
+        QVERIFY(f->press(QStringLiteral("popupConfirm")));
         QVERIFY(f->r.f.api.settle());
         QCOMPARE(cancels().size(), 1);
         QCOMPARE(f->popupText(), QStringLiteral("예약문자가 취소되었습니다."));
@@ -341,15 +345,16 @@ private Q_SLOTS:
     void recipientsButtonAndTitles() {
         MessageReserveModify *page = open(701, false);
         QVERIFY(page);
-        QCOMPARE(page->findChild<CustomText *>("modifyTitle")->text(), QStringLiteral("단체문자(2)"));
-        QVERIFY(!page->findChild<CustomText *>("modifySubTitle")->isVisible());
-        f->tap(page->findChild<CInkWell *>("modifyReceivers"));
+        QCOMPARE(page->findChild<CustomText *>(QStringLiteral("modifyTitle"))->text(),
+                 QStringLiteral("단체문자(2)"));
+        QVERIFY(!page->findChild<CustomText *>(QStringLiteral("modifySubTitle"))->isVisible());
+        f->tap(page->findChild<CInkWell *>(QStringLiteral("modifyReceivers")));
         QCOMPARE(f->receivers.size(), 1);
-        QCOMPARE(f->receivers[0].value("groupId").toString(), QStringLiteral("RSV-1"));
-        QCOMPARE(f->receivers[0].value("title").toString(), QStringLiteral("단체문자(2)"));
+        QCOMPARE(f->receivers[0].value(QStringLiteral("groupId")).toString(), QStringLiteral("RSV-1"));
+        QCOMPARE(f->receivers[0].value(QStringLiteral("title")).toString(), QStringLiteral("단체문자(2)"));
         f->r.f.navigator.pop();
         page = open(702, false);
-        QVERIFY(!page->findChild<CInkWell *>("modifyReceivers"));
+        QVERIFY(!page->findChild<CInkWell *>(QStringLiteral("modifyReceivers")));
     }
 };
 

@@ -31,8 +31,10 @@ ContactMobile number(const QString &mobile, qint64 contactSeq = 0, const QString
 }
 
 QVariantMap toOne() {
-    return {{"opponents", QVariant::fromValue(QList<ContactMobile>{number("01034560002", 504, "최수아")})},
-            {"messageRoomType", "PERSONAL"}};
+    return {{QStringLiteral("opponents"),
+             QVariant::fromValue(
+                 QList<ContactMobile>{number(QStringLiteral("01034560002"), 504, QStringLiteral("최수아"))})},
+            {QStringLiteral("messageRoomType"), QStringLiteral("PERSONAL")}};
 }
 
 } // namespace
@@ -78,7 +80,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->controller()->reserveTime(), QDateTime(QDate(2026, 12, 16), QTime(14, 27)));
         QCOMPARE(page->timeBar()->text(), QStringLiteral("예약 발송 : 12월 16일(수) 오후 2:27"));
-        const QString picture = f->file("a.png", "PNG");
+        const QString picture = f->file(QStringLiteral("a.png"), "PNG");
         page->controller()->attachFiles.attachments.set({picture});
         type(page, QStringLiteral("내일 준비물"));
         // The tap itself takes 400 ms of the clock.
@@ -96,13 +98,14 @@ private Q_SLOTS:
     }
 
     void formFieldsInOrderWithFiles() {
-        const QList<ContactMobile> three{number("01023450002", 401), number(""), number("01099998888")};
-        MessageReserveSend *page =
-            open({{"opponents", QVariant::fromValue(three)}, {"messageRoomType", "GROUP"}});
+        const QList<ContactMobile> three{number(QStringLiteral("01023450002"), 401),
+                                         number(QStringLiteral("")), number(QStringLiteral("01099998888"))};
+        MessageReserveSend *page = open({{QStringLiteral("opponents"), QVariant::fromValue(three)},
+                                         {QStringLiteral("messageRoomType"), QStringLiteral("GROUP")}});
         QVERIFY(page);
         auto *c = page->controller();
-        const QString picture = f->file("photo.png", "PNGDATA");
-        const QString notes = f->file("notes.txt", "some notes");
+        const QString picture = f->file(QStringLiteral("photo.png"), "PNGDATA");
+        const QString notes = f->file(QStringLiteral("notes.txt"), "some notes");
         c->attachFiles.attachments.set({picture, notes});
         type(page, QStringLiteral("  방학 안내\n"));
         f->tap(page->inputRow()->sendButton());
@@ -141,8 +144,9 @@ private Q_SLOTS:
 
     void nothingToSendTo() {
         MessageReserveSend *page =
-            open({{"opponents", QVariant::fromValue(QList<ContactMobile>{number(" ")})},
-                  {"messageRoomType", "CONTACT"}});
+            open({{QStringLiteral("opponents"),
+                   QVariant::fromValue(QList<ContactMobile>{number(QStringLiteral(" "))})},
+                  {QStringLiteral("messageRoomType"), QStringLiteral("CONTACT")}});
         QVERIFY(page);
         type(page, QStringLiteral("안내"));
         f->tap(page->inputRow()->sendButton());
@@ -212,10 +216,10 @@ private Q_SLOTS:
     void aRefusedSendKeepsTextAndFiles() {
         MessageReserveSend *page = open();
         QVERIFY(page);
-        const QString picture = f->file("keep.png", "K");
+        const QString picture = f->file(QStringLiteral("keep.png"), "K");
         page->controller()->attachFiles.attachments.set({picture});
         type(page, QStringLiteral("다시 보내기"));
-        f->r.f.api.server->scriptOnce("POST", "/message/send",
+        f->r.f.api.server->scriptOnce("POST", QStringLiteral("/message/send"),
                                       Reply::envelope(QStringLiteral("400"), QStringLiteral("거절"), "null"));
         f->tap(page->inputRow()->sendButton());
         QVERIFY(sent(1));
@@ -251,17 +255,21 @@ private Q_SLOTS:
         QFETCH(QString, roomType);
         QFETCH(QString, landing);
         QFETCH(int, listLoads);
-        if (opener == "conversation") {
-            f->r.f.navigator.push(new ReceiversFixture::StandIn("messageDetail", {}));
+        if (opener == QStringLiteral("conversation")) {
+            f->r.f.navigator.push(new ReceiversFixture::StandIn(QStringLiteral("messageDetail"), {}));
         } else {
             QVERIFY(f->openList());
-            if (opener == "selection")
-                f->r.f.navigator.push(new SelectReceiver({{"canApplicate", true}, {"from", "reserve"}}));
+            if (opener == QStringLiteral("selection"))
+                f->r.f.navigator.push(
+                    new SelectReceiver({{QStringLiteral("canApplicate"), true},
+                                        {QStringLiteral("from"), QStringLiteral("reserve")}}));
         }
-        const QList<ContactMobile> numbers{number("01023450002"), number("01099998888")};
+        const QList<ContactMobile> numbers{number(QStringLiteral("01023450002")),
+                                           number(QStringLiteral("01099998888"))};
         MessageReserveSend *page =
-            open({{"opponents", QVariant::fromValue(roomType == "PERSONAL" ? numbers.mid(0, 1) : numbers)},
-                  {"messageRoomType", roomType}});
+            open({{QStringLiteral("opponents"),
+                   QVariant::fromValue(roomType == QStringLiteral("PERSONAL") ? numbers.mid(0, 1) : numbers)},
+                  {QStringLiteral("messageRoomType"), roomType}});
         QVERIFY(page);
         type(page, QStringLiteral("도착 확인"));
         f->tap(page->inputRow()->sendButton());
@@ -276,7 +284,7 @@ private Q_SLOTS:
     void todayStaysChoosable() {
         MessageReserveSend *page = open();
         QVERIFY(page);
-        f->tap(page->timeBar()->findChild<CInkWell *>("reserveTimeTap"));
+        f->tap(page->timeBar()->findChild<CInkWell *>(QStringLiteral("reserveTimeTap")));
         auto *picker = f->r.f.navigator.findChild<OmniDateTimePicker *>();
         QVERIFY(picker);
         const QDate today(2026, 12, 16);
@@ -291,7 +299,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!f->r.f.navigator.findChild<OmniDateTimePicker *>());
         QVERIFY(page->timeBar()->text().startsWith(QStringLiteral("예약 발송 : 12월 17일(목)")));
 
-        f->tap(page->timeBar()->findChild<CInkWell *>("reserveTimeTap"));
+        f->tap(page->timeBar()->findChild<CInkWell *>(QStringLiteral("reserveTimeTap")));
         picker = f->r.f.navigator.findChild<OmniDateTimePicker *>();
         QVERIFY(picker);
         days = picker->findChild<DayPicker *>();
@@ -312,7 +320,7 @@ private Q_SLOTS:
         MessageReserveSend *page = open();
         QVERIFY(page);
         const QDateTime before = page->controller()->reserveTime();
-        f->tap(page->timeBar()->findChild<CInkWell *>("reserveTimeTap"));
+        f->tap(page->timeBar()->findChild<CInkWell *>(QStringLiteral("reserveTimeTap")));
         QTest::qWait(50);
         QVERIFY(!f->r.f.navigator.findChild<OmniDateTimePicker *>());
         QVERIFY(!f->r.f.navigator.topDialog());
@@ -324,13 +332,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("count");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("entries");
-        QTest::newRow("one typed number") << "PERSONAL" << 1 << "010-9999-8888"
-                                          << QStringList{"reserveMenuCall", "reserveMenuSelectReceiver"};
-        QTest::newRow("three typed numbers")
-            << "GROUP" << 3 << "단체문자(3)"
-            << QStringList{"reserveMenuReceivers", "reserveMenuSelectReceiver"};
+        QTest::newRow("one typed number")
+            << "PERSONAL" << 1 << "010-9999-8888"
+            << QStringList{QStringLiteral("reserveMenuCall"), QStringLiteral("reserveMenuSelectReceiver")};
+        QTest::newRow("three typed numbers") << "GROUP" << 3 << "단체문자(3)"
+                                             << QStringList{QStringLiteral("reserveMenuReceivers"),
+                                                            QStringLiteral("reserveMenuSelectReceiver")};
         QTest::newRow("a group's one member")
-            << "CONTACT" << 1 << "010-9999-8888" << QStringList{"reserveMenuReceivers"};
+            << "CONTACT" << 1 << "010-9999-8888" << QStringList{QStringLiteral("reserveMenuReceivers")};
     }
     void headerAndMenu() {
         QFETCH(QString, roomType);
@@ -340,26 +349,28 @@ private Q_SLOTS:
         QList<ContactMobile> numbers;
         for (int i = 0; i < count; ++i)
             numbers << number(QStringLiteral("0109999888%1").arg(8 + i));
-        f->r.f.navigator.push(new SelectReceiver({{"from", "reserve"}}));
-        MessageReserveSend *page =
-            open({{"opponents", QVariant::fromValue(numbers)}, {"messageRoomType", roomType}});
+        f->r.f.navigator.push(new SelectReceiver({{QStringLiteral("from"), QStringLiteral("reserve")}}));
+        MessageReserveSend *page = open({{QStringLiteral("opponents"), QVariant::fromValue(numbers)},
+                                         {QStringLiteral("messageRoomType"), roomType}});
         QVERIFY(page);
-        QCOMPARE(page->findChild<CustomText *>("messageReserveSendTitle")->text(), title);
-        QVERIFY(!page->findChild<CustomText *>("messageReserveSendSubTitle")->isVisible());
+        QCOMPARE(page->findChild<CustomText *>(QStringLiteral("messageReserveSendTitle"))->text(), title);
+        QVERIFY(!page->findChild<CustomText *>(QStringLiteral("messageReserveSendSubTitle"))->isVisible());
         QStringList shown;
         for (CInkWell *entry : page->moreMenu()->findChildren<CInkWell *>())
-            if (entry->objectName().startsWith("reserveMenu"))
+            if (entry->objectName().startsWith(QStringLiteral("reserveMenu")))
                 shown << entry->objectName();
         QCOMPARE(shown, entries);
-        if (roomType == "GROUP") {
-            f->tap(page->moreMenu()->findChild<CInkWell *>("reserveMenuReceivers"));
+        if (roomType == QStringLiteral("GROUP")) {
+            f->tap(page->moreMenu()->findChild<CInkWell *>(QStringLiteral("reserveMenuReceivers")));
             QCOMPARE(f->receivers.size(), 1);
-            QCOMPARE(f->receivers[0].value("title").toString(), QStringLiteral("단체문자(3)"));
-            QCOMPARE(f->receivers[0].value("receivers").value<QList<ContactMobile>>().size(), 3);
+            QCOMPARE(f->receivers[0].value(QStringLiteral("title")).toString(),
+                     QStringLiteral("단체문자(3)"));
+            QCOMPARE(f->receivers[0].value(QStringLiteral("receivers")).value<QList<ContactMobile>>().size(),
+                     3);
         }
-        if (entries.contains("reserveMenuSelectReceiver")) {
+        if (entries.contains(QStringLiteral("reserveMenuSelectReceiver"))) {
             // Back to the selection under it.
-            f->tap(page->moreMenu()->findChild<CInkWell *>("reserveMenuSelectReceiver"));
+            f->tap(page->moreMenu()->findChild<CInkWell *>(QStringLiteral("reserveMenuSelectReceiver")));
             QVERIFY(qobject_cast<SelectReceiver *>(f->r.f.navigator.topPage()));
         }
     }

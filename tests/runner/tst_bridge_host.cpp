@@ -50,7 +50,7 @@ private Q_SLOTS:
         window->show();
         host->addIdleMinute();
         QTest::mouseMove(window.get(), QPoint(5, 5));
-        QList<MethodReply> replies = call("getStandbyCheck");
+        QList<MethodReply> replies = call(QStringLiteral("getStandbyCheck"));
         QCOMPARE(replies.size(), 1);
         QCOMPARE(replies[0].kind, MethodReply::Kind::Success);
         QCOMPARE(replies[0].value.toString(), QStringLiteral("0"));
@@ -58,7 +58,7 @@ private Q_SLOTS:
         host->addIdleMinute();
         host->addIdleMinute();
         QTest::keyClick(window.get(), Qt::Key_A); // keys do not reset
-        replies = call("getStandbyCheck");
+        replies = call(QStringLiteral("getStandbyCheck"));
         QCOMPARE(replies.size(), 1);
         QCOMPARE(replies[0].value.toString(), QStringLiteral("2"));
 
@@ -73,7 +73,7 @@ private Q_SLOTS:
 
     void setNewMsgRaisesAndIsNeverAnswered() {
         window->showMinimized();
-        QVERIFY(call("SetNewMsg", 200).isEmpty());
+        QVERIFY(call(QStringLiteral("SetNewMsg"), 200).isEmpty());
         QVERIFY(window->isVisible());
         QVERIFY(!window->isMinimized());
     }
@@ -92,11 +92,11 @@ private Q_SLOTS:
     void setCallingReachesTheApplication() {
         QStringList received;
         appEnd->setMethodCallHandler([&](const marvik::platform::MethodCall &c, auto result) {
-            received << c.method + ":" + c.arguments.toString();
+            received << c.method + QStringLiteral(":") + c.arguments.toString();
             result->success();
         });
-        host->invokeSetCalling("01012345678");
-        host->invokeSetCalling(QString(300, 'x'));
+        host->invokeSetCalling(QStringLiteral("01012345678"));
+        host->invokeSetCalling(QString(300, QLatin1Char('x')));
         QTRY_COMPARE(received.size(), 2);
         QCOMPARE(received[0], QStringLiteral("SetCalling:01012345678"));
         QCOMPARE(received[1].size(), QStringLiteral("SetCalling:").size() + 259);
@@ -106,7 +106,8 @@ private Q_SLOTS:
         int replies = 0;
         {
             QObject context;
-            appEnd->invokeMethod("getStandbyCheck", {}, &context, [&](const MethodReply &) { ++replies; });
+            appEnd->invokeMethod(QStringLiteral("getStandbyCheck"), {}, &context,
+                                 [&](const MethodReply &) { ++replies; });
         }
         QTest::qWait(50);
         QCOMPARE(replies, 0);

@@ -17,14 +17,14 @@ class TstHostIdle : public QObject {
 private:
     static void xdotool(const QStringList &arguments) {
         QProcess p;
-        p.start("xdotool", arguments);
+        p.start(QStringLiteral("xdotool"), arguments);
         QVERIFY(p.waitForFinished(20000));
         QCOMPARE(p.exitCode(), 0);
     }
 
 private Q_SLOTS:
     void initTestCase() {
-        if (QStandardPaths::findExecutable("xdotool").isEmpty())
+        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             QFAIL("xdotool is not installed (scripts/setup installs it)");
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     }
@@ -40,24 +40,26 @@ private Q_SLOTS:
         CursorPollIdleSource *source = owned.get();
         host.setIdleSource(std::move(owned));
 
-        xdotool({"mousemove", "600", "500"});
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("600"), QStringLiteral("500")});
         QTRY_VERIFY_WITH_TIMEOUT(source->polls() >= 2, 20000);
         host.addIdleMinute();
         host.addIdleMinute();
 
         // Keys, then two polls: the count stays.
-        xdotool({"key", "a", "space", "Return"});
+        xdotool(
+            {QStringLiteral("key"), QStringLiteral("a"), QStringLiteral("space"), QStringLiteral("Return")});
         const int polls = source->polls();
         QTRY_VERIFY_WITH_TIMEOUT(source->polls() >= polls + 2, 20000);
         QCOMPARE(host.idleMinutes(), 2);
 
         // A move far from our window.
-        xdotool({"mousemove", "900", "700"});
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("900"), QStringLiteral("700")});
         QTRY_COMPARE_WITH_TIMEOUT(host.idleMinutes(), 0, 20000);
 
         QList<MethodReply> replies;
         QObject context;
-        appEnd->invokeMethod("getStandbyCheck", {}, &context, [&](const MethodReply &r) { replies << r; });
+        appEnd->invokeMethod(QStringLiteral("getStandbyCheck"), {}, &context,
+                             [&](const MethodReply &r) { replies << r; });
         QTRY_COMPARE(replies.size(), 1);
         QCOMPARE(replies[0].value.toString(), QStringLiteral("0"));
     }

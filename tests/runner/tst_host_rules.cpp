@@ -23,13 +23,13 @@ private:
     // A copy of the probe under a test-only name; started, and ready once its rule has run.
     QProcess *startCopy(const QString &folder, const QString &name, const QString &display) {
         QDir(dir.path()).mkpath(folder);
-        const QString path = dir.filePath(folder + "/" + name);
+        const QString path = dir.filePath(folder + QStringLiteral("/") + name);
         if (!QFile::exists(path))
-            QFile::copy(marvik::test::binaryDir() + "/tst_instance_probe", path);
+            QFile::copy(marvik::test::binaryDir() + QStringLiteral("/tst_instance_probe"), path);
         auto *p = new QProcess(this);
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display);
-        env.remove("WAYLAND_DISPLAY");
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         p->setProcessEnvironment(env);
         p->start(path);
         started << p;
@@ -53,14 +53,18 @@ private Q_SLOTS:
     }
 
     void newestCopyEndsTheOlderOnes() {
-        QProcess *older = startCopy("a", "mvk-instance-test", ":4101");
-        QProcess *otherName = startCopy("c", "mvk-instance-other", ":4101");
-        QProcess *otherDisplay = startCopy("d", "mvk-instance-test", ":4102");
+        QProcess *older =
+            startCopy(QStringLiteral("a"), QStringLiteral("mvk-instance-test"), QStringLiteral(":4101"));
+        QProcess *otherName =
+            startCopy(QStringLiteral("c"), QStringLiteral("mvk-instance-other"), QStringLiteral(":4101"));
+        QProcess *otherDisplay =
+            startCopy(QStringLiteral("d"), QStringLiteral("mvk-instance-test"), QStringLiteral(":4102"));
         QVERIFY(older->state() == QProcess::Running);
         QVERIFY(otherDisplay->state() == QProcess::Running);
 
         // The same file name in other letters, from another folder, on the first display.
-        QProcess *newer = startCopy("b", "MVK-Instance-TEST", ":4101");
+        QProcess *newer =
+            startCopy(QStringLiteral("b"), QStringLiteral("MVK-Instance-TEST"), QStringLiteral(":4101"));
         // The end may already have been seen while the newer copy got ready.
         QTRY_COMPARE_WITH_TIMEOUT(older->state(), QProcess::NotRunning, 20000);
         QCOMPARE(older->exitStatus(), QProcess::CrashExit);
@@ -76,13 +80,15 @@ private Q_SLOTS:
         const QString face = QStringLiteral("\U0001F600"); // 4 bytes
         QTest::newRow("short") << "010-1234-5678"
                                << "010-1234-5678";
-        QTest::newRow("ASCII, 259 bytes") << QString(259, 'a') << QString(259, 'a');
-        QTest::newRow("ASCII, longer") << QString(300, 'a') << QString(259, 'a');
+        QTest::newRow("ASCII, 259 bytes") << QString(259, QLatin1Char('a')) << QString(259, QLatin1Char('a'));
+        QTest::newRow("ASCII, longer") << QString(300, QLatin1Char('a')) << QString(259, QLatin1Char('a'));
         QTest::newRow("Hangul, 258 bytes fit") << hangul.repeated(86) << hangul.repeated(86);
         QTest::newRow("Hangul, the 87th would split") << hangul.repeated(100) << hangul.repeated(86);
-        QTest::newRow("Hangul after one letter") << "a" + hangul.repeated(100) << "a" + hangul.repeated(86);
+        QTest::newRow("Hangul after one letter")
+            << QStringLiteral("a") + hangul.repeated(100) << QStringLiteral("a") + hangul.repeated(86);
         QTest::newRow("4-byte, 256 bytes fit") << face.repeated(70) << face.repeated(64);
-        QTest::newRow("4-byte after three letters") << "abc" + face.repeated(70) << "abc" + face.repeated(64);
+        QTest::newRow("4-byte after three letters")
+            << QStringLiteral("abc") + face.repeated(70) << QStringLiteral("abc") + face.repeated(64);
         QTest::newRow("empty") << QString() << QString();
     }
     void setCallingIsCutAtACharacter() {

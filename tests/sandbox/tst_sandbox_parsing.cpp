@@ -21,13 +21,21 @@ void TestSandboxParsing::decodesQueries_data() {
     QTest::addColumn<Items>("expected");
     QTest::newRow("empty") << QByteArray() << Items{};
     QTest::newRow("encoded plus stays a plus")
-        << QByteArray("q=a%2Bb%26c%3Dd%20e%20%EA%B0%80") << Items{{"q", QStringLiteral("a+b&c=d e 가")}};
-    QTest::newRow("bare plus is a blank") << QByteArray("q=a+b") << Items{{"q", "a b"}};
-    QTest::newRow("order and repeats kept")
-        << QByteArray("b=2&a=1&b=3") << Items{{"b", "2"}, {"a", "1"}, {"b", "3"}};
+        << QByteArray("q=a%2Bb%26c%3Dd%20e%20%EA%B0%80")
+        << Items{{QStringLiteral("q"), QStringLiteral("a+b&c=d e 가")}};
+    QTest::newRow("bare plus is a blank")
+        << QByteArray("q=a+b") << Items{{QStringLiteral("q"), QStringLiteral("a b")}};
+    QTest::newRow("order and repeats kept") << QByteArray("b=2&a=1&b=3")
+                                            << Items{{QStringLiteral("b"), QStringLiteral("2")},
+                                                     {QStringLiteral("a"), QStringLiteral("1")},
+                                                     {QStringLiteral("b"), QStringLiteral("3")}};
     QTest::newRow("key without value, empty value, empty pair")
-        << QByteArray("flag&x=&&y=1") << Items{{"flag", ""}, {"x", ""}, {"y", "1"}};
-    QTest::newRow("only the first equals splits") << QByteArray("k=a=b") << Items{{"k", "a=b"}};
+        << QByteArray("flag&x=&&y=1")
+        << Items{{QStringLiteral("flag"), QStringLiteral("")},
+                 {QStringLiteral("x"), QStringLiteral("")},
+                 {QStringLiteral("y"), QStringLiteral("1")}};
+    QTest::newRow("only the first equals splits")
+        << QByteArray("k=a=b") << Items{{QStringLiteral("k"), QStringLiteral("a=b")}};
 }
 
 void TestSandboxParsing::decodesQueries() {

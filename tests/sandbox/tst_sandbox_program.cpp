@@ -20,31 +20,33 @@ private Q_SLOTS:
 void TestSandboxProgram::servesSeededDataWithItsOwnCa() {
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    const QString caPath = dir.filePath("ca.pem");
+    const QString caPath = dir.filePath(QStringLiteral("ca.pem"));
     QProcess program;
-    program.start(marvik::test::binaryDir() + "/sandbox",
-                  {"--port", "0", "--ca-out", caPath, "--sip-wss-url", "wss://127.0.0.1:19443", "--user-id",
-                   "01099990000"});
+    program.start(marvik::test::binaryDir() + QStringLiteral("/sandbox"),
+                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--ca-out"), caPath,
+                   QStringLiteral("--sip-wss-url"), QStringLiteral("wss://127.0.0.1:19443"),
+                   QStringLiteral("--user-id"), QStringLiteral("01099990000")});
     QVERIFY(program.waitForStarted());
     QString out;
     QRegularExpressionMatch listening;
     QTRY_VERIFY_WITH_TIMEOUT(
         (out += QString::fromUtf8(program.readAllStandardOutput()),
-         (listening = QRegularExpression("listening on (https://127\\.0\\.0\\.1:\\d+)").match(out))
+         (listening =
+              QRegularExpression(QStringLiteral("listening on (https://127\\.0\\.0\\.1:\\d+)")).match(out))
                  .hasMatch() &&
-             out.contains("password")),
+             out.contains(QStringLiteral("password"))),
         30000);
-    QVERIFY(out.contains("CA certificate: " + caPath));
-    QVERIFY(out.contains("01099990000"));
+    QVERIFY(out.contains(QStringLiteral("CA certificate: ") + caPath));
+    QVERIFY(out.contains(QStringLiteral("01099990000")));
 
     QFile caFile(caPath);
     QVERIFY(caFile.open(QIODevice::ReadOnly));
     HttpsClient client{QSslCertificate(caFile.readAll())};
     const QString base = listening.captured(1);
-    const Exchange signIn =
-        client.send(client.request(QUrl(base + "/authorize/pc-user?loginId=01099990000&loginPw=sandbox1234"
-                                               "&pushToken=&osType=PC")),
-                    "POST");
+    const Exchange signIn = client.send(
+        client.request(QUrl(base + QStringLiteral("/authorize/pc-user?loginId=01099990000&loginPw=sandbox1234"
+                                                  "&pushToken=&osType=PC"))),
+        "POST");
     QCOMPARE(signIn.status, 200);
     QVERIFY(signIn.body.contains("\"resultCode\":\"000\""));
     QVERIFY(signIn.body.contains("wss://127.0.0.1:19443"));
@@ -59,7 +61,9 @@ void TestSandboxProgram::servesSeededDataWithItsOwnCa() {
 
 void TestSandboxProgram::refusesHalfACertificate() {
     QProcess program;
-    program.start(marvik::test::binaryDir() + "/sandbox", {"--port", "0", "--cert", "/nonexistent.pem"});
+    program.start(marvik::test::binaryDir() + QStringLiteral("/sandbox"),
+                  {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--cert"),
+                   QStringLiteral("/nonexistent.pem")});
     QVERIFY(program.waitForFinished(10000));
     QCOMPARE(program.exitCode(), 2);
     QVERIFY(program.readAllStandardError().contains("--cert and --key"));

@@ -89,8 +89,8 @@ TestSandboxSeeded::Answer TestSandboxSeeded::multipart(const QString &path,
         QHttpPart part;
         if (name == "uploadFile") {
             part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                           R"(form-data; name="uploadFile"; filename="note.png")");
-            part.setHeader(QNetworkRequest::ContentTypeHeader, "image");
+                           QStringLiteral(R"(form-data; name="uploadFile"; filename="note.png")"));
+            part.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image"));
         } else {
             part.setHeader(QNetworkRequest::ContentDispositionHeader, "form-data; name=\"" + name + "\"");
         }
@@ -104,10 +104,11 @@ TestSandboxSeeded::Answer TestSandboxSeeded::multipart(const QString &path,
 }
 
 QString TestSandboxSeeded::signIn() {
-    const Answer a = call("POST",
-                          "/authorize/pc-user?loginId=" + m_options.userId +
-                              "&loginPw=" + m_options.password + "&pushToken=&osType=PC",
-                          {}, QByteArray());
+    const Answer a =
+        call("POST",
+             QStringLiteral("/authorize/pc-user?loginId=") + m_options.userId + QStringLiteral("&loginPw=") +
+                 m_options.password + QStringLiteral("&pushToken=&osType=PC"),
+             {}, QByteArray());
     if (a.body.value("resultCode", "") != "000")
         return {};
     m_token = QString::fromStdString(a.body["resultData"]["token"].get<std::string>());
@@ -120,7 +121,7 @@ void TestSandboxSeeded::signInChecksTheCredentials_data() {
     QTest::addColumn<bool>("accepted");
     const SeedOptions seed;
     QTest::newRow("seeded") << seed.userId << seed.password << true;
-    QTest::newRow("wrong password") << seed.userId << seed.password + "x" << false;
+    QTest::newRow("wrong password") << seed.userId << seed.password + QStringLiteral("x") << false;
     QTest::newRow("wrong id") << "01099999999" << seed.password << false;
     QTest::newRow("empty") << QString() << QString() << false;
     QTest::newRow("password as a prefix") << seed.userId << seed.password.left(4) << false;
@@ -132,8 +133,9 @@ void TestSandboxSeeded::signInChecksTheCredentials() {
     QFETCH(bool, accepted);
     const Answer a =
         call("POST",
-             "/authorize/pc-user?loginId=" + QString::fromUtf8(QUrl::toPercentEncoding(id)) +
-                 "&loginPw=" + QString::fromUtf8(QUrl::toPercentEncoding(password)) + "&pushToken=&osType=PC",
+             QStringLiteral("/authorize/pc-user?loginId=") + QString::fromUtf8(QUrl::toPercentEncoding(id)) +
+                 QStringLiteral("&loginPw=") + QString::fromUtf8(QUrl::toPercentEncoding(password)) +
+                 QStringLiteral("&pushToken=&osType=PC"),
              {}, QByteArray());
     QCOMPARE(a.status, 200);
     QCOMPARE(a.body["resultCode"] == "000", accepted);
@@ -145,7 +147,7 @@ void TestSandboxSeeded::signInChecksTheCredentials() {
 void TestSandboxSeeded::signInHandsOutTheAccount() {
     QVERIFY(!signIn().isEmpty());
     QCOMPARE(m_server->seededService()->lastToken(), m_token);
-    const Answer a = call("GET", "/user/info");
+    const Answer a = call("GET", QStringLiteral("/user/info"));
     QCOMPARE(t(a.body["resultCode"]), QStringLiteral("000"));
     const Json &user = a.body["resultData"]["user"];
     QCOMPARE(QString::fromStdString(user["userId"].get<std::string>()), m_options.userId);
@@ -178,10 +180,10 @@ void TestSandboxSeeded::onlyTheIssuedTokenOpensTheService() {
     QFETCH(QByteArray, auth);
     QFETCH(QString, code);
     QVERIFY(!signIn().isEmpty());
-    const Answer a = call("GET", "/contact/list/101?page=1&size=100&keyword=", {}, auth);
+    const Answer a = call("GET", QStringLiteral("/contact/list/101?page=1&size=100&keyword="), {}, auth);
     QCOMPARE(a.status, 200);
     QCOMPARE(QString::fromStdString(a.body["resultCode"].get<std::string>()), code);
-    if (code == "000") {
+    if (code == QStringLiteral("000")) {
         const Json &page = a.body["resultData"];
         QCOMPARE(page["totalElements"].get<qint64>(), qint64(6));
         QCOMPARE(page["totalPages"].get<qint64>(), qint64(1));
@@ -299,7 +301,7 @@ void TestSandboxSeeded::everyOperationAnswers() {
     for (auto it = a.body.begin(); it != a.body.end(); ++it)
         got.push_back(it.key());
     QCOMPARE(got, keys);
-    if (dataKey == "[]")
+    if (dataKey == QStringLiteral("[]"))
         QVERIFY(a.body["resultData"].is_array() && !a.body["resultData"].empty());
     else if (!dataKey.isEmpty())
         QVERIFY2(a.body["resultData"].contains(dataKey.toStdString()), a.body.dump().c_str());
@@ -343,29 +345,30 @@ void TestSandboxSeeded::refusesWhatTheServiceRefuses() {
 
 void TestSandboxSeeded::unknownLineAndPath() {
     QVERIFY(!signIn().isEmpty());
-    const Answer otherLine = call("GET", "/contact/list/999?page=1&size=100&keyword=");
+    const Answer otherLine = call("GET", QStringLiteral("/contact/list/999?page=1&size=100&keyword="));
     QCOMPARE(otherLine.status, 200);
     QCOMPARE(t(otherLine.body["resultCode"]), QStringLiteral("404"));
-    const Answer nowhere = call("GET", "/contact/nothing/101");
+    const Answer nowhere = call("GET", QStringLiteral("/contact/nothing/101"));
     QCOMPARE(nowhere.status, 404);
-    const Answer wrongMethod = call("DELETE", "/user/info");
+    const Answer wrongMethod = call("DELETE", QStringLiteral("/user/info"));
     QCOMPARE(wrongMethod.status, 404);
 }
 
 void TestSandboxSeeded::sentMessageJoinsItsConversation() {
     QVERIFY(!signIn().isEmpty());
-    const Answer sent = multipart("/message/send", {{"callback", "05071234567"},
-                                                    {"msg", "사진 확인했습니다."},
-                                                    {"recvInfoLst", "01023450002"},
-                                                    {"fileIdLst", ""},
-                                                    {"uploadFile", "\x89PNG"},
-                                                    {"messageRoomType", "PERSONAL"}});
+    const Answer sent = multipart(QStringLiteral("/message/send"), {{"callback", "05071234567"},
+                                                                    {"msg", "사진 확인했습니다."},
+                                                                    {"recvInfoLst", "01023450002"},
+                                                                    {"fileIdLst", ""},
+                                                                    {"uploadFile", "\x89PNG"},
+                                                                    {"messageRoomType", "PERSONAL"}});
     QCOMPARE(t(sent.body["resultCode"]), QStringLiteral("000"));
     const Json &entry = sent.body["resultData"][0]["data"][0];
     QCOMPARE(t(entry["roomId"]), QStringLiteral("R-101-01023450002"));
     const Answer room =
-        call("GET", "/message/detail/101?phoneNumber=01023450002&page=1&size=100&roomId=R-101-01023450002"
-                    "&messageRoomType=PERSONAL&groupId=");
+        call("GET", QStringLiteral(
+                        "/message/detail/101?phoneNumber=01023450002&page=1&size=100&roomId=R-101-01023450002"
+                        "&messageRoomType=PERSONAL&groupId="));
     const Json &newest = room.body["resultData"]["content"][0];
     QCOMPARE(t(newest["messageContent"]), QStringLiteral("사진 확인했습니다."));
     QCOMPARE(t(newest["sendType"]), QStringLiteral("SEND"));
@@ -375,45 +378,51 @@ void TestSandboxSeeded::sentMessageJoinsItsConversation() {
              QStringLiteral("filePath"));
     const QString attachment =
         QString::fromStdString(newest["messageImageList"][0]["filePath"].get<std::string>());
-    QVERIFY(attachment.startsWith(m_server->baseUrl().toString() + "/files/"));
+    QVERIFY(attachment.startsWith(m_server->baseUrl().toString() + QStringLiteral("/files/")));
     const Exchange file = m_client->send(m_client->request(QUrl(attachment)), "GET");
     QCOMPARE(file.body, QByteArray("\x89PNG"));
 }
 
 void TestSandboxSeeded::addressBookGroupSendStaysContact() {
     QVERIFY(!signIn().isEmpty());
-    const Answer sent = multipart("/message/send", {{"callback", "05071234567"},
+    const Answer sent =
+        multipart(QStringLiteral("/message/send"), {{"callback", "05071234567"},
                                                     {"msg", "학부모 총회 안내"},
                                                     {"recvInfoLst", "01023450002,01023450012"},
                                                     {"fileIdLst", ""},
                                                     {"messageRoomType", "CONTACT"}});
     QCOMPARE(t(sent.body["resultCode"]), QStringLiteral("000"));
     const QString room = t(sent.body["resultData"][0]["data"][0]["roomId"]);
-    const Answer detail = call("GET", "/message/detail/101?phoneNumber=&page=1&size=100&roomId=" + room +
-                                          "&messageRoomType=CONTACT&groupId=");
+    const Answer detail =
+        call("GET", QStringLiteral("/message/detail/101?phoneNumber=&page=1&size=100&roomId=") + room +
+                        QStringLiteral("&messageRoomType=CONTACT&groupId="));
     const Json &newest = detail.body["resultData"]["content"][0];
     QCOMPARE(t(newest["messageRoomType"]), QStringLiteral("CONTACT"));
     // Who received a sent group message, as for a reserved one.
-    const Answer receivers =
-        call("GET", "/message/receivers/101?groupId=" + t(newest["groupId"]) + "&sendDate=");
+    const Answer receivers = call("GET", QStringLiteral("/message/receivers/101?groupId=") +
+                                             t(newest["groupId"]) + QStringLiteral("&sendDate="));
     QCOMPARE(receivers.body["resultData"].size(), size_t(2));
     QCOMPARE(t(receivers.body["resultData"][1]["contactMobile"]), QStringLiteral("01023450012"));
 }
 
 void TestSandboxSeeded::reservationCancelRemovesIt() {
     QVERIFY(!signIn().isEmpty());
-    QCOMPARE(call("GET", "/message/reservation-list/101").body["resultData"].size(), size_t(2));
-    QCOMPARE(t(multipart("/message/reservation-cancel", {{"messageSeq", "701"}}).body["resultCode"]),
+    QCOMPARE(call("GET", QStringLiteral("/message/reservation-list/101")).body["resultData"].size(),
+             size_t(2));
+    QCOMPARE(t(multipart(QStringLiteral("/message/reservation-cancel"), {{"messageSeq", "701"}})
+                   .body["resultCode"]),
              QStringLiteral("000"));
-    const Json left = call("GET", "/message/reservation-list/101").body["resultData"];
+    const Json left = call("GET", QStringLiteral("/message/reservation-list/101")).body["resultData"];
     QCOMPARE(left.size(), size_t(1));
     QCOMPARE(left[0]["messageSeq"].get<qint64>(), qint64(702));
-    QVERIFY(multipart("/message/reservation-cancel", {{"messageSeq", "701"}}).body["resultCode"] != "000");
+    QVERIFY(multipart(QStringLiteral("/message/reservation-cancel"), {{"messageSeq", "701"}})
+                .body["resultCode"] != "000");
 }
 
 void TestSandboxSeeded::deleteRejectionCarriesKoreanMessage() {
     QVERIFY(!signIn().isEmpty());
-    QNetworkRequest req = m_client->request(QUrl(m_server->baseUrl().toString() + "/contact/group/101"));
+    QNetworkRequest req =
+        m_client->request(QUrl(m_server->baseUrl().toString() + QStringLiteral("/contact/group/101")));
     req.setRawHeader("Authorization", "Bearer " + m_token.toUtf8());
     const Exchange ex = m_client->send(req, "DELETE", R"({"flag":"","groupSeq":[203]})");
     QCOMPARE(ex.header("Content-Type"), QByteArray("application/json; charset=utf-8"));

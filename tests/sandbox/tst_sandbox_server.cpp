@@ -67,12 +67,13 @@ void TestSandboxServer::scriptedReplies_data() {
     QTest::addColumn<QByteArray>("contentType"); // empty: none expected
     QTest::addColumn<QByteArray>("body");
 
-    QTest::newRow("envelope") << Reply::envelope("000", QStringLiteral("성공"), R"({"n":1})") << 200
-                              << QByteArray("application/json; charset=utf-8")
+    QTest::newRow("envelope") << Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"), R"({"n":1})")
+                              << 200 << QByteArray("application/json; charset=utf-8")
                               << QByteArray(
                                      R"({"resultCode":"000","resultMessage":"성공","resultData":{"n":1}})");
     QTest::newRow("500 with an envelope")
-        << Reply::envelope("123", "x", "null", 500) << 500 << QByteArray("application/json; charset=utf-8")
+        << Reply::envelope(QStringLiteral("123"), QStringLiteral("x"), "null", 500) << 500
+        << QByteArray("application/json; charset=utf-8")
         << QByteArray(R"({"resultCode":"123","resultMessage":"x","resultData":null})");
     Reply euc = Reply::text("\xc7\xd1", "application/json; charset=euc-kr", 200);
     QTest::newRow("other charset") << euc << 200 << QByteArray("application/json; charset=euc-kr")
@@ -89,8 +90,8 @@ void TestSandboxServer::scriptedReplies() {
     QFETCH(QByteArray, contentType);
     QFETCH(QByteArray, body);
     reply.headers.append(qMakePair(QByteArray("X-Trace"), QByteArray("t1")));
-    m_server->script("GET", "/a/b", reply);
-    const Exchange ex = m_client->send(m_client->request(url("/a/b")), "GET");
+    m_server->script("GET", QStringLiteral("/a/b"), reply);
+    const Exchange ex = m_client->send(m_client->request(url(QStringLiteral("/a/b"))), "GET");
     QVERIFY(ex.finished);
     QCOMPARE(ex.status, status);
     QCOMPARE(ex.body, body);
@@ -100,29 +101,30 @@ void TestSandboxServer::scriptedReplies() {
 }
 
 void TestSandboxServer::queueBeforeStandingReply() {
-    m_server->scriptOnce("POST", "/q", Reply::json("1"));
-    m_server->scriptOnce("POST", "/q", Reply::json("2"));
-    m_server->script("POST", "/q", Reply::json("standing"));
-    m_server->script("", "/q", Reply::json("any method"));
+    m_server->scriptOnce("POST", QStringLiteral("/q"), Reply::json("1"));
+    m_server->scriptOnce("POST", QStringLiteral("/q"), Reply::json("2"));
+    m_server->script("POST", QStringLiteral("/q"), Reply::json("standing"));
+    m_server->script("", QStringLiteral("/q"), Reply::json("any method"));
     QStringList got;
     for (int i = 0; i < 4; ++i)
-        got << QString::fromUtf8(m_client->send(m_client->request(url("/q")), "POST").body);
-    got << QString::fromUtf8(m_client->send(m_client->request(url("/q")), "PUT").body);
-    QCOMPARE(got, QStringList({"1", "2", "standing", "standing", "any method"}));
-    QCOMPARE(m_server->requestsTo("/q").size(), 5);
+        got << QString::fromUtf8(m_client->send(m_client->request(url(QStringLiteral("/q"))), "POST").body);
+    got << QString::fromUtf8(m_client->send(m_client->request(url(QStringLiteral("/q"))), "PUT").body);
+    QCOMPARE(got, QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("standing"),
+                               QStringLiteral("standing"), QStringLiteral("any method")}));
+    QCOMPARE(m_server->requestsTo(QStringLiteral("/q")).size(), 5);
 }
 
 void TestSandboxServer::handlerSeesTheRequest() {
-    m_server->scriptHandler("GET", "/echo", [](const RecordedRequest &r) {
-        return Reply::text(r.queryValue("v").toUtf8() + "|" + r.header("X-In"));
+    m_server->scriptHandler("GET", QStringLiteral("/echo"), [](const RecordedRequest &r) {
+        return Reply::text(r.queryValue(QStringLiteral("v")).toUtf8() + "|" + r.header("X-In"));
     });
-    QNetworkRequest req = m_client->request(url("/echo?v=%EA%B0%80"));
+    QNetworkRequest req = m_client->request(url(QStringLiteral("/echo?v=%EA%B0%80")));
     req.setRawHeader("X-In", "hi");
     QCOMPARE(m_client->send(req, "GET").body, QByteArray("가|hi"));
 }
 
 void TestSandboxServer::unscriptedPathIs404() {
-    const Exchange ex = m_client->send(m_client->request(url("/nowhere")), "GET");
+    const Exchange ex = m_client->send(m_client->request(url(QStringLiteral("/nowhere"))), "GET");
     QCOMPARE(ex.status, 404);
     QVERIFY(ex.body.contains("\"resultCode\":\"404\""));
 }
@@ -130,8 +132,8 @@ void TestSandboxServer::unscriptedPathIs404() {
 void TestSandboxServer::delayedReplyArrivesLater() {
     Reply slow = Reply::json("late");
     slow.delay = 400ms;
-    m_server->script("GET", "/slow", slow);
-    QNetworkReply *reply = m_client->start(m_client->request(url("/slow")), "GET");
+    m_server->script("GET", QStringLiteral("/slow"), slow);
+    QNetworkReply *reply = m_client->start(m_client->request(url(QStringLiteral("/slow"))), "GET");
     QVERIFY(m_server->waitForRequests(1));
     QVERIFY(!reply->isFinished()); // recorded, but the answer is held back
     QSignalSpy done(reply, &QNetworkReply::finished);
@@ -141,8 +143,8 @@ void TestSandboxServer::delayedReplyArrivesLater() {
 }
 
 void TestSandboxServer::noAnswerEndsInClientTimeout() {
-    m_server->script("GET", "/never", Reply::noAnswer());
-    QNetworkRequest req = m_client->request(url("/never"));
+    m_server->script("GET", QStringLiteral("/never"), Reply::noAnswer());
+    QNetworkRequest req = m_client->request(url(QStringLiteral("/never")));
     req.setTransferTimeout(300);
     const Exchange ex = m_client->send(req, "GET");
     QVERIFY(ex.finished);
@@ -164,8 +166,8 @@ void TestSandboxServer::shortBodyIsAnError_data() {
 
 void TestSandboxServer::shortBodyIsAnError() {
     QFETCH(Reply, reply);
-    m_server->script("GET", "/short", reply);
-    const Exchange ex = m_client->send(m_client->request(url("/short")), "GET");
+    m_server->script("GET", QStringLiteral("/short"), reply);
+    const Exchange ex = m_client->send(m_client->request(url(QStringLiteral("/short"))), "GET");
     QVERIFY(ex.finished);
     QVERIFY2(ex.error != QNetworkReply::NoError, "a short body must not pass as a whole reply");
     QVERIFY(reply.body.startsWith(ex.body));
@@ -175,21 +177,22 @@ void TestSandboxServer::shortBodyIsAnError() {
 void TestSandboxServer::clientGoneBeforeDelayedReply() {
     Reply slow = Reply::json("late");
     slow.delay = 200ms;
-    m_server->script("GET", "/slow", slow);
-    QNetworkReply *reply = m_client->start(m_client->request(url("/slow")), "GET");
+    m_server->script("GET", QStringLiteral("/slow"), slow);
+    QNetworkReply *reply = m_client->start(m_client->request(url(QStringLiteral("/slow"))), "GET");
     QVERIFY(m_server->waitForRequests(1));
     reply->abort();
     reply->deleteLater();
     QTest::qWait(400); // past the delay: the held reply finds its connection gone
-    m_server->script("GET", "/after", Reply::json("still here"));
-    QCOMPARE(m_client->send(m_client->request(url("/after")), "GET").body, QByteArray("still here"));
+    m_server->script("GET", QStringLiteral("/after"), Reply::json("still here"));
+    QCOMPARE(m_client->send(m_client->request(url(QStringLiteral("/after"))), "GET").body,
+             QByteArray("still here"));
 }
 
 void TestSandboxServer::bodyWithoutLengthEndsAtClose() {
     Reply r = Reply::text("streamed to the end", "application/octet-stream");
     r.sendContentLength = false;
-    m_server->script("GET", "/stream", r);
-    const Exchange ex = m_client->send(m_client->request(url("/stream")), "GET");
+    m_server->script("GET", QStringLiteral("/stream"), r);
+    const Exchange ex = m_client->send(m_client->request(url(QStringLiteral("/stream"))), "GET");
     QCOMPARE(ex.error, QNetworkReply::NoError);
     QVERIFY(!ex.hasHeader("Content-Length"));
     QCOMPARE(ex.body, QByteArray("streamed to the end"));
@@ -199,8 +202,8 @@ void TestSandboxServer::bodyInPieces() {
     Reply r = Reply::text(QByteArray(50000, 'x'), "application/octet-stream");
     r.pieces = 5;
     r.pieceInterval = 100ms;
-    m_server->script("GET", "/pieces", r);
-    const Exchange ex = m_client->send(m_client->request(url("/pieces")), "GET");
+    m_server->script("GET", QStringLiteral("/pieces"), r);
+    const Exchange ex = m_client->send(m_client->request(url(QStringLiteral("/pieces"))), "GET");
     QCOMPARE(ex.error, QNetworkReply::NoError);
     QCOMPARE(ex.header("Content-Length"), QByteArray("50000"));
     QCOMPARE(ex.body, QByteArray(50000, 'x'));
@@ -210,16 +213,17 @@ void TestSandboxServer::bodyInPieces() {
 void TestSandboxServer::redirectToAnotherHost() {
     SandboxServer target;
     QVERIFY(target.start(m_ca->serverCertPath(), m_ca->serverKeyPath()));
-    target.script("GET", "/landing", Reply::json("landed"));
-    const QUrl elsewhere = QUrl(target.baseUrl(QStringLiteral("localhost")).toString() + "/landing");
-    m_server->script("GET", "/moved", Reply::redirect(elsewhere, 307));
+    target.script("GET", QStringLiteral("/landing"), Reply::json("landed"));
+    const QUrl elsewhere =
+        QUrl(target.baseUrl(QStringLiteral("localhost")).toString() + QStringLiteral("/landing"));
+    m_server->script("GET", QStringLiteral("/moved"), Reply::redirect(elsewhere, 307));
 
-    const Exchange manual = m_client->send(m_client->request(url("/moved")), "GET");
+    const Exchange manual = m_client->send(m_client->request(url(QStringLiteral("/moved"))), "GET");
     QCOMPARE(manual.status, 307);
     QCOMPARE(manual.header("Location"), elsewhere.toEncoded());
     QCOMPARE(target.requests().size(), 0);
 
-    QNetworkRequest follow = m_client->request(url("/moved"));
+    QNetworkRequest follow = m_client->request(url(QStringLiteral("/moved")));
     follow.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     const Exchange followed = m_client->send(follow, "GET");
     QCOMPARE(followed.body, QByteArray("landed"));
@@ -243,12 +247,13 @@ void TestSandboxServer::recordsDecodedQueryHeadersAndBody() {
     QCOMPARE(r.method, QByteArray("DELETE"));
     QCOMPARE(r.path, QStringLiteral("/p/가"));
     QCOMPARE(r.rawPath, QByteArray("/p/%EA%B0%80"));
-    QCOMPARE(r.queryKeys(), QStringList({"k", "raw", "empty", "k"}));
-    QCOMPARE(r.queryValue("k"), tricky);
-    QCOMPARE(r.queryValue("raw"), QStringLiteral("x y"));
-    QVERIFY(r.hasQuery("empty"));
-    QCOMPARE(r.queryValue("empty"), QString());
-    QVERIFY(!r.hasQuery("missing"));
+    QCOMPARE(r.queryKeys(), QStringList({QStringLiteral("k"), QStringLiteral("raw"), QStringLiteral("empty"),
+                                         QStringLiteral("k")}));
+    QCOMPARE(r.queryValue(QStringLiteral("k")), tricky);
+    QCOMPARE(r.queryValue(QStringLiteral("raw")), QStringLiteral("x y"));
+    QVERIFY(r.hasQuery(QStringLiteral("empty")));
+    QCOMPARE(r.queryValue(QStringLiteral("empty")), QString());
+    QVERIFY(!r.hasQuery(QStringLiteral("missing")));
     QCOMPARE(r.header("authorization"), QByteArray("Bearer t0k"));
     QCOMPARE(r.headerCount("Authorization"), 1);
     QCOMPARE(r.header("Content-Type"), QByteArray("application/json; charset=utf-8"));
@@ -262,20 +267,21 @@ void TestSandboxServer::recordsMultipartParts() {
     auto *form = new QHttpMultiPart(QHttpMultiPart::FormDataType);
     form->setBoundary("Bnd0123456789abc");
     QHttpPart text;
-    text.setHeader(QNetworkRequest::ContentDispositionHeader, R"(form-data; name="msg")");
+    text.setHeader(QNetworkRequest::ContentDispositionHeader, QStringLiteral(R"(form-data; name="msg")"));
     text.setBody(QStringLiteral("안녕하세요\n둘째 줄").toUtf8());
     form->append(text);
     QHttpPart file;
     file.setHeader(QNetworkRequest::ContentDispositionHeader,
                    QStringLiteral(R"(form-data; name="uploadFile"; filename="사진.png")").toUtf8());
-    file.setHeader(QNetworkRequest::ContentTypeHeader, "image");
+    file.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("image"));
     file.setBody(QByteArray("\x89PNG\r\n\x1a\n\0\x01", 10));
     form->append(file);
     QHttpPart empty;
-    empty.setHeader(QNetworkRequest::ContentDispositionHeader, R"(form-data; name="fileIdLst")");
+    empty.setHeader(QNetworkRequest::ContentDispositionHeader,
+                    QStringLiteral(R"(form-data; name="fileIdLst")"));
     form->append(empty);
 
-    m_client->send(m_client->request(url("/message/send")), form);
+    m_client->send(m_client->request(url(QStringLiteral("/message/send"))), form);
     const RecordedRequest r = m_server->lastRequest();
     QVERIFY(r.isMultipart);
     QVERIFY2(r.multipartError.isEmpty(), qPrintable(r.multipartError));
@@ -295,7 +301,7 @@ void TestSandboxServer::recordsMultipartParts() {
 
 void TestSandboxServer::untrustedClientIsRefused() {
     HttpsClient stranger{QSslCertificate()};
-    const Exchange ex = stranger.send(stranger.request(url("/x")), "GET");
+    const Exchange ex = stranger.send(stranger.request(url(QStringLiteral("/x"))), "GET");
     QCOMPARE(ex.error, QNetworkReply::SslHandshakeFailedError);
     QCOMPARE(m_server->requests().size(), 0);
 }

@@ -88,7 +88,8 @@ private Q_SLOTS:
 
         // Restarted by the switch, then by the tab's reload for the new display number (which may
         // come before the first restart's delayed start).
-        QCOMPARE(s->f.agent->log.mid(0, 2), (QStringList{"unregister", "stop"}));
+        QCOMPARE(s->f.agent->log.mid(0, 2),
+                 (QStringList{QStringLiteral("unregister"), QStringLiteral("stop")}));
         QCOMPARE(s->f.agent->log.count(QStringLiteral("unregister")), 2);
         QTRY_COMPARE(s->f.agent->log.last(), QStringLiteral("start"));
         QCOMPARE(s->f.agent->settings->displayName, QStringLiteral("0212340105!11112340105"));
@@ -140,8 +141,9 @@ private Q_SLOTS:
         if (messages)
             QVERIFY(!rooms().isEmpty() && rooms().filter(QStringLiteral("R-101-")) == rooms());
         QVERIFY(s->open());
-        server.scriptOnce("GET", QStringLiteral("/message/unReadCount/102"),
-                          Reply::envelope("000", "성공", R"({"unReadTotalCount":0})"));
+        server.scriptOnce(
+            "GET", QStringLiteral("/message/unReadCount/102"),
+            Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"), R"({"unReadTotalCount":0})"));
         server.clearRequests();
         s->f.api.handover.dots.clear();
 
@@ -159,7 +161,7 @@ private Q_SLOTS:
     void previousLinesReplyIsDropped() {
         s = std::make_unique<SendNumberFixture>(*ca);
         QVERIFY(s->signInOn(105, QStringLiteral("11112340105")));
-        Reply late = Reply::envelope("000", "성공",
+        Reply late = Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"),
                                      R"({"baseSendNumber":"0299999999","isSendNumberNoticeMessageSend":true,)"
                                      R"("sendNumberList":[{"sendNumber":"0299999999","type":"LINE"}],)"
                                      R"("messageNumberList":[{"sendNumber":"0299999999","type":"LINE"}]})");

@@ -90,29 +90,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed"); // null: untouched
         QTest::addColumn<Save>("save");
         QTest::addColumn<QStringList>("sent"); // baseSendNumber, baseMessageNumber, auto-send, text
-        const QStringList all{"senderSection",     "messageHeading", "callHeading",
-                              "messageNumberList", "autoSend",       "bottomButton"};
-        const QStringList bothLists{"senderSection", "messageHeading", "callHeading", "messageNumberList",
-                                    "bottomButton"};
+        const QStringList all{QStringLiteral("senderSection"), QStringLiteral("messageHeading"),
+                              QStringLiteral("callHeading"),   QStringLiteral("messageNumberList"),
+                              QStringLiteral("autoSend"),      QStringLiteral("bottomButton")};
+        const QStringList bothLists{QStringLiteral("senderSection"), QStringLiteral("messageHeading"),
+                                    QStringLiteral("callHeading"), QStringLiteral("messageNumberList"),
+                                    QStringLiteral("bottomButton")};
         QTest::newRow("050: both lists, auto-send and the typed text")
             << line102.seq << line102.number << all << -1 << -1 << "새 안내문자입니다." << Save::Button
-            << QStringList{"05071234568", "05071234568", "true", "새 안내문자입니다."};
+            << QStringList{QStringLiteral("05071234568"), QStringLiteral("05071234568"),
+                           QStringLiteral("true"), QStringLiteral("새 안내문자입니다.")};
         QTest::newRow("050 school line: an ARS call number")
             << line101.seq << line101.number << all << -1 << 1 << QString() << Save::Button
-            << QStringList{"025550100", "05071234567", "false", "선생님 번호로 연락 주셔서 감사합니다."};
+            << QStringList{QStringLiteral("025550100"), QStringLiteral("05071234567"),
+                           QStringLiteral("false"), QStringLiteral("선생님 번호로 연락 주셔서 감사합니다.")};
         // The single text number is sent though the server names another; only the prompt saves.
         QTest::newRow("070 without ARS: the line choice only")
             << line103.seq << line103.number << QStringList{} << -1 << -1 << QString() << Save::Prompt
-            << QStringList{"07051230103", "07051230103", "false", "070 회선입니다."};
+            << QStringList{QStringLiteral("07051230103"), QStringLiteral("07051230103"),
+                           QStringLiteral("false"), QStringLiteral("070 회선입니다.")};
         QTest::newRow("ARS school line: the call list alone, sent twice")
-            << line104.seq << line104.number << QStringList{"senderSection", "bottomButton"} << -1 << 0
-            << QString() << Save::Button << QStringList{"07051230104", "07051230104", "false", ""};
+            << line104.seq << line104.number
+            << QStringList{QStringLiteral("senderSection"), QStringLiteral("bottomButton")} << -1 << 0
+            << QString() << Save::Button
+            << QStringList{QStringLiteral("07051230104"), QStringLiteral("07051230104"),
+                           QStringLiteral("false"), QStringLiteral("")};
         QTest::newRow("111 line: both lists, no auto-send")
             << line105.seq << line105.number << bothLists << 2 << -1 << QString() << Save::Button
-            << QStringList{"0212340105", "0212340305", "true", "문의는 문자로 남겨주세요."};
+            << QStringList{QStringLiteral("0212340105"), QStringLiteral("0212340305"), QStringLiteral("true"),
+                           QStringLiteral("문의는 문자로 남겨주세요.")};
         QTest::newRow("other prefix: both lists, auto-send kept off")
             << line106.seq << line106.number << bothLists << 0 << -1 << QString() << Save::Button
-            << QStringList{"0317770206", "0317770106", "false", "학부모 상담 번호입니다."};
+            << QStringList{QStringLiteral("0317770206"), QStringLiteral("0317770106"),
+                           QStringLiteral("false"), QStringLiteral("학부모 상담 번호입니다.")};
     }
     void lineKinds() {
         QFETCH(qint64, seq);
@@ -163,8 +173,9 @@ private Q_SLOTS:
         namespace r = setting_replies;
         const r::Json lines = {
             {{"userLineSeq", 102}, {"lineNumber", "05071234568"}, {"baseSendNumber", "05071234568"}}};
-        s->server().script("GET", QStringLiteral("/call/setting"),
-                           Reply::envelope("000", "성공", r::text(r::data(lines, false))));
+        s->server().script(
+            "GET", QStringLiteral("/call/setting"),
+            Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"), r::text(r::data(lines, false))));
         QVERIFY(s->signInOn(line102.seq, line102.number));
         QVERIFY(s->open());
         QVERIFY(!s->shows("lineSection"));
@@ -181,16 +192,20 @@ private Q_SLOTS:
         QTest::addColumn<QList<bool>>("arsNotes"); // per call row
         QTest::addColumn<bool>("autoSend");
         QTest::newRow("single lists: one, no mark; school ARS note")
-            << line101.seq << line101.number << QStringList{"one"} << QList<bool>{false}
-            << QStringList{"top", "bottom"} << QList<bool>{true, false} << QList<bool>{false, true} << false;
+            << line101.seq << line101.number << QStringList{QStringLiteral("one")} << QList<bool>{false}
+            << QStringList{QStringLiteral("top"), QStringLiteral("bottom")} << QList<bool>{true, false}
+            << QList<bool>{false, true} << false;
         QTest::newRow("three texts, two calls")
-            << line105.seq << line105.number << QStringList{"top", "middle", "bottom"}
-            << QList<bool>{false, true, false} << QStringList{"top", "bottom"} << QList<bool>{true, false}
-            << QList<bool>{false, false} << true;
+            << line105.seq << line105.number
+            << QStringList{QStringLiteral("top"), QStringLiteral("middle"), QStringLiteral("bottom")}
+            << QList<bool>{false, true, false} << QStringList{QStringLiteral("top"), QStringLiteral("bottom")}
+            << QList<bool>{true, false} << QList<bool>{false, false} << true;
         QTest::newRow("two texts, four calls; the ARS text number turns auto-send off")
-            << line106.seq << line106.number << QStringList{"top", "bottom"} << QList<bool>{false, true}
-            << QStringList{"top", "middle", "middle", "bottom"} << QList<bool>{false, true, false, false}
-            << QList<bool>{false, false, false, false} << false;
+            << line106.seq << line106.number << QStringList{QStringLiteral("top"), QStringLiteral("bottom")}
+            << QList<bool>{false, true}
+            << QStringList{QStringLiteral("top"), QStringLiteral("middle"), QStringLiteral("middle"),
+                           QStringLiteral("bottom")}
+            << QList<bool>{false, true, false, false} << QList<bool>{false, false, false, false} << false;
     }
     void listPositionsAndTheArsRule() {
         QFETCH(qint64, seq);
@@ -257,7 +272,8 @@ private Q_SLOTS:
         QVERIFY(s->server().waitForRequests(int(s->server().requests().size()) + 1));
         QVERIFY(s->f.api.settle());
         QCOMPARE(s->posts(102), 1);
-        QCOMPARE(s->server().requestsTo(SendNumberFixture::modifyPath(102))[0].queryValue("autoSendContent"),
+        QCOMPARE(s->server().requestsTo(SendNumberFixture::modifyPath(102))[0].queryValue(
+                     QStringLiteral("autoSendContent")),
                  QString());
     }
 
@@ -285,12 +301,14 @@ private Q_SLOTS:
         QVERIFY(s->signInOn(seq, number));
         auto &server = s->server();
         if (setup == Setup::FailedLoad)
-            server.scriptOnce("GET", SendNumberFixture::searchPath(seq), Reply::envelope("500", "실패"));
+            server.scriptOnce("GET", SendNumberFixture::searchPath(seq),
+                              Reply::envelope(QStringLiteral("500"), QStringLiteral("실패")));
         if (setup == Setup::SwitchBeforeReply || setup == Setup::SwitchAfterChange) {
             for (const qint64 line : {seq, qint64(102)}) {
                 if (setup == Setup::SwitchAfterChange && line == seq)
                     continue;
-                Reply late = Reply::envelope("000", "성공", R"({"isSendNumberNoticeMessageSend":false})");
+                Reply late = Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"),
+                                             R"({"isSendNumberNoticeMessageSend":false})");
                 late.delay = std::chrono::milliseconds(1500);
                 server.scriptOnce("GET", SendNumberFixture::searchPath(line), late);
             }
@@ -417,7 +435,8 @@ private Q_SLOTS:
         QVERIFY(s->f.api.settle());
         QCOMPARE(s->server().requestsTo(QStringLiteral("/call/setting")).size(), 1);
         // The same display number, yet re-registered: the save asked for it.
-        QTRY_COMPARE(s->f.agent->log, (QStringList{"unregister", "stop", "start"}));
+        QTRY_COMPARE(s->f.agent->log, (QStringList{QStringLiteral("unregister"), QStringLiteral("stop"),
+                                                   QStringLiteral("start")}));
         QTRY_VERIFY(s->page.isNull());
         QCOMPARE(s->f.navigator->depth(), 1);
         QVERIFY(!Get::existing<SettingARSController>());

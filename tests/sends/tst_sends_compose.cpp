@@ -40,7 +40,8 @@ private:
         MessageServices services;
         services.initMessageList = [this] { ++listInits; };
         hooks = std::make_unique<Scoped<MessageServices>>(std::move(services));
-        MessageDetail *screen = f->open({{"roomId", room}, {"opponentNumber", roomNumber}});
+        MessageDetail *screen =
+            f->open({{QStringLiteral("roomId"), room}, {QStringLiteral("opponentNumber"), roomNumber}});
         // The opening's own page 1.
         if (!QTest::qWaitFor(
                 [&] { return f->details().size() == 1 && !screen->controller()->messageList.isLoading(); },
@@ -93,7 +94,7 @@ private Q_SLOTS:
         const QString picture = file(QStringLiteral("p.png"), "PNG");
         c->attachments.attachments.set({picture});
         type(screen, QStringLiteral("한 번만 가야 할 문자"));
-        f->api.server->scriptOnce("POST", "/message/send",
+        f->api.server->scriptOnce("POST", QStringLiteral("/message/send"),
                                   Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"), resultData));
         c->sendMessage();
         QTRY_VERIFY_WITH_TIMEOUT(sends().size() == 1 && !c->sending(), 5000);

@@ -96,7 +96,8 @@ private Q_SLOTS:
             QVERIFY(page->controller()->isDownloading(index));
             QTRY_VERIFY_WITH_TIMEOUT(!page->controller()->isDownloading(index), 5000);
         }
-        QCOMPARE(saved(), (QStringList{"수신_a (1).mp3", "수신_a (2).mp3", "수신_a.mp3"}));
+        QCOMPARE(saved(), (QStringList{QStringLiteral("수신_a (1).mp3"), QStringLiteral("수신_a (2).mp3"),
+                                       QStringLiteral("수신_a.mp3")}));
         QCOMPARE(contentOf(QStringLiteral("수신_a.mp3")), QByteArray("the teacher's own file"));
         QCOMPARE(contentOf(QStringLiteral("수신_a (1).mp3")), body);
         QCOMPARE(contentOf(QStringLiteral("수신_a (2).mp3")), body);
@@ -106,20 +107,22 @@ private Q_SLOTS:
         QTest::addColumn<OptText>("contactName");
         QTest::addColumn<OptText>("callTime");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("right-to-left override")
-            << OptText(QStringLiteral("김민준\u202Egpm.exe")) << OptText("2026-12-15 09:12:30")
-            << QStringLiteral("수신_김민준gpm.exe_20261215091230.mp3");
+        QTest::newRow("right-to-left override") << OptText(QStringLiteral("김민준\u202Egpm.exe"))
+                                                << OptText(QStringLiteral("2026-12-15 09:12:30"))
+                                                << QStringLiteral("수신_김민준gpm.exe_20261215091230.mp3");
         QTest::newRow("isolates, joiners and a byte-order mark")
-            << OptText(QStringLiteral("\u2067a\u200Db\uFEFFc\u2069\u200E")) << OptText("2026")
+            << OptText(QStringLiteral("\u2067a\u200Db\uFEFFc\u2069\u200E")) << OptText(QStringLiteral("2026"))
             << QStringLiteral("수신_abc_2026.mp3");
         QTest::newRow("a format character beyond the basic plane")
             << OptText(QStringLiteral("x") + QString::fromUcs4(U"\U000E0001") + QStringLiteral("y"))
-            << OptText("1") << QStringLiteral("수신_xy_1.mp3");
+            << OptText(QStringLiteral("1")) << QStringLiteral("수신_xy_1.mp3");
         QTest::newRow("a time with more than digits")
-            << OptText("A") << OptText(QStringLiteral("2026-12-15T09:12:30.5+09:00\u202E/../x"))
+            << OptText(QStringLiteral("A"))
+            << OptText(QStringLiteral("2026-12-15T09:12:30.5+09:00\u202E/../x"))
             << QStringLiteral("수신_A_2026121509123050900.mp3");
         QTest::newRow("a time without digits")
-            << OptText("A") << OptText("../..") << QStringLiteral("수신_A_.mp3");
+            << OptText(QStringLiteral("A")) << OptText(QStringLiteral("../.."))
+            << QStringLiteral("수신_A_.mp3");
     }
     void namesKeepNoFormatCharacters() {
         QFETCH(OptText, contactName);
@@ -189,7 +192,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!Get::isRegistered<CommonRecodingController>());
         QTRY_VERIFY_WITH_TIMEOUT(topPopupMessage(f->navigator).startsWith(doneText), 5000);
         QVERIFY(topPopupMessage(f->navigator).endsWith(f->downloads.path()));
-        QCOMPARE(saved(), QStringList{"발신_b.mp3"});
+        QCOMPARE(saved(), QStringList{QStringLiteral("발신_b.mp3")});
         QCOMPARE(contentOf(QStringLiteral("발신_b.mp3")), body);
         QCOMPARE(saving.downloadPercent.value(), 100.0);
         QCOMPARE(f->launcher->calls.size(), 1);

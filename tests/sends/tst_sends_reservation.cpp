@@ -25,7 +25,7 @@ private Q_SLOTS:
         f->r.f.navigator.push(page);
         QTRY_VERIFY(page->isVisible());
         f->r.f.api.server->scriptOnce(
-            "POST", "/message/send",
+            "POST", QStringLiteral("/message/send"),
             Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"), R"({"not": "a list"})"));
         page->inputRow()->input()->setText(QStringLiteral("바뀐 안내"));
         f->tap(page->inputRow()->sendButton());

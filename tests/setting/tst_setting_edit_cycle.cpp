@@ -217,9 +217,11 @@ private Q_SLOTS:
         QFETCH(QString, saveCode);
         auto &server = *f->api.server;
         if (!fetched<bool>("loads"))
-            server.scriptOnce("GET", QStringLiteral("/call/absence-setting"), Reply::envelope("500", "x"));
+            server.scriptOnce("GET", QStringLiteral("/call/absence-setting"),
+                              Reply::envelope(QStringLiteral("500"), QStringLiteral("x")));
         if (saveCode != QLatin1String("000"))
-            server.script("PUT", QStringLiteral("/call/absence-setting"), Reply::envelope(saveCode, "안됨"));
+            server.script("PUT", QStringLiteral("/call/absence-setting"),
+                          Reply::envelope(saveCode, QStringLiteral("안됨")));
         openPage();
         f->api.ui.shown.clear();
         QCOMPARE(page->c->isLoaded(), fetched<bool>("loads"));
@@ -229,7 +231,8 @@ private Q_SLOTS:
             break;
         case Edit::Change: // the master switch's row, then a sound of the live section
             QTest::mouseClick(page->master->tapArea(), Qt::LeftButton);
-            QTest::mouseClick(page->findChild<CheckRow *>("sound2")->tapArea(), Qt::LeftButton);
+            QTest::mouseClick(page->findChild<CheckRow *>(QStringLiteral("sound2"))->tapArea(),
+                              Qt::LeftButton);
             QCOMPARE(page->c->seq(), qint64(2));
             break;
         case Edit::ChangeBack:
@@ -238,7 +241,8 @@ private Q_SLOTS:
             break;
         case Edit::FailingCheck:
             page->c->enabled.set(true);
-            QTest::mouseClick(page->findChild<CheckRow *>("sound0")->tapArea(), Qt::LeftButton);
+            QTest::mouseClick(page->findChild<CheckRow *>(QStringLiteral("sound0"))->tapArea(),
+                              Qt::LeftButton);
             break;
         }
 
@@ -294,7 +298,7 @@ private Q_SLOTS:
         QCOMPARE(requests("PUT", QStringLiteral("/call/absence-setting")), fetched<int>("puts"));
         QCOMPARE(requests("GET", QStringLiteral("/call/setting")), fetched<int>("reloads"));
         if (saveCode == QLatin1String("400"))
-            QCOMPARE(f->api.ui.log(), QStringList{"error:안됨"});
+            QCOMPARE(f->api.ui.log(), QStringList{QStringLiteral("error:안됨")});
     }
 
     // "완료" of a real screen whose load failed is no dead button: it asks for the values again
@@ -323,7 +327,8 @@ private Q_SLOTS:
         const QString screen = fetched<QString>("screen");
         const QString path = fetched<QString>("path");
         auto &server = *f->api.server;
-        const Reply refused = Reply::envelope("500", "잠시 후 다시 시도해주세요.");
+        const Reply refused =
+            Reply::envelope(QStringLiteral("500"), QStringLiteral("잠시 후 다시 시도해주세요."));
         server.scriptOnce("GET", path, refused);
         if (fetched<bool>("failsAgain"))
             server.scriptOnce("GET", path, refused);
@@ -382,7 +387,7 @@ private Q_SLOTS:
         QCOMPARE(page->section->opacity(), SwitchedSection::dimmedOpacity);
         QVERIFY(!page->field->isEnabled());
         const qint64 seq = page->c->seq();
-        QTest::mouseClick(page->findChild<CheckRow *>("sound2")->tapArea(), Qt::LeftButton);
+        QTest::mouseClick(page->findChild<CheckRow *>(QStringLiteral("sound2"))->tapArea(), Qt::LeftButton);
         QCOMPARE(page->c->seq(), seq);
         QVERIFY(page->c->checkData());
 

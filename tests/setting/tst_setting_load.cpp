@@ -133,7 +133,8 @@ private Q_SLOTS:
         if (!engine)
             return;
         if (fetched<bool>("restarted")) {
-            QTRY_COMPARE(f->agent->log, (QStringList{"unregister", "stop", "start"}));
+            QTRY_COMPARE(f->agent->log, (QStringList{QStringLiteral("unregister"), QStringLiteral("stop"),
+                                                     QStringLiteral("start")}));
             QCOMPARE(f->agent->settings->authorizationUser, QStringLiteral("07080001001"));
         } else {
             QTest::qWait(300);

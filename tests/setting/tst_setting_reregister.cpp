@@ -38,11 +38,19 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("agentLog");
         QTest::addColumn<int>("depth");
         QTest::newRow("no call: the page above stays")
-            << "" << QStringList{"unregister", "stop", "start"} << 2;
+            << ""
+            << QStringList{QStringLiteral("unregister"), QStringLiteral("stop"), QStringLiteral("start")}
+            << 2;
         QTest::newRow("ringing: declined, screens closed")
-            << "ringing" << QStringList{"hangup 603 -> 603", "unregister", "stop", "start"} << 1;
+            << "ringing"
+            << QStringList{QStringLiteral("hangup 603 -> 603"), QStringLiteral("unregister"),
+                           QStringLiteral("stop"), QStringLiteral("start")}
+            << 1;
         QTest::newRow("connected: BYE, screens closed")
-            << "connected" << QStringList{"hangup none -> BYE", "unregister", "stop", "start"} << 1;
+            << "connected"
+            << QStringList{QStringLiteral("hangup none -> BYE"), QStringLiteral("unregister"),
+                           QStringLiteral("stop"), QStringLiteral("start")}
+            << 1;
     }
     void reRegistration() {
         QFETCH(QString, call);

@@ -88,9 +88,11 @@ private Q_SLOTS:
         const QString pSend = Util::phonePretty(send);
         const QString pMessage = Util::phonePretty(message);
         QTest::newRow("050: both numbers")
-            << 1 << "05011112222" << false << true << QStringList{"문자 : " + pMessage, "통화 : " + pSend};
+            << 1 << "05011112222" << false << true
+            << QStringList{QStringLiteral("문자 : ") + pMessage, QStringLiteral("통화 : ") + pSend};
         QTest::newRow("070 without ARS: the line itself")
-            << 1 << "07011112222" << false << false << QStringList{Util::phonePretty("07011112222")};
+            << 1 << "07011112222" << false << false
+            << QStringList{Util::phonePretty(QStringLiteral("07011112222"))};
         QTest::newRow("070 with ARS: the sender number")
             << 1 << "07011112222" << true << true << QStringList{pSend};
         QTest::newRow("111: plain, the sender number")
@@ -98,7 +100,8 @@ private Q_SLOTS:
         QTest::newRow("other prefix: plain") << 1 << "01022223333" << false << false << QStringList{pSend};
         QTest::newRow("two lines of 111: opens") << 2 << "11122223333" << false << true << QStringList{pSend};
         QTest::newRow("two lines of 050")
-            << 2 << "05011112222" << false << true << QStringList{"문자 : " + pMessage, "통화 : " + pSend};
+            << 2 << "05011112222" << false << true
+            << QStringList{QStringLiteral("문자 : ") + pMessage, QStringLiteral("통화 : ") + pSend};
         QTest::newRow("short number") << 1 << "05" << false << false << QStringList{pSend};
     }
     void sendNumberRow() {
@@ -160,9 +163,13 @@ private Q_SLOTS:
                 QVERIFY(row->height() >= DesignUnits::h(SettingRow::rowHeight));
             }
         }
-        QCOMPARE(shown, (QStringList{"이 달의 통화/문자 사용량", "기본 정보", "발신 번호", "Marvik 포인트",
-                                     "근무시간", "부재 중", "통화연결음", "PC 설정", "공지사항",
-                                     "아이디어 제안", "서비스 이용약관", "개인정보 처리방침", "버전 정보"}));
+        QCOMPARE(shown, (QStringList{QStringLiteral("이 달의 통화/문자 사용량"), QStringLiteral("기본 정보"),
+                                     QStringLiteral("발신 번호"), QStringLiteral("Marvik 포인트"),
+                                     QStringLiteral("근무시간"), QStringLiteral("부재 중"),
+                                     QStringLiteral("통화연결음"), QStringLiteral("PC 설정"),
+                                     QStringLiteral("공지사항"), QStringLiteral("아이디어 제안"),
+                                     QStringLiteral("서비스 이용약관"), QStringLiteral("개인정보 처리방침"),
+                                     QStringLiteral("버전 정보")}));
         for (const char *name : {"rowPhoneCharge", "rowRingtone", "rowVibration", "rowKakao"}) {
             SettingRow *row = page->row(QString::fromLatin1(name));
             QVERIFY2(row->isHidden(), name);

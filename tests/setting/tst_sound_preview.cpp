@@ -121,7 +121,9 @@ private Q_SLOTS:
             Util::audioPlayer(item);
         }
         QVERIFY(last());
-        QCOMPARE(last()->calls, (QStringList{"loop off", "setSource " + fetched<QString>("played"), "play"}));
+        QCOMPARE(last()->calls, (QStringList{QStringLiteral("loop off"),
+                                             QStringLiteral("setSource ") + fetched<QString>("played"),
+                                             QStringLiteral("play")}));
         QCOMPARE(owner.stops, 1);
     }
 
@@ -174,7 +176,8 @@ private Q_SLOTS:
         player->finishLoading(1000);
         player->playToEnd();
         QVERIFY(!shown.isPlaying.value());
-        QCOMPARE(player->calls.mid(3), (QStringList{"setSource https://files.test/a.wav", "pause"}));
+        QCOMPARE(player->calls.mid(3), (QStringList{QStringLiteral("setSource https://files.test/a.wav"),
+                                                    QStringLiteral("pause")}));
         deferredDeletes();
         QVERIFY(!a.player);
         Util::audioPlayer(a);

@@ -25,7 +25,7 @@ struct ShellFixture {
     CommonPopup *popup() const { return qobject_cast<CommonPopup *>(navigator->topDialog()); }
     QString popupMessage() const {
         auto *p = popup();
-        auto *text = p ? p->findChild<CustomText *>("popupMessage") : nullptr;
+        auto *text = p ? p->findChild<CustomText *>(QStringLiteral("popupMessage")) : nullptr;
         return text ? text->text() : QString();
     }
     // The popup's button texts from left to right.
@@ -34,7 +34,7 @@ struct ShellFixture {
         if (auto *p = popup()) {
             QList<CInkWell *> buttons;
             for (auto *name : {"popupNegative", "popupLater", "popupConfirm"})
-                if (auto *b = p->findChild<CInkWell *>(name))
+                if (auto *b = p->findChild<CInkWell *>(QLatin1String(name)))
                     buttons << b;
             std::sort(buttons.begin(), buttons.end(),
                       [](CInkWell *a, CInkWell *b) { return a->x() < b->x(); });
@@ -45,7 +45,7 @@ struct ShellFixture {
     }
     bool pressPopup(const char *name) {
         auto *p = popup();
-        auto *b = p ? p->findChild<CInkWell *>(name) : nullptr;
+        auto *b = p ? p->findChild<CInkWell *>(QLatin1String(name)) : nullptr;
         if (!b)
             return false;
         b->tap();

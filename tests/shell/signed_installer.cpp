@@ -35,43 +35,54 @@ QByteArray readFile(const QString &path) {
 
 std::unique_ptr<SignedInstallers> SignedInstallers::create(const TestCa &ca) {
     std::unique_ptr<SignedInstallers> s(new SignedInstallers);
-    if (!s->m_dir.isValid() || !writeFile(s->path("unsigned.exe"), tinyPe()) ||
-        !s->makeSigner(ca, "publisher", publisher, true) ||
-        !s->makeSigner(ca, "other", QStringLiteral("Other Soft Ltd."), true) ||
-        !s->makeSigner(ca, "impostor", publisher, false) || !s->sign("publisher", "signed.exe") ||
-        !s->sign("other", "other.exe") || !s->sign("impostor", "impostor.exe"))
+    if (!s->m_dir.isValid() || !writeFile(s->path(QStringLiteral("unsigned.exe")), tinyPe()) ||
+        !s->makeSigner(ca, QStringLiteral("publisher"), publisher, true) ||
+        !s->makeSigner(ca, QStringLiteral("other"), QStringLiteral("Other Soft Ltd."), true) ||
+        !s->makeSigner(ca, QStringLiteral("impostor"), publisher, false) ||
+        !s->sign(QStringLiteral("publisher"), QStringLiteral("signed.exe")) ||
+        !s->sign(QStringLiteral("other"), QStringLiteral("other.exe")) ||
+        !s->sign(QStringLiteral("impostor"), QStringLiteral("impostor.exe")))
         return nullptr;
-    QByteArray tampered = readFile(s->path("signed.exe"));
+    QByteArray tampered = readFile(s->path(QStringLiteral("signed.exe")));
     tampered[0x201] = char(0x90); // one byte of code changed after signing
-    if (!writeFile(s->path("tampered.exe"), tampered))
+    if (!writeFile(s->path(QStringLiteral("tampered.exe")), tampered))
         return nullptr;
     return s;
 }
 
 QByteArray SignedInstallers::bytes(const QString &kind) const {
-    return readFile(path(kind + ".exe"));
+    return readFile(path(kind + QStringLiteral(".exe")));
 }
 
 bool SignedInstallers::makeSigner(const TestCa &ca, const QString &name, const QString &cn, bool byCa) {
-    const QString key = path(name + ".key"), pem = path(name + ".pem");
-    const QString subject = "/C=KR/O=Tarnwell/CN=" + cn;
+    const QString key = path(name + QStringLiteral(".key")), pem = path(name + QStringLiteral(".pem"));
+    const QString subject = QStringLiteral("/C=KR/O=Tarnwell/CN=") + cn;
     if (!byCa)
-        return run(m_dir.path(), "openssl",
-                   {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", pem, "-days",
-                    "2", "-subj", subject, "-addext", "extendedKeyUsage=codeSigning"});
-    const QString ext = path(name + ".ext");
+        return run(m_dir.path(), QStringLiteral("openssl"),
+                   {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                    QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"), key,
+                    QStringLiteral("-out"), pem, QStringLiteral("-days"), QStringLiteral("2"),
+                    QStringLiteral("-subj"), subject, QStringLiteral("-addext"),
+                    QStringLiteral("extendedKeyUsage=codeSigning")});
+    const QString ext = path(name + QStringLiteral(".ext"));
     return writeFile(ext, "basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\n"
                           "extendedKeyUsage=codeSigning\n") &&
-           run(m_dir.path(), "openssl",
-               {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", path(name + ".csr"), "-subj",
-                subject}) &&
-           run(m_dir.path(), "openssl",
-               {"x509", "-req", "-in", path(name + ".csr"), "-CA", ca.caCertPath(), "-CAkey",
-                ca.dir() + "/ca.key", "-CAcreateserial", "-out", pem, "-days", "2", "-extfile", ext});
+           run(m_dir.path(), QStringLiteral("openssl"),
+               {QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"),
+                path(name + QStringLiteral(".csr")), QStringLiteral("-subj"), subject}) &&
+           run(m_dir.path(), QStringLiteral("openssl"),
+               {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                path(name + QStringLiteral(".csr")), QStringLiteral("-CA"), ca.caCertPath(),
+                QStringLiteral("-CAkey"), ca.dir() + QStringLiteral("/ca.key"),
+                QStringLiteral("-CAcreateserial"), QStringLiteral("-out"), pem, QStringLiteral("-days"),
+                QStringLiteral("2"), QStringLiteral("-extfile"), ext});
 }
 
 bool SignedInstallers::sign(const QString &signer, const QString &out) {
-    return run(m_dir.path(), "osslsigncode",
-               {"sign", "-certs", path(signer + ".pem"), "-key", path(signer + ".key"), "-n", "Marvik", "-in",
-                path("unsigned.exe"), "-out", path(out)});
+    return run(m_dir.path(), QStringLiteral("osslsigncode"),
+               {QStringLiteral("sign"), QStringLiteral("-certs"), path(signer + QStringLiteral(".pem")),
+                QStringLiteral("-key"), path(signer + QStringLiteral(".key")), QStringLiteral("-n"),
+                QStringLiteral("Marvik"), QStringLiteral("-in"), path(QStringLiteral("unsigned.exe")),
+                QStringLiteral("-out"), path(out)});
 }

@@ -43,22 +43,23 @@ private Q_SLOTS:
     void titleBar() {
         StatefulWindow *frame = pushFramedPage();
         CreateWindowTitle::bUpdate().set(false);
-        QVERIFY(gallery::save(frame->titleBar(), "shell_title_bar"));
+        QVERIFY(gallery::save(frame->titleBar(), QStringLiteral("shell_title_bar")));
         CreateWindowTitle::bUpdate().set(true);
-        QVERIFY(gallery::save(frame->titleBar(), "shell_title_bar_update"));
-        QVERIFY(gallery::save(fx->navigator.get(), "shell_window_update"));
+        QVERIFY(gallery::save(frame->titleBar(), QStringLiteral("shell_title_bar_update")));
+        QVERIFY(gallery::save(fx->navigator.get(), QStringLiteral("shell_window_update")));
     }
 
     void updateOffer() {
         pushFramedPage();
-        showVersionUpdatePopup("새로운 버전이 등록되었습니다.\n업데이트 후 이용해 주세요.", false, {}, {});
-        QVERIFY(gallery::save(fx->navigator.get(), "shell_update_popup"));
+        showVersionUpdatePopup(QStringLiteral("새로운 버전이 등록되었습니다.\n업데이트 후 이용해 주세요."),
+                               false, {}, {});
+        QVERIFY(gallery::save(fx->navigator.get(), QStringLiteral("shell_update_popup")));
         fx->navigator->pop();
-        showVersionUpdatePopup("필수 업데이트가 있습니다.", true, {}, {});
-        QVERIFY(gallery::save(fx->navigator.get(), "shell_update_popup_forced"));
+        showVersionUpdatePopup(QStringLiteral("필수 업데이트가 있습니다."), true, {}, {});
+        QVERIFY(gallery::save(fx->navigator.get(), QStringLiteral("shell_update_popup_forced")));
         fx->navigator->pop();
         showInstalledUpdaterPopup();
-        QVERIFY(gallery::save(fx->navigator.get(), "shell_installed_updater_popup"));
+        QVERIFY(gallery::save(fx->navigator.get(), QStringLiteral("shell_installed_updater_popup")));
     }
 
     void progressPageAndFallback() {
@@ -71,11 +72,11 @@ private Q_SLOTS:
         updater->progress.set(40);
         pushFramedPage();
         fx->navigator->push(new UpdatingDialog);
-        QVERIFY(gallery::save(fx->navigator.get(), "shell_updating_progress"));
+        QVERIFY(gallery::save(fx->navigator.get(), QStringLiteral("shell_updating_progress")));
         updater->progress.set(100);
-        QVERIFY(gallery::save(fx->navigator.get(), "shell_updating_installing"));
-        showUpdatingErrorDialog("https://files.example.test/marvik_installer.exe");
-        QVERIFY(gallery::save(fx->navigator.get(), "shell_updating_fallback"));
+        QVERIFY(gallery::save(fx->navigator.get(), QStringLiteral("shell_updating_installing")));
+        showUpdatingErrorDialog(QStringLiteral("https://files.example.test/marvik_installer.exe"));
+        QVERIFY(gallery::save(fx->navigator.get(), QStringLiteral("shell_updating_fallback")));
     }
 };
 

@@ -33,12 +33,12 @@ private:
 
     QProcessEnvironment childEnvironment() const {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("DISPLAY", display);
-        env.insert("QT_QPA_PLATFORM", "xcb");
-        env.insert("XDG_CONFIG_HOME", home.filePath("config"));
-        env.insert("XDG_RUNTIME_DIR", home.filePath("runtime"));
-        env.insert("MARVIK_CONFIG", home.filePath("marvik.json"));
-        env.remove("DBUS_SESSION_BUS_ADDRESS");
+        env.insert(QStringLiteral("DISPLAY"), display);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("MARVIK_CONFIG"), home.filePath(QStringLiteral("marvik.json")));
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
         return env;
     }
 
@@ -53,9 +53,10 @@ private:
     // Windows named name (any name when empty), by id, from the whole tree.
     QList<QPair<QString, Geometry>> windowsNamed(const QString &name) const {
         QList<QPair<QString, Geometry>> found;
-        const QString tree = run("xwininfo", {"-root", "-tree"});
+        const QString tree =
+            run(QStringLiteral("xwininfo"), {QStringLiteral("-root"), QStringLiteral("-tree")});
         static const QRegularExpression line(QStringLiteral("^\\s*(0x[0-9a-f]+) \"([^\"]*)\""));
-        for (const QString &l : tree.split('\n')) {
+        for (const QString &l : tree.split(QLatin1Char('\n'))) {
             const auto m = line.match(l);
             if (m.hasMatch() && (name.isEmpty() || m.captured(2) == name))
                 found.append({m.captured(1), geometry(m.captured(1))});
@@ -64,7 +65,7 @@ private:
     }
 
     Geometry geometry(const QString &id) const {
-        const QString info = run("xwininfo", {"-id", id});
+        const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
         auto value = [&](const char *key) {
             const QRegularExpression re(QString::fromLatin1(key) + QStringLiteral(":\\s*(-?\\d+)"));
             return re.match(info).captured(1).toInt();
@@ -74,21 +75,21 @@ private:
         g.y = value("Absolute upper-left Y");
         g.width = value("Width");
         g.height = value("Height");
-        g.viewable = info.contains("Map State: IsViewable");
+        g.viewable = info.contains(QStringLiteral("Map State: IsViewable"));
         return g;
     }
 
     // The application window: the 324 x 720 one.
     QString mainWindow() const {
-        for (const auto &w : windowsNamed("marvik"))
+        for (const auto &w : windowsNamed(QStringLiteral("marvik")))
             if (w.second.width == 324 && w.second.height == 720)
                 return w.first;
         return {};
     }
 
     void click(int x, int y, int button = 1) const {
-        run("xdotool",
-            {"mousemove", QString::number(x), QString::number(y), "click", QString::number(button)});
+        run(QStringLiteral("xdotool"), {QStringLiteral("mousemove"), QString::number(x), QString::number(y),
+                                        QStringLiteral("click"), QString::number(button)});
     }
 
     QProcess *startHost() {
@@ -111,16 +112,17 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        for (const char *tool : {"Xvfb", "xwininfo", "xdotool", "trayer"})
+        for (const QString &tool : {QStringLiteral("Xvfb"), QStringLiteral("xwininfo"),
+                                    QStringLiteral("xdotool"), QStringLiteral("trayer")})
             if (QStandardPaths::findExecutable(tool).isEmpty())
                 QFAIL(
                     qPrintable(QStringLiteral("%1 is not installed (scripts/setup installs it)").arg(tool)));
         QVERIFY(home.isValid());
-        QDir(home.path()).mkpath("config");
-        QDir(home.path()).mkpath("runtime");
-        QFile::setPermissions(home.filePath("runtime"),
+        QDir(home.path()).mkpath(QStringLiteral("config"));
+        QDir(home.path()).mkpath(QStringLiteral("runtime"));
+        QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QFile config(home.filePath("marvik.json"));
+        QFile config(home.filePath(QStringLiteral("marvik.json")));
         QVERIFY(config.open(QIODevice::WriteOnly));
         config.write("{\"apiBaseUrl\": \"https://127.0.0.1:1\"}");
         config.close();
@@ -156,12 +158,15 @@ private Q_SLOTS:
     void hideToTrayShowAndExit() {
         QProcess trayer;
         trayer.setProcessEnvironment(childEnvironment());
-        trayer.start("trayer", {"--edge", "top", "--align", "left", "--widthtype", "pixel", "--width", "100",
-                                "--height", "32", "--SetDockType", "false"});
+        trayer.start(QStringLiteral("trayer"),
+                     {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                      QStringLiteral("left"), QStringLiteral("--widthtype"), QStringLiteral("pixel"),
+                      QStringLiteral("--width"), QStringLiteral("100"), QStringLiteral("--height"),
+                      QStringLiteral("32"), QStringLiteral("--SetDockType"), QStringLiteral("false")});
         Geometry panel;
         QVERIFY(QTest::qWaitFor(
             [&] {
-                const auto panels = windowsNamed("panel");
+                const auto panels = windowsNamed(QStringLiteral("panel"));
                 if (!panels.isEmpty())
                     panel = panels.first().second;
                 return !panels.isEmpty();
@@ -216,11 +221,12 @@ private Q_SLOTS:
 
         click(icon.x + icon.width / 2, icon.y + icon.height / 2, 3); // the menu
         QTest::qWait(700);
-        run("xdotool", {"key", "Up"}); // the last entry, "종료"
+        run(QStringLiteral("xdotool"),
+            {QStringLiteral("key"), QStringLiteral("Up")}); // the last entry, "종료"
         QTest::qWait(200);
         QElapsedTimer elapsed;
         elapsed.start();
-        run("xdotool", {"key", "Return"});
+        run(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
         QVERIFY(host->waitForFinished(10000));
         QVERIFY2(elapsed.elapsed() >= 900, "the window closes one second after the exit");
         QCOMPARE(host->exitStatus(), QProcess::NormalExit);

@@ -121,7 +121,7 @@ private Q_SLOTS:
         QFETCH(bool, started);
         startFrom(binary(installers->bytes(kind)));
         QVERIFY(waitForEnd());
-        const QString file = privateDir->filePath("marvik_installer.exe");
+        const QString file = privateDir->filePath(QStringLiteral("marvik_installer.exe"));
         QVERIFY(updater->installerFile == std::optional<QString>(file));
         if (started) {
             QCOMPARE(updater->status(), UpdatStatus::readyToInstall);
@@ -138,7 +138,7 @@ private Q_SLOTS:
 
     void badDownloadsStartNothing_data() {
         QTest::addColumn<Reply>("reply");
-        const QByteArray body = installers->bytes("signed");
+        const QByteArray body = installers->bytes(QStringLiteral("signed"));
         Reply noLength = binary(body);
         noLength.sendContentLength = false;
         noLength.closeAfter = true;
@@ -185,8 +185,8 @@ private Q_SLOTS:
         QVERIFY2(seen.size() >= 2 && seen.first() < 100 && seen.last() == 100, qPrintable(steps.join(u' ')));
         QVERIFY2(std::adjacent_find(seen.begin(), seen.end(), std::greater_equal<>()) == seen.end(),
                  qPrintable(steps.join(u' ')));
-        QCOMPARE(labels.last(), QString("설치 진행 중..."));
-        QCOMPARE(labels.first(), QString("다운로드 중..."));
+        QCOMPARE(labels.last(), QStringLiteral("설치 진행 중..."));
+        QCOMPARE(labels.first(), QStringLiteral("다운로드 중..."));
         QCOMPARE(page->indicator()->percent(), 100);
         QCOMPARE(updater->status(), UpdatStatus::error); // not a signed program
     }
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QTest::addColumn<Reply>("reply");
         QTest::addColumn<bool>("offered");
         const auto version = [](const QByteArray &v, const char *force = "false") {
-            return Reply::envelope("000", "성공",
+            return Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"),
                                    R"({"seq": 3, "osType": "WINDOWS", "version": ")" + v +
                                        R"(", "isForce": )" + force + R"(, "message": "새 버전"})");
         };
@@ -243,8 +243,9 @@ private Q_SLOTS:
         QTest::newRow("forced 1.2.2") << version("1.2.2", "true") << true;
         QTest::newRow("same version") << version("1.2.1") << false;
         QTest::newRow("unparsable") << version("1.3.0-rc1") << false;
-        QTest::newRow("no data") << Reply::envelope("000", "성공") << false;
-        QTest::newRow("unreadable record") << Reply::envelope("000", "성공", R"({"seq": 3})") << false;
+        QTest::newRow("no data") << Reply::envelope(QStringLiteral("000"), QStringLiteral("성공")) << false;
+        QTest::newRow("unreadable record")
+            << Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"), R"({"seq": 3})") << false;
         QTest::newRow("server error") << Reply::text("oops", "text/plain", 500) << false;
     }
     void introCheckThroughTheRestClient() {
@@ -254,29 +255,32 @@ private Q_SLOTS:
         settings.apiBaseUrl = server.baseUrl().toString();
         settings.extraCaFile = ca->caCertPath();
         AppSettings::setCurrent(settings);
-        server.script("GET", "/app/version/windows", reply);
+        server.script("GET", QStringLiteral("/app/version/windows"), reply);
         int inits = 0;
         QObject intro;
         IntroVersionCheck *check = IntroVersionCheck::create(&intro, [&] { ++inits; });
         check->versionCheck(true);
-        QVERIFY(QTest::qWaitFor([&] { return inits > 0 || fx->popupMessage() == "새 버전"; }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return inits > 0 || fx->popupMessage() == QStringLiteral("새 버전"); },
+                                20000));
         QCOMPARE(inits, offered ? 0 : 1);
-        QCOMPARE(fx->popupMessage() == "새 버전", offered);
+        QCOMPARE(fx->popupMessage() == QStringLiteral("새 버전"), offered);
         delete check;
     }
 
     void fallbackButtons() {
-        updater->downloadUrl = "https://files.example.test/marvik_installer.exe";
+        updater->downloadUrl = QStringLiteral("https://files.example.test/marvik_installer.exe");
         updater->initTimer();
         fx->clock.clock.advance(UpdatingController::progressPageMs);
         QCOMPARE(fallbacks().size(), 1);
-        QTest::mouseClick(fallbacks()[0]->findChild<QWidget *>("errorCancel"), Qt::LeftButton);
+        QTest::mouseClick(fallbacks()[0]->findChild<QWidget *>(QStringLiteral("errorCancel")),
+                          Qt::LeftButton);
         QVERIFY(fallbacks().isEmpty());
         QVERIFY(launcher.launched.isEmpty());
 
         updater->initTimer();
         fx->clock.clock.advance(UpdatingController::progressPageMs);
-        QTest::mouseClick(fallbacks()[0]->findChild<QWidget *>("errorConfirm"), Qt::LeftButton);
+        QTest::mouseClick(fallbacks()[0]->findChild<QWidget *>(QStringLiteral("errorConfirm")),
+                          Qt::LeftButton);
         QVERIFY(fallbacks().isEmpty());
         QCOMPARE(launcher.launched, QList<QUrl>{QUrl(updater->downloadUrl)});
     }

@@ -95,11 +95,13 @@ private Q_SLOTS:
     }
 
     void sumsAndTheBuildsVersion() {
-        QVERIFY(VersionRule::getVersionSum("") == std::optional<qint64>(0));
-        QVERIFY(!VersionRule::getVersionSum("1.2.3-beta"));
-        QVERIFY(*VersionRule::getVersionSum("1.10.0") > *VersionRule::getVersionSum("1.9.0"));
-        QVERIFY(CreateWindowTitle::getVersionSum("1.2.1") == VersionRule::getVersionSum("1.2.1"));
-        QCOMPARE(VersionRule::installedVersion(), QString("1.2.1"));
+        QVERIFY(VersionRule::getVersionSum(QStringLiteral("")) == std::optional<qint64>(0));
+        QVERIFY(!VersionRule::getVersionSum(QStringLiteral("1.2.3-beta")));
+        QVERIFY(*VersionRule::getVersionSum(QStringLiteral("1.10.0")) >
+                *VersionRule::getVersionSum(QStringLiteral("1.9.0")));
+        QVERIFY(CreateWindowTitle::getVersionSum(QStringLiteral("1.2.1")) ==
+                VersionRule::getVersionSum(QStringLiteral("1.2.1")));
+        QCOMPARE(VersionRule::installedVersion(), QStringLiteral("1.2.1"));
     }
 
     // What one intro check with sign-in offers for each reply (installed 1.2.1).
@@ -109,11 +111,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("isForce");
         QTest::addColumn<QStringList>("buttons"); // empty: no popup
         QTest::addColumn<int>("inits");
-        const QStringList two{"다음에 하기", "업데이트"};
+        const QStringList two{QStringLiteral("다음에 하기"), QStringLiteral("업데이트")};
         QTest::newRow("newer") << "data"
                                << "1.2.2" << false << two << 0;
         QTest::newRow("newer, forced") << "data"
-                                       << "1.2.2" << true << QStringList{"업데이트"} << 0;
+                                       << "1.2.2" << true << QStringList{QStringLiteral("업데이트")} << 0;
         QTest::newRow("1.10.0 over 1.2.1") << "data"
                                            << "1.10.0" << false << two << 0;
         QTest::newRow("equal") << "data"
@@ -139,18 +141,18 @@ private Q_SLOTS:
         check->checkWindowUpdate();
         check->versionCheck(true);
         QCOMPARE(source->pending(), 1);
-        if (reply == "data")
-            source->answer(version, isForce, "새 버전이 나왔습니다.");
-        else if (reply == "noVersion")
+        if (reply == QStringLiteral("data"))
+            source->answer(version, isForce, QStringLiteral("새 버전이 나왔습니다."));
+        else if (reply == QStringLiteral("noVersion"))
             source->answer(std::nullopt, isForce);
-        else if (reply == "noData")
+        else if (reply == QStringLiteral("noData"))
             source->answerWithoutData();
         else
             source->fail();
         QCOMPARE(fx->popupButtons(), buttons);
         QCOMPARE(this->inits, inits);
         if (!buttons.isEmpty()) {
-            QCOMPARE(fx->popupMessage(), QString("새 버전이 나왔습니다."));
+            QCOMPARE(fx->popupMessage(), QStringLiteral("새 버전이 나왔습니다."));
             QVERIFY(!check->periodicRunning()); // stopped while the offer is open
         } else {
             QVERIFY(check->periodicRunning());
@@ -160,7 +162,7 @@ private Q_SLOTS:
     void forcedOfferCannotBeDismissed() {
         IntroVersionCheck *check = makeIntroCheck();
         check->versionCheck(true);
-        source->answer("2.0.0", true);
+        source->answer(QStringLiteral("2.0.0"), true);
         QVERIFY(fx->popup());
         fx->navigator->maybePop(); // Back
         QVERIFY(fx->popup());
@@ -181,7 +183,7 @@ private Q_SLOTS:
         IntroVersionCheck *check = makeIntroCheck();
         check->checkWindowUpdate();
         check->versionCheck(bForceupdate);
-        source->answer("1.3.0");
+        source->answer(QStringLiteral("1.3.0"));
         QVERIFY(!check->periodicRunning());
         QVERIFY(fx->pressPopup("popupNegative"));
         QVERIFY(!fx->popup());
@@ -197,11 +199,11 @@ private Q_SLOTS:
         QCOMPARE(source->requests, 0);
         QVERIFY(check->periodicRunning());
         QTRY_COMPARE_WITH_TIMEOUT(source->requests, 1, 3000); // the 1 s check
-        source->answer("1.2.1");
+        source->answer(QStringLiteral("1.2.1"));
         QCOMPARE(inits, 1);
 
         check->onResumed();
-        source->answer("1.2.1");
+        source->answer(QStringLiteral("1.2.1"));
         QCOMPARE(inits, 2);
 
         // The periodic check survives the intro and never signs in.
@@ -211,7 +213,7 @@ private Q_SLOTS:
         QCOMPARE(source->requests, 2);
         fx->clock.clock.advance(1);
         QCOMPARE(source->requests, 3);
-        source->answer("1.2.1");
+        source->answer(QStringLiteral("1.2.1"));
         fx->clock.clock.advance(IntroVersionCheck::periodMs);
         QCOMPARE(source->requests, 4);
         source->fail();
@@ -220,7 +222,7 @@ private Q_SLOTS:
 
     void updateStartsTheDownloadAndOpensTheProgressPage() {
         AppSettings settings = AppSettings::current();
-        settings.installerDownloadUrl = "https://files.example.test/marvik_installer.exe";
+        settings.installerDownloadUrl = QStringLiteral("https://files.example.test/marvik_installer.exe");
         AppSettings::setCurrent(settings);
         UpdaterServices services;
         auto downloader = std::make_unique<FileDownloaderDouble>();
@@ -236,13 +238,14 @@ private Q_SLOTS:
 
         IntroVersionCheck *check = makeIntroCheck();
         check->versionCheck(true);
-        source->answer("1.2.2", true);
+        source->answer(QStringLiteral("1.2.2"), true);
         QVERIFY(fx->pressPopup("popupConfirm"));
         QCOMPARE(updater->downloadUrl, settings.installerDownloadUrl);
         QCOMPARE(updater->status(), UpdatStatus::downloading);
         QCOMPARE(downloads->requests.size(), 1);
         QCOMPARE(downloads->requests[0].request.url, QUrl(settings.installerDownloadUrl));
-        QCOMPARE(downloads->requests[0].request.filePath, dir.filePath("marvik_installer.exe"));
+        QCOMPARE(downloads->requests[0].request.filePath,
+                 dir.filePath(QStringLiteral("marvik_installer.exe")));
         QVERIFY(qobject_cast<UpdatingDialog *>(fx->navigator->topPage()));
         QCOMPARE(inits, 0);
         QVERIFY(!check->periodicRunning());
@@ -257,7 +260,9 @@ private Q_SLOTS:
         auto *second = new StatefulWindow(new QWidget);
         first->show();
         second->show();
-        auto icon = [](StatefulWindow *w) { return w->titleBar()->findChild<QWidget *>("titleUpdateIcon"); };
+        auto icon = [](StatefulWindow *w) {
+            return w->titleBar()->findChild<QWidget *>(QStringLiteral("titleUpdateIcon"));
+        };
         QVERIFY(CreateWindowTitle::checkRunning());
         QVERIFY(!icon(first)->isVisible());
 
@@ -265,7 +270,7 @@ private Q_SLOTS:
         QCOMPARE(source->requests, 0);
         fx->clock.clock.advance(1);
         QCOMPARE(source->requests, 1); // one timer for both title bars
-        source->answer("1.10.0");
+        source->answer(QStringLiteral("1.10.0"));
         QVERIFY(icon(first)->isVisible());
         QVERIFY(icon(second)->isVisible());
 
@@ -277,11 +282,11 @@ private Q_SLOTS:
         source->answerWithoutData();
         QVERIFY(icon(first)->isVisible());
         tick();
-        source->answer("1.2.1");
+        source->answer(QStringLiteral("1.2.1"));
         QVERIFY(!icon(first)->isVisible());
         QVERIFY(!icon(second)->isVisible());
         tick();
-        source->answer("1.2.3-beta");
+        source->answer(QStringLiteral("1.2.3-beta"));
         QVERIFY(!icon(first)->isVisible());
         QCOMPARE(source->requests, 5);
         delete first;
@@ -290,7 +295,7 @@ private Q_SLOTS:
 
     void updateIconOffersTheInstalledUpdater() {
         AppSettings settings = AppSettings::current();
-        settings.installedUpdaterPath = "/opt//marvik//updater.exe";
+        settings.installedUpdaterPath = QStringLiteral("/opt//marvik//updater.exe");
         AppSettings::setCurrent(settings);
         ProcessLauncherDouble launcher;
         setInstalledUpdaterLauncher(&launcher);
@@ -302,8 +307,9 @@ private Q_SLOTS:
         auto *title = window->titleBar();
 
         title->pressUpdate();
-        QCOMPARE(fx->popupMessage(), QString("최신 버전의 업데이트가 있습니다."));
-        QCOMPARE(fx->popupButtons(), (QStringList{"다음에 하기", "업데이트"}));
+        QCOMPARE(fx->popupMessage(), QStringLiteral("최신 버전의 업데이트가 있습니다."));
+        QCOMPARE(fx->popupButtons(),
+                 (QStringList{QStringLiteral("다음에 하기"), QStringLiteral("업데이트")}));
         fx->navigator->maybePop();
         QVERIFY(fx->popup()); // Back does not close it
         QVERIFY(fx->pressPopup("popupNegative"));
@@ -314,8 +320,8 @@ private Q_SLOTS:
         title->pressUpdate();
         QVERIFY(fx->pressPopup("popupConfirm"));
         QCOMPARE(launcher.calls.size(), 1);
-        QCOMPARE(launcher.calls[0].operation, QString("openFile"));
-        QCOMPARE(launcher.calls[0].target, QString("/opt/marvik/updater.exe"));
+        QCOMPARE(launcher.calls[0].operation, QStringLiteral("openFile"));
+        QCOMPARE(launcher.calls[0].target, QStringLiteral("/opt/marvik/updater.exe"));
         QVERIFY(CreateWindowTitle::bUpdate().value());
 
         setInstalledUpdaterLauncher(nullptr);

@@ -41,7 +41,7 @@ private:
     }
 
     static void press(CreateWindowTitle *title, const char *button) {
-        QTest::mouseClick(title->findChild<QWidget *>(button), Qt::LeftButton);
+        QTest::mouseClick(title->findChild<QWidget *>(QLatin1String(button)), Qt::LeftButton);
     }
 
 private Q_SLOTS:
@@ -62,47 +62,49 @@ private Q_SLOTS:
 
     void trayIconAndMenu() {
         makeController(true);
-        QCOMPARE(tray->menuTexts(), (QStringList{"보기", "숨기기", "-", "종료"}));
-        QCOMPARE(tray->toolTip, QString("Marvik"));
+        QCOMPARE(tray->menuTexts(), (QStringList{QStringLiteral("보기"), QStringLiteral("숨기기"),
+                                                 QStringLiteral("-"), QStringLiteral("종료")}));
+        QCOMPARE(tray->toolTip, QStringLiteral("Marvik"));
         QVERIFY(!QIcon(tray->iconPath).isNull());
         QVERIFY(tray->visible);
     }
 
     void trayClicksAndMenuEntries() {
         makeController(true);
-        QVERIFY(tray->trigger("숨기기"));
+        QVERIFY(tray->trigger(QStringLiteral("숨기기")));
         QVERIFY(!window->visible);
         window->log.clear();
         tray->click(TrayIcon::Click::Right); // the platform opens the menu itself
         tray->click(TrayIcon::Click::Double);
         QVERIFY(window->log.isEmpty());
         tray->click(TrayIcon::Click::Left);
-        QCOMPARE(window->log, (QStringList{"restore", "show", "focus"}));
+        QCOMPARE(window->log,
+                 (QStringList{QStringLiteral("restore"), QStringLiteral("show"), QStringLiteral("focus")}));
         QVERIFY(window->visible);
-        QVERIFY(tray->trigger("숨기기"));
-        QVERIFY(tray->trigger("보기"));
+        QVERIFY(tray->trigger(QStringLiteral("숨기기")));
+        QVERIFY(tray->trigger(QStringLiteral("보기")));
         QVERIFY(window->visible);
     }
 
     void exitStopsListeningAtOnceAndClosesOneSecondLater() {
         makeController(true);
         QStringList events;
-        MSWindowController::setCloseListen([&] { events << "closeListen"; });
+        MSWindowController::setCloseListen([&] { events << QStringLiteral("closeListen"); });
         QElapsedTimer elapsed;
         elapsed.start();
-        QVERIFY(tray->trigger("종료"));
-        QCOMPARE(events, QStringList{"closeListen"});
-        QVERIFY(!window->log.contains("destroy"));
-        QTRY_VERIFY_WITH_TIMEOUT(window->log.contains("destroy"), 3000);
+        QVERIFY(tray->trigger(QStringLiteral("종료")));
+        QCOMPARE(events, QStringList{QStringLiteral("closeListen")});
+        QVERIFY(!window->log.contains(QStringLiteral("destroy")));
+        QTRY_VERIFY_WITH_TIMEOUT(window->log.contains(QStringLiteral("destroy")), 3000);
         QVERIFY(elapsed.elapsed() >= MSWindowController::exitDelayMs - 50);
-        QCOMPARE(window->log.count("destroy"), 1);
+        QCOMPARE(window->log.count(QStringLiteral("destroy")), 1);
         QCOMPARE(events.size(), 1);
     }
 
     void exitWithoutACallingEngine() {
         makeController(true);
-        QVERIFY(tray->trigger("종료"));
-        QTRY_VERIFY_WITH_TIMEOUT(window->log.contains("destroy"), 3000);
+        QVERIFY(tray->trigger(QStringLiteral("종료")));
+        QTRY_VERIFY_WITH_TIMEOUT(window->log.contains(QStringLiteral("destroy")), 3000);
     }
 
     // Close hides to the tray; without a tray it only minimises, so the window can come back.
@@ -116,31 +118,31 @@ private Q_SLOTS:
         QFETCH(bool, trayAvailable);
         QFETCH(QString, operation);
         makeController(trayAvailable);
-        CreateWindowTitle *title = pushFramedPage("screen");
+        CreateWindowTitle *title = pushFramedPage(QStringLiteral("screen"));
         window->log.clear();
         press(title, "titleClose");
         QCOMPARE(window->log, QStringList{operation});
-        QCOMPARE(fx->navigator->topPage()->objectName(), QString("screen"));
+        QCOMPARE(fx->navigator->topPage()->objectName(), QStringLiteral("screen"));
         window->log.clear();
         hostWindow->close(); // Alt+F4 and the like behave as the close button
         QCOMPARE(window->log, QStringList{operation});
-        QVERIFY(!window->log.contains("destroy"));
+        QVERIFY(!window->log.contains(QStringLiteral("destroy")));
     }
 
     void titleBarLayout() {
         makeController(true);
-        CreateWindowTitle *title = pushFramedPage("screen");
+        CreateWindowTitle *title = pushFramedPage(QStringLiteral("screen"));
         QTRY_COMPARE(title->width(), 324);
         QCOMPARE(title->height(), CreateWindowTitle::titleBarHeight);
-        QWidget *drag = title->findChild<QWidget *>("titleDragArea");
-        QWidget *minimize = title->findChild<QWidget *>("titleMinimize");
-        QWidget *close = title->findChild<QWidget *>("titleClose");
+        QWidget *drag = title->findChild<QWidget *>(QStringLiteral("titleDragArea"));
+        QWidget *minimize = title->findChild<QWidget *>(QStringLiteral("titleMinimize"));
+        QWidget *close = title->findChild<QWidget *>(QStringLiteral("titleClose"));
         QCOMPARE(drag->x(), 0);
         QVERIFY(drag->geometry().right() < minimize->x());
         QCOMPARE(close->geometry().right(), 323);
         QVERIFY(minimize->geometry().right() < close->x());
         QTest::mousePress(drag, Qt::LeftButton);
-        QVERIFY(window->log.contains("startDragging"));
+        QVERIFY(window->log.contains(QStringLiteral("startDragging")));
     }
 
     // On the dial pad of a signed-in home screen minimising rebuilds the home screen; elsewhere
@@ -165,18 +167,18 @@ private Q_SLOTS:
                                                   home->setObjectName("newHome");
                                                   fx->navigator->replaceAll(home);
                                               });
-        pushFramedPage("second");
-        CreateWindowTitle *title = pushFramedPage("third");
+        pushFramedPage(QStringLiteral("second"));
+        CreateWindowTitle *title = pushFramedPage(QStringLiteral("third"));
         window->log.clear();
         press(title, "titleMinimize");
-        QCOMPARE(window->log, QStringList{"minimize"});
+        QCOMPARE(window->log, QStringList{QStringLiteral("minimize")});
         QCoreApplication::processEvents();
         if (rebuilt) {
             QCOMPARE(fx->navigator->depth(), 1);
-            QCOMPARE(fx->navigator->topPage()->objectName(), QString("newHome"));
+            QCOMPARE(fx->navigator->topPage()->objectName(), QStringLiteral("newHome"));
         } else {
             QCOMPARE(fx->navigator->depth(), 3);
-            QCOMPARE(fx->navigator->topPage()->objectName(), QString("third"));
+            QCOMPARE(fx->navigator->topPage()->objectName(), QStringLiteral("third"));
         }
     }
 };

@@ -101,7 +101,7 @@ private Q_SLOTS:
         QCOMPARE(f->navigator->depth(), 1);
         QVERIFY(qobject_cast<Home *>(f->navigator->topPage()));
         QVERIFY(!Get::isRegistered<IntroController>());
-        QCOMPARE(f->engine, (QStringList{"clear", "init 0701"}));
+        QCOMPARE(f->engine, (QStringList{QStringLiteral("clear"), QStringLiteral("init 0701")}));
         // A later sign-out starts over with a new intro and a new controller.
         f->navigator->replaceAll(new Intro);
         QVERIFY(Get::isRegistered<IntroController>());
@@ -219,7 +219,7 @@ private Q_SLOTS:
     void backTwiceQuits() {
         start();
         QVERIFY(!intro->onBackPressed());
-        QCOMPARE(f->popupMessages(), QStringList{"한번 더 뒤로가기를 누르시면 종료 됩니다."});
+        QCOMPARE(f->popupMessages(), QStringList{QStringLiteral("한번 더 뒤로가기를 누르시면 종료 됩니다.")});
         clock->clock.advance(IntroController::backPressIntervalMs - 1);
         QVERIFY(intro->onBackPressed());
         QCOMPARE(f->quits, 1);
@@ -246,7 +246,8 @@ private Q_SLOTS:
         QCOMPARE(f->navigator->depth(), 2);
         f->navigator->pop();
         intro->findChild<CInkWell *>(QStringLiteral("introSignUpButton"))->tap();
-        QCOMPARE(f->launcher.launched, QList<QUrl>{QUrl(AppSettings::current().webBaseUrl + "/join/user")});
+        QCOMPARE(f->launcher.launched,
+                 QList<QUrl>{QUrl(AppSettings::current().webBaseUrl + QStringLiteral("/join/user"))});
     }
 };
 

@@ -159,7 +159,7 @@ private Q_SLOTS:
         QVERIFY(!Get::isRegistered<IntroController>());
         QCOMPARE(f->prefs->getUserId(), QStringLiteral("01012345678"));
         QCOMPARE(f->prefs->getUserPassword(), QStringLiteral("s3cret+/="));
-        QCOMPARE(f->engine, (QStringList{"clear", "init 0701"}));
+        QCOMPARE(f->engine, (QStringList{QStringLiteral("clear"), QStringLiteral("init 0701")}));
 
         // The next start signs in by itself with them.
         f->navigator->replaceAll(new Intro);
@@ -175,7 +175,7 @@ private Q_SLOTS:
         f->logins[0].onSuccess(replies::signedIn(replies::oneLine, nullptr));
         QCOMPARE(f->popupMessages(), QStringList{SessionSetup::loginNoAccountMessage});
         QCOMPARE(f->popups()[0].icon, negativeIcon);
-        QCOMPARE(f->engine, QStringList{"clear"});
+        QCOMPARE(f->engine, QStringList{QStringLiteral("clear")});
         QCOMPARE(f->navigator->topPage(), login);
         QCOMPARE(f->prefs->getUserId(), QStringLiteral("0101"));
     }
@@ -185,8 +185,8 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QTest::mouseClick(login->findChild<CInkWell *>(QStringLiteral("loginSignUpButton")), Qt::LeftButton);
         const QString web = AppSettings::current().webBaseUrl;
-        QCOMPARE(f->launcher.launched,
-                 (QList<QUrl>{QUrl(web + "/login/user-pw-reset"), QUrl(web + "/join/user")}));
+        QCOMPARE(f->launcher.launched, (QList<QUrl>{QUrl(web + QStringLiteral("/login/user-pw-reset")),
+                                                    QUrl(web + QStringLiteral("/join/user"))}));
     }
 
     void backArrowReturnsToTheIntro() {

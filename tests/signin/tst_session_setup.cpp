@@ -68,12 +68,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("classInfo");
         QTest::addColumn<QStringList>("numbers");
         QTest::addColumn<QString>("base");
-        const QStringList first{"0501", "0201"};
+        const QStringList first{QStringLiteral("0501"), QStringLiteral("0201")};
         QTest::newRow("nothing stored: first line") << "" << -1LL << "0501"
                                                     << "2027-01-01" << 11LL << "1학년 3반" << first << "0501";
         QTest::newRow("listed second line stays")
             << "0502" << 22LL << "0502"
-            << "2027-02-02" << 22LL << "" << QStringList{"0502"} << "0502";
+            << "2027-02-02" << 22LL << "" << QStringList{QStringLiteral("0502")} << "0502";
         QTest::newRow("unlisted line and sequence: first line")
             << "0999" << 99LL << "0501"
             << "2027-01-01" << 11LL << "1학년 3반" << first << "0501";
@@ -85,7 +85,7 @@ private Q_SLOTS:
             << "2027-02-02" << 11LL << "1학년 3반" << first << "0501";
         QTest::newRow("no line stored, listed sequence")
             << "" << 22LL << "0501"
-            << "2027-01-01" << 22LL << "" << QStringList{"0502"} << "0502";
+            << "2027-01-01" << 22LL << "" << QStringList{QStringLiteral("0502")} << "0502";
         QTest::newRow("line without type, numbers or expiry") << "0503" << 33LL << "0503"
                                                               << "" << 33LL << "" << QStringList{} << "";
     }
@@ -132,12 +132,13 @@ private Q_SLOTS:
         // The automatic sign-in does not rewrite what it signed in with.
         QCOMPARE(f->prefs->getUserId(), QStringLiteral("stored id"));
         QCOMPARE(f->prefs->getUserPassword(), QStringLiteral("stored pw"));
-        QCOMPARE(f->engine, (QStringList{"clear", "init 07080001001"}));
-        const QMap<QString, QString> expected{{"uuid", "u-1"},
-                                              {"softphone_number", "07080001001"},
-                                              {"softphone_password", "p,{}: w"},
-                                              {"wss_url", "wss://127.0.0.1:7443"},
-                                              {"sip_uri", "127.0.0.1"}};
+        QCOMPARE(f->engine, (QStringList{QStringLiteral("clear"), QStringLiteral("init 07080001001")}));
+        const QMap<QString, QString> expected{
+            {QStringLiteral("uuid"), QStringLiteral("u-1")},
+            {QStringLiteral("softphone_number"), QStringLiteral("07080001001")},
+            {QStringLiteral("softphone_password"), QStringLiteral("p,{}: w")},
+            {QStringLiteral("wss_url"), QStringLiteral("wss://127.0.0.1:7443")},
+            {QStringLiteral("sip_uri"), QStringLiteral("127.0.0.1")}};
         QCOMPARE(f->accounts.value(0), expected);
         QVERIFY(!Get::isRegistered<IntroController>());
         QVERIFY(onHome());
@@ -192,7 +193,7 @@ private Q_SLOTS:
         QTest::newRow("intro: engine untouched")
             << false << SessionSetup::introNoAccountMessage << QStringList{};
         QTest::newRow("login: engine cleared first")
-            << true << SessionSetup::loginNoAccountMessage << QStringList{"clear"};
+            << true << SessionSetup::loginNoAccountMessage << QStringList{QStringLiteral("clear")};
     }
     void noAccount() {
         QFETCH(bool, login);
@@ -208,7 +209,8 @@ private Q_SLOTS:
         // The session is stored up to the sender numbers; the call type and the screens are not.
         QCOMPARE(f->prefs->getAuthToken(), QStringLiteral("Bearer t"));
         QCOMPARE(f->prefs->getCurrentUserLine(), QStringLiteral("0501"));
-        QCOMPARE(stored("display_numbers").toStringList(), (QStringList{"0501", "0201"}));
+        QCOMPARE(stored("display_numbers").toStringList(),
+                 (QStringList{QStringLiteral("0501"), QStringLiteral("0201")}));
         QCOMPARE(f->prefs->getUserId(), login ? QStringLiteral("01012345678") : QString());
         QVERIFY(!stored("call_type").isValid());
         QVERIFY(Get::isRegistered<IntroController>());
@@ -218,7 +220,8 @@ private Q_SLOTS:
     void accountWithAbsentValues() {
         SessionSetup::run(replies::signedIn(threeLines, R"({"softphone_number": "0701", "uuid": null})"),
                           origin(SessionSetup::Form::Intro));
-        QCOMPARE(f->accounts.value(0), (QMap<QString, QString>{{"softphone_number", "0701"}}));
+        QCOMPARE(f->accounts.value(0),
+                 (QMap<QString, QString>{{QStringLiteral("softphone_number"), QStringLiteral("0701")}}));
     }
 };
 

@@ -18,7 +18,8 @@ class TstSigninGallery : public QObject {
 private:
     void check(QWidget *widget, const QString &name) {
         QVERIFY(gallery::save(widget, name));
-        QVERIFY(QFileInfo(gallery::directory() + "/" + name + ".png").size() > 0);
+        QVERIFY(QFileInfo(gallery::directory() + QStringLiteral("/") + name + QStringLiteral(".png")).size() >
+                0);
     }
 
 private Q_SLOTS:
@@ -27,17 +28,17 @@ private Q_SLOTS:
         clock.clock.advance(100000);
         SignInFixture f;
         Intro *intro = f.startIntro();
-        check(f.window.get(), "intro");
+        check(f.window.get(), QStringLiteral("intro"));
         clock.clock.advance(IntroController::buttonsDelayMs);
-        check(f.window.get(), "intro_buttons");
+        check(f.window.get(), QStringLiteral("intro_buttons"));
 
         QTest::mouseClick(intro->findChild<CInkWell *>(QStringLiteral("introStartButton")), Qt::LeftButton);
         auto *login = qobject_cast<Login *>(f.navigator->topPage());
         QVERIFY(login);
-        check(f.window.get(), "login");
+        check(f.window.get(), QStringLiteral("login"));
         login->idField()->setText(QStringLiteral("01012345678"));
         login->passwordField()->setText(QStringLiteral("sandbox1234"));
-        check(f.window.get(), "login_typed");
+        check(f.window.get(), QStringLiteral("login_typed"));
     }
 };
 

@@ -97,8 +97,8 @@ private Q_SLOTS:
         const auto requests = server->requestsTo(signInPath);
         QCOMPARE(requests.size(), 1);
         QCOMPARE(requests[0].method, QByteArray("POST"));
-        QCOMPARE(requests[0].queryValue("loginId"), seededId);
-        QCOMPARE(requests[0].queryValue("loginPw"), seededPassword);
+        QCOMPARE(requests[0].queryValue(QStringLiteral("loginId")), seededId);
+        QCOMPARE(requests[0].queryValue(QStringLiteral("loginPw")), seededPassword);
         QVERIFY(requests[0].header("Authorization").isEmpty());
 
         QVERIFY(f->prefs->getAuthToken().startsWith(QStringLiteral("Bearer ")));
@@ -108,12 +108,14 @@ private Q_SLOTS:
         QCOMPARE(f->prefs->getExpiredDate(), QStringLiteral("2027-02-28"));
         QCOMPARE(f->prefs->getCurrentUserSeq(), 101);
         QCOMPARE(f->prefs->getClassInfo(), QStringLiteral("1학년 3반"));
-        QCOMPARE(stored("display_numbers").toStringList(), (QStringList{"05071234567", "025550100"}));
+        QCOMPARE(stored("display_numbers").toStringList(),
+                 (QStringList{QStringLiteral("05071234567"), QStringLiteral("025550100")}));
         QCOMPARE(f->prefs->getSendNumber(), QStringLiteral("05071234567"));
         QCOMPARE(stored("call_type").toString(), QStringLiteral("F"));
-        QCOMPARE(f->engine, (QStringList{"clear", "init 07080001001"}));
-        QCOMPARE(f->accounts[0].value("softphone_password"), QStringLiteral("sandbox-sip-1001"));
-        QCOMPARE(f->accounts[0].value("wss_url"), QStringLiteral("wss://127.0.0.1:7443"));
+        QCOMPARE(f->engine, (QStringList{QStringLiteral("clear"), QStringLiteral("init 07080001001")}));
+        QCOMPARE(f->accounts[0].value(QStringLiteral("softphone_password")),
+                 QStringLiteral("sandbox-sip-1001"));
+        QCOMPARE(f->accounts[0].value(QStringLiteral("wss_url")), QStringLiteral("wss://127.0.0.1:7443"));
         QVERIFY(!Get::isRegistered<IntroController>());
     }
 
@@ -135,7 +137,8 @@ private Q_SLOTS:
 
     void rejectedSignInShowsTheServersMessage() {
         start(seededId, QStringLiteral("wrong"));
-        QTRY_COMPARE(f->popupMessages(), QStringList{"아이디 또는 비밀번호가 일치하지 않습니다."});
+        QTRY_COMPARE(f->popupMessages(),
+                     QStringList{QStringLiteral("아이디 또는 비밀번호가 일치하지 않습니다.")});
         QVERIFY(!busyShowing());
         QVERIFY(buttons()->isVisible());
         QCOMPARE(f->navigator->topPage(), intro);
@@ -175,7 +178,7 @@ private Q_SLOTS:
         QTest::keyClick(login->passwordField()->editor(), Qt::Key_Return);
         QTRY_VERIFY(qobject_cast<Home *>(f->navigator->topPage()));
         QCOMPARE(server->requestsTo(signInPath).size(), 1);
-        QCOMPARE(server->requestsTo(signInPath)[0].queryValue("loginId"), seededId);
+        QCOMPARE(server->requestsTo(signInPath)[0].queryValue(QStringLiteral("loginId")), seededId);
         QCOMPARE(f->prefs->getUserId(), seededId);
         QCOMPARE(f->prefs->getUserPassword(), seededPassword);
     }

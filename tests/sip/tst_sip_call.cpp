@@ -37,8 +37,8 @@ struct PeerRequest {
             m += QStringLiteral("Record-Route: <sip:proxy.example;transport=ws;lr>\r\n");
         m += QStringLiteral("Via: SIP/2.0/WSS proxy.example;branch=z9hG4bKpeer%1\r\n").arg(++branchCounter);
         m += QStringLiteral("Max-Forwards: 70\r\n");
-        m += QStringLiteral("To: <sip:1001@d.example>") + (toTag.isEmpty() ? QString() : ";tag=" + toTag) +
-             "\r\n";
+        m += QStringLiteral("To: <sip:1001@d.example>") +
+             (toTag.isEmpty() ? QString() : QStringLiteral(";tag=") + toTag) + QStringLiteral("\r\n");
         m += QStringLiteral("From: \"%1\" <sip:01099998888@d.example>;tag=caller1\r\n").arg(display);
         m += QStringLiteral("Call-ID: %1\r\nCSeq: %2 %3\r\n").arg(callId).arg(cseq).arg(method);
         m += QStringLiteral("Contact: <sip:01099998888@caller.invalid;transport=ws>\r\n");
@@ -91,7 +91,8 @@ private:
         for (const auto &e : m_events) {
             QString k = kindName(e.second.kind);
             if (e.second.kind == Kind::Stream)
-                k += e.second.originator == CallEvent::Originator::Local ? ":local" : ":remote";
+                k +=
+                    QLatin1String(e.second.originator == CallEvent::Originator::Local ? ":local" : ":remote");
             if (e.second.kind == Kind::Progress || e.second.kind == Kind::Failed)
                 k += u':' + QString::number(e.second.statusCode);
             out << k;
@@ -220,7 +221,8 @@ private Q_SLOTS:
         QCOMPARE(invite.header(QStringLiteral("Session-Expires")), QStringLiteral("120"));
         QVERIFY(invite.header(QStringLiteral("Contact")).contains(QStringLiteral("transport=ws")));
         QCOMPARE(m_media->lastConfig.iceServers, settings().iceServers);
-        QCOMPARE(kinds(), QStringList({"initiated", "stream:local", "connecting"}));
+        QCOMPARE(kinds(), QStringList({QStringLiteral("initiated"), QStringLiteral("stream:local"),
+                                       QStringLiteral("connecting")}));
         Call *call = lastCall();
         QCOMPARE(call->direction(), Call::Direction::Outgoing);
         QCOMPARE(call->remoteUser(), QStringLiteral("01012345678"));
@@ -229,8 +231,10 @@ private Q_SLOTS:
         m_peer->send(ScriptedPeer::reply(invite, 100, QStringLiteral("Trying"), {}));
         m_peer->send(ScriptedPeer::reply(invite, 180, QStringLiteral("Ringing"), QStringLiteral("callee1")));
         m_peer->send(answered(invite, 200, QStringLiteral("Session-Expires: 120;refresher=uas")));
-        QTRY_COMPARE(kinds(), QStringList({"initiated", "stream:local", "connecting", "progress:180",
-                                           "accepted", "confirmed", "stream:remote"}));
+        QTRY_COMPARE(kinds(), QStringList({QStringLiteral("initiated"), QStringLiteral("stream:local"),
+                                           QStringLiteral("connecting"), QStringLiteral("progress:180"),
+                                           QStringLiteral("accepted"), QStringLiteral("confirmed"),
+                                           QStringLiteral("stream:remote")}));
         QTRY_COMPARE(m_peer->requests(QStringLiteral("ACK")).size(), 1);
         const SipMessage ack = lastRequest(QStringLiteral("ACK"));
         QCOMPARE(ack.requestUri(), QStringLiteral("sip:01012345678@callee.invalid;transport=ws"));
@@ -260,11 +264,12 @@ private Q_SLOTS:
         m_media->holdOffers = true;
         QVERIFY(m_ua->call(QStringLiteral("01012345678"), std::make_shared<FakeStream>()));
         QVERIFY(m_events.isEmpty()); // never from inside the call
-        QTRY_COMPARE(kinds(), QStringList{"initiated"});
+        QTRY_COMPARE(kinds(), QStringList{QStringLiteral("initiated")});
         QVERIFY(m_peer->requests(QStringLiteral("INVITE")).isEmpty());
         m_media->sessions.first()->releaseOffer();
         QTRY_COMPARE(m_peer->requests(QStringLiteral("INVITE")).size(), 1);
-        QCOMPARE(kinds(), QStringList({"initiated", "stream:local", "connecting"}));
+        QCOMPARE(kinds(), QStringList({QStringLiteral("initiated"), QStringLiteral("stream:local"),
+                                       QStringLiteral("connecting")}));
         QCOMPARE(lastRequest(QStringLiteral("INVITE")).body(), FakeMediaSession::kOffer.toUtf8());
     }
 
@@ -280,7 +285,7 @@ private Q_SLOTS:
         QVERIFY(m_ua->call(QStringLiteral("01012345678"), std::make_shared<FakeStream>()));
         Call *call = nullptr;
         if (initiatedFirst) {
-            QTRY_COMPARE(kinds(), QStringList{"initiated"});
+            QTRY_COMPARE(kinds(), QStringList{QStringLiteral("initiated")});
             call = lastCall();
         } else {
             QList<Call *> calls = m_ua->findChildren<Call *>();
@@ -289,7 +294,7 @@ private Q_SLOTS:
         }
         const QPointer<FakeMediaSession> session = m_media->sessions.first();
         call->hangup(200);
-        QCOMPARE(kinds(), QStringList({"initiated", "failed:0"}));
+        QCOMPARE(kinds(), QStringList({QStringLiteral("initiated"), QStringLiteral("failed:0")}));
         QVERIFY(!session || session->closed);
         // An offer that ends its gathering after the hang-up sends nothing either.
         if (session)
@@ -391,7 +396,8 @@ private Q_SLOTS:
         const QString auth = second.header(QStringLiteral("Proxy-Authorization"));
         QVERIFY(auth.contains(QStringLiteral("nonce=\"inv1\"")));
         QVERIFY(auth.contains(QStringLiteral("uri=\"sip:01012345678@d.example\"")));
-        QCOMPARE(kinds(), QStringList({"initiated", "stream:local", "connecting"})); // no failure shown
+        QCOMPARE(kinds(), QStringList({QStringLiteral("initiated"), QStringLiteral("stream:local"),
+                                       QStringLiteral("connecting")})); // no failure shown
 
         // A later CANCEL belongs to the re-sent INVITE.
         m_peer->send(ScriptedPeer::reply(second, 180, QStringLiteral("Ringing"), QStringLiteral("callee1")));
@@ -440,8 +446,9 @@ private Q_SLOTS:
         const SipMessage ok = incomingConfirmed();
         QVERIFY(ok.statusCode() == 200);
         QCOMPARE(responseCodes(QStringLiteral("INVITE")), QList<int>({100, 180, 200}));
-        QCOMPARE(kinds(), QStringList({"initiated", "progress:180", "accepted", "stream:local",
-                                       "stream:remote", "confirmed"}));
+        QCOMPARE(kinds(), QStringList({QStringLiteral("initiated"), QStringLiteral("progress:180"),
+                                       QStringLiteral("accepted"), QStringLiteral("stream:local"),
+                                       QStringLiteral("stream:remote"), QStringLiteral("confirmed")}));
         Call *call = lastCall();
         QCOMPARE(call->direction(), Call::Direction::Incoming);
         QCOMPARE(call->remoteUser(), QStringLiteral("01099998888"));
@@ -524,7 +531,8 @@ private Q_SLOTS:
         r.extraHeaders = QStringLiteral("X-RuzovErov: SoftphoneNoRing\r\n");
         m_peer->sendRaw(r.build(viaHost()));
         QTRY_COMPARE(responseCodes(QStringLiteral("INVITE")), QList<int>({100, 180, 480}));
-        QCOMPARE(kinds(), QStringList({"initiated", "progress:180", "failed:480"}));
+        QCOMPARE(kinds(), QStringList({QStringLiteral("initiated"), QStringLiteral("progress:180"),
+                                       QStringLiteral("failed:480")}));
     }
 
     void callerCancels() {
@@ -569,13 +577,14 @@ private Q_SLOTS:
         QVERIFY(!session->muted);
         QTest::qWait(20);
         QCOMPARE(responseCodes(QStringLiteral("INVITE")), QList<int>({100, 180}));
-        QCOMPARE(kinds(), QStringList({"initiated", "progress:180"}));
+        QCOMPARE(kinds(), QStringList({QStringLiteral("initiated"), QStringLiteral("progress:180")}));
 
         if (outcome == u"answer") {
             const auto microphone = std::make_shared<FakeStream>();
             QVERIFY(call->answer(microphone));
             // Sent within the click itself: the answer was ready.
-            QCOMPARE(kinds().mid(2, 2), QStringList({"accepted", "stream:local"}));
+            QCOMPARE(kinds().mid(2, 2),
+                     QStringList({QStringLiteral("accepted"), QStringLiteral("stream:local")}));
             QVERIFY(session->sent);
             QCOMPARE(session->microphone, microphone);
             QTRY_COMPARE(responseCodes(QStringLiteral("INVITE")), QList<int>({100, 180, 200}));
@@ -607,7 +616,8 @@ private Q_SLOTS:
         QVERIFY(call->prepareAnswer());
         const QPointer<FakeMediaSession> prepared = m_media->sessions.first();
         QTRY_VERIFY(!prepared || prepared->closed);
-        QCOMPARE(kinds(), QStringList({"initiated", "progress:180"})); // still ringing
+        QCOMPARE(kinds(),
+                 QStringList({QStringLiteral("initiated"), QStringLiteral("progress:180")})); // still ringing
         m_media->failPreparing = false;
         QVERIFY(call->answer(std::make_shared<FakeStream>()));
         QCOMPARE(m_media->sessions.size(), 2);
@@ -720,7 +730,8 @@ private Q_SLOTS:
         QVERIFY(m_media->sessions.first()->muted);
         call->unmute();
         QVERIFY(!m_media->sessions.first()->muted);
-        QCOMPARE(kinds().mid(kinds().size() - 2), QStringList({"muted", "unmuted"}));
+        QCOMPARE(kinds().mid(kinds().size() - 2),
+                 QStringList({QStringLiteral("muted"), QStringLiteral("unmuted")}));
     }
 
     void socketDropFailsCalls() {

@@ -161,19 +161,19 @@ private Q_SLOTS:
         const QString dir = marvik::test::sharedFixtures() + QStringLiteral("/sip-torture");
         if (!QDir(dir).exists())
             return;
-        const QStringList valid = {"wsinv",    "intmeth",   "esc01",    "escnull",    "esc02",   "lwsdisp",
-                                   "longreq",  "dblreq",    "semiuri",  "transports", "mpart01", "unreason",
-                                   "noreason", "badbranch", "insuf",    "unkscm",     "novelsc", "unksm2",
-                                   "bext01",   "invut",     "regaut01", "multi01",    "bcast",   "zeromf",
-                                   "cparam01", "cparam02",  "regescrt", "sdp01",      "inv2543"};
-        const QStringList invalid = {"badinv01", "clerr",      "ncl",        "scalar02", "scalarlg",
-                                     "quotbal",  "ltgtruri",   "lwsruri",    "lwsstart", "trws",
-                                     "escruri",  "baddate",    "regbadct",   "badaspec", "baddn",
-                                     "badvers",  "mismatch01", "mismatch02", "bigcode",  "mcl01"};
-        for (const QString &f : valid)
-            QTest::newRow(qPrintable(f)) << dir + u'/' + f + QStringLiteral(".dat") << true;
-        for (const QString &f : invalid)
-            QTest::newRow(qPrintable(f)) << dir + u'/' + f + QStringLiteral(".dat") << false;
+        const char *const valid[] = {"wsinv",    "intmeth",   "esc01",    "escnull",    "esc02",   "lwsdisp",
+                                     "longreq",  "dblreq",    "semiuri",  "transports", "mpart01", "unreason",
+                                     "noreason", "badbranch", "insuf",    "unkscm",     "novelsc", "unksm2",
+                                     "bext01",   "invut",     "regaut01", "multi01",    "bcast",   "zeromf",
+                                     "cparam01", "cparam02",  "regescrt", "sdp01",      "inv2543"};
+        const char *const invalid[] = {"badinv01", "clerr",      "ncl",        "scalar02", "scalarlg",
+                                       "quotbal",  "ltgtruri",   "lwsruri",    "lwsstart", "trws",
+                                       "escruri",  "baddate",    "regbadct",   "badaspec", "baddn",
+                                       "badvers",  "mismatch01", "mismatch02", "bigcode",  "mcl01"};
+        for (const char *f : valid)
+            QTest::newRow(f) << dir + u'/' + QLatin1String(f) + QStringLiteral(".dat") << true;
+        for (const char *f : invalid)
+            QTest::newRow(f) << dir + u'/' + QLatin1String(f) + QStringLiteral(".dat") << false;
     }
 
     void torture() {

@@ -24,11 +24,15 @@ bool digestOk(const SipMessage &req, const QString &password) {
     const QString a = req.header(QStringLiteral("Authorization"));
     if (a.isEmpty())
         return false;
-    const QByteArray ha1 = md5((param(a, "username") + u':' + param(a, "realm") + u':' + password).toUtf8());
-    const QByteArray ha2 = md5((req.method() + u':' + param(a, "uri")).toUtf8());
-    const QByteArray expect = md5(ha1 + ':' + param(a, "nonce").toUtf8() + ':' + param(a, "nc").toUtf8() +
-                                  ':' + param(a, "cnonce").toUtf8() + ":auth:" + ha2);
-    return param(a, "qop") == u"auth" && param(a, "response").toUtf8() == expect;
+    const QByteArray ha1 = md5(
+        (param(a, QStringLiteral("username")) + u':' + param(a, QStringLiteral("realm")) + u':' + password)
+            .toUtf8());
+    const QByteArray ha2 = md5((req.method() + u':' + param(a, QStringLiteral("uri"))).toUtf8());
+    const QByteArray expect = md5(ha1 + ':' + param(a, QStringLiteral("nonce")).toUtf8() + ':' +
+                                  param(a, QStringLiteral("nc")).toUtf8() + ':' +
+                                  param(a, QStringLiteral("cnonce")).toUtf8() + ":auth:" + ha2);
+    return param(a, QStringLiteral("qop")) == u"auth" &&
+           param(a, QStringLiteral("response")).toUtf8() == expect;
 }
 
 SipMessage challenge(const SipMessage &req, const QString &nonce, bool stale = false) {

@@ -40,14 +40,22 @@ std::unique_ptr<TestCa> TestCa::create(const QString &commonName) {
                   "subjectAltName=IP:127.0.0.1,DNS:localhost\n");
     }
     const bool ok =
-        runOpenssl(d, {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.pem",
-                       "-days", "2", "-subj", "/CN=" + commonName, "-addext",
-                       "basicConstraints=critical,CA:TRUE", "-addext",
-                       "keyUsage=critical,keyCertSign,cRLSign"}) &&
-        runOpenssl(d, {"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "server.key", "-out", "server.csr",
-                       "-subj", "/CN=localhost"}) &&
-        runOpenssl(d, {"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-                       "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile", "server.ext"});
+        runOpenssl(d, {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
+                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"),
+                       QStringLiteral("ca.key"), QStringLiteral("-out"), QStringLiteral("ca.pem"),
+                       QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=") + commonName, QStringLiteral("-addext"),
+                       QStringLiteral("basicConstraints=critical,CA:TRUE"), QStringLiteral("-addext"),
+                       QStringLiteral("keyUsage=critical,keyCertSign,cRLSign")}) &&
+        runOpenssl(d, {QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                       QStringLiteral("-nodes"), QStringLiteral("-keyout"), QStringLiteral("server.key"),
+                       QStringLiteral("-out"), QStringLiteral("server.csr"), QStringLiteral("-subj"),
+                       QStringLiteral("/CN=localhost")}) &&
+        runOpenssl(d, {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
+                       QStringLiteral("server.csr"), QStringLiteral("-CA"), QStringLiteral("ca.pem"),
+                       QStringLiteral("-CAkey"), QStringLiteral("ca.key"), QStringLiteral("-CAcreateserial"),
+                       QStringLiteral("-out"), QStringLiteral("server.pem"), QStringLiteral("-days"),
+                       QStringLiteral("2"), QStringLiteral("-extfile"), QStringLiteral("server.ext")});
     return ok ? std::move(ca) : nullptr;
 }
 

@@ -12,9 +12,11 @@
 // here could be taken by another suite's server meanwhile. Without -noreset the server resets
 // whenever its last client leaves, and a client that connects during the reset is refused.
 inline QString startXvfb(QProcess &xvfb, const QStringList &extraArguments, QString *error) {
-    xvfb.start(QStringLiteral("Xvfb"), QStringList{"-displayfd", "1", "-noreset", "-screen", "0",
-                                                   "1280x1024x24", "-nolisten", "tcp"} +
-                                           extraArguments);
+    xvfb.start(QStringLiteral("Xvfb"),
+               QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                           QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x1024x24"),
+                           QStringLiteral("-nolisten"), QStringLiteral("tcp")} +
+                   extraArguments);
     if (!xvfb.waitForStarted(10000)) {
         *error = xvfb.errorString();
         return {};

@@ -13,11 +13,14 @@ private Q_SLOTS:
         auto ca = TestCa::create();
         QVERIFY(ca);
         QProcess verify;
-        verify.start(QStringLiteral("openssl"), {"verify", "-CAfile", ca->caCertPath(), ca->serverCertPath()});
+        verify.start(QStringLiteral("openssl"), {QStringLiteral("verify"), QStringLiteral("-CAfile"),
+                                                 ca->caCertPath(), ca->serverCertPath()});
         QVERIFY(verify.waitForFinished());
         QCOMPARE(verify.exitCode(), 0);
-        QVERIFY(ca->serverCertificate().subjectAlternativeNames().values(QSsl::IpAddressEntry).contains(
-            QStringLiteral("127.0.0.1")));
+        QVERIFY(ca->serverCertificate()
+                    .subjectAlternativeNames()
+                    .values(QSsl::IpAddressEntry)
+                    .contains(QStringLiteral("127.0.0.1")));
         QVERIFY(!ca->serverKey().isNull());
     }
 };

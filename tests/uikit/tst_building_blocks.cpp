@@ -63,7 +63,7 @@ private Q_SLOTS:
         ManualClockScope scope;
         int ran = 0;
         CInkWell well(
-            new QLabel("탭"), [&] { ++ran; }, interval);
+            new QLabel(QStringLiteral("탭")), [&] { ++ran; }, interval);
         well.resize(100, 40);
         well.show();
         int now = 0;
@@ -79,7 +79,7 @@ private Q_SLOTS:
         ManualClockScope scope;
         int taps = 0, downs = 0, longs = 0;
         CInkWell well(
-            new QLabel("길게"), [&] { ++taps; }, 300);
+            new QLabel(QStringLiteral("길게")), [&] { ++taps; }, 300);
         well.setOnTapDown([&] { ++downs; });
         well.setOnLongPress([&] { ++longs; });
         well.resize(100, 40);
@@ -116,7 +116,8 @@ private Q_SLOTS:
     void passwordFieldFiltersTypedAndPastedText() {
         QFETCH(QString, input);
         QFETCH(QString, kept);
-        CustomTextField field("비밀번호", QMarginsF(10, 0, 10, 0), 15, {.obsecureText = true});
+        CustomTextField field(QStringLiteral("비밀번호"), QMarginsF(10, 0, 10, 0), 15,
+                              {.obsecureText = true});
         field.resize(280, 50);
         field.show();
         auto *edit = qobject_cast<QLineEdit *>(field.editor());
@@ -141,18 +142,18 @@ private Q_SLOTS:
     }
 
     void passwordFieldEyeButtonShowsAndHides() {
-        CustomTextField field("비밀번호", QMarginsF(), 15, {.obsecureText = true});
+        CustomTextField field(QStringLiteral("비밀번호"), QMarginsF(), 15, {.obsecureText = true});
         field.resize(280, 50);
         field.show();
         auto *edit = qobject_cast<QLineEdit *>(field.editor());
-        CustomIconButton *eye = field.findChild<CustomIconButton *>("showPasswordButton");
+        CustomIconButton *eye = field.findChild<CustomIconButton *>(QStringLiteral("showPasswordButton"));
         QVERIFY(eye);
         QCOMPARE(edit->echoMode(), QLineEdit::Password);
-        QCOMPARE(eye->imagePath(), QString("assets/images/icon_hide.png"));
+        QCOMPARE(eye->imagePath(), QStringLiteral("assets/images/icon_hide.png"));
         QCOMPARE(eye->sizeHint(), QSize(40, 40));
         QTest::mouseClick(eye, Qt::LeftButton);
         QCOMPARE(edit->echoMode(), QLineEdit::Normal);
-        QCOMPARE(eye->imagePath(), QString("assets/images/icon_eye.png"));
+        QCOMPARE(eye->imagePath(), QStringLiteral("assets/images/icon_eye.png"));
         QTest::mouseClick(eye, Qt::LeftButton);
         QCOMPARE(edit->echoMode(), QLineEdit::Password);
         QVERIFY(field.createdHidden());
@@ -162,22 +163,22 @@ private Q_SLOTS:
 
     void plainFieldHasNoFilterNoEyeAndHonoursMaxLength() {
         QString submitted;
-        CustomTextField field("검색어", QMarginsF(), 15,
+        CustomTextField field(QStringLiteral("검색어"), QMarginsF(), 15,
                               {.maxLength = 5, .onSubmitted = [&](const QString &t) { submitted = t; }});
         field.show();
         auto *edit = qobject_cast<QLineEdit *>(field.editor());
-        QVERIFY(!field.findChild<CustomIconButton *>("showPasswordButton"));
-        typeKeys(edit, "한글|abcdef");
-        QCOMPARE(field.text(), QString("한글|ab"));
+        QVERIFY(!field.findChild<CustomIconButton *>(QStringLiteral("showPasswordButton")));
+        typeKeys(edit, QStringLiteral("한글|abcdef"));
+        QCOMPARE(field.text(), QStringLiteral("한글|ab"));
         QTest::keyClick(edit, Qt::Key_Return);
-        QCOMPARE(submitted, QString("한글|ab"));
-        QCOMPARE(edit->placeholderText(), QString("검색어"));
+        QCOMPARE(submitted, QStringLiteral("한글|ab"));
+        QCOMPARE(edit->placeholderText(), QStringLiteral("검색어"));
         QCOMPARE(edit->palette().color(QPalette::PlaceholderText).rgba(), 0x80808080u);
         QCOMPARE(edit->palette().color(QPalette::Text), QColor(0xFF141414));
     }
 
     void multiLineFieldGrowsToMaxLinesAndCapsLength() {
-        CustomTextField field("메시지", QMarginsF(), 15,
+        CustomTextField field(QStringLiteral("메시지"), QMarginsF(), 15,
                               {.maxLength = 10, .maxLines = 5, .textInputAction = TextInputAction::Newline});
         field.resize(280, 200);
         field.show();
@@ -191,51 +192,53 @@ private Q_SLOTS:
                 typeKeys(edit, lines[i]);
             }
         };
-        typeLines({"a", "b", "c"});
+        typeLines({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
         QVERIFY(edit->height() > oneLine);
-        typeLines({"", "d", "e", "f", "g"});
+        typeLines({QStringLiteral(""), QStringLiteral("d"), QStringLiteral("e"), QStringLiteral("f"),
+                   QStringLiteral("g")});
         QCOMPARE(field.text().size(), 10);
     }
 
     void multiLineFieldWithDoneSubmitsOnEnter() {
         QStringList submitted;
-        CustomTextField field("검색", QMarginsF(), 15,
+        CustomTextField field(QStringLiteral("검색"), QMarginsF(), 15,
                               {.maxLines = 3, .onSubmitted = [&](const QString &t) { submitted << t; }});
         field.show();
-        typeKeys(field.editor(), "abc");
+        typeKeys(field.editor(), QStringLiteral("abc"));
         QTest::keyClick(field.editor(), Qt::Key_Return);
-        QCOMPARE(submitted, QStringList{"abc"});
-        QCOMPARE(field.text(), QString("abc"));
+        QCOMPARE(submitted, QStringList{QStringLiteral("abc")});
+        QCOMPARE(field.text(), QStringLiteral("abc"));
     }
 
     void customTextLinesAreAsTallAsTheFont() {
         // A line is the font's own line spacing high (at least the font size), so wrapped lines
         // never overlap.
-        CustomText text("첫 줄\n둘째 줄", {.fontSize = 20});
+        CustomText text(QStringLiteral("첫 줄\n둘째 줄"), {.fontSize = 20});
         QCOMPARE(text.textFont().pixelSize(), 20);
         const int spacing = QFontMetrics(text.textFont()).lineSpacing();
         QCOMPARE(text.heightForWidth(300), 2 * std::max(spacing, 20));
-        CustomText limited("하나 둘 셋 넷 다섯 여섯 일곱 여덟 아홉 열",
+        CustomText limited(QStringLiteral("하나 둘 셋 넷 다섯 여섯 일곱 여덟 아홉 열"),
                            {.fontSize = 15, .maxLine = 1, .overflow = TextOverflow::Ellipsis});
         QCOMPARE(limited.heightForWidth(40), std::max(QFontMetrics(limited.textFont()).lineSpacing(), 15));
         // A taller line height of its own stays.
-        CustomText airy("미리보기", {.fontSize = 12, .lineHeight = 3});
+        CustomText airy(QStringLiteral("미리보기"), {.fontSize = 12, .lineHeight = 3});
         QCOMPARE(airy.heightForWidth(300), 36);
-        QCOMPARE(limited.textFont().family(), QString("Medium"));
-        CustomText underlined("밑줄", {.underline = true});
+        QCOMPARE(limited.textFont().family(), QStringLiteral("Medium"));
+        CustomText underlined(QStringLiteral("밑줄"), {.underline = true});
         QVERIFY(underlined.textFont().underline());
     }
 
     void iconButtonRunsAtOnceWithoutFilter() {
         int presses = 0;
-        CustomIconButton button("assets/images/arrow_back.png", [&] { ++presses; },
+        CustomIconButton button(QStringLiteral("assets/images/arrow_back.png"), [&] { ++presses; },
                                 {.width = 44, .height = 44, .iconSize = QSizeF(24, 24)});
         button.show();
         QCOMPARE(button.sizeHint(), QSize(44, 44));
         QTest::mouseClick(&button, Qt::LeftButton);
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(presses, 2);
-        CustomIconButton natural("assets/images/arrow_back.png", {}, {.padding = QMarginsF(20, 0, 10, 0)});
+        CustomIconButton natural(QStringLiteral("assets/images/arrow_back.png"), {},
+                                 {.padding = QMarginsF(20, 0, 10, 0)});
         QCOMPARE(natural.sizeHint(), QSize(72 + 30, 72)); // the image's own size plus padding
     }
 
@@ -251,8 +254,8 @@ private Q_SLOTS:
         QFETCH(int, variant);
         QFETCH(bool, gap);
         MarvikAppbarOptions options;
-        options.appbarTitle = "그룹 관리";
-        auto menu = std::make_unique<QLabel>("메뉴");
+        options.appbarTitle = QStringLiteral("그룹 관리");
+        auto menu = std::make_unique<QLabel>(QStringLiteral("메뉴"));
         if (variant == 1)
             options.moreMenu = menu.release();
         if (variant == 2)
@@ -270,7 +273,7 @@ private Q_SLOTS:
     void appbarActions() {
         int backs = 0, mores = 0, deletes = 0;
         MarvikAppbarOptions options;
-        options.appbarTitle = "연락처 상세";
+        options.appbarTitle = QStringLiteral("연락처 상세");
         options.isMoreMenuShow = true;
         options.moreMenuCallback = [&] { ++mores; };
         options.deleteCallback = [&] { ++deletes; };
@@ -279,32 +282,33 @@ private Q_SLOTS:
         auto *bar = new MarvikAppbar([&] { ++backs; }, 0, options, &window);
         bar->resize(324, 70);
         window.show();
-        QTest::mouseClick(bar->findChild<QWidget *>("appbarBack"), Qt::LeftButton);
-        QTest::mouseClick(bar->findChild<QWidget *>("appbarMoreCallback"), Qt::LeftButton);
-        QTest::mouseClick(bar->findChild<QWidget *>("appbarDelete"), Qt::LeftButton);
+        QTest::mouseClick(bar->findChild<QWidget *>(QStringLiteral("appbarBack")), Qt::LeftButton);
+        QTest::mouseClick(bar->findChild<QWidget *>(QStringLiteral("appbarMoreCallback")), Qt::LeftButton);
+        QTest::mouseClick(bar->findChild<QWidget *>(QStringLiteral("appbarDelete")), Qt::LeftButton);
         QCOMPARE(backs, 1);
         QCOMPARE(mores, 1);
         QCOMPARE(deletes, 1);
-        QCOMPARE(bar->findChild<CustomText *>("appbarTitle")->text(), QString("연락처 상세"));
+        QCOMPARE(bar->findChild<CustomText *>(QStringLiteral("appbarTitle"))->text(),
+                 QStringLiteral("연락처 상세"));
     }
 
     void appbarMoreMenuOpensAnchoredPopup() {
         QWidget window;
         window.resize(324, 720);
-        auto *menu = new QLabel("그룹 편집");
+        auto *menu = new QLabel(QStringLiteral("그룹 편집"));
         menu->setObjectName("menuContent");
         MarvikAppbarOptions options;
         options.moreMenu = menu;
-        auto *titleBlock = new QLabel("제목 블록");
+        auto *titleBlock = new QLabel(QStringLiteral("제목 블록"));
         options.titleElement = titleBlock;
         auto *bar = new MarvikAppbar([] {}, 0, options, &window);
         bar->resize(324, 70);
         window.show();
-        QCOMPARE(bar->findChild<QWidget *>("appbarTitle"), titleBlock);
+        QCOMPARE(bar->findChild<QWidget *>(QStringLiteral("appbarTitle")), titleBlock);
         PopupMenuController *controller = bar->popupMenuController();
         QVERIFY(controller);
         QVERIFY(!menu->isVisible());
-        QTest::mouseClick(bar->findChild<QWidget *>("appbarMoreMenu"), Qt::LeftButton);
+        QTest::mouseClick(bar->findChild<QWidget *>(QStringLiteral("appbarMoreMenu")), Qt::LeftButton);
         QVERIFY(controller->isShowing());
         QVERIFY(menu->isVisible());
         QVERIFY(menu->geometry().top() >= bar->geometry().bottom() - 10);
@@ -324,12 +328,12 @@ private Q_SLOTS:
         NavigationService::instance().setNavigator(&navigator);
         navigator.push(new Page);
         auto *framed = new Page;
-        auto *frame = new ScreenFrame(framed, Qt::white, {.appbarTitle = "화면"});
+        auto *frame = new ScreenFrame(framed, Qt::white, {.appbarTitle = QStringLiteral("화면")});
         QCOMPARE(framed->findChild<StatefulWindow *>()->screen(), frame);
         navigator.push(framed);
         auto *cover = new Page;
         navigator.push(cover);
-        auto *arrow = frame->header()->findChild<QAbstractButton *>("appbarBack");
+        auto *arrow = frame->header()->findChild<QAbstractButton *>(QStringLiteral("appbarBack"));
         QVERIFY(arrow);
         arrow->click();
         QCOMPARE(navigator.topPage(), cover);

@@ -14,7 +14,7 @@ namespace {
 QList<CInkWell *> buttonsLeftToRight(QWidget *popup) {
     QList<CInkWell *> buttons;
     for (auto *name : {"popupNegative", "popupLater", "popupConfirm"})
-        if (auto *b = popup->findChild<CInkWell *>(name))
+        if (auto *b = popup->findChild<CInkWell *>(QLatin1String(name)))
             buttons << b;
     std::sort(buttons.begin(), buttons.end(), [](CInkWell *a, CInkWell *b) { return a->x() < b->x(); });
     return buttons;
@@ -47,10 +47,13 @@ private Q_SLOTS:
     void buttonsAndCallbacks_data() {
         QTest::addColumn<int>("buttonNum");
         QTest::addColumn<QStringList>("order");
-        QTest::newRow("0 counts as 1") << 0 << QStringList{"popupConfirm"};
-        QTest::newRow("1") << 1 << QStringList{"popupConfirm"};
-        QTest::newRow("2") << 2 << QStringList{"popupNegative", "popupConfirm"};
-        QTest::newRow("3") << 3 << QStringList{"popupNegative", "popupLater", "popupConfirm"};
+        QTest::newRow("0 counts as 1") << 0 << QStringList{QStringLiteral("popupConfirm")};
+        QTest::newRow("1") << 1 << QStringList{QStringLiteral("popupConfirm")};
+        QTest::newRow("2") << 2
+                           << QStringList{QStringLiteral("popupNegative"), QStringLiteral("popupConfirm")};
+        QTest::newRow("3") << 3
+                           << QStringList{QStringLiteral("popupNegative"), QStringLiteral("popupLater"),
+                                          QStringLiteral("popupConfirm")};
     }
     void buttonsAndCallbacks() {
         QFETCH(int, buttonNum);
@@ -62,7 +65,7 @@ private Q_SLOTS:
             DialogHandle handle;
             options.onConfirmClick = [&] { log << QStringLiteral("confirm open=%1").arg(handle.isOpen()); };
             options.onNegativeClick = [&] { log << QStringLiteral("negative open=%1").arg(handle.isOpen()); };
-            handle = showPopup(commonPopup("확인해 주세요", options));
+            handle = showPopup(commonPopup(QStringLiteral("확인해 주세요"), options));
             QCOMPARE(handle.transitionMs(), 100);
             const auto buttons = buttonsLeftToRight(handle.content());
             QStringList names;
@@ -76,9 +79,10 @@ private Q_SLOTS:
             QVERIFY(!handle.isOpen());
             QCOMPARE(nav()->dialogCount(), 0);
             const QString name = order[pressed];
-            const QStringList expected = name == "popupConfirm"    ? QStringList{"confirm open=0"}
-                                         : name == "popupNegative" ? QStringList{"negative open=0"}
-                                                                   : QStringList{};
+            const QStringList expected =
+                name == QStringLiteral("popupConfirm")    ? QStringList{QStringLiteral("confirm open=0")}
+                : name == QStringLiteral("popupNegative") ? QStringList{QStringLiteral("negative open=0")}
+                                                          : QStringList{};
             QCOMPARE(log, expected);
             clock->clock.advance(1000);
         }
@@ -86,19 +90,21 @@ private Q_SLOTS:
 
     void buttonLabels() {
         CommonPopupOptions options;
-        options.confirmButtonTitle = "충전하기";
-        options.negativeButtonTitle = "닫기";
-        CommonPopup *popup = commonPopup("잔액이 부족합니다", options);
+        options.confirmButtonTitle = QStringLiteral("충전하기");
+        options.negativeButtonTitle = QStringLiteral("닫기");
+        CommonPopup *popup = commonPopup(QStringLiteral("잔액이 부족합니다"), options);
         std::unique_ptr<QWidget> owner(popup);
-        QCOMPARE(popup->findChild<CInkWell *>("popupConfirm")->findChild<CustomText *>()->text(),
-                 QString("충전하기"));
-        QCOMPARE(popup->findChild<CInkWell *>("popupNegative")->findChild<CustomText *>()->text(),
-                 QString("닫기"));
+        QCOMPARE(
+            popup->findChild<CInkWell *>(QStringLiteral("popupConfirm"))->findChild<CustomText *>()->text(),
+            QStringLiteral("충전하기"));
+        QCOMPARE(
+            popup->findChild<CInkWell *>(QStringLiteral("popupNegative"))->findChild<CustomText *>()->text(),
+            QStringLiteral("닫기"));
     }
 
     void confirmWithoutCallbackOnlyCloses() {
-        const DialogHandle handle = showPopup(commonPopup("알림", {.buttonNum = 1}));
-        click(handle.content()->findChild<CInkWell *>("popupConfirm"));
+        const DialogHandle handle = showPopup(commonPopup(QStringLiteral("알림"), {.buttonNum = 1}));
+        click(handle.content()->findChild<CInkWell *>(QStringLiteral("popupConfirm")));
         QVERIFY(!handle.isOpen());
     }
 
@@ -106,8 +112,8 @@ private Q_SLOTS:
         int confirms = 0;
         CommonPopupOptions options;
         options.onConfirmClick = [&] { ++confirms; };
-        const DialogHandle handle = showPopup(commonPopup("두 번", options));
-        CInkWell *confirm = handle.content()->findChild<CInkWell *>("popupConfirm");
+        const DialogHandle handle = showPopup(commonPopup(QStringLiteral("두 번"), options));
+        CInkWell *confirm = handle.content()->findChild<CInkWell *>(QStringLiteral("popupConfirm"));
         confirm->tap();
         clock->clock.advance(120);
         confirm->tap();
@@ -137,7 +143,7 @@ private Q_SLOTS:
             options.isBackButtonClose = isBackButtonClose;
             options.onConfirmClick = [&] { ++callbacks; };
             options.onNegativeClick = [&] { ++callbacks; };
-            return showPopup(commonPopup("닫을까요?", options), dismissible);
+            return showPopup(commonPopup(QStringLiteral("닫을까요?"), options), dismissible);
         };
         DialogHandle h = show();
         nav()->maybePop();
@@ -168,7 +174,7 @@ private Q_SLOTS:
         QFETCH(int, length);
         QFETCH(int, fontPixels);
         const DialogHandle h = showPopup(commonPopup(QString(length, QChar(u'가'))));
-        auto *message = h.content()->findChild<CustomText *>("popupMessage");
+        auto *message = h.content()->findChild<CustomText *>(QStringLiteral("popupMessage"));
         QCOMPARE(message->textFont().pixelSize(), fontPixels);
         // The panel grows with the text instead of scrolling.
         QVERIFY(h.content()->height() >= message->heightForWidth(message->width()));
@@ -176,45 +182,47 @@ private Q_SLOTS:
     }
 
     void titleTakesNoRoomWhenAbsent() {
-        const DialogHandle plain = showPopup(commonPopup("메시지"));
-        const DialogHandle titled = showPopup(commonPopup("메시지", {.title = QString("저장완료")}));
-        QVERIFY(!plain.content()->findChild<CustomText *>("popupTitle"));
-        QCOMPARE(titled.content()->findChild<CustomText *>("popupTitle")->text(), QString("저장완료"));
+        const DialogHandle plain = showPopup(commonPopup(QStringLiteral("메시지")));
+        const DialogHandle titled =
+            showPopup(commonPopup(QStringLiteral("메시지"), {.title = QStringLiteral("저장완료")}));
+        QVERIFY(!plain.content()->findChild<CustomText *>(QStringLiteral("popupTitle")));
+        QCOMPARE(titled.content()->findChild<CustomText *>(QStringLiteral("popupTitle"))->text(),
+                 QStringLiteral("저장완료"));
         QVERIFY(titled.content()->height() > plain.content()->height());
     }
 
     void iconFollowsIsPositiveUnlessGiven() {
-        std::unique_ptr<CommonPopup> positive(commonPopup("a"));
-        std::unique_ptr<CommonPopup> negative(commonPopup("a", {.isPositive = false}));
+        std::unique_ptr<CommonPopup> positive(commonPopup(QStringLiteral("a")));
+        std::unique_ptr<CommonPopup> negative(commonPopup(QStringLiteral("a"), {.isPositive = false}));
         std::unique_ptr<CommonPopup> given(
-            commonPopup("a", {.popupIcon = QString("assets/images/icon_eye.png")}));
-        QCOMPARE(positive->iconPath(), QString("assets/images/img_positive_icon.png"));
-        QCOMPARE(negative->iconPath(), QString("assets/images/img_negative_icon.png"));
-        QCOMPARE(given->iconPath(), QString("assets/images/icon_eye.png"));
+            commonPopup(QStringLiteral("a"), {.popupIcon = QStringLiteral("assets/images/icon_eye.png")}));
+        QCOMPARE(positive->iconPath(), QStringLiteral("assets/images/img_positive_icon.png"));
+        QCOMPARE(negative->iconPath(), QStringLiteral("assets/images/img_negative_icon.png"));
+        QCOMPARE(given->iconPath(), QStringLiteral("assets/images/icon_eye.png"));
     }
 
     void followUpDialogOpensOverTheScreen() {
         DialogHandle second;
         CommonPopupOptions options;
         options.buttonNum = 1;
-        options.onConfirmClick = [&] { second = showPopup(commonPopup("다음 안내")); };
-        const DialogHandle first = showPopup(commonPopup("첫 안내", options));
-        click(first.content()->findChild<CInkWell *>("popupConfirm"));
+        options.onConfirmClick = [&] { second = showPopup(commonPopup(QStringLiteral("다음 안내"))); };
+        const DialogHandle first = showPopup(commonPopup(QStringLiteral("첫 안내"), options));
+        click(first.content()->findChild<CInkWell *>(QStringLiteral("popupConfirm")));
         QVERIFY(!first.isOpen());
         QVERIFY(second.isOpen());
         QCOMPARE(nav()->dialogCount(), 1);
         QCOMPARE(nav()->topDialog(), second.content());
         nav()->maybePop();
         QCOMPARE(nav()->dialogCount(), 0);
-        QCOMPARE(nav()->topPage()->objectName(), QString("home"));
+        QCOMPARE(nav()->topPage()->objectName(), QStringLiteral("home"));
     }
 
     void buttonClosesItsOwnPopupEvenUnderABusyIndicator() {
         bool confirmed = false;
         const DialogHandle popup =
-            showPopup(commonPopup("저장", {.onConfirmClick = [&] { confirmed = true; }}));
+            showPopup(commonPopup(QStringLiteral("저장"), {.onConfirmClick = [&] { confirmed = true; }}));
         const DialogHandle busy = showProgressDialog();
-        popup.content()->findChild<CInkWell *>("popupConfirm")->tap();
+        popup.content()->findChild<CInkWell *>(QStringLiteral("popupConfirm"))->tap();
         QVERIFY(confirmed);
         QVERIFY(!popup.isOpen());
         QVERIFY(busy.isOpen());
@@ -254,7 +262,7 @@ private Q_SLOTS:
     }
 
     void closeActions() {
-        const DialogHandle a = showPopup(commonPopup("a"));
+        const DialogHandle a = showPopup(commonPopup(QStringLiteral("a")));
         closeDialog();
         QVERIFY(!a.isOpen());
         auto *second = new Page;

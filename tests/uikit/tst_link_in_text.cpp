@@ -40,26 +40,35 @@ private Q_SLOTS:
     void split_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<Spans>("spans");
-        QTest::newRow("no match") << "링크 없는 문장" << Spans{piece("링크 없는 문장")};
-        QTest::newRow("empty") << "" << Spans{piece("")};
+        QTest::newRow("no match") << "링크 없는 문장" << Spans{piece(QStringLiteral("링크 없는 문장"))};
+        QTest::newRow("empty") << "" << Spans{piece(QStringLiteral(""))};
         QTest::newRow("host without scheme")
             << "홈페이지 www.example.co.kr 방문"
-            << Spans{piece("홈페이지 "), link("www.example.co.kr"), piece(" 방문")};
+            << Spans{piece(QStringLiteral("홈페이지 ")), link(QStringLiteral("www.example.co.kr")),
+                     piece(QStringLiteral(" 방문"))};
         QTest::newRow("with scheme and path")
             << "https://school.example.com/a/b?x=1&y=2"
-            << Spans{piece(""), link("https://school.example.com/a/b?x=1&y=2"), piece("")};
+            << Spans{piece(QStringLiteral("")),
+                     link(QStringLiteral("https://school.example.com/a/b?x=1&y=2")),
+                     piece(QStringLiteral(""))};
         QTest::newRow("e-mail") << "문의: help@example.com"
-                                << Spans{piece("문의: "), link("help@example.com"), piece("")};
+                                << Spans{piece(QStringLiteral("문의: ")),
+                                         link(QStringLiteral("help@example.com")), piece(QStringLiteral(""))};
         // The web alternative comes first: a dotted local part links up to the at-sign.
         QTest::newRow("dotted e-mail")
             << "first.last@mail.com"
-            << Spans{piece(""), link("first.last"), piece("@"), link("mail.com"), piece("")};
+            << Spans{piece(QStringLiteral("")), link(QStringLiteral("first.last")),
+                     piece(QStringLiteral("@")), link(QStringLiteral("mail.com")), piece(QStringLiteral(""))};
         QTest::newRow("two links") << "a.com 그리고 b.kr"
-                                   << Spans{piece(""), link("a.com"), piece(" 그리고 "), link("b.kr"),
-                                            piece("")};
+                                   << Spans{piece(QStringLiteral("")), link(QStringLiteral("a.com")),
+                                            piece(QStringLiteral(" 그리고 ")), link(QStringLiteral("b.kr")),
+                                            piece(QStringLiteral(""))};
         QTest::newRow("bare program name")
-            << "calc.exe 실행" << Spans{piece(""), link("calc.exe"), piece(" 실행")};
-        QTest::newRow("korean words are not addresses") << "안녕.하세요" << Spans{piece("안녕.하세요")};
+            << "calc.exe 실행"
+            << Spans{piece(QStringLiteral("")), link(QStringLiteral("calc.exe")),
+                     piece(QStringLiteral(" 실행"))};
+        QTest::newRow("korean words are not addresses")
+            << "안녕.하세요" << Spans{piece(QStringLiteral("안녕.하세요"))};
     }
     void split() {
         QFETCH(QString, text);
@@ -99,7 +108,7 @@ private Q_SLOTS:
     }
 
     void clickOpensThroughTheLauncher() {
-        LinkInText widget("문의 help@example.com 또는 calc.exe", 14);
+        LinkInText widget(QStringLiteral("문의 help@example.com 또는 calc.exe"), 14);
         widget.resize(300, widget.heightForWidth(300));
         widget.show();
         // Find the links by hit-testing along the first line.
@@ -107,17 +116,17 @@ private Q_SLOTS:
         for (int x = 0; x < 300; x += 2)
             if (const auto l = widget.linkAt(QPoint(x, 5)); l && (seen.isEmpty() || seen.last() != *l))
                 seen << *l;
-        QCOMPARE(seen, (QStringList{"help@example.com", "calc.exe"}));
+        QCOMPARE(seen, (QStringList{QStringLiteral("help@example.com"), QStringLiteral("calc.exe")}));
         for (int x = 0; x < 300; x += 2)
-            if (widget.linkAt(QPoint(x, 5)) == QString("calc.exe")) {
+            if (widget.linkAt(QPoint(x, 5)) == QStringLiteral("calc.exe")) {
                 QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(x, 5));
                 break;
             }
-        QCOMPARE(opener.opened, QStringList{"https://calc.exe"});
+        QCOMPARE(opener.opened, QStringList{QStringLiteral("https://calc.exe")});
         // A click on plain text opens nothing.
         QTest::mouseClick(&widget, Qt::LeftButton, {}, QPoint(2, 5));
         QCOMPARE(opener.opened.size(), 1);
-        QVERIFY(!widget.openLink("ftp://x.example.com"));
+        QVERIFY(!widget.openLink(QStringLiteral("ftp://x.example.com")));
         QCOMPARE(opener.opened.size(), 1);
     }
 };

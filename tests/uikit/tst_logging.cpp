@@ -18,11 +18,12 @@ private Q_SLOTS:
     void cprintPrefixesEveryValue() {
         cprint(QStringLiteral("로그인 실패"));
         cprint(42);
-        cprint(QStringList{"a", "b"});
-        QCOMPARE(console.value(0), QString(">>>>>>>>>> 로그인 실패"));
-        QCOMPARE(console.value(1), QString(">>>>>>>>>> 42"));
-        QVERIFY(console.value(2).startsWith(">>>>>>>>>> "));
-        QVERIFY(console.value(2).contains("a") && console.value(2).contains("b"));
+        cprint(QStringList{QStringLiteral("a"), QStringLiteral("b")});
+        QCOMPARE(console.value(0), QStringLiteral(">>>>>>>>>> 로그인 실패"));
+        QCOMPARE(console.value(1), QStringLiteral(">>>>>>>>>> 42"));
+        QVERIFY(console.value(2).startsWith(QStringLiteral(">>>>>>>>>> ")));
+        QVERIFY(console.value(2).contains(QStringLiteral("a")) &&
+                console.value(2).contains(QStringLiteral("b")));
     }
 
     void secretsAreMasked_data() {
@@ -49,29 +50,30 @@ private Q_SLOTS:
         const QString masked = redactSecrets(text);
         QVERIFY2(!masked.contains(secret), qPrintable(masked));
         cprint(text);
-        QVERIFY(!console.join('\n').contains(secret));
-        QVERIFY(!logger().format(Logger::Level::Info, text).join('\n').contains(secret));
+        QVERIFY(!console.join(QLatin1Char('\n')).contains(secret));
+        QVERIFY(!logger().format(Logger::Level::Info, text).join(QLatin1Char('\n')).contains(secret));
     }
 
     void ordinaryTextIsKept() {
-        QCOMPARE(redactSecrets("전화번호 010-1234-5678 상태 000"),
-                 QString("전화번호 010-1234-5678 상태 000"));
+        QCOMPARE(redactSecrets(QStringLiteral("전화번호 010-1234-5678 상태 000")),
+                 QStringLiteral("전화번호 010-1234-5678 상태 000"));
     }
 
     void loggersPrintOnlyInDevelopmentBuilds() {
-        mainLogger().i("entry");
-        logger().i("pretty");
+        mainLogger().i(QStringLiteral("entry"));
+        logger().i(QStringLiteral("pretty"));
         if (Logger::developmentBuild()) {
-            QVERIFY(console.join('\n').contains("entry"));
-            QVERIFY(console.join('\n').contains("pretty"));
+            QVERIFY(console.join(QLatin1Char('\n')).contains(QStringLiteral("entry")));
+            QVERIFY(console.join(QLatin1Char('\n')).contains(QStringLiteral("pretty")));
         } else {
             QVERIFY(console.isEmpty());
         }
         // The pretty printer boxes records at line length 50; the entry logger prints one line.
-        const QStringList boxed = logger().format(Logger::Level::Info, "a\nb");
+        const QStringList boxed = logger().format(Logger::Level::Info, QStringLiteral("a\nb"));
         QCOMPARE(boxed.first().size(), 51);
         QCOMPARE(boxed.size(), 5);
-        QCOMPARE(mainLogger().format(Logger::Level::Info, "x"), QStringList{"[INFO] x"});
+        QCOMPARE(mainLogger().format(Logger::Level::Info, QStringLiteral("x")),
+                 QStringList{QStringLiteral("[INFO] x")});
     }
 };
 

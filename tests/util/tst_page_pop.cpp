@@ -75,13 +75,14 @@ void TestPagePop::everyPageKey_data() {
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("credentials");
     const QString web = QStringLiteral("https://web.test.invalid/web");
-    QTest::newRow("homepage") << "homepage" << web + "/main" << false;
-    QTest::newRow("withdrawal") << "withdrawal" << web + "/mobile/withdrawal" << true;
-    QTest::newRow("idea") << "idea" << web + "/idea/ideaMobileProposal" << true;
-    QTest::newRow("point") << "point" << web + "/mnt/marvikPointMobileMnt" << true;
+    QTest::newRow("homepage") << "homepage" << web + QStringLiteral("/main") << false;
+    QTest::newRow("withdrawal") << "withdrawal" << web + QStringLiteral("/mobile/withdrawal") << true;
+    QTest::newRow("idea") << "idea" << web + QStringLiteral("/idea/ideaMobileProposal") << true;
+    QTest::newRow("point") << "point" << web + QStringLiteral("/mnt/marvikPointMobileMnt") << true;
     QTest::newRow("help") << "help" << QStringLiteral("https://help.test.invalid/manual") << false;
-    QTest::newRow("notice") << "notice" << web + "/customer/notice" << false;
-    QTest::newRow("sendToTeacher") << "sendToTeacher" << web + "/mobile/sendToTeacher_b" << true;
+    QTest::newRow("notice") << "notice" << web + QStringLiteral("/customer/notice") << false;
+    QTest::newRow("sendToTeacher") << "sendToTeacher" << web + QStringLiteral("/mobile/sendToTeacher_b")
+                                   << true;
     QTest::newRow("unknown") << "nothing-like-it" << web << false;
     QTest::newRow("empty key") << "" << web << false;
 }

@@ -166,7 +166,8 @@ void TestPreference::secretsNeverReachTheFileInAnyForm() {
     const QStringList secrets{kPassword, kToken, kToken.mid(7), sipAccountJson(), kSipPassword};
     for (const QString &secret : secrets) {
         for (const QByteArray &form : formsOf(secret, m_dir->path()))
-            QVERIFY2(!bytes.contains(form), qPrintable(QStringLiteral("%1 as %2").arg(secret, form)));
+            QVERIFY2(!bytes.contains(form),
+                     qPrintable(QStringLiteral("%1 as %2").arg(secret, QString::fromUtf8(form))));
     }
 
     const QString keyFile = m_dir->filePath(QStringLiteral("Tarnwell/Marvik.key"));

@@ -66,23 +66,33 @@ void TestPushHandler::pushes_data() {
     QTest::addColumn<QVariantMap>("data");
     QTest::addColumn<QStringList>("calls");
     QTest::addColumn<bool>("storesData");
-    QTest::newRow("message") << QVariantMap{{"pushType", "message"}, {"message", "새 문자"}}
-                             << QStringList{"unread", "notify"} << true;
-    QTest::newRow("board") << QVariantMap{{"pushType", "board"}, {"message", "공지"}} << QStringList{"notify"}
-                           << true;
-    QTest::newRow("other kind") << QVariantMap{{"pushType", "promo"}, {"message", "안내"}}
-                                << QStringList{"notify"} << false;
-    QTest::newRow("no kind") << QVariantMap{{"message", "안내"}} << QStringList{"notify"} << false;
+    QTest::newRow("message") << QVariantMap{{QStringLiteral("pushType"), QStringLiteral("message")},
+                                            {QStringLiteral("message"), QStringLiteral("새 문자")}}
+                             << QStringList{QStringLiteral("unread"), QStringLiteral("notify")} << true;
+    QTest::newRow("board") << QVariantMap{{QStringLiteral("pushType"), QStringLiteral("board")},
+                                          {QStringLiteral("message"), QStringLiteral("공지")}}
+                           << QStringList{QStringLiteral("notify")} << true;
+    QTest::newRow("other kind") << QVariantMap{{QStringLiteral("pushType"), QStringLiteral("promo")},
+                                               {QStringLiteral("message"), QStringLiteral("안내")}}
+                                << QStringList{QStringLiteral("notify")} << false;
+    QTest::newRow("no kind") << QVariantMap{{QStringLiteral("message"), QStringLiteral("안내")}}
+                             << QStringList{QStringLiteral("notify")} << false;
     QTest::newRow("message without text")
-        << QVariantMap{{"pushType", "message"}} << QStringList{"unread"} << true;
-    QTest::newRow("call") << QVariantMap{{"push_type", "FMC_PUSH_CALL"}, {"phone_number", "0212345678"}}
-                          << QStringList{"sendLog Bearer t0k 01012345678", "softphone"} << false;
+        << QVariantMap{{QStringLiteral("pushType"), QStringLiteral("message")}}
+        << QStringList{QStringLiteral("unread")} << true;
+    QTest::newRow("call") << QVariantMap{{QStringLiteral("push_type"), QStringLiteral("FMC_PUSH_CALL")},
+                                         {QStringLiteral("phone_number"), QStringLiteral("0212345678")}}
+                          << QStringList{QStringLiteral("sendLog Bearer t0k 01012345678"),
+                                         QStringLiteral("softphone")}
+                          << false;
     QTest::newRow("call without number")
-        << QVariantMap{{"push_type", "FMC_PUSH_CALL"}, {"message", "x"}}
-        << QStringList{"sendLog Bearer t0k 01012345678", "softphone"} << false;
-    QTest::newRow("other push_type") << QVariantMap{{"push_type", "OTHER"},
-                                                    {"pushType", "message"},
-                                                    {"message", "x"}}
+        << QVariantMap{{QStringLiteral("push_type"), QStringLiteral("FMC_PUSH_CALL")},
+                       {QStringLiteral("message"), QStringLiteral("x")}}
+        << QStringList{QStringLiteral("sendLog Bearer t0k 01012345678"), QStringLiteral("softphone")}
+        << false;
+    QTest::newRow("other push_type") << QVariantMap{{QStringLiteral("push_type"), QStringLiteral("OTHER")},
+                                                    {QStringLiteral("pushType"), QStringLiteral("message")},
+                                                    {QStringLiteral("message"), QStringLiteral("x")}}
                                      << QStringList{} << false;
 }
 
@@ -112,7 +122,8 @@ void TestPushHandler::pushes() {
 void TestPushHandler::notificationCarriesChannelAndPayload() {
     Recorder recorder;
     PushHandler handler(*m_pref, recorder.services());
-    const QVariantMap data{{"pushType", "board"}, {"message", "학부모 공지"}};
+    const QVariantMap data{{QStringLiteral("pushType"), QStringLiteral("board")},
+                           {QStringLiteral("message"), QStringLiteral("학부모 공지")}};
     handler.showNotification(PushMessage{data, QStringLiteral("제목")});
     QCOMPARE(recorder.notifications.size(), 1);
     const LocalNotification &n = recorder.notifications.first();

@@ -292,16 +292,24 @@ using TextMap = QMap<QString, QString>;
 void TestUtilFormat::getJsonMap_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<TextMap>("expected");
-    QTest::newRow("value with colon") << "{a: 1, b: x:y}" << TextMap{{"a", "1"}, {"b", "x:y"}};
+    QTest::newRow("value with colon")
+        << "{a: 1, b: x:y}"
+        << TextMap{{QStringLiteral("a"), QStringLiteral("1")}, {QStringLiteral("b"), QStringLiteral("x:y")}};
     QTest::newRow("account form") << "{uuid: u1, softphone_number: 07012345678, wss_url: wss://h:443/ws}"
-                                  << TextMap{{"uuid", "u1"},
-                                             {"softphone_number", "07012345678"},
-                                             {"wss_url", "wss://h:443/ws"}};
-    QTest::newRow("piece without colon") << "{a: 1, b}" << TextMap{{"a", "1"}, {"b", ""}};
-    QTest::newRow("later key wins") << "{a: 1, a: 2}" << TextMap{{"a", "2"}};
-    QTest::newRow("comma cuts value") << "{a: 1,2, b: 3}" << TextMap{{"a", "1"}, {"2", ""}, {"b", "3"}};
-    QTest::newRow("empty") << "" << TextMap{{"", ""}};
-    QTest::newRow("null stays text") << "{a: null}" << TextMap{{"a", "null"}};
+                                  << TextMap{
+                                         {QStringLiteral("uuid"), QStringLiteral("u1")},
+                                         {QStringLiteral("softphone_number"), QStringLiteral("07012345678")},
+                                         {QStringLiteral("wss_url"), QStringLiteral("wss://h:443/ws")}};
+    QTest::newRow("piece without colon")
+        << "{a: 1, b}"
+        << TextMap{{QStringLiteral("a"), QStringLiteral("1")}, {QStringLiteral("b"), QStringLiteral("")}};
+    QTest::newRow("later key wins") << "{a: 1, a: 2}" << TextMap{{QStringLiteral("a"), QStringLiteral("2")}};
+    QTest::newRow("comma cuts value") << "{a: 1,2, b: 3}"
+                                      << TextMap{{QStringLiteral("a"), QStringLiteral("1")},
+                                                 {QStringLiteral("2"), QStringLiteral("")},
+                                                 {QStringLiteral("b"), QStringLiteral("3")}};
+    QTest::newRow("empty") << "" << TextMap{{QStringLiteral(""), QStringLiteral("")}};
+    QTest::newRow("null stays text") << "{a: null}" << TextMap{{QStringLiteral("a"), QStringLiteral("null")}};
 }
 
 void TestUtilFormat::getJsonMap() {

@@ -137,20 +137,23 @@ private Q_SLOTS:
         QCOMPARE(page->startText()->text(), Util::formatTime(QStringLiteral("08:30")));
         QCOMPARE(page->endText()->text(), Util::formatTime(QStringLiteral("16:30")));
         QCOMPARE(c()->days(), (QList<bool>{true, true, true, true, true, false, false}));
-        QCOMPARE(probe::marks(page->soundList()), (QStringList{"top", "middle", "bottom"}));
+        QCOMPARE(probe::marks(page->soundList()),
+                 (QStringList{QStringLiteral("top"), QStringLiteral("middle"), QStringLiteral("bottom")}));
         QCOMPARE(page->soundList()->row(2)->view().title, QStringLiteral("직접 입력"));
         QCOMPARE(probe::selected(page->soundList()), 0);
-        QCOMPARE(probe::marks(page->guideList()), (QStringList{"top", "middle", "bottom"}));
+        QCOMPARE(probe::marks(page->guideList()),
+                 (QStringList{QStringLiteral("top"), QStringLiteral("middle"), QStringLiteral("bottom")}));
         QCOMPARE(probe::selected(page->guideList()), 0);
         QVERIFY(!page->guideList()->row(0)->previewButton()->isVisibleTo(page));
-        QVERIFY(page->genderRow("F")->isChecked() && !page->genderRow("M")->isChecked());
+        QVERIFY(page->genderRow(QStringLiteral("F"))->isChecked() &&
+                !page->genderRow(QStringLiteral("M"))->isChecked());
         QVERIFY(page->holidayRow()->isOn() && page->noticeRow()->isOn() && !page->autoSendRow()->isOn());
         QCOMPARE(page->guideInput()->sideLabel()->text(), QStringLiteral("SMS"));
 
         tap(page->dayButton(6));
         tap(page->dayButton(0));
         tap(page->soundList()->row(1)->tapArea());
-        tap(page->genderRow("M")->tapArea());
+        tap(page->genderRow(QStringLiteral("M"))->tapArea());
         tap(page->autoSendRow()->tapArea());
         QVERIFY(!page->noticeRow()->isOn());
         QCOMPARE(page->guideSection()->opacity(), 1.0);
@@ -205,7 +208,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("guide");
         QTest::addColumn<QString>("guideText");
         QTest::addColumn<QString>("sentTitle"); // call_possible_sound_title of getData
-        const QStringList three{"top", "middle", "bottom"};
+        const QStringList three{QStringLiteral("top"), QStringLiteral("middle"), QStringLiteral("bottom")};
         QTest::newRow("no user") << Json{{"sound_list", twoSounds}, {"guide_list", threeGuides}} << three << 2
                                  << "" << three << -1 << ""
                                  << "";
@@ -216,7 +219,8 @@ private Q_SLOTS:
                                           << "";
         QTest::newRow("one sound") << Json{{"sound_list", Json::array({sound(1, "기본 안내")})},
                                            {"user", user(1)}}
-                                   << QStringList{"top", "bottom"} << 0 << "" << QStringList{} << -1 << ""
+                                   << QStringList{QStringLiteral("top"), QStringLiteral("bottom")} << 0 << ""
+                                   << QStringList{} << -1 << ""
                                    << "기본 안내";
         QTest::newRow("sequence 0 with a stored title")
             << Json{{"sound_list", twoSounds}, {"user", user(0, " 저장된 문구")}} << three << 2
@@ -231,7 +235,9 @@ private Q_SLOTS:
                     {"user", user(1, {}, "B1409", "직접 쓴 안내")},
                     {"guide_list", Json::array({guide("B1409", "직접 입력"), guide("B1401", "첫 안내"),
                                                 guide("B1402", "둘째")})}}
-            << three << 0 << "" << QStringList{"bottom", "middle", "middle"} << 0 << "직접 쓴 안내"
+            << three << 0 << ""
+            << QStringList{QStringLiteral("bottom"), QStringLiteral("middle"), QStringLiteral("middle")} << 0
+            << "직접 쓴 안내"
             << "기본 안내";
     }
     void load() {
@@ -252,7 +258,8 @@ private Q_SLOTS:
             QVERIFY(!c()->possibleEnabled() && !page->section()->isActive());
             QCOMPARE(c()->days(), QList<bool>(7, false));
             QVERIFY(page->startText()->text().isEmpty() && page->endText()->text().isEmpty());
-            QVERIFY(!page->genderRow("M")->isChecked() && !page->genderRow("F")->isChecked());
+            QVERIFY(!page->genderRow(QStringLiteral("M"))->isChecked() &&
+                    !page->genderRow(QStringLiteral("F"))->isChecked());
             QCOMPARE(c()->soundSeq(), qint64(0));
         }
         // The direct-input field shows under the direct-input row only.
@@ -439,7 +446,7 @@ private Q_SLOTS:
             tap(page->dayButton(i));
         tap(page->soundList()->row(1)->tapArea());
         tap(page->soundList()->row(0)->previewButton());
-        tap(page->genderRow("M")->tapArea());
+        tap(page->genderRow(QStringLiteral("M"))->tapArea());
         tap(page->holidayRow()->tapArea());
         QTest::mouseClick(page->noticeRow()->switchButton(), Qt::LeftButton);
         tap(page->autoSendRow()->tapArea());
@@ -449,7 +456,7 @@ private Q_SLOTS:
         QVERIFY(!f->navigator->topDialog());
         QVERIFY(pool.created.isEmpty());
         QVERIFY(page->holidayRow()->isOn() && page->noticeRow()->isOn() && !page->autoSendRow()->isOn());
-        QVERIFY(page->genderRow("F")->isChecked());
+        QVERIFY(page->genderRow(QStringLiteral("F"))->isChecked());
         // Only the master switch changed.
         QString expected = before;
         expected.replace(QStringLiteral("\"call_possible_enabled\":true"),
@@ -477,13 +484,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("kind");
         QTest::newRow("45 syllables") << QString(45, QChar(0xAC00)) << "SMS";
-        QTest::newRow("45 syllables and a letter") << QString(45, QChar(0xAC00)) + "a"
-                                                   << "LMS";
+        QTest::newRow("45 syllables and a letter")
+            << QString(45, QChar(0xAC00)) + QStringLiteral("a") << "LMS";
         QTest::newRow("45 syllables and a syllable") << QString(46, QChar(0xD7A3)) << "LMS";
-        QTest::newRow("44 syllables and two letters") << QString(44, QChar(0xAC00)) + "ab"
-                                                      << "SMS";
-        QTest::newRow("90 ASCII") << QString(90, QChar('x')) << "SMS";
-        QTest::newRow("91 ASCII") << QString(91, QChar('x')) << "LMS";
+        QTest::newRow("44 syllables and two letters")
+            << QString(44, QChar(0xAC00)) + QStringLiteral("ab") << "SMS";
+        QTest::newRow("90 ASCII") << QString(90, QChar(QLatin1Char('x'))) << "SMS";
+        QTest::newRow("91 ASCII") << QString(91, QChar(QLatin1Char('x'))) << "LMS";
         QTest::newRow("45 compatibility letters") << QString(45, QChar(0x3131)) << "SMS";
         QTest::newRow("46 compatibility letters") << QString(46, QChar(0x3163)) << "LMS";
         QTest::newRow("empty") << QString() << "SMS";
@@ -544,7 +551,7 @@ private Q_SLOTS:
         QCOMPARE(last()->calls.last(), QStringLiteral("play"));
         QCOMPARE(rows->row(0)->previewIcon(), SoundOptionRow::previewImage(true));
         QPointer<AudioPlayerDouble> first = last();
-        tap(page->genderRow("M")->tapArea());
+        tap(page->genderRow(QStringLiteral("M"))->tapArea());
         tap(rows->row(1)->previewButton());
         QCOMPARE(first->calls.last(), QStringLiteral("stop"));
         QCOMPARE(rows->row(0)->previewIcon(), SoundOptionRow::previewImage(false));
@@ -617,7 +624,8 @@ private Q_SLOTS:
     }
 
     void notLoadedSendsAndAsksNothing() {
-        server().scriptOnce("GET", QStringLiteral("/call/possible-setting"), Reply::envelope("500", "안됨"));
+        server().scriptOnce("GET", QStringLiteral("/call/possible-setting"),
+                            Reply::envelope(QStringLiteral("500"), QStringLiteral("안됨")));
         CallPossible::open();
         page = qobject_cast<CallPossible *>(f->navigator->topPage());
         QVERIFY(server().waitForRequests(1));

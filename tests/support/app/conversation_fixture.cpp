@@ -34,11 +34,12 @@ marvik::data::MessageData ConversationFixture::summaryOf(const QString &roomId) 
 }
 
 QVariantMap ConversationFixture::listArguments(const marvik::data::MessageData &row) {
-    return {{"roomId", row.roomId.value_or(QString())},
-            {"opponents", QVariant::fromValue(QList<marvik::data::ContactMobile>{row.getContactMobile()})},
-            {"messageData", QVariant::fromValue(row)},
-            {"contactSeq", row.contactSeq},
-            {"opponentNumber", row.opponentNumber.value_or(QString())}};
+    return {{QStringLiteral("roomId"), row.roomId.value_or(QString())},
+            {QStringLiteral("opponents"),
+             QVariant::fromValue(QList<marvik::data::ContactMobile>{row.getContactMobile()})},
+            {QStringLiteral("messageData"), QVariant::fromValue(row)},
+            {QStringLiteral("contactSeq"), row.contactSeq},
+            {QStringLiteral("opponentNumber"), row.opponentNumber.value_or(QString())}};
 }
 
 QList<qint64> ConversationFixture::askedPages() const {

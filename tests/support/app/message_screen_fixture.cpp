@@ -38,7 +38,7 @@ MessageScreenFixture::~MessageScreenFixture() {
 }
 
 MessageDetail *MessageScreenFixture::openConversation(const QList<marvik::data::MessageData> &rows) {
-    MessageDetail::open({{"opponentNumber", "01011112222"}});
+    MessageDetail::open({{QStringLiteral("opponentNumber"), QStringLiteral("01011112222")}});
     auto *screen = qobject_cast<MessageDetail *>(navigator->topPage());
     if (!screen)
         return nullptr;

@@ -31,7 +31,7 @@ public:
         log << QStringLiteral("setSize %1x%2%3")
                    .arg(s.width())
                    .arg(s.height())
-                   .arg(animate ? " animate" : "");
+                   .arg(QLatin1String(animate ? " animate" : ""));
         size = s;
     }
     void waitUntilReadyToShow(std::function<void()> ready) override {
@@ -42,7 +42,7 @@ public:
     void setClosable(bool on) override { log << QStringLiteral("setClosable %1").arg(on); }
     void setSkipTaskbar(bool skip) override { log << QStringLiteral("setSkipTaskbar %1").arg(skip); }
     void alignBottomRight(bool animate) override {
-        log << QStringLiteral("alignBottomRight%1").arg(animate ? " animate" : "");
+        log << QStringLiteral("alignBottomRight%1").arg(QLatin1String(animate ? " animate" : ""));
     }
     void minimize() override {
         log << QStringLiteral("minimize");
