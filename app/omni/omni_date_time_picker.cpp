@@ -12,13 +12,6 @@
 
 namespace {
 
-Navigator *navigatorOf(QWidget *context) {
-    for (QWidget *w = context; w; w = w->parentWidget())
-        if (auto *navigator = qobject_cast<Navigator *>(w))
-            return navigator;
-    return NavigationService::instance().navigatorKey();
-}
-
 bool makesCalendar(const QDateTime &firstDate, const QDateTime &initialDate, const QDateTime &lastDate) {
     return firstDate.isValid() && initialDate.isValid() && lastDate.isValid() &&
            firstDate.date() <= lastDate.date();
@@ -68,7 +61,7 @@ DialogHandle showOmniDateTimePicker(QWidget *context, const QDateTime &firstDate
     if (!context)
         return {};
     const QPointer<QWidget> caller(context);
-    Navigator *navigator = navigatorOf(context);
+    Navigator *navigator = NavigationService::instance().navigatorOf(context);
     if (!navigator || !makesCalendar(firstDate, initialDate, lastDate)) {
         // An expired line or a bad date: no calendar without pages, and the caller keeps its time.
         QTimer::singleShot(0, context, [onDone] {

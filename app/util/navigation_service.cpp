@@ -37,6 +37,13 @@ Navigator *NavigationService::navigatorKey() const {
     return m_navigator;
 }
 
+Navigator *NavigationService::navigatorOf(QWidget *context) const {
+    for (QWidget *w = context; w; w = w->parentWidget())
+        if (auto *navigator = qobject_cast<Navigator *>(w))
+            return navigator;
+    return m_navigator;
+}
+
 void NavigationService::setNavigator(Navigator *navigator) {
     if (m_navigator)
         m_navigator->removeObserver(&m_routeObserver);

@@ -38,6 +38,8 @@ public:
     static NavigationService &instance();
 
     Navigator *navigatorKey() const;
+    // The navigator that context lies in, else the root one.
+    Navigator *navigatorOf(QWidget *context) const;
     void setNavigator(Navigator *navigator);
     RouteObserver &routeObserver() { return m_routeObserver; }
 

@@ -12,17 +12,6 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-namespace {
-
-Navigator *navigatorOf(QWidget *context) {
-    for (QWidget *w = context; w; w = w->parentWidget())
-        if (auto *navigator = qobject_cast<Navigator *>(w))
-            return navigator;
-    return NavigationService::instance().navigatorKey();
-}
-
-} // namespace
-
 TimePickerDialog::TimePickerDialog(const QTime &initial, std::function<void(const QTime &)> onConfirm,
                                    std::function<void()> onCancel, QWidget *parent)
     : QWidget(parent) {
@@ -70,7 +59,7 @@ QString storedTime(const QTime &time) {
 
 DialogHandle showTimePickerDialog(QWidget *context, const QString &stored,
                                   std::function<void(const QString &time)> onPicked, const QTime &now) {
-    Navigator *navigator = context ? navigatorOf(context) : nullptr;
+    Navigator *navigator = context ? NavigationService::instance().navigatorOf(context) : nullptr;
     if (!navigator)
         return {};
     const QTime initial = parseStoredTime(stored).value_or(QTime(now.hour(), now.minute()));
