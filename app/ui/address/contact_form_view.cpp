@@ -97,6 +97,12 @@ QWidget *section(const QString &label, QWidget *inputWidget) {
     return box;
 }
 
+QWidget *nameSection(CustomTextField *&field, Rx<QString> &name) {
+    field = nameInput(QStringLiteral("nameInput"));
+    bind(field, name, [&name](const QString &t) { name.set(t); });
+    return section(QStringLiteral("이름"), field);
+}
+
 QWidget *checkFace(bool checked, const QString &label, double fontSize, const QColor &color,
                    const QString &objectName) {
     auto *face = new QWidget;

@@ -26,6 +26,8 @@ void bindNumber(CustomTextField *field, Rx<QString> &value);
 void chainEnter(const QList<CustomTextField *> &fields);
 // A label above its input, a thin line under the input.
 QWidget *section(const QString &label, QWidget *input);
+// The forms' "이름" section: its input (field) bound to name.
+QWidget *nameSection(CustomTextField *&field, Rx<QString> &name);
 // The check image and label of a chooser row (20-unit check).
 QWidget *checkFace(bool checked, const QString &label, double fontSize, const QColor &color,
                    const QString &objectName);

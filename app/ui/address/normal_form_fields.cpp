@@ -36,9 +36,7 @@ QWidget *NormalFormFields::build(NormalContactForm *form) {
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setSpacing(0);
-    name = nameInput(QStringLiteral("nameInput"));
-    bind(name, form->name, [form](const QString &t) { form->name.set(t); });
-    column->addWidget(section(QStringLiteral("이름"), name));
+    column->addWidget(nameSection(name, form->name));
     const struct {
         const char *label;
         const char *objectName;

@@ -87,9 +87,7 @@ QWidget *StudentFormFields::build(StudentContactForm *form) {
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
     column->setSpacing(0);
-    name = nameInput(QStringLiteral("nameInput"));
-    bind(name, form->name, [form](const QString &t) { form->name.set(t); });
-    column->addWidget(section(QStringLiteral("이름"), name));
+    column->addWidget(nameSection(name, form->name));
     student = numberInput(QStringLiteral("studentInput"));
     bindNumber(student, form->studentMobile);
     column->addWidget(section(QStringLiteral("휴대폰"), student));
