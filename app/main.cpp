@@ -19,6 +19,7 @@
 #include "util/app_settings.h"
 #include "util/logger.h"
 #include "util/navigation_service.h"
+#include "util/service_tls.h"
 #include "windows/create_window_title.h"
 #include "windows/ms_window_controller.h"
 #include "windows/system_controller.h"
@@ -106,7 +107,7 @@ void InitBinding::installScreenHooks() {
     hooks.showIntro = &Intro::open;
     hooks.showMessageHome = [] { Home::open(QVariantMap{}); };
     hooks.openIncomingCall = [] { return static_cast<QWidget *>(SoftphoneCallInputPage::open()); };
-    hooks.openCallingPage = &SoftphoneCallingPage::open;
+    hooks.openCallingPage = [] { return static_cast<QWidget *>(SoftphoneCallingPage::open()); };
 }
 
 void checkParam(const QString &) {
@@ -117,6 +118,8 @@ void checkParam(const QString &) {
 
 void startApp(marvik::platform::WindowControl &control, marvik::platform::MethodChannel *channel,
               const QStringList &arguments) {
+    // The service's trust is read from the disk while the window comes up, not on a screen's path.
+    prepareServiceTls();
     windowControl = &control;
     bridgeChannel = channel;
     if (channel)

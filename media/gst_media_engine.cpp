@@ -3,11 +3,10 @@
 #include "media/audio_devices.h"
 #include "media/audio_stream.h"
 #include "media/gst_media_session.h"
+#include "media/media_warm_up.h"
 #include "media/microphone_probe.h"
 
 #include <QPointer>
-
-#include <gst/gst.h>
 
 namespace marvik::media {
 
@@ -18,23 +17,40 @@ GstMediaEngine::Devices GstMediaEngine::devicesFromSetting(const QString &value)
 
 GstMediaEngine::GstMediaEngine() : GstMediaEngine(Options{}) {}
 
-// GStreamer starts with the first call rather than with the engine: its registry and plugins
-// would otherwise be held all day by a program waiting for calls.
+// GStreamer starts with prepare() (after sign-in) or the first call rather than with the engine: a
+// program that never signs in does not hold its registry and plugins.
 GstMediaEngine::GstMediaEngine(Options options) : m_options(std::move(options)) {}
 
+bool GstMediaEngine::usesSystemDevices() const {
+    return m_options.devices == Devices::System && m_options.sourceDescription.isEmpty();
+}
+
+void GstMediaEngine::prepare() {
+    warm_up::start(usesSystemDevices());
+}
+
 void GstMediaEngine::openMicrophone(QObject *context, MicrophoneResult done) {
-    gst_init(nullptr, nullptr);
+    // The check waits for the warm-up on the UI thread's turn, never by blocking it.
+    warm_up::whenReady(
+        context,
+        [options = m_options, context, done = std::move(done)]() mutable {
+            probeMicrophone(options, context, std::move(done));
+        },
+        usesSystemDevices());
+}
+
+void GstMediaEngine::probeMicrophone(const Options &options, QObject *context, MicrophoneResult done) {
     AudioStream::SourceFactory factory;
-    if (!m_options.sourceDescription.isEmpty())
-        factory = [d = m_options.sourceDescription] { return devices::describedSource(d); };
-    else if (m_options.devices == Devices::TestTone)
-        factory = [f = m_options.toneFrequency] { return devices::toneSource(f); };
+    if (!options.sourceDescription.isEmpty())
+        factory = [d = options.sourceDescription] { return devices::describedSource(d); };
+    else if (options.devices == Devices::TestTone)
+        factory = [f = options.toneFrequency] { return devices::toneSource(f); };
     else
         factory = [] { return devices::systemSource(); };
 
     auto stream = std::make_shared<AudioStream>(QStringLiteral("microphone"), factory);
     MicrophoneProbe::start(
-        stream->makeSource(), m_options.microphoneTimeoutMs,
+        stream->makeSource(), options.microphoneTimeoutMs,
         [guard = QPointer<QObject>(context), done = std::move(done), stream](const QString &error) {
             if (!guard)
                 return;
@@ -49,8 +65,7 @@ std::unique_ptr<MediaSession> GstMediaEngine::createSession(MediaStreamPtr micro
                                                             const MediaConfig &config) {
     GstMediaSession::Devices devices;
     devices.countingSink = m_options.devices == Devices::TestTone;
-    devices.echoCancellation = m_options.echoCancellation && m_options.devices == Devices::System &&
-                               m_options.sourceDescription.isEmpty();
+    devices.echoCancellation = m_options.echoCancellation && usesSystemDevices();
     return std::make_unique<GstMediaSession>(std::dynamic_pointer_cast<AudioStream>(microphone), config,
                                              devices);
 }

@@ -29,11 +29,15 @@ public:
     explicit GstMediaEngine(Options options);
     GstMediaEngine();
 
+    void prepare() override;
     void openMicrophone(QObject *context, MicrophoneResult done) override;
     std::unique_ptr<MediaSession> createSession(MediaStreamPtr microphone,
                                                 const MediaConfig &config) override;
 
 private:
+    bool usesSystemDevices() const;
+    static void probeMicrophone(const Options &options, QObject *context, MicrophoneResult done);
+
     const Options m_options;
 };
 

@@ -23,14 +23,11 @@ public:
     // A fetched recording larger than maxFetchBytes is refused.
     static constexpr qint64 recordingMaxBytes = 256 * 1024 * 1024;
 
-    explicit QtAudioPlayer(QObject *parent = nullptr,
-                           const QSslConfiguration &tls = QSslConfiguration::defaultConfiguration(),
-                           qint64 maxFetchBytes = recordingMaxBytes);
+    // tls: the trust of the fetch; the application passes the service's.
+    QtAudioPlayer(QObject *parent, const QSslConfiguration &tls, qint64 maxFetchBytes = recordingMaxBytes);
     ~QtAudioPlayer() override;
 
-    static AudioPlayerFactory
-    factory(const QSslConfiguration &tls = QSslConfiguration::defaultConfiguration(),
-            qint64 maxFetchBytes = recordingMaxBytes);
+    static AudioPlayerFactory factory(const QSslConfiguration &tls, qint64 maxFetchBytes = recordingMaxBytes);
 
     bool setSource(const QUrl &url) override;
     QUrl source() const override;

@@ -21,8 +21,7 @@ class QtFileDownloader : public FileDownloader {
     Q_OBJECT
 public:
     // tls: the trust the client uses; tests pass their own CA.
-    explicit QtFileDownloader(const QSslConfiguration &tls = QSslConfiguration::defaultConfiguration(),
-                              QObject *parent = nullptr);
+    explicit QtFileDownloader(const QSslConfiguration &tls, QObject *parent = nullptr);
     ~QtFileDownloader() override;
 
     quint64 download(const DownloadRequest &request, QObject *context, ProgressHandler onProgress,

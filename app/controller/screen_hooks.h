@@ -14,8 +14,8 @@ struct ScreenHooks {
     std::function<void()> showMessageHome;
     // The incoming-call screen over the stack; returns it, or nullptr when none opened.
     std::function<QWidget *()> openIncomingCall;
-    // The calling screen over the stack.
-    std::function<void()> openCallingPage;
+    // The calling screen over the stack; returns it, or nullptr when none opened.
+    std::function<QWidget *()> openCallingPage;
 
     static ScreenHooks &instance();
 };

@@ -6,10 +6,9 @@
 #include "network/data/coloring_text_data.h"
 #include "network/data/data_ringtone.h"
 #include "network/data/possible_sound_data.h"
-#include "platform/audio_player_qt.h"
 #include "util/app_settings.h"
 #include "util/logger.h"
-#include "util/service_tls.h"
+#include "util/service_players.h"
 
 #include <QHash>
 #include <QUrl>
@@ -122,7 +121,7 @@ AudioPlayer *SoundPreviewOwner::makePlayer(QObject *parent) {
     if (const auto &factory = playerFactory())
         return factory(parent);
     // A preview is fetched as a reply of the service is: the same trust and the same size cap.
-    return new marvik::platform::QtAudioPlayer(parent, serviceTls(), AppSettings::current().replyMaxBytes);
+    return servicePlayers(AppSettings::current().replyMaxBytes)(parent);
 }
 
 void Util::audioPlayer(ColoringSoundData &item) {

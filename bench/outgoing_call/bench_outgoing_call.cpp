@@ -9,7 +9,9 @@
 // Both include the microphone check (the test tone here). ICE gathering is bounded as shipped:
 // iceGatherAfterHostMs after the first host candidate, iceGatherTimeoutMs at most. The callee's
 // incoming screen is waited for, then the caller hangs up (CANCEL).
-//   bench_outgoing_call [calls]
+// The first call of a process is measured apart: FIRST_CALLS (default 10) fresh processes each sign
+// in, wait a second as a teacher would before her first call, and place one call (no STUN host).
+//   bench_outgoing_call [calls [first_calls]]
 
 #include "call_bench.h"
 #include "calling_peer.h"
@@ -21,6 +23,8 @@
 #include "util/app_settings.h"
 #include "util/logger.h"
 
+#include <QApplication>
+#include <QProcess>
 #include <QTest>
 
 #include <cstdio>
@@ -34,7 +38,104 @@ struct SetUp {
     StunStandIn *stun; // none: no STUN host
 };
 
-int runBench(int calls) {
+// One press of the call key: press-to-screen and press-to-INVITE, in ms.
+struct Press {
+    double toScreen = 0;
+    double toInvite = 0;
+};
+
+struct Caller {
+    QElapsedTimer clock;
+    qint64 invite = -1;
+    std::unique_ptr<PaintWatch> watch;
+
+    Caller() {
+        clock.start();
+        setConsoleSink([this](const QString &line) {
+            if (line.startsWith(QStringLiteral("SIP send\nINVITE ")) && invite < 0)
+                invite = clock.nsecsElapsed();
+        });
+        watch = std::make_unique<PaintWatch>(clock, QStringLiteral("softphoneCallingPage"));
+    }
+    ~Caller() { setConsoleSink({}); }
+
+    bool press(EngineWorld &a, Press &out) {
+        invite = -1;
+        watch->arm();
+        const qint64 pressed = clock.nsecsElapsed();
+        a.engine->call(callingPeerNumber);
+        if (!waitFor([&] { return watch->painted() >= 0 && invite >= 0; }, 15000,
+                     "the calling screen and the INVITE"))
+            return false;
+        out.toScreen = double(watch->painted() - pressed) / 1e6;
+        out.toInvite = double(invite - pressed) / 1e6;
+        return true;
+    }
+};
+
+const char *kFirstCallWss = "MARVIK_FIRST_CALL_WSS";
+
+// A fresh process: sign in, a second's pause, one call; prints "first <screen> <invite>".
+int runFirstCall() {
+    EngineWorld a;
+    a.build(qEnvironmentVariable("MARVIK_FIRST_CALL_CA"), true);
+    a.signIn(kCaller, QStringLiteral("pwA"), QUrl(qEnvironmentVariable(kFirstCallWss)),
+             qEnvironmentVariable("MARVIK_FIRST_CALL_DOMAIN"));
+    if (!waitFor([&] { return bool(a.engine->registered()); }, 15000, "registration"))
+        return 1;
+    QTest::qWait(1000);
+    Caller caller;
+    Press press;
+    if (!caller.press(a, press))
+        return 1;
+    std::printf("first %.3f %.3f\n", press.toScreen, press.toInvite);
+    std::fflush(stdout);
+    QTest::qWait(300);
+    a.click(QStringLiteral("hangupButton"));
+    waitFor([&] { return a.navigator->depth() == 1; }, 15000, "the hang-up");
+    a.navigator.reset();
+    Get::reset();
+    return 0;
+}
+
+bool firstCalls(const KamailioFixture &kamailio, CallingPeer &peer, int processes) {
+    QList<double> toScreen, toInvite;
+    for (int i = 0; i < processes; ++i) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kFirstCallWss), kamailio.wssUrl().toString());
+        env.insert(QStringLiteral("MARVIK_FIRST_CALL_DOMAIN"), kamailio.domain());
+        env.insert(QStringLiteral("MARVIK_FIRST_CALL_CA"), kamailio.caCertPath());
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.start(QCoreApplication::applicationFilePath(), {});
+        if (!waitFor([&] { return child.state() == QProcess::NotRunning; }, 60000, "a first-call process"))
+            return false;
+        // The console lines of its start-up come before the figures.
+        QList<QByteArray> words;
+        for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
+            if (line.startsWith("first "))
+                words = line.trimmed().split(' ');
+        }
+        if (child.exitCode() != 0 || words.size() != 3) {
+            std::fprintf(stderr, "a first-call process failed\n");
+            return false;
+        }
+        toScreen << words[1].toDouble();
+        toInvite << words[2].toDouble();
+        if (!waitFor([&] { return peer.value(QStringLiteral("depth")) == u"1"; }, 15000,
+                     "the peer to hang up"))
+            return false;
+    }
+    std::printf("%-24s press-to-screen median %6.1f ms  95th percentile %6.1f ms   press-to-INVITE "
+                "median %6.1f ms  95th percentile %6.1f ms   (%d processes)\n",
+                "first call of a process", percentile(toScreen, 0.5), percentile(toScreen, 0.95),
+                percentile(toInvite, 0.5), percentile(toInvite, 0.95), processes);
+    std::fflush(stdout);
+    return true;
+}
+
+int runBench(int calls, int firstCallProcesses) {
     KamailioFixture kamailio;
     if (!startKamailio(kamailio, kCaller, QStringLiteral("pwA")))
         return 1;
@@ -48,15 +149,12 @@ int runBench(int calls) {
     if (!peer.start(kamailio))
         return 1;
 
-    QElapsedTimer clock;
-    clock.start();
-    qint64 invite = -1;
-    setConsoleSink([&](const QString &line) {
-        if (line.startsWith(QStringLiteral("SIP send\nINVITE ")) && invite < 0)
-            invite = clock.nsecsElapsed();
-    });
-    PaintWatch watch(clock, QStringLiteral("softphoneCallingPage"));
+    if (!waitFor([&] { return peer.value(QStringLiteral("registered")) == u"1"; }, 15000,
+                 "the peer's registration") ||
+        !firstCalls(kamailio, peer, firstCallProcesses))
+        return 1;
 
+    Caller caller;
     EngineWorld a;
     a.build(kamailio.caCertPath(), true);
     a.signIn(kCaller, QStringLiteral("pwA"), kamailio.wssUrl(), kamailio.domain());
@@ -83,17 +181,13 @@ int runBench(int calls) {
 
         QList<double> toScreen, toInvite;
         for (int i = 0; i < calls; ++i) {
-            invite = -1;
-            watch.arm();
-            const qint64 press = clock.nsecsElapsed();
-            a.engine->call(callingPeerNumber);
-            if (!waitFor([&] { return watch.painted() >= 0 && invite >= 0; }, 15000,
-                         "the calling screen and the INVITE") ||
+            Press press;
+            if (!caller.press(a, press) ||
                 !waitFor([&] { return peer.value(QStringLiteral("depth")) == u"2"; }, 15000,
                          "the peer's incoming screen"))
                 return 1;
-            toScreen << double(watch.painted() - press) / 1e6;
-            toInvite << double(invite - press) / 1e6;
+            toScreen << press.toScreen;
+            toInvite << press.toInvite;
             a.click(QStringLiteral("hangupButton"));
             if (!waitFor(
                     [&] { return a.navigator->depth() == 1 && peer.value(QStringLiteral("depth")) == u"1"; },
@@ -108,7 +202,6 @@ int runBench(int calls) {
         std::fflush(stdout);
     }
     peer.stop();
-    setConsoleSink({});
     a.navigator.reset();
     Get::reset();
     return 0;
@@ -117,5 +210,11 @@ int runBench(int calls) {
 } // namespace
 
 int main(int argc, char **argv) {
-    return callBenchMain(argc, argv, runBench, 30);
+    if (qEnvironmentVariableIsSet(kFirstCallWss)) {
+        QApplication app(argc, argv);
+        return runFirstCall();
+    }
+    const int firstCallProcesses = argc > 2 ? std::max(1, atoi(argv[2])) : 10;
+    return callBenchMain(
+        argc, argv, [firstCallProcesses](int calls) { return runBench(calls, firstCallProcesses); }, 30);
 }

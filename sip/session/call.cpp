@@ -61,6 +61,14 @@ Call::Call(SipStack *stack, Direction direction, QObject *parent)
         {s.authorizationUser.isEmpty() ? stack->aor().user() : s.authorizationUser, s.password});
     m_ackTimer.setSingleShot(true);
     m_sessionTimer.setSingleShot(true);
+    m_mediaLoss.setSingleShot(true);
+    connect(&m_mediaLoss, &QTimer::timeout, this, [this] {
+        if (m_state != State::Accepted && m_state != State::Confirmed)
+            return;
+        sendBye();
+        finish(CallEvent::Kind::Failed, CallEvent::Originator::Local, 0,
+               QStringLiteral("Media Error: ") + m_mediaLossReason);
+    });
     connect(&m_ackTimer, &QTimer::timeout, this, [this] {
         if (m_state == State::Accepted) {
             sendBye();
@@ -136,6 +144,7 @@ void Call::finish(CallEvent::Kind kind, CallEvent::Originator originator, int co
         return;
     m_state = State::Ended;
     m_sessionTimer.stop();
+    m_mediaLoss.stop();
     if (!m_byePending)
         m_ackTimer.stop();
     if (m_media)
@@ -197,9 +206,10 @@ void Call::startOutgoing(const SipUri &target, media::MediaStreamPtr microphone)
     });
     connect(m_media.get(), &media::MediaSession::failed, this, [this](const QString &reason) {
         if (m_state == State::Accepted || m_state == State::Confirmed)
-            sendBye();
-        finish(CallEvent::Kind::Failed, CallEvent::Originator::Local, 0,
-               QStringLiteral("Media Error: ") + reason);
+            mediaLost(reason);
+        else
+            finish(CallEvent::Kind::Failed, CallEvent::Originator::Local, 0,
+                   QStringLiteral("Media Error: ") + reason);
     });
     connect(m_media.get(), &media::MediaSession::remoteStreamAdded, this, [this] {
         if (m_state != State::Ended)
@@ -402,10 +412,12 @@ bool Call::makeAnswerMedia(media::MediaStreamPtr microphone) {
             dropPreparedMedia();
             return;
         }
+        if (m_state == State::Accepted || m_state == State::Confirmed) {
+            mediaLost(reason);
+            return;
+        }
         if (m_state == State::Answering && m_serverTx)
             m_serverTx->respond(488, reasonPhrase(488), m_localTag);
-        else if (m_state == State::Accepted || m_state == State::Confirmed)
-            sendBye();
         finish(CallEvent::Kind::Failed, CallEvent::Originator::Local, 0,
                QStringLiteral("Media Error: ") + reason);
     });
@@ -571,6 +583,13 @@ void Call::sendBye() {
         --m_busyTransactions;
         releaseWhenIdle();
     });
+}
+
+void Call::mediaLost(const QString &reason) {
+    if (m_mediaLoss.isActive())
+        return;
+    m_mediaLossReason = reason;
+    m_mediaLoss.start(mediaLossGraceMs);
 }
 
 void Call::sendInDialog(const QString &method) {

@@ -54,6 +54,10 @@ public:
     void mute();
     void unmute();
 
+    // The media of an established call failed: the peer's BYE may follow (a hang-up takes the
+    // peer's media down first), so the call waits this long for it before ending with a BYE.
+    static constexpr int mediaLossGraceMs = 2000;
+
 Q_SIGNALS:
     void event(const marvik::sip::CallEvent &event);
 
@@ -82,6 +86,7 @@ private:
     void onStrayResponse(const SipMessage &response);
     void connectionLost();
     void sendBye();
+    void mediaLost(const QString &reason);
     void sendInDialog(const QString &method);
     void applySessionTimer(const SipMessage &message, bool weAreUac);
     void armSessionTimer();
@@ -119,6 +124,8 @@ private:
     bool m_weRefresh = false;
     bool m_retried422 = false;
     QTimer m_sessionTimer;
+    QTimer m_mediaLoss; // the wait for the peer's BYE after the media failed
+    QString m_mediaLossReason;
     int m_busyTransactions = 0; // requests still open after the end
 };
 

@@ -79,6 +79,10 @@ class MediaEngine {
 public:
     virtual ~MediaEngine() = default;
 
+    // Readies what a call needs (libraries, plugins, keys) off the UI thread, so that the first
+    // call starts as fast as the later ones; calls made before it ends wait for it. Idempotent.
+    virtual void prepare() {}
+
     using MicrophoneResult = std::function<void(MediaStreamPtr stream, const QString &error)>;
     // Opens the default input, audio only. Calls back later on the UI thread, never
     // from inside this call and never after `context` is gone; a null stream comes with an error.

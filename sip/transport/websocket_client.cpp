@@ -61,7 +61,8 @@ void WebSocketClient::open(const WebSocketSettings &settings) {
     const int port = settings.url.port(secure ? 443 : 80);
     if (secure) {
         auto *ssl = new QSslSocket(this);
-        QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+        // The socket's own configuration is Qt's default; the application names its CAs.
+        QSslConfiguration conf = ssl->sslConfiguration();
         if (!settings.trustedCas.isEmpty())
             conf.setCaCertificates(settings.trustedCas);
         conf.setPeerVerifyMode(QSslSocket::VerifyPeer);

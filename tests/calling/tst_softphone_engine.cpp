@@ -442,7 +442,7 @@ private Q_SLOTS:
         ScriptedCall *call = nullptr;
         if (outgoing) {
             f.engine()->call(QStringLiteral("01055556666"));
-            QTRY_VERIFY(f.engine()->callDirection().has_value());
+            QTRY_VERIFY(f.agent()->log.contains(QStringLiteral("call 01055556666")));
             call = f.agent()->newCall(QStringLiteral("01055556666"), SoftphoneControl::None, true);
             f.agent()->emitState(call, Kind::Initiated);
         } else {
@@ -494,15 +494,18 @@ private Q_SLOTS:
         f.listen();
         f.engine()->call(QStringLiteral("01055556666"));
         QCOMPARE(f.server->lookups.size(), 1);
+        // The screen answers the press while the microphone is still being checked.
+        QCOMPARE(topPageName(), QStringLiteral("softphoneCallingPage"));
+        QCOMPARE(f.agent()->log, QStringList{QStringLiteral("openMicrophone")});
         QTRY_COMPARE(f.agent()->log,
                      QStringList({QStringLiteral("openMicrophone"), QStringLiteral("call 01055556666")}));
         QCOMPARE(f.engine()->callDirection(), std::optional(SoftphoneCallType::send));
         QCOMPARE(Get::existing<DialController>()->number(), QStringLiteral("01055556666"));
         QCOMPARE(f.neighbourLog, QStringList{QStringLiteral("clearDialPad")});
-        QCOMPARE(f.navigator->depth(), 1); // the first event opens the screen
         ScriptedCall *call = f.agent()->newCall(QStringLiteral("01055556666"), SoftphoneControl::None, true);
         f.agent()->emitState(call, Kind::Initiated);
         QCOMPARE(topPageName(), QStringLiteral("softphoneCallingPage"));
+        QCOMPARE(f.navigator->depth(), 2); // the first event finds the screen there
         QVERIFY(f.ring()->calls.isEmpty());
         QCOMPARE(f.raiseRequests(), 0);
         f.agent()->emitState(call, Kind::Accepted);
@@ -519,6 +522,21 @@ private Q_SLOTS:
         QCOMPARE(f.launcher->calls.first().operation, QStringLiteral("openSoundSettings"));
         QCOMPARE(f.agent()->log, QStringList{QStringLiteral("openMicrophone")});
         QVERIFY(!f.engine()->callDirection().has_value());
+        QCOMPARE(f.navigator->depth(), 1); // the calling screen is gone; the popup is over the first page
+        QCOMPARE(f.navigator->dialogCount(), 1);
+    }
+
+    // The teacher hangs up on the calling screen before the microphone check ends: no call goes out.
+    void hangupDuringTheMicrophoneCheckPlacesNothing() {
+        f.listen();
+        f.engine()->call(QStringLiteral("01055556666"));
+        QCOMPARE(topPageName(), QStringLiteral("softphoneCallingPage"));
+        f.engine()->hangup();
+        f.processEvents();
+        QCOMPARE(f.agent()->log, QStringList{QStringLiteral("openMicrophone")});
+        QCOMPARE(f.navigator->depth(), 1);
+        QVERIFY(!f.engine()->callDirection().has_value());
+        QVERIFY(!f.engine()->currentCall());
     }
 
     void reconnectAndRetryOnce_data() {

@@ -4,7 +4,6 @@
 #include "stun_stand_in.h"
 
 #include "controller/softphone/sip_user_agent_adapter.h"
-#include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/mainpage/keypad_controller.h"
 #include "ui/softphone/softphone_call_button.h"
@@ -53,18 +52,7 @@ private:
         return QTest::qWaitFor([this] { return world.app->engine->registered(); }, 15000);
     }
 
-    void pressCall() {
-        auto *keypad = Get::existing<KeypadController>();
-        QVERIFY(keypad);
-        for (const QChar digit : callee)
-            keypad->setKeyNum(QString(digit));
-        auto *key = navigator()->topPage()->findChild<CInkWell *>(QStringLiteral("keypadCall"));
-        QVERIFY(key);
-        // The call key drops a press that comes within its interval of the one before; the
-        // cases follow each other faster than a teacher would.
-        clock.skip(key->interval() + 1);
-        QTest::mouseClick(key, Qt::LeftButton);
-    }
+    void pressCall() { world.pressCall(callee, clock); }
 
     void click(const QString &button) {
         auto *b = navigator()->topPage()->findChild<SoftphoneCallButton *>(button);

@@ -98,7 +98,9 @@ private Q_SLOTS:
         f.agent()->emitState(arriving, Kind::Initiated);
         QCOMPARE(f.agent()->log,
                  QStringList({QStringLiteral("openMicrophone"), QStringLiteral("hangup 486 -> 486")}));
-        QCOMPARE(f.navigator->depth(), 1);
+        // Only the outgoing call's own screen: the refused call opened none.
+        QCOMPARE(f.navigator->depth(), 2);
+        QCOMPARE(topPageName(), QStringLiteral("softphoneCallingPage"));
         QVERIFY(f.ring()->calls.isEmpty());
         QTRY_VERIFY(f.agent()->log.contains(QStringLiteral("call 01055556666")));
         f.agent()->emitState(arriving, Kind::Failed);
@@ -115,7 +117,9 @@ private Q_SLOTS:
         QCOMPARE(topPageName(), QStringLiteral("softphoneCallInputPage"));
         dial(QStringLiteral("01055556666"));
         QCOMPARE(f.agent()->log.first(), QStringLiteral("hangup 480 -> 480"));
-        QCOMPARE(f.navigator->depth(), 1);
+        // The incoming screen is gone; the outgoing call's screen answers the press.
+        QCOMPARE(f.navigator->depth(), 2);
+        QCOMPARE(topPageName(), QStringLiteral("softphoneCallingPage"));
         QCOMPARE(f.ring()->calls.last(), QStringLiteral("stop"));
         f.agent()->emitState(ringing, Kind::Failed);
         QCOMPARE(f.engine()->callDirection(), std::optional(SoftphoneCallType::send));

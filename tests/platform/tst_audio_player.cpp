@@ -92,7 +92,7 @@ void TestAudioPlayer::allowsOnlyHttpsResourcesAndLocalFiles() {
 }
 
 void TestAudioPlayer::realPlayerRefusesPlainHttp() {
-    QtAudioPlayer player;
+    QtAudioPlayer player(nullptr, QSslConfiguration::defaultConfiguration());
     QVERIFY(player.setSource(QUrl::fromLocalFile(m_wav)));
     QSignalSpy errors(&player, &AudioPlayer::errorOccurred);
     QVERIFY(!player.setSource(QUrl(QStringLiteral("http://127.0.0.1:9/ring.wav"))));
@@ -102,7 +102,7 @@ void TestAudioPlayer::realPlayerRefusesPlainHttp() {
 }
 
 void TestAudioPlayer::realPlayerLoadsAndPlaysALocalWav() {
-    QtAudioPlayer player;
+    QtAudioPlayer player(nullptr, QSslConfiguration::defaultConfiguration());
     QSignalSpy loaded(&player, &AudioPlayer::loaded);
     QSignalSpy states(&player, &AudioPlayer::stateChanged);
     QSignalSpy errors(&player, &AudioPlayer::errorOccurred);
@@ -137,7 +137,7 @@ void TestAudioPlayer::realPlayerLoadsAndPlaysALocalWav() {
 }
 
 void TestAudioPlayer::realPlayerLoopsUntilStopped() {
-    QtAudioPlayer player;
+    QtAudioPlayer player(nullptr, QSslConfiguration::defaultConfiguration());
     QSignalSpy loaded(&player, &AudioPlayer::loaded);
     QSignalSpy completed(&player, &AudioPlayer::completed);
     player.setLooping(true);
@@ -157,7 +157,7 @@ void TestAudioPlayer::realPlayerReportsABrokenFile() {
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write("RIFF\x10\0\0\0WAVEjunkjunk");
     f.close();
-    QtAudioPlayer player;
+    QtAudioPlayer player(nullptr, QSslConfiguration::defaultConfiguration());
     QSignalSpy errors(&player, &AudioPlayer::errorOccurred);
     QSignalSpy loaded(&player, &AudioPlayer::loaded);
     QVERIFY(player.setSource(QUrl::fromLocalFile(broken)));
@@ -166,7 +166,7 @@ void TestAudioPlayer::realPlayerReportsABrokenFile() {
 }
 
 void TestAudioPlayer::realPlayerSignalsDieWithThePlayer() {
-    auto *player = new QtAudioPlayer;
+    auto *player = new QtAudioPlayer(nullptr, QSslConfiguration::defaultConfiguration());
     int reached = 0;
     QObject listener;
     connect(player, &AudioPlayer::loaded, &listener, [&] { ++reached; });

@@ -261,7 +261,7 @@ void TestFileDownloader::followsRedirectsOnlyToHttps() {
 void TestFileDownloader::untrustedServerIsAnError() {
     m_server->route(QStringLiteral("/file"), RawHttpsServer::ok({"data"}));
     // The system store does not know the test CA.
-    QtFileDownloader downloader;
+    QtFileDownloader downloader(QSslConfiguration::defaultConfiguration());
     Outcome out;
     QVERIFY(start(downloader, m_server->url(QStringLiteral("/file")), out));
     QTRY_VERIFY(out.result.has_value());

@@ -71,7 +71,7 @@ private Q_SLOTS:
         QCOMPARE(trusted.source(), f->fileUrl(QStringLiteral("record-501.wav")));
 
         // The system's CAs alone do not know the stand-in: no playback, an error instead.
-        marvik::platform::QtAudioPlayer untrusting;
+        marvik::platform::QtAudioPlayer untrusting(nullptr, QSslConfiguration::defaultConfiguration());
         QSignalSpy failed(&untrusting, &AudioPlayer::errorOccurred);
         QVERIFY(untrusting.setSource(f->fileUrl(QStringLiteral("record-501.wav"))));
         untrusting.play();

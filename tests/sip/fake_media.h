@@ -61,6 +61,8 @@ public:
     marvik::media::MediaStreamPtr localStream() const override { return microphone; }
     marvik::media::MediaStreamPtr remoteStream() const override { return remoteStreamPtr; }
     void close() override { closed = true; }
+    // The connection to the peer is lost (every ICE pair failed).
+    void loseConnection() { Q_EMIT failed(QStringLiteral("no media connection with the peer")); }
 
     QString local;
     QString remote;

@@ -159,6 +159,19 @@ private:
         return r;
     }
 
+    // The callee's BYE in the dialog of our INVITE, which it answered (tag "callee1").
+    static SipMessage byeFromCallee(const SipMessage &invite, const SipMessage &ack) {
+        SipMessage bye = SipMessage::request(QStringLiteral("BYE"),
+                                             ack.header(QStringLiteral("Contact")).mid(1).chopped(1));
+        bye.addHeader(QStringLiteral("Via"), QStringLiteral("SIP/2.0/WSS proxy.example;branch=z9hG4bKbye1"));
+        bye.addHeader(QStringLiteral("To"), invite.header(QStringLiteral("From")));
+        bye.addHeader(QStringLiteral("From"),
+                      invite.header(QStringLiteral("To")) + QStringLiteral(";tag=callee1"));
+        bye.addHeader(QStringLiteral("Call-ID"), invite.callId());
+        bye.addHeader(QStringLiteral("CSeq"), QStringLiteral("1 BYE"));
+        return bye;
+    }
+
     // Brings an incoming call to confirmed and returns the 200 we sent.
     SipMessage incomingConfirmed(const PeerRequest &invite = {}) {
         m_peer->sendRaw(invite.build(viaHost()));
@@ -244,16 +257,7 @@ private Q_SLOTS:
         QCOMPARE(m_media->sessions.first()->remote, QStringLiteral("v=0\r\ns=answer\r\n"));
         QVERIFY(call->isEstablished());
 
-        // BYE from the callee
-        SipMessage bye = SipMessage::request(QStringLiteral("BYE"),
-                                             ack.header(QStringLiteral("Contact")).mid(1).chopped(1));
-        bye.addHeader(QStringLiteral("Via"), QStringLiteral("SIP/2.0/WSS proxy.example;branch=z9hG4bKbye1"));
-        bye.addHeader(QStringLiteral("To"), invite.header(QStringLiteral("From")));
-        bye.addHeader(QStringLiteral("From"),
-                      invite.header(QStringLiteral("To")) + QStringLiteral(";tag=callee1"));
-        bye.addHeader(QStringLiteral("Call-ID"), invite.callId());
-        bye.addHeader(QStringLiteral("CSeq"), QStringLiteral("1 BYE"));
-        m_peer->send(bye);
+        m_peer->send(byeFromCallee(invite, ack));
         QTRY_COMPARE(kinds().last(), QStringLiteral("ended"));
         QCOMPARE(m_events.last().second.originator, CallEvent::Originator::Remote);
         QTRY_COMPARE(responseCodes(QStringLiteral("BYE")), QList<int>{200});
@@ -306,6 +310,39 @@ private Q_SLOTS:
         QCOMPARE(next.requestUri(), QStringLiteral("sip:01055556666@d.example"));
         QCOMPARE(m_peer->requests(QStringLiteral("CANCEL")).size(), 0);
         QCOMPARE(kinds().count(QStringLiteral("initiated")), 2);
+    }
+
+    // A hang-up takes the peer's media down before its BYE arrives: the lost connection waits for
+    // that BYE, and ends the call with a BYE of ours only when none comes.
+    void lostMediaWaitsForThePeersBye_data() {
+        QTest::addColumn<bool>("peerHangsUp");
+        QTest::newRow("the peer's BYE follows") << true;
+        QTest::newRow("no BYE comes") << false;
+    }
+    void lostMediaWaitsForThePeersBye() {
+        QFETCH(bool, peerHangsUp);
+        const SipMessage invite = placeCall();
+        m_peer->send(answered(invite));
+        QTRY_VERIFY(kinds().contains(QStringLiteral("confirmed")));
+        QTRY_COMPARE(m_peer->requests(QStringLiteral("ACK")).size(), 1);
+        m_media->sessions.first()->loseConnection();
+        if (peerHangsUp) {
+            QTest::qWait(100);
+            QVERIFY(kinds().filter(QStringLiteral("failed")).isEmpty());
+            m_peer->send(byeFromCallee(invite, lastRequest(QStringLiteral("ACK"))));
+            QTRY_COMPARE(kinds().last(), QStringLiteral("ended"));
+            QCOMPARE(m_events.last().second.originator, CallEvent::Originator::Remote);
+            QTest::qWait(Call::mediaLossGraceMs + 200);
+            QCOMPARE(m_peer->requests(QStringLiteral("BYE")).size(), 0);
+            QVERIFY(kinds().filter(QStringLiteral("failed")).isEmpty());
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(m_peer->requests(QStringLiteral("BYE")).size(), 1,
+                                      Call::mediaLossGraceMs + 3000);
+            QCOMPARE(kinds().last(), QStringLiteral("failed:0"));
+            QVERIFY(m_events.last().second.reason.startsWith(QLatin1String("Media Error: ")));
+            QTest::qWait(300);
+            QCOMPARE(m_peer->requests(QStringLiteral("BYE")).size(), 1);
+        }
     }
 
     void outgoingHangupAfterConfirmSendsBye() {

@@ -18,6 +18,7 @@ class ConfiguredMediaEngine : public marvik::media::MediaEngine {
 public:
     explicit ConfiguredMediaEngine(marvik::media::MediaEngine *inner) : m_inner(inner) {}
 
+    void prepare() override { m_inner->prepare(); }
     void openMicrophone(QObject *context, MicrophoneResult done) override {
         m_inner->openMicrophone(context, std::move(done));
     }
@@ -248,4 +249,8 @@ qint64 SipUserAgentAdapter::receivedAudioBuffers() const {
 
 void SipUserAgentAdapter::openMicrophone(QObject *context, MicrophoneResult done) {
     m_media->openMicrophone(context, std::move(done));
+}
+
+void SipUserAgentAdapter::prepareMedia() {
+    m_media->prepare();
 }

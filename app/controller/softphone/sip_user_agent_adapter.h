@@ -37,6 +37,7 @@ public:
     void mute(SoftphoneCall *call) override;
     void unmute(SoftphoneCall *call) override;
     void openMicrophone(QObject *context, MicrophoneResult done) override;
+    void prepareMedia() override;
 
     marvik::sip::UserAgent *userAgent() const { return m_agent.get(); }
     // Decoded buffers of the peers' audio in the calls still open (the counting sink of the test tone).

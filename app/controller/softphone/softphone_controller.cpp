@@ -19,6 +19,7 @@
 
 #include <QFileInfo>
 #include <QUrl>
+#include <QWidget>
 
 #include <exception>
 
@@ -190,8 +191,11 @@ void SoftphoneController::handleSignIn() {
     if (m_services.server)
         m_services.server->sendLog(preference.getAuthToken(), preference.getUserId(),
                                    signInLogText(settings));
-    if (m_services.agent)
+    if (m_services.agent) {
+        // A signed-in teacher takes calls: their audio is readied now, not at the first one.
+        m_services.agent->prepareMedia();
         m_services.agent->start(settings);
+    }
 }
 
 void SoftphoneController::registrationStateChanged(SoftphoneRegistrationState state) {
@@ -321,8 +325,9 @@ void SoftphoneController::handleClear(bool isPopup) {
         elapsed.set(QStringLiteral("00:00"));
         m_currentCall = nullptr;
         m_ringPending = nullptr;
-        // A lookup still under way belongs to the call that just ended.
-        ++m_lookupGeneration;
+        m_callingPage = nullptr;
+        // A lookup or a microphone check still under way belongs to the call that just ended.
+        ++m_callGeneration;
         callerContactSeq.set(0);
         callerGroupSectionName.set(QString());
         callerName.set(QString());
@@ -481,8 +486,10 @@ void SoftphoneController::ringWhenShown(QWidget *page, SoftphoneCall *call) {
 }
 
 void SoftphoneController::openCallingPage() {
+    if (m_callingPage)
+        return; // opened at the press of an outgoing call
     if (const auto &open = ScreenHooks::instance().openCallingPage)
-        open();
+        m_callingPage = open();
 }
 
 void SoftphoneController::afterMs(qint64 ms, std::function<void()> fire) {
@@ -499,10 +506,10 @@ void SoftphoneController::getAddressList(const QString &number) {
     m_dial->setIncomingCallInfoName();
     if (!m_services.server)
         return;
-    const quint64 generation = m_lookupGeneration;
+    const quint64 generation = m_callGeneration;
     m_services.server->callCheckWebRTC(
         number, this, [this, generation](const std::optional<marvik::data::ContactMobile> &contact) {
-            if (!contact || generation != m_lookupGeneration)
+            if (!contact || generation != m_callGeneration)
                 return;
             callerContactSeq.set(contact->contactSeq);
             callerGroupSectionName.set(contact->groupSectionName.value_or(QString()));
@@ -556,10 +563,20 @@ void SoftphoneController::call(const QString &number) {
     if (!m_services.agent)
         return;
     m_micCheck = true;
+    // The calling screen answers the press at once; the microphone is checked behind it, and the
+    // call's first event finds the screen already there.
+    callDirection.set(SoftphoneCallType::send);
+    m_dial->setIncomingCallInfoNum(number);
+    openCallingPage();
+    const quint64 attempt = m_callGeneration;
     m_services.agent->openMicrophone(
-        this, [this, number](marvik::media::MediaStreamPtr stream, const QString &) {
+        this, [this, number, attempt](marvik::media::MediaStreamPtr stream, const QString &) {
             m_micCheck = false;
+            // Hung up (or cleared) while the microphone was checked: nothing is placed.
+            if (attempt != m_callGeneration)
+                return;
             if (!stream) {
+                handleClear(false);
                 showPopup(QStringLiteral("사운드(재생/녹음) 장치가 없습니다.\n사운드 장치를 확인하세요."));
                 if (m_services.launcher)
                     m_services.launcher->openSoundSettings();

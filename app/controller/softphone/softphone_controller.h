@@ -16,6 +16,7 @@
 
 class DialController;
 class NewMessageNotices;
+class QWidget;
 
 // The SIP account record as the engine reads it: "softphone_number", "softphone_password",
 // "wss_url", "sip_uri" (and "uuid", not read). A missing key is a missing value.
@@ -153,7 +154,8 @@ private:
     QPointer<ClockTimer> m_callClock;
     QPointer<ClockTimer> m_listenStart;
     qint64 m_clockTicks = 0;
-    quint64 m_lookupGeneration = 0;
+    // Counts the calls the engine cleared: late answers for an earlier call are dropped.
+    quint64 m_callGeneration = 0;
     // Calls the engine refused or ended by itself; their later events are theirs alone.
     QList<QPointer<SoftphoneCall>> m_setAside;
     // The microphone is being opened for an outgoing call.
@@ -162,6 +164,7 @@ private:
     marvik::platform::AudioPlayer *m_messagePlayer = nullptr;
     NewMessageNotices *m_newMessages = nullptr;
     QPointer<ClockTimer> m_standbyCheck;
+    QPointer<QWidget> m_callingPage;
     // The incoming call whose ring waits for its screen's first paint.
     QPointer<SoftphoneCall> m_ringPending;
 };

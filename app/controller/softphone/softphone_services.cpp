@@ -4,9 +4,9 @@
 #include "controller/softphone/sip_user_agent_adapter.h"
 #include "main.h"
 #include "platform/audio_player_lazy.h"
-#include "platform/audio_player_qt.h"
 #include "platform/desktop_notifier_qt.h"
 #include "platform/process_launcher_qt.h"
+#include "util/service_players.h"
 
 QString SoftphoneServices::noticeAppId() {
     return QStringLiteral("{D65231B0-B2F1-4857-A4CE-A8E7C6EA7D27}\\WindowsPowerShell\\v1.0\\powershell.exe");
@@ -14,7 +14,7 @@ QString SoftphoneServices::noticeAppId() {
 
 marvik::platform::AudioPlayerFactory SoftphoneServices::standardPlayers() {
     // Ring and message sounds load the sound system only when they first play.
-    return marvik::platform::LazyAudioPlayer::factory(marvik::platform::QtAudioPlayer::factory());
+    return marvik::platform::LazyAudioPlayer::factory(servicePlayers());
 }
 
 SoftphoneServices SoftphoneServices::standard() {

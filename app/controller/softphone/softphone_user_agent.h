@@ -73,6 +73,8 @@ public:
     virtual void unmute(SoftphoneCall *call) = 0;
     // Audio only. Calls back later, never after context is gone; a null stream comes with an error.
     virtual void openMicrophone(QObject *context, MicrophoneResult done) = 0;
+    // Readies the call's audio off the UI thread, so that the first call is as quick as the next.
+    virtual void prepareMedia() = 0;
 
     // A set: adding a listener twice has no effect.
     void addListener(SoftphoneAgentListener *listener);

@@ -1,7 +1,6 @@
 #include "ui/common/recording_players.h"
 
-#include "platform/audio_player_qt.h"
-#include "util/service_tls.h"
+#include "util/service_players.h"
 
 using marvik::platform::AudioPlayer;
 
@@ -17,7 +16,7 @@ void RecordingPlayers::setFactory(marvik::platform::AudioPlayerFactory factory) 
 AudioPlayer *RecordingPlayers::acquire(QObject *holder, std::function<void()> onReleased) {
     releaseAll();
     if (!m_factory)
-        m_factory = marvik::platform::QtAudioPlayer::factory(serviceTls());
+        m_factory = servicePlayers();
     AudioPlayer *player = m_factory(this);
     player->setLooping(false);
     m_players.push_back({player, holder, std::move(onReleased)});

@@ -25,9 +25,13 @@ int SoftphoneCallingPage::controlSide() {
     return std::max(1, int((windowWidth - 120) / 4));
 }
 
-void SoftphoneCallingPage::open() {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new SoftphoneCallingPage);
+SoftphoneCallingPage *SoftphoneCallingPage::open() {
+    Navigator *navigator = NavigationService::instance().navigatorKey();
+    if (!navigator)
+        return nullptr;
+    auto *page = new SoftphoneCallingPage;
+    navigator->push(page);
+    return page;
 }
 
 SoftphoneCallingPage::SoftphoneCallingPage(QWidget *parent)

@@ -11,7 +11,7 @@ class SoftphoneCallingPage : public Page {
 public:
     explicit SoftphoneCallingPage(QWidget *parent = nullptr);
 
-    static void open();
+    static SoftphoneCallingPage *open();
 
     SoftphoneCallInfo *info() const { return m_info; }
 

@@ -91,6 +91,8 @@ public:
         });
     }
 
+    void prepareMedia() override { ++mediaPrepared; }
+
     ScriptedCall *newCall(const QString &user, SoftphoneControl control = SoftphoneControl::None,
                           bool outgoing = false) {
         return new ScriptedCall(user, control, outgoing, this);
@@ -107,6 +109,7 @@ public:
 
     QStringList log;
     QStringList prepared; // the callers of the calls whose answers were prepared, in order
+    int mediaPrepared = 0;
     std::optional<SoftphoneAgentSettings> settings;
     QList<bool> callAnswers; // successive answers of call(); true when none are left
     bool connected = true;
