@@ -20,6 +20,8 @@
 #include "stun_stand_in.h"
 
 #include "core/get.h"
+#include "sip/session/call.h"
+#include "sip/user_agent.h"
 #include "util/app_settings.h"
 #include "util/logger.h"
 
@@ -90,9 +92,10 @@ int runFirstCall() {
         return 1;
     std::printf("first %.3f %.3f\n", press.toScreen, press.toInvite);
     std::fflush(stdout);
-    QTest::qWait(300);
     a.click(QStringLiteral("hangupButton"));
-    waitFor([&] { return a.navigator->depth() == 1; }, 15000, "the hang-up");
+    // The CANCEL is out and answered once the library let go of the call.
+    waitFor([&] { return a.adapter->userAgent()->findChildren<marvik::sip::Call *>().isEmpty(); }, 15000,
+            "the hang-up");
     a.navigator.reset();
     Get::reset();
     return 0;

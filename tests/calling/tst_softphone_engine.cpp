@@ -537,6 +537,10 @@ private Q_SLOTS:
         QCOMPARE(f.navigator->depth(), 1);
         QVERIFY(!f.engine()->callDirection().has_value());
         QVERIFY(!f.engine()->currentCall());
+        // The abandoned check holds nothing up: the next incoming call rings as usual.
+        ScriptedCall *ringing = incoming();
+        QCOMPARE(f.engine()->currentCall(), ringing);
+        QCOMPARE(topPageName(), QStringLiteral("softphoneCallInputPage"));
     }
 
     void reconnectAndRetryOnce_data() {

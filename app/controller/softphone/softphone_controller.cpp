@@ -326,6 +326,7 @@ void SoftphoneController::handleClear(bool isPopup) {
         m_currentCall = nullptr;
         m_ringPending = nullptr;
         m_callingPage = nullptr;
+        m_micCheck = false;
         // A lookup or a microphone check still under way belongs to the call that just ended.
         ++m_callGeneration;
         callerContactSeq.set(0);
@@ -571,10 +572,10 @@ void SoftphoneController::call(const QString &number) {
     const quint64 attempt = m_callGeneration;
     m_services.agent->openMicrophone(
         this, [this, number, attempt](marvik::media::MediaStreamPtr stream, const QString &) {
-            m_micCheck = false;
             // Hung up (or cleared) while the microphone was checked: nothing is placed.
             if (attempt != m_callGeneration)
                 return;
+            m_micCheck = false;
             if (!stream) {
                 handleClear(false);
                 showPopup(QStringLiteral("사운드(재생/녹음) 장치가 없습니다.\n사운드 장치를 확인하세요."));
