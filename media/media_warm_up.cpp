@@ -105,8 +105,4 @@ void whenReady(QObject *context, std::function<void()> then, bool systemDevices)
     start(systemDevices);
 }
 
-bool isReady() {
-    return readiness().ready;
-}
-
 } // namespace marvik::media::warm_up

@@ -16,7 +16,6 @@ void start(bool systemDevices);
 // Runs then on the UI thread once the work has ended (on the next turn when it has already),
 // never after context is gone. Starts the work when nothing did.
 void whenReady(QObject *context, std::function<void()> then, bool systemDevices);
-bool isReady();
 
 } // namespace warm_up
 
