@@ -13,3 +13,11 @@ std::function<void(Args...)> whileAlive(T *object, void (Owner::*method)(Args...
             (target.data()->*method)(args...);
     };
 }
+
+// Wraps a callback so that it runs only while context lives (a screen closed before the reply).
+template <class F> auto whileAlive(QObject *context, F callback) {
+    return [guard = QPointer<QObject>(context), callback = std::move(callback)](const auto &...args) {
+        if (guard)
+            callback(args...);
+    };
+}

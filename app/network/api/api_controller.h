@@ -29,8 +29,7 @@
 #include "network/data/result_usage.h"
 #include "network/data/result_user.h"
 #include "network/data/result_version_check.h"
-
-#include <QPointer>
+#include "util/while_alive.h"
 
 template <class R> using ApiCallback = std::function<void(const R &record)>;
 
@@ -158,11 +157,3 @@ public:
     void getDetailSearch(const QString &roomId, ApiCallback<marvik::data::ResultCommon> onFail,
                          ApiCallback<marvik::data::ResultSearchDetail> onSuccess, const QString &searchWord);
 };
-
-// Wraps a callback so that it runs only while context lives (a screen closed before the reply).
-template <class F> auto whileAlive(QObject *context, F callback) {
-    return [guard = QPointer<QObject>(context), callback = std::move(callback)](const auto &...args) {
-        if (guard)
-            callback(args...);
-    };
-}
