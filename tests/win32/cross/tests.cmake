@@ -51,9 +51,9 @@ add_dependencies(w32_host_process marvik_test_host)
 w32_suite(resources SOURCES ${W32_TESTS}/tst_resources.cpp LIBS version)
 add_dependencies(w32_resources marvik_test_host)
 
-# Signed and tampered copies of a test program, by a CA made at build time.
+# Signed, tampered and revoked-signer copies of a test program, by a CA made at build time.
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/signing/signed.exe ${CMAKE_BINARY_DIR}/signing/tampered.exe
-                          ${CMAKE_BINARY_DIR}/signing/ca.der
+                          ${CMAKE_BINARY_DIR}/signing/ca.der ${CMAKE_BINARY_DIR}/signing/revoked.exe
     COMMAND ${W32_TESTS}/sign-test-files $<TARGET_FILE:w32_shell_target> ${CMAKE_BINARY_DIR}/signing
     DEPENDS w32_shell_target ${W32_TESTS}/sign-test-files
     COMMENT "Signing the test program with a test CA")

@@ -107,6 +107,11 @@ CASE("alone:trusted") {
     CHECK_EQ(signedFile.signer, std::wstring(L"Marvik Test Signer"));
     const auto tampered = verifyAuthenticode(w32test::BesideMe(L"signing\\tampered.exe"));
     CHECK(!tampered.trusted);
+    // Same CA and name, but the CA's revocation list names the signer: refused, and no publisher.
+    const auto revoked = verifyAuthenticode(w32test::BesideMe(L"signing\\revoked.exe"));
+    if (!CHECK(!revoked.trusted))
+        std::printf("  revoked signer trusted\n");
+    CHECK(revoked.signer.empty());
 }
 
 CHECK_MAIN
