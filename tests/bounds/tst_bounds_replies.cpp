@@ -56,15 +56,17 @@ private Q_SLOTS:
 
         bool succeeded = false;
         bool failed = false;
+        bool ended = false;
         const double grown = process_memory::peakGrowthMiB([&] {
             f.api->getMessageList([&](const marvik::data::ResultMessage &) { succeeded = true; }, 1,
                                   QString(), 100, [&] { failed = true; });
-            QTest::qWaitFor([&] { return succeeded || failed; }, 120000);
+            ended = QTest::qWaitFor([&] { return succeeded || failed; }, 120000);
         });
         setConsoleSink({});
         server.kill();
         server.waitForFinished();
 
+        QVERIFY(ended);
         QVERIFY(failed);
         QVERIFY(!succeeded);
         // As any unreadable reply: the internal-error message, and the reason in the log.

@@ -58,5 +58,5 @@ add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/signing/signed.exe ${CMAKE_BINARY_
     DEPENDS w32_shell_target ${W32_TESTS}/sign-test-files
     COMMENT "Signing the test program with a test CA")
 add_custom_target(w32_signed_files ALL DEPENDS ${CMAKE_BINARY_DIR}/signing/signed.exe)
-w32_suite(platform SOURCES ${W32_TESTS}/tst_platform.cpp CASES trusted LIBS marvik_platform_win32)
+w32_suite(platform SOURCES ${W32_TESTS}/tst_platform.cpp CASES trusted revoked LIBS marvik_platform_win32)
 add_dependencies(w32_platform w32_shell_target w32_signed_files)
