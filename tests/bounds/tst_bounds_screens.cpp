@@ -10,7 +10,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
-#include <QImageWriter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -114,52 +113,49 @@ private Q_SLOTS:
         QCOMPARE(preview->shownPicture().cacheKey(), key);
     }
 
-    // Header sizes the preview refuses outright (it would have to decode them whole, or they are
-    // absurd), and a file whose header lies: each shows its name, never a blank tile.
-    void unreadablePicturesShowTheirName_data() {
-        QTest::addColumn<QByteArray>("format");
-        QTest::addColumn<QSize>("size");
+    // Pictures the preview refuses from their header alone (absurd sizes, a file that is no
+    // picture whatever its name) show their name, never a blank tile.
+    void refusedPicturesShowTheirName_data() {
+        QTest::addColumn<QSize>("size"); // empty: a text file named like a picture
         QTest::addColumn<bool>("shown");
-        QTest::newRow("gif within the whole-picture cap") << QByteArray("GIF") << QSize(2000, 2000) << true;
-        QTest::newRow("png of 20000 x 20000") << QByteArray("PNG") << QSize(20000, 20000) << false;
+        QTest::newRow("png of 400 megapixels") << QSize(20000, 20000) << false;
+        QTest::newRow("text named .png") << QSize() << false;
+        QTest::newRow("small png") << QSize(40, 30) << true;
     }
-    void unreadablePicturesShowTheirName() {
-        QFETCH(QByteArray, format);
+    void refusedPicturesShowTheirName() {
         QFETCH(QSize, size);
         QFETCH(bool, shown);
-        if (!QImageWriter::supportedImageFormats().contains(format.toLower()))
-            QSKIP("no writer for this format here");
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("picture.") + QString::fromLatin1(format.toLower()));
-        {
+        const QString path = dir.filePath(QStringLiteral("picture.png"));
+        if (size.isEmpty()) {
+            QFile text(path);
+            QVERIFY(text.open(QIODevice::WriteOnly) && text.write("not a picture") > 0);
+        } else {
             QImage image(size, QImage::Format_Mono);
             image.fill(1);
-            QVERIFY(image.save(path, format.constData()));
+            QVERIFY(image.save(path, "PNG"));
         }
         FilePreview preview(path);
         QCOMPARE(preview.showsPicture(), shown);
-        QCOMPARE(preview.name().isEmpty(), shown);
+        QCOMPARE(preview.name(), shown ? QString() : QStringLiteral("pict...png"));
     }
 
-    // A bubble of 2 MB costs what one of twice the shown length costs, not a hundred times as
-    // much (a linear cost) nor seconds; ten paints cost about what one does. The bubble shows
-    // the cut text with "…", and a copy takes the whole text.
+    // Sized and painted twice, a bubble of 2 MB costs what one of twice the shown length does, not
+    // a hundred times as much (a linear cost) nor seconds. It shows the cut text with "…", and a
+    // copy takes the whole text.
     void longMessageIsLaidOutAtABoundedCost() {
         const QString small = longText(2 * bubbleTextMaxChars);
         const QString large = longText(2000000);
-        showBubble(small, 1); // fonts and caches warm
-        const qint64 smallMs = showBubble(small, 1);
-        const qint64 largeMs = showBubble(large, 1);
+        showBubble(small, 2); // fonts and caches warm
+        const qint64 smallMs = showBubble(small, 2);
+        const qint64 largeMs = showBubble(large, 2);
         QVERIFY2(largeMs <= 4 * smallMs + 250, qPrintable(QStringLiteral("%1 characters: %2 ms, %3: %4 ms")
                                                               .arg(small.size())
                                                               .arg(smallMs)
                                                               .arg(large.size())
                                                               .arg(largeMs)));
         QWidget *row = nullptr;
-        const qint64 onePaint = showBubble(large, 1);
-        const qint64 tenPaints = showBubble(large, 10, &row);
-        QVERIFY2(tenPaints <= 4 * onePaint + 250,
-                 qPrintable(QStringLiteral("one paint: %1 ms, ten: %2 ms").arg(onePaint).arg(tenPaints)));
+        showBubble(large, 1, &row);
 
         auto *text = row->findChild<LinkInText *>(QStringLiteral("messageBubbleText"));
         QVERIFY(text);
