@@ -6,10 +6,27 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
+#include <QStorageInfo>
+
+#include <cerrno>
 
 namespace marvik::platform {
 
 namespace {
+
+// Why a write to file failed, in words a log reader can act on: QSaveFile reports a full disk
+// as "Unknown error". systemError is errno right after the failing call.
+QString writeFailure(const QSaveFile &file, int systemError, qint64 pending) {
+    const QString folder = QFileInfo(file.fileName()).absolutePath();
+    const QStorageInfo disk(folder);
+    if (systemError == ENOSPC || systemError == EDQUOT ||
+        (disk.isValid() && disk.bytesAvailable() >= 0 && disk.bytesAvailable() < qMax<qint64>(pending, 1)))
+        return QStringLiteral("the disk holding %1 is full").arg(folder);
+    if (systemError == EACCES || systemError == EPERM || systemError == EROFS ||
+        !QFileInfo(folder).isWritable() || disk.isReadOnly())
+        return QStringLiteral("%1 is not writable").arg(folder);
+    return file.errorString();
+}
 
 bool isHttps(const QUrl &url) {
     return url.isValid() && url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
@@ -200,8 +217,9 @@ bool QtFileDownloader::onReadyRead(quint64 id) {
         fail(id, QStringLiteral("the reply is over the limit of %1 bytes").arg(job.maxBytes));
         return false;
     }
+    errno = 0;
     if (job.file->write(data) != data.size()) {
-        fail(id, QStringLiteral("cannot write the file: ") + job.file->errorString());
+        fail(id, QStringLiteral("cannot write the file: ") + writeFailure(*job.file, errno, data.size()));
         return false;
     }
     job.received += data.size();
@@ -260,11 +278,12 @@ void QtFileDownloader::complete(quint64 id) {
     if (!job)
         return;
     DownloadResult result{true, job->file->fileName(), job->received, {}};
+    errno = 0;
     if (job->file->commit()) {
         job->reservedName.clear(); // the download took the name's place
     } else {
         result.ok = false;
-        result.error = QStringLiteral("cannot write the file: ") + job->file->errorString();
+        result.error = QStringLiteral("cannot write the file: ") + writeFailure(*job->file, errno, 0);
     }
     job->file.reset();
     DoneHandler done = std::move(job->onDone);

@@ -2,6 +2,7 @@
 // and starts the application module from data/ beside the executable.
 
 #include "platform/bridge_channel.h"
+#include "platform/crash_files.h"
 #include "runner/bridge_host.h"
 #include "runner/idle_source.h"
 #include "runner/single_instance.h"
@@ -29,6 +30,9 @@ QString modulePath() {
 } // namespace
 
 int main(int argc, char **argv) {
+    // Before anything is read or typed: no secret of this process ever reaches a core file.
+    if (!marvik::platform::keepSecretsOutOfCrashFiles())
+        std::fprintf(stderr, "marvik: core dumps could not be turned off\n");
     QApplication application(argc, argv);
     // The newest copy runs: older ones go before our module starts.
     marvik::runner::terminateOtherInstances();

@@ -140,6 +140,7 @@ AppSettings AppSettings::fromJson(const QByteArray &json, QStringList *warnings)
                                    QStringLiteral("iceLocalAddresses"),
                                    QStringLiteral("extraCaFile"),
                                    QStringLiteral("replyMaxBytes"),
+                                   QStringLiteral("replyMaxValues"),
                                    QStringLiteral("requestDeadlineMs")};
     // A misspelt key would otherwise leave its default in place without a word.
     for (const QString &key : o.keys()) {
@@ -165,6 +166,7 @@ AppSettings AppSettings::fromJson(const QByteArray &json, QStringList *warnings)
     readText(o, QStringLiteral("extraCaFile"), s.extraCaFile, warnings);
     // A smaller cap may be chosen, never a larger one.
     readInt(o, QStringLiteral("replyMaxBytes"), s.replyMaxBytes, warnings, AppSettings().replyMaxBytes);
+    readInt(o, QStringLiteral("replyMaxValues"), s.replyMaxValues, warnings, AppSettings().replyMaxValues);
     readInt(o, QStringLiteral("requestDeadlineMs"), s.requestDeadlineMs, warnings);
     return s;
 }

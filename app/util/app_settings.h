@@ -27,6 +27,7 @@
 //   "iceLocalAddresses"    list  local addresses ICE may use; empty means every interface
 //   "extraCaFile"          text  PEM file trusted besides the system CAs (tests, sandbox)
 //   "replyMaxBytes"        int   largest REST reply read, at most the default; a larger one is refused
+//   "replyMaxValues"       int   most values one REST reply may hold, at most the default
 //   "requestDeadlineMs"    int   longest a REST request may take in all, however its body trickles
 //
 // The API and web addresses must be https: insecureAddress() names one that is not, and the
@@ -51,6 +52,7 @@ struct AppSettings {
     QStringList iceLocalAddresses;
     QString extraCaFile;
     int replyMaxBytes = 32 * 1024 * 1024;
+    int replyMaxValues = 250000;
     int requestDeadlineMs = 120000;
 
     // The settings of this process, loaded on first use (UI thread).

@@ -126,25 +126,34 @@ QSize LinkInText::laidOutSize(const QTextLayout &layout) {
     return {int(std::ceil(widest)), int(std::ceil(layout.boundingRect().height()))};
 }
 
-void LinkInText::relayout(QTextLayout &layout, int width) const {
-    layOut(layout, m_plain, m_fontSize, formats(), width);
+const QTextLayout &LinkInText::laidOut(int width) const {
+    const QFont font = DesignUnits::font(QStringLiteral("Medium"), m_fontSize);
+    if (!m_layout || m_layoutWidth != width || m_layoutFont != font) {
+        m_layout = std::make_unique<QTextLayout>();
+        layOut(*m_layout, m_plain, m_fontSize, formats(), width);
+        m_layoutWidth = width;
+        m_layoutFont = font;
+    }
+    return *m_layout;
 }
 
 int LinkInText::heightForWidth(int width) const {
-    QTextLayout layout;
-    relayout(layout, width);
-    return int(std::ceil(layout.boundingRect().height()));
+    return int(std::ceil(laidOut(width).boundingRect().height()));
 }
 
 QSize LinkInText::sizeHint() const {
-    QTextLayout layout;
-    relayout(layout, 100000);
-    return laidOutSize(layout);
+    const QFont font = DesignUnits::font(QStringLiteral("Medium"), m_fontSize);
+    if (!m_natural || m_naturalFont != font) {
+        QTextLayout layout;
+        layOut(layout, m_plain, m_fontSize, formats(), 100000);
+        m_natural = laidOutSize(layout);
+        m_naturalFont = font;
+    }
+    return *m_natural;
 }
 
 std::optional<QString> LinkInText::linkAt(QPoint point) const {
-    QTextLayout layout;
-    relayout(layout, width());
+    const QTextLayout &layout = laidOut(width());
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine line = layout.lineAt(i);
         if (!line.rect().contains(point))
@@ -164,9 +173,7 @@ std::optional<QString> LinkInText::linkAt(QPoint point) const {
 
 void LinkInText::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    QTextLayout layout;
-    relayout(layout, width());
-    layout.draw(&painter, QPointF(0, 0));
+    laidOut(width()).draw(&painter, QPointF(0, 0));
 }
 
 void LinkInText::mouseMoveEvent(QMouseEvent *event) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QFont>
 #include <QRegularExpression>
 #include <QTextLayout>
 #include <QUrl>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
 
 // A text whose web and e-mail addresses are links opened in an external application.
@@ -58,7 +60,9 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void relayout(QTextLayout &layout, int width) const;
+    // The text laid out at width, kept until the width or the font changes: sizing, painting and
+    // pointing all reuse it, so a long text is not laid out again at every paint.
+    const QTextLayout &laidOut(int width) const;
     QList<QTextLayout::FormatRange> formats() const;
 
     QString m_plain;
@@ -66,4 +70,9 @@ private:
     QString m_urlPattern;
     QString m_mailPattern;
     QList<Span> m_spans;
+    mutable std::unique_ptr<QTextLayout> m_layout;
+    mutable int m_layoutWidth = -1;
+    mutable QFont m_layoutFont;
+    mutable std::optional<QSize> m_natural;
+    mutable QFont m_naturalFont;
 };

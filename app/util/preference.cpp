@@ -3,6 +3,8 @@
 #include "platform/secret_box.h"
 
 #include <QDebug>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -48,6 +50,22 @@ qint64 toInteger(const QVariant &v, qint64 fallback) {
     bool ok = false;
     const qint64 n = v.toLongLong(&ok);
     return ok ? n : fallback;
+}
+
+// The file holds the teacher's id, name, class and numbers: its folder and the file are the
+// user's alone before the first byte is written (QSettings keeps the permissions of the file it
+// replaces). On Windows the user's profile folder is private already.
+bool makePrivate(const QString &iniFilePath) {
+    const QFileInfo ini(iniFilePath);
+    const QString folder = ini.absolutePath();
+    if (!QDir().mkpath(folder) ||
+        !QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+        return false;
+    QFile file(ini.absoluteFilePath());
+    if (file.exists())
+        return file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner) ||
+           file.exists();
 }
 
 bool toBool(const QVariant &v, bool fallback) {
@@ -98,10 +116,19 @@ QString Preference::text(const char *key) const {
     return value(key).toString();
 }
 
+bool Preference::writeOut() {
+    if (!m_private) {
+        m_private = makePrivate(m_settings->fileName());
+        if (!m_private)
+            qWarning() << "preference file" << m_settings->fileName() << "cannot be made private";
+    }
+    m_settings->sync();
+    return m_settings->status() == QSettings::NoError;
+}
+
 bool Preference::store(const char *key, const QVariant &v) {
     m_settings->setValue(QLatin1String(key), v);
-    m_settings->sync();
-    if (m_settings->status() != QSettings::NoError) {
+    if (!writeOut()) {
         qWarning() << "preference" << key << "could not be written to" << m_settings->fileName();
         return false;
     }
@@ -114,24 +141,29 @@ QString Preference::openSecret(const char *key) const {
         return {};
     const auto sealed =
         QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    const auto plain = sealed ? m_box->open(*sealed) : std::nullopt;
+    auto plain = sealed ? m_box->open(*sealed) : std::nullopt;
     if (!plain) {
         qWarning() << "preference" << key << "cannot be opened; it reads as empty";
         return {};
     }
-    return QString::fromUtf8(*plain);
+    const QString opened = QString::fromUtf8(*plain);
+    // The caller's copy is the one that stays; this one goes at once.
+    plain->fill('\0');
+    return opened;
 }
 
 bool Preference::storeSecret(const char *key, const QString &plain) {
     // An empty value needs no protection and keeps "empty" readable without the key.
     if (plain.isEmpty())
         return store(key, QString());
-    const auto sealed = m_box->seal(plain.toUtf8());
+    QByteArray utf8 = plain.toUtf8();
+    const auto sealed = m_box->seal(utf8);
+    utf8.fill('\0');
     if (!sealed) {
         // Never fall back to the clear value; drop what was there instead of keeping a stale secret.
         qWarning() << "preference" << key << "cannot be protected; it is not stored";
         m_settings->remove(QLatin1String(key));
-        m_settings->sync();
+        writeOut();
         return false;
     }
     return store(key, QString::fromLatin1(sealed->toBase64()));
@@ -270,6 +302,5 @@ bool Preference::setFontSize(double v) {
 
 bool Preference::clear() {
     m_settings->clear();
-    m_settings->sync();
-    return m_settings->status() == QSettings::NoError;
+    return writeOut();
 }

@@ -96,10 +96,13 @@ private:
     QVariant value(const char *key) const;
     QString text(const char *key) const;
     bool store(const char *key, const QVariant &value);
+    // Writes the file, made private to the user on the first write; whether it reached the disk.
+    bool writeOut();
     QString openSecret(const char *key) const;
     bool storeSecret(const char *key, const QString &plain);
 
     std::unique_ptr<QSettings> m_settings;
     std::unique_ptr<marvik::platform::SecretBox> m_box;
     QString m_keyFilePath;
+    bool m_private = false;
 };

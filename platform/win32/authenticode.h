@@ -1,8 +1,8 @@
 #pragma once
 
-// WinVerifyTrust on one file (no UI, no network revocation fetch) and the common name of its
-// primary signer, Qt-free (the cross-built tests run it under wine); AuthenticodeVerifier is
-// its Qt adapter.
+// WinVerifyTrust on one file (no UI, revocation checked for the whole chain) and the one
+// common-name field of its primary signer's subject, Qt-free (the cross-built tests run it under wine);
+// AuthenticodeVerifier is its Qt adapter.
 
 #include <string>
 

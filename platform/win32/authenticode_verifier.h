@@ -4,8 +4,8 @@
 
 namespace marvik::platform {
 
-// WinVerifyTrust on the file (no UI, no network revocation fetch) and the
-// common name of the primary signer's certificate.
+// WinVerifyTrust on the file (no UI, revocation checked for the whole chain) and the one
+// common-name field of the primary signer's certificate, compared exactly with the publisher.
 class AuthenticodeVerifier : public CodeSignatureVerifier {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 // Pictures of the compose pieces for review, alone and under a seeded conversation.
 #include "compose_fixture.h"
 #include "conversation_fixture.h"
+#include "picture_tiles.h"
 
 #include "gallery.h"
 #include "ui/common/paged_list_view.h"
@@ -61,6 +62,7 @@ private Q_SLOTS:
             {picture, QStringLiteral("/home/t/가정통신문_12월.hwp"), QStringLiteral("/home/t/memo.txt")});
         row->input()->setText(QStringLiteral("내일 현장학습 사진입니다."));
         frame.resize(324, 200);
+        QTRY_VERIFY(picturesShown(&frame));
         QVERIFY(gallery::savePart(&frame, QStringLiteral("compose_attachment_strip")));
     }
 
@@ -90,6 +92,7 @@ private Q_SLOTS:
         screen->controller()->showOptions.set(true);
         QTest::qWait(50);
         screen->bubbleList()->scrollToEnd();
+        QTRY_VERIFY(picturesShown(screen));
         QVERIFY(gallery::save(&f.navigator, QStringLiteral("compose_in_conversation")));
     }
 };

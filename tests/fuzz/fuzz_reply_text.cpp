@@ -49,6 +49,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             std::abort();
         return 0;
     }
+    // Every value takes a byte at least, so a text shorter than the value cap never reaches it.
+    if (qsizetype(size) >= ReplyLimits::defaultMaxValues)
+        return 0;
     const bool tooDeep = nesting(text) > ReplyLimits::maxDepth;
     if (tooDeep != parsed.beyondLimits || tooDeep == bool(parsed.json))
         std::abort();

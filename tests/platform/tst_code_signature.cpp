@@ -1,8 +1,8 @@
 #include "doubles/code_signature_double.h"
 
 #include "platform/code_signature_osslsigncode.h"
+#include "signed_installer.h"
 #include "test_ca.h"
-#include "tiny_pe.h"
 
 #include <QFile>
 #include <QProcess>
@@ -14,19 +14,7 @@ using namespace marvik::platform;
 
 namespace {
 
-const QString kPublisher = QStringLiteral("Tarnwell Inc.");
-
-bool run(const QString &dir, const QString &program, const QStringList &args) {
-    QProcess p;
-    p.setWorkingDirectory(dir);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        qWarning().noquote() << program << args.join(u' ') << "failed:" << p.readAll();
-        return false;
-    }
-    return true;
-}
+const QString kPublisher = SignedInstallers::publisher;
 
 bool writeFile(const QString &path, const QByteArray &data) {
     QFile f(path);
@@ -45,76 +33,33 @@ private Q_SLOTS:
     void systemStoreDoesNotTrustTheTestCa();
     void missingToolIsAnError();
     void answerSkipsAGoneContext();
-    void readsTheSignerCommonName_data();
-    void readsTheSignerCommonName();
+    void readsTheSignerSerial_data();
+    void readsTheSignerSerial();
+    void signerIsTheOneCertificateOfItsSerial();
     void doubleAnswersFromItsTable();
 
 private:
-    // A code-signing certificate for cn, issued by the test CA or self-signed.
-    bool makeSigner(const QString &name, const QString &cn, bool byTestCa);
-    bool sign(const QString &signer, const QString &in, const QString &out);
-    QString path(const QString &name) const { return m_dir.filePath(name); }
+    // An installer of SignedInstallers by its file name ("signed.exe"), else a file of the test's.
+    QString path(const QString &name) const {
+        const QString kind = name.chopped(4);
+        return QFileInfo::exists(m_installers->filePath(kind)) ? m_installers->filePath(kind)
+                                                               : m_dir.filePath(name);
+    }
     CodeSignatureResult check(CodeSignatureVerifier &v, const QString &file, const QString &publisher);
 
     std::unique_ptr<TestCa> m_ca;
+    std::unique_ptr<SignedInstallers> m_installers;
     QTemporaryDir m_dir;
 };
-
-bool TestCodeSignature::makeSigner(const QString &name, const QString &cn, bool byTestCa) {
-    const QString ext = path(name + QStringLiteral(".ext"));
-    if (!writeFile(ext, "basicConstraints=CA:FALSE\nkeyUsage=critical,digitalSignature\n"
-                        "extendedKeyUsage=codeSigning\n"))
-        return false;
-    const QString key = path(name + QStringLiteral(".key")), pem = path(name + QStringLiteral(".pem"));
-    const QString subject = QStringLiteral("/C=KR/O=Tarnwell/CN=") + cn;
-    if (!byTestCa)
-        return run(m_dir.path(), QStringLiteral("openssl"),
-                   {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                    QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-keyout"), key,
-                    QStringLiteral("-out"), pem, QStringLiteral("-days"), QStringLiteral("2"),
-                    QStringLiteral("-subj"), subject, QStringLiteral("-addext"),
-                    QStringLiteral("extendedKeyUsage=codeSigning")});
-    return run(m_dir.path(), QStringLiteral("openssl"),
-               {QStringLiteral("req"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
-                QStringLiteral("-nodes"), QStringLiteral("-keyout"), key, QStringLiteral("-out"),
-                path(name + QStringLiteral(".csr")), QStringLiteral("-subj"), subject}) &&
-           run(m_dir.path(), QStringLiteral("openssl"),
-               {QStringLiteral("x509"), QStringLiteral("-req"), QStringLiteral("-in"),
-                path(name + QStringLiteral(".csr")), QStringLiteral("-CA"), m_ca->caCertPath(),
-                QStringLiteral("-CAkey"), m_ca->dir() + QStringLiteral("/ca.key"),
-                QStringLiteral("-CAcreateserial"), QStringLiteral("-out"), pem, QStringLiteral("-days"),
-                QStringLiteral("2"), QStringLiteral("-extfile"), ext});
-}
-
-bool TestCodeSignature::sign(const QString &signer, const QString &in, const QString &out) {
-    return run(m_dir.path(), QStringLiteral("osslsigncode"),
-               {QStringLiteral("sign"), QStringLiteral("-certs"), path(signer + QStringLiteral(".pem")),
-                QStringLiteral("-key"), path(signer + QStringLiteral(".key")), QStringLiteral("-n"),
-                QStringLiteral("Marvik"), QStringLiteral("-in"), in, QStringLiteral("-out"), out});
-}
 
 void TestCodeSignature::initTestCase() {
     if (QStandardPaths::findExecutable(QStringLiteral("osslsigncode")).isEmpty())
         QFAIL("osslsigncode is not installed (scripts/setup installs it)");
     m_ca = TestCa::create();
     QVERIFY(m_ca && m_dir.isValid());
-    QVERIFY(writeFile(path(QStringLiteral("unsigned.exe")), tinyPe()));
-    QVERIFY(makeSigner(QStringLiteral("publisher"), kPublisher, true));
-    QVERIFY(makeSigner(QStringLiteral("other"), QStringLiteral("Other Soft Ltd."), true));
-    QVERIFY(makeSigner(QStringLiteral("impostor"), kPublisher, false));
-    QVERIFY(sign(QStringLiteral("publisher"), path(QStringLiteral("unsigned.exe")),
-                 path(QStringLiteral("signed.exe"))));
-    QVERIFY(sign(QStringLiteral("other"), path(QStringLiteral("unsigned.exe")),
-                 path(QStringLiteral("other.exe"))));
-    QVERIFY(sign(QStringLiteral("impostor"), path(QStringLiteral("unsigned.exe")),
-                 path(QStringLiteral("impostor.exe"))));
-
-    QFile signedFile(path(QStringLiteral("signed.exe")));
-    QVERIFY(signedFile.open(QIODevice::ReadOnly));
-    QByteArray tampered = signedFile.readAll();
-    tampered[0x201] = char(0x90); // one byte of code changed after signing
-    QVERIFY(writeFile(path(QStringLiteral("tampered.exe")), tampered));
-    QVERIFY(writeFile(path(QStringLiteral("notes.txt")), "not a program"));
+    m_installers = SignedInstallers::create(*m_ca);
+    QVERIFY2(m_installers, "openssl or osslsigncode failed");
+    QVERIFY(writeFile(m_dir.filePath(QStringLiteral("notes.txt")), "not a program"));
 }
 
 CodeSignatureResult TestCodeSignature::check(CodeSignatureVerifier &v, const QString &file,
@@ -140,6 +85,10 @@ void TestCodeSignature::verifiesSignerAndIntegrity_data() {
     QTest::newRow("tampered after signing") << "tampered.exe" << kPublisher << false << "";
     QTest::newRow("other publisher") << "other.exe" << kPublisher << false << "Other Soft Ltd.";
     QTest::newRow("same name, untrusted issuer") << "impostor.exe" << kPublisher << false << kPublisher;
+    // The organisation field reads "Evil/CN=<publisher>": it names no publisher, whatever its text.
+    QTest::newRow("organisation poses as the publisher")
+        << "posing.exe" << kPublisher << false << "Evil Corp";
+    QTest::newRow("organisation poses, no common name") << "posingWithoutCn.exe" << kPublisher << false << "";
     QTest::newRow("publisher name differs in case") << "signed.exe"
                                                     << "tarnwell inc." << false << kPublisher;
     QTest::newRow("no expected publisher") << "signed.exe"
@@ -187,27 +136,40 @@ void TestCodeSignature::answerSkipsAGoneContext() {
     QVERIFY(!called);
 }
 
-void TestCodeSignature::readsTheSignerCommonName_data() {
+void TestCodeSignature::readsTheSignerSerial_data() {
     QTest::addColumn<QString>("report");
-    QTest::addColumn<QString>("cn");
+    QTest::addColumn<QString>("serial");
     const QString before = QStringLiteral("Signer's certificate:\n\t------------------\n\tSigner #0:\n");
-    QTest::newRow("CN last")
-        << before + QStringLiteral("\t\tSubject: /C=KR/O=Tarnwell/CN=Tarnwell Inc.\n\t\tIssuer : /CN=CA\n")
-        << "Tarnwell Inc.";
-    QTest::newRow("CN first") << before + QStringLiteral("\t\tSubject: /CN=Tarnwell Inc./O=Tarnwell/C=KR\n")
-                              << "Tarnwell Inc.";
-    QTest::newRow("no CN") << before + QStringLiteral("\t\tSubject: /C=KR/O=Tarnwell\n") << "";
-    QTest::newRow("issuer is not the signer")
-        << QStringLiteral("Issuer : /CN=Tarnwell Inc.\nSubject: /CN=Evil\n") << "";
+    QTest::newRow("primary signer")
+        << before +
+               QStringLiteral("\t\tSubject: /CN=Tarnwell Inc.\n\t\tIssuer : /CN=CA\n\t\tSerial : 0A94F6\n")
+        << "A94F6";
     QTest::newRow("first signer wins")
-        << before + QStringLiteral("\t\tSubject: /CN=Primary\n\tSigner #1:\n\t\tSubject: /CN=Second\n")
-        << "Primary";
+        << before + QStringLiteral("\t\tSerial : 01\n\tSigner #1:\n\t\tSerial : 02\n") << "1";
+    QTest::newRow("no signer section") << QStringLiteral("Serial : 01\n") << "";
+    QTest::newRow("serial that is no number") << before + QStringLiteral("\t\tSerial : 01 /CN=x\n") << "";
 }
 
-void TestCodeSignature::readsTheSignerCommonName() {
+void TestCodeSignature::readsTheSignerSerial() {
     QFETCH(QString, report);
-    QFETCH(QString, cn);
-    QCOMPARE(OsslsigncodeVerifier::signerCommonName(report), cn);
+    QFETCH(QString, serial);
+    QCOMPARE(OsslsigncodeVerifier::signerSerial(report), serial);
+}
+
+// Among the certificates a signature carries, the signer is the one of the signer's serial; a
+// serial that two of them share names nobody.
+void TestCodeSignature::signerIsTheOneCertificateOfItsSerial() {
+    const QSslCertificate ca = m_ca->caCertificate();
+    const QSslCertificate server = m_ca->serverCertificate();
+    const QString serial =
+        OsslsigncodeVerifier::signerSerial(QStringLiteral("Signer's certificate:\n\t\tSerial : ") +
+                                           QString::fromLatin1(server.serialNumber()) + QStringLiteral("\n"));
+    QVERIFY(!serial.isEmpty());
+    const QString name = server.subjectInfo(QSslCertificate::CommonName).value(0);
+    QCOMPARE(OsslsigncodeVerifier::signerCommonName({ca, server}, serial), name);
+    QCOMPARE(OsslsigncodeVerifier::signerCommonName({ca}, serial), QString());
+    QCOMPARE(OsslsigncodeVerifier::signerCommonName({server, ca, server}, serial), QString());
+    QCOMPARE(OsslsigncodeVerifier::signerCommonName({ca, server}, QString()), QString());
 }
 
 void TestCodeSignature::doubleAnswersFromItsTable() {

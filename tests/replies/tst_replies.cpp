@@ -1,5 +1,6 @@
 #include "api_fixture.h"
 #include "list_replies.h"
+#include "process_memory.h"
 
 #include "main.h"
 #include "platform/bridge_channel.h"
@@ -24,23 +25,6 @@ namespace {
 
 const QString listPath = QStringLiteral("/message/list/101");
 const QString versionPath = QStringLiteral("/app/version/windows");
-
-// Kibibytes from /proc/self/status ("VmRSS", "VmHWM").
-qint64 statusKiB(const char *field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    const QRegularExpression line(QStringLiteral("^%1:\\s+(\\d+) kB").arg(QLatin1String(field)),
-                                  QRegularExpression::MultilineOption);
-    const auto match = line.match(QString::fromLatin1(status.readAll()));
-    return match.hasMatch() ? match.captured(1).toLongLong() : -1;
-}
-
-// Starts a new peak: VmHWM falls back to what is resident now.
-bool resetPeakMemory() {
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
-}
 
 QByteArray png(int side) {
     QImage image(side, side, QImage::Format_ARGB32);
@@ -119,6 +103,10 @@ private Q_SLOTS:
     void init() {
         f = std::make_unique<ApiFixture>(*ca);
         NetworkImageCache::instance().clear();
+        // The cost of reading is measured on replies of far more values than a real one may hold.
+        AppSettings settings = AppSettings::current();
+        settings.replyMaxValues = 1000000;
+        AppSettings::setCurrent(settings);
     }
     void cleanup() {
         NetworkImageCache::instance().clear();
@@ -218,12 +206,12 @@ private Q_SLOTS:
         huge.fillerBytes = 300 * 1000 * 1000;
         huge.sendContentLength = announced;
         f->server->script("GET", QStringLiteral("/img/huge.png"), huge);
-        QVERIFY2(resetPeakMemory(), "the peak of resident memory cannot be reset here");
-        const qint64 before = statusKiB("VmRSS");
+        QVERIFY2(process_memory::resetPeak(), "the peak of resident memory cannot be reset here");
+        const qint64 before = process_memory::statusKiB("VmRSS");
         QPixmap picture(1, 1);
         QVERIFY(loadPicture(f->server->baseUrl().resolved(QUrl(QStringLiteral("/img/huge.png"))), &picture,
                             120000));
-        const qint64 peak = statusKiB("VmHWM");
+        const qint64 peak = process_memory::statusKiB("VmHWM");
         QVERIFY(picture.isNull());
 #ifdef __SANITIZE_ADDRESS__
         // AddressSanitizer keeps freed blocks in quarantine: resident memory counts every byte

@@ -1,5 +1,6 @@
 // The reserved-message screens drawn with the seeded stand-in: the list with an open bar, a new
 // reservation with attachments, the group chooser, and a reservation in view and in edit mode.
+#include "picture_tiles.h"
 #include "reservation_fixture.h"
 
 #include "gallery.h"
@@ -53,6 +54,7 @@ private Q_SLOTS:
         page->controller()->attachFiles.attachments.set({photo, f->file(QStringLiteral("notes.txt"), "n")});
         page->inputRow()->input()->setText(QStringLiteral("내일 현장학습 준비물 안내드립니다."));
         page->controller()->isOptionShow.set(true);
+        QTRY_VERIFY(picturesShown(page));
         QVERIFY(gallery::save(&f->r.f.navigator, QStringLiteral("reservation_send")));
     }
 

@@ -125,7 +125,9 @@ private Q_SLOTS:
         QVERIFY(updater->installerFile == std::optional<QString>(file));
         if (started) {
             QCOMPARE(updater->status(), UpdatStatus::readyToInstall);
-            QCOMPARE(launcher.launched, QList<QUrl>{QUrl::fromLocalFile(file)});
+            // The private copy that was checked, not the download.
+            QVERIFY(updater->checkedFile && updater->checkedFile != updater->installerFile);
+            QCOMPARE(launcher.launched, QList<QUrl>{QUrl::fromLocalFile(*updater->checkedFile)});
         } else {
             QCOMPARE(updater->status(), UpdatStatus::error);
             QVERIFY(launcher.launched.isEmpty());

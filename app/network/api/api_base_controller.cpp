@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <memory>
 #include <stdexcept>
 
 using marvik::data::Json;
@@ -21,10 +22,12 @@ namespace {
 quint64 sessionGeneration = 0;
 
 const QByteArray jsonContentType = "application/json; charset=utf-8";
+constexpr qint64 readBufferBytes = 256 * 1024;
 
 marvik::data::ReplyLimits replyLimits() {
     marvik::data::ReplyLimits limits;
     limits.maxBytes = AppSettings::current().replyMaxBytes;
+    limits.maxValues = AppSettings::current().replyMaxValues;
     return limits;
 }
 
@@ -302,6 +305,9 @@ void APIBaseController::send(const Request &request, QHttpMultiPart *multipart, 
     wire.setTransferTimeout(int(m_timeLimit.count()));
     wire.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     wire.setSslConfiguration(m_tls);
+    // Asked for as they are: Qt would otherwise offer gzip and inflate a few kilobytes into more
+    // than the size cap counts while they arrive.
+    wire.setRawHeader("accept-encoding", "identity");
     if (multipart)
         wire.setRawHeader("content-type", "multipart/form-data; boundary=" + multipart->boundary());
     else if (request.mainClientHeaders)
@@ -328,17 +334,25 @@ void APIBaseController::send(const Request &request, QHttpMultiPart *multipart, 
     // it ends like a time-out.
     ReplyGuard::watch(reply, replyLimits().maxBytes, AppSettings::current().requestDeadlineMs);
 
+    // Taken while it arrives, a little at a time: the network thread waits for each part to be
+    // taken, so no more than the body itself is ever held.
+    reply->setReadBufferSize(readBufferBytes);
+    auto body = std::make_shared<QByteArray>();
+    connect(reply, &QIODevice::readyRead, this, [reply, body] { body->append(reply->readAll()); });
+
     const quint64 generation = sessionGeneration;
     const QByteArray verb = request.verb;
     const QString path = request.path;
-    connect(reply, &QNetworkReply::finished, this, [this, reply, generation, verb, path, onReply] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, body, generation, verb, path, onReply] {
         const auto shown = m_pending.take(reply);
         reply->deleteLater();
         if (shown)
             ApiReplyUi::instance().closeBusy(*shown);
         if (generation != sessionGeneration)
             return;
-        const ApiReply result = readReply(reply);
+        body->append(reply->readAll());
+        const ApiReply result = readReply(reply, *body);
+        body->clear();
         if (!result.unreadableReason.isEmpty())
             cprint(QStringLiteral("api %1 %2: unreadable reply (%3)")
                        .arg(QString::fromLatin1(verb), path, result.unreadableReason));
@@ -355,7 +369,7 @@ void APIBaseController::send(const Request &request, QHttpMultiPart *multipart, 
     });
 }
 
-ApiReply APIBaseController::readReply(QNetworkReply *reply) {
+ApiReply APIBaseController::readReply(QNetworkReply *reply, const QByteArray &body) {
     if (ReplyGuard::wasOversize(reply)) {
         ApiReply refused = ApiReply::substitute();
         refused.unreadableReason =
@@ -368,9 +382,17 @@ ApiReply APIBaseController::readReply(QNetworkReply *reply) {
     QList<QPair<QString, QString>> headers;
     for (const auto &[name, value] : reply->rawHeaderPairs())
         headers.append({QString::fromLatin1(name), QString::fromLatin1(value)});
+    // Only identity was asked for; an encoded body is never inflated here.
+    if (const QByteArray coding = reply->rawHeader("content-encoding").trimmed().toLower();
+        !coding.isEmpty() && coding != "identity") {
+        ApiReply refused = ApiReply::substitute();
+        refused.unreadableReason = QStringLiteral("reply is encoded as %1, which was not asked for")
+                                       .arg(QString::fromLatin1(coding));
+        return refused;
+    }
     const ApiReply read = ApiReply::fromWire(
         status.toInt(), reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), headers,
-        reply->readAll(), replyLimits());
+        body, replyLimits());
     if (read.unreadableReason.isEmpty())
         return read;
     // Unreadable counts as no usable reply: the failure path with the substitute.

@@ -110,7 +110,8 @@ private:
                            const ReplyCallback &onSuccess);
     void postRestart(const QString &message);
     void postPoints(const QString &message);
-    static ApiReply readReply(QNetworkReply *reply);
+    // body: what arrived of the reply.
+    static ApiReply readReply(QNetworkReply *reply, const QByteArray &body);
 
     QNetworkAccessManager *m_manager;
     QUrl m_baseUrl;

@@ -24,6 +24,20 @@ QString ApiReply::decodeText(const QByteArray &body, const QString &contentType)
     return QString::fromUtf8(body);
 }
 
+namespace {
+
+// The body's own bytes when they are the UTF-8 the reader takes (no other character set named,
+// and valid), so a large reply is read without a decoded copy of it; otherwise none.
+std::optional<std::string_view> utf8Bytes(const QByteArray &body, const QString &contentType) {
+    static const QRegularExpression otherCharset(QStringLiteral("charset\\s*=\\s*\"?(?!utf-?8\\b)[^\";\\s]+"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    if (otherCharset.match(contentType).hasMatch() || !QUtf8StringView(body).isValidUtf8())
+        return std::nullopt;
+    return std::string_view(body.constData(), size_t(body.size()));
+}
+
+} // namespace
+
 ApiReply ApiReply::fromWire(int status, const QString &statusText,
                             const QList<QPair<QString, QString>> &headers, const QByteArray &body,
                             const marvik::data::ReplyLimits &limits) {
@@ -38,23 +52,29 @@ ApiReply ApiReply::fromWire(int status, const QString &statusText,
         return reply;
     }
     const QString contentType = reply.header(QStringLiteral("content-type"));
-    reply.bodyText = decodeText(body, contentType);
-    if (reply.bodyText->isEmpty())
+    const std::optional<std::string_view> direct = utf8Bytes(body, contentType);
+    std::string converted;
+    if (!direct)
+        converted = decodeText(body, contentType).toStdString();
+    const std::string_view utf8 = direct ? *direct : std::string_view(converted);
+    if (utf8.empty()) {
+        reply.bodyText = QString();
         return reply;
-    const std::string utf8 = reply.bodyText->toStdString();
-    // The one reading of the body: the envelope, the reply rules and the records all use it.
+    }
+    // The one reading of the body: the envelope, the reply rules and the records all use it. It
+    // comes before the decoded text, so a reply beyond the limits never costs a copy of itself.
     marvik::data::ParsedReply parsed = marvik::data::parseReplyText(utf8, limits);
     if (parsed.beyondLimits) {
-        reply.bodyText.reset();
         reply.unreadableReason = parsed.reason;
         return reply;
     }
+    reply.bodyText = direct ? decodeText(body, contentType) : QString::fromStdString(converted);
     if (parsed.json)
         reply.bodyJson = std::make_shared<const Json>(std::move(*parsed.json));
     if (reply.bodyJson && contentType.contains(QLatin1String("application/json"), Qt::CaseInsensitive))
         reply.data = reply.bodyJson;
     else
-        reply.data = std::make_shared<const Json>(utf8);
+        reply.data = std::make_shared<const Json>(std::string(utf8));
     return reply;
 }
 

@@ -11,9 +11,11 @@ namespace {
 // Builds the value from the parser's events in one pass. The library's own builders either
 // check every new member against all earlier ones (quadratic in a wide object) or, with a
 // callback, scan the parent at every closing bracket (quadratic in a long list); this one keeps
-// each step constant, counts the open containers and stops beyond the depth cap.
+// each step constant, counts the open containers and the values, and stops beyond either cap.
 class ReplyBuilder {
 public:
+    explicit ReplyBuilder(qsizetype maxValues) : m_valuesLeft(maxValues) {}
+
     using number_integer_t = Json::number_integer_t;
     using number_unsigned_t = Json::number_unsigned_t;
     using number_float_t = Json::number_float_t;
@@ -41,6 +43,7 @@ public:
     bool parse_error(std::size_t, const std::string &, const Json::exception &) { return false; }
 
     bool tooDeep() const { return m_tooDeep; }
+    bool tooMany() const { return m_tooMany; }
     Json take() { return std::move(m_root); }
 
 private:
@@ -59,11 +62,18 @@ private:
             return false;
         }
         Json *placed = put(std::move(container));
+        if (!placed)
+            return false;
         m_open.push_back({placed, nullptr});
         return true;
     }
 
+    // Null once the reply holds more values than it may: the parse stops there.
     Json *put(Json value) {
+        if (--m_valuesLeft < 0) {
+            m_tooMany = true;
+            return nullptr;
+        }
         if (m_open.empty()) {
             m_root = std::move(value);
             return &m_root;
@@ -102,7 +112,9 @@ private:
     Json m_root;
     std::vector<Open> m_open;
     string_t m_key;
+    qsizetype m_valuesLeft;
     bool m_tooDeep = false;
+    bool m_tooMany = false;
 };
 
 } // namespace
@@ -116,11 +128,14 @@ ParsedReply parseReplyText(std::string_view text, const ReplyLimits &limits) {
         result.beyondLimits = true;
         return result;
     }
-    ReplyBuilder builder;
+    ReplyBuilder builder(limits.maxValues);
     if (Json::sax_parse(text.begin(), text.end(), &builder)) {
         result.json = builder.take();
     } else if (builder.tooDeep()) {
         result.reason = QStringLiteral("reply nests deeper than %1 levels").arg(ReplyLimits::maxDepth);
+        result.beyondLimits = true;
+    } else if (builder.tooMany()) {
+        result.reason = QStringLiteral("reply holds more than %1 values").arg(limits.maxValues);
         result.beyondLimits = true;
     } else {
         result.reason = QStringLiteral("not JSON");

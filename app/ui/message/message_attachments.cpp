@@ -7,9 +7,13 @@
 #include "ui/dialog/common_popup.h"
 #include "util/app_settings.h"
 
+#include <QApplication>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
+#include <QPointer>
 #include <QSet>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace {
@@ -179,20 +183,78 @@ QWidget *MessageAttachments::getFilePreview(const QString &path, QWidget *parent
 }
 
 FilePreview::FilePreview(const QString &path, QWidget *parent) : QWidget(parent) {
-    if (MessageAttachments::isImageFile(path))
-        m_picture = QPixmap(path);
-    if (m_picture.isNull())
-        m_name = MessageAttachments::checkFileName(path);
     DesignUnits::follow(this, [this] { setFixedSize(DesignUnits::w(50), DesignUnits::w(50)); });
+    if (MessageAttachments::isImageFile(path)) {
+        // The header alone says whether it is a picture and how large.
+        QImageReader reader(path);
+        const QSize picture = reader.size();
+        const qint64 pixels = qint64(picture.width()) * picture.height();
+        const qint64 most =
+            reader.supportsOption(QImageIOHandler::ScaledSize) ? maxScaledPixels : maxWholePixels;
+        m_isPicture = picture.isValid() && !picture.isEmpty() && pixels <= most;
+        if (m_isPicture)
+            decode(path, picture);
+    }
+    if (!m_isPicture)
+        m_name = MessageAttachments::checkFileName(path);
+}
+
+QSize FilePreview::pixelSize() const {
+    return size() * devicePixelRatio();
+}
+
+void FilePreview::decode(const QString &path, const QSize &picture) {
+    const QSize target = picture.scaled(pixelSize(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+    const QPointer<FilePreview> self(this);
+    const QString name = MessageAttachments::checkFileName(path);
+    QThreadPool::globalInstance()->start([self, path, target, name] {
+        QImageReader reader(path);
+        reader.setScaledSize(target);
+        const QImage image = reader.read();
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, image, name] {
+                if (self)
+                    self->decoded(image, name);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void FilePreview::decoded(const QImage &image, const QString &name) {
+    if (image.isNull()) {
+        // Its header read, its pixels did not: the name instead of a blank tile.
+        m_isPicture = false;
+        m_name = name;
+        update();
+        return;
+    }
+    m_decoded = image;
+    fit();
+    update();
+    Q_EMIT pictureReady();
+}
+
+void FilePreview::fit() {
+    if (m_decoded.isNull())
+        return;
+    const QSize target = m_decoded.size().scaled(pixelSize(), Qt::KeepAspectRatio);
+    m_fitted = QPixmap::fromImage(
+        target == m_decoded.size() ? m_decoded
+                                   : m_decoded.scaled(target, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    m_fitted.setDevicePixelRatio(devicePixelRatio());
+}
+
+void FilePreview::resizeEvent(QResizeEvent *) {
+    fit();
 }
 
 void FilePreview::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (!m_picture.isNull()) {
-        const QPixmap fitted = m_picture.scaled(size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        painter.drawPixmap((width() - fitted.width()) / 2, (height() - fitted.height()) / 2, fitted);
+    if (m_isPicture) {
+        const QSizeF shown = m_fitted.deviceIndependentSize();
+        painter.drawPixmap(QPointF((width() - shown.width()) / 2, (height() - shown.height()) / 2), m_fitted);
         return;
     }
     painter.setPen(Qt::NoPen);

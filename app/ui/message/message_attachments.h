@@ -2,6 +2,7 @@
 
 #include "core/rx.h"
 
+#include <QImage>
 #include <QObject>
 #include <QPixmap>
 #include <QStringList>
@@ -65,19 +66,39 @@ private:
     QStringList limited(QStringList paths, const QString &tooMany);
 };
 
-// A picture fitted into the tile, or (no picture, or one that cannot be read) the name chip.
+// A picture fitted into the tile, or (no picture, or one that cannot be read) the name chip. The
+// picture is decoded once, off the UI thread and at the size it is shown, so a camera photo or a
+// small file of huge dimensions never costs its full size; paints only draw what was fitted.
 class FilePreview : public QWidget {
     Q_OBJECT
 public:
+    // Pictures read smaller while they are decoded may be this large; others are decoded whole.
+    static constexpr qint64 maxScaledPixels = 200'000'000;
+    static constexpr qint64 maxWholePixels = 16'000'000;
+
     explicit FilePreview(const QString &path, QWidget *parent = nullptr);
 
-    bool showsPicture() const { return !m_picture.isNull(); }
+    // A readable picture of a sane size (known from its header at once).
+    bool showsPicture() const { return m_isPicture; }
     const QString &name() const { return m_name; }
+    // What a paint draws, at the tile's size; null until the decoding is done.
+    const QPixmap &shownPicture() const { return m_fitted; }
+
+Q_SIGNALS:
+    void pictureReady();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QPixmap m_picture;
+    void decode(const QString &path, const QSize &picture);
+    void decoded(const QImage &image, const QString &name);
+    void fit();
+    QSize pixelSize() const;
+
+    bool m_isPicture = false;
+    QImage m_decoded; // at the tile's size, never the picture's own
+    QPixmap m_fitted;
     QString m_name;
 };

@@ -331,8 +331,9 @@ QWidget *messageBubbleRow(const MessageData &row, double fontSize, const BubbleL
         inside->addWidget(look.interactive ? getImageListChild(kind, path) : attachmentTile(kind, path));
         inside->addSpacing(DesignUnits::h(5));
     }
+    const QString shown = bubbleShownText(text);
     QWidget *body =
-        look.body ? look.body(text, fontSize) : new LinkInText(text, fontSize / DesignUnits::widthFactor());
+        look.body ? look.body(shown, fontSize) : new LinkInText(shown, fontSize / DesignUnits::widthFactor());
     body->setObjectName(QStringLiteral("messageBubbleText"));
     inside->addWidget(body);
 
@@ -366,6 +367,16 @@ QWidget *messageBubbleRow(const MessageData &row, double fontSize, const BubbleL
         gestures->watch(item);
     }
     return item;
+}
+
+QString bubbleShownText(const QString &text) {
+    if (text.size() <= bubbleTextMaxChars)
+        return text;
+    qsizetype cut = bubbleTextMaxChars;
+    // Never half of a surrogate pair.
+    if (text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QStringLiteral("…");
 }
 
 QString messageDetailDayText(const MessageData &row) {

@@ -50,6 +50,10 @@ struct BubbleLook {
     std::optional<QMarginsF> rowMargins;
     std::optional<QMarginsF> bubblePadding;
 };
+// What a bubble shows of a message's text: all of it up to bubbleTextMaxChars, else that much and
+// "…", so a very long message costs a bounded layout. Copying and capture keep the whole text.
+constexpr qsizetype bubbleTextMaxChars = 10000;
+QString bubbleShownText(const QString &text);
 // A message's bubble on its side with its tiles, its text and its time below.
 QWidget *messageBubbleRow(const marvik::data::MessageData &row, double fontSize, const BubbleLook &look = {});
 // "오늘", else the day with its weekday written out.

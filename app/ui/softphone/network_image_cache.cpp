@@ -76,6 +76,8 @@ void NetworkImageCache::load(const QUrl &url, QObject *context, Done done) {
         return;
     QNetworkRequest request(url);
     request.setSslConfiguration(serviceTls());
+    // As the REST client does: the cap counts the bytes as they are, never inflated ones.
+    request.setRawHeader("accept-encoding", "identity");
     QNetworkReply *reply = m_network->get(request);
     ReplyGuard::watch(reply, maxPictureBytes, AppSettings::current().requestDeadlineMs);
     connect(reply, &QNetworkReply::finished, this, [this, url, reply] { finished(url, reply); });

@@ -8,6 +8,7 @@
 #include "platform/process_launcher_qt.h"
 #include "platform/standard_folders_qt.h"
 #include "ui/dialog/common_popup.h"
+#include "util/cprint.h"
 #include "util/navigation_service.h"
 #include "util/service_tls.h"
 
@@ -45,7 +46,12 @@ bool RecordingDownloads::start(const CallData &row, const QUrl &url, const QStri
     };
     // The id is known only once download() returns; the handlers never run before that.
     auto id = std::make_shared<quint64>(0);
-    const auto done = [this, id](const marvik::platform::DownloadResult &result) { finish(*id, result.ok); };
+    const auto done = [this, id](const marvik::platform::DownloadResult &result) {
+        // Why it failed (a full disk, a folder that is not writable) is for the log only.
+        if (!result.ok)
+            cprint(QStringLiteral("recording download failed: ") + result.error);
+        finish(*id, result.ok);
+    };
     *id = platform.downloader->download(request, this, progress, done);
     if (*id == 0)
         return false;

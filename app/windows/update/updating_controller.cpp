@@ -6,7 +6,9 @@
 #include "util/logger.h"
 #include "windows/update/update_popups.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -91,20 +93,85 @@ std::optional<QString> UpdatingController::downloadRelease(const QString &file, 
     return file;
 }
 
+namespace {
+
+// The SHA-256 of a file's bytes; empty when it cannot be read.
+QByteArray digestOf(const QString &path) {
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return {};
+    return hash.result();
+}
+
+} // namespace
+
 void UpdatingController::onDownloaded(const QString &file, qint64 bytes) {
     progress.set(m_total > 0 ? int(bytes * 100 / m_total) : 100);
     stopTimer(m_watchdog);
+    QString error;
+    const std::optional<QString> copy = makeCheckedCopy(file, &error);
+    if (!copy) {
+        logger().i(QStringLiteral("installer copy failed : ") + error);
+        status.set(UpdatStatus::error);
+        showFallback();
+        return;
+    }
+    checkedFile = copy;
     const quint64 generation = m_generation;
-    m_services.verifier->verify(file, AppSettings::current().installerPublisher, this,
-                                [this, generation, file](const CodeSignatureResult &result) {
+    m_services.verifier->verify(*copy, AppSettings::current().installerPublisher, this,
+                                [this, generation, copy = *copy](const CodeSignatureResult &result) {
                                     if (generation == m_generation)
-                                        onVerified(file, result);
+                                        onVerified(copy, result);
                                 });
+}
+
+std::optional<QString> UpdatingController::makeCheckedCopy(const QString &file, QString *error) {
+    const QString folder = m_services.folders ? m_services.folders->privateTemporary() : QString();
+    // A fresh folder only this user can open (QTemporaryDir makes it 0700), for every download.
+    m_checkedFolder =
+        std::make_unique<QTemporaryDir>(QDir(folder).filePath(QStringLiteral("checked-XXXXXX")));
+    if (folder.isEmpty() || !m_checkedFolder->isValid()) {
+        *error = QStringLiteral("no private folder for the check");
+        return std::nullopt;
+    }
+    const QString copy = m_checkedFolder->filePath(installerFileName);
+    QFile source(file);
+    QFile target(copy);
+    if (!source.open(QIODevice::ReadOnly) ||
+        !target.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFile::ReadOwner | QFile::WriteOwner)) {
+        *error = source.isOpen() ? target.errorString() : source.errorString();
+        return std::nullopt;
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    while (!source.atEnd()) {
+        const QByteArray chunk = source.read(1 << 20);
+        if (chunk.isEmpty() || target.write(chunk) != chunk.size()) {
+            *error = QStringLiteral("cannot copy the installer: ") + target.errorString();
+            return std::nullopt;
+        }
+        hash.addData(chunk);
+    }
+    if (!target.flush()) {
+        *error = QStringLiteral("cannot copy the installer: ") + target.errorString();
+        return std::nullopt;
+    }
+    target.close();
+    // Read-only from here on: the bytes checked are the bytes started.
+    target.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+    m_checkedDigest = hash.result();
+    return copy;
 }
 
 void UpdatingController::onVerified(const QString &file, const CodeSignatureResult &result) {
     if (!result.valid) {
         logger().i(QStringLiteral("installer signature refused : ") + result.error);
+        status.set(UpdatStatus::error);
+        showFallback();
+        return;
+    }
+    if (digestOf(file) != m_checkedDigest) {
+        logger().i(QStringLiteral("installer changed after its check; it is not started"));
         status.set(UpdatStatus::error);
         showFallback();
         return;

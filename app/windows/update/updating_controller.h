@@ -5,15 +5,20 @@
 #include "windows/update/updat_status.h"
 #include "windows/update/updater_services.h"
 
+#include <QByteArray>
 #include <QPointer>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
 
 #include <optional>
 
 class ClockTimer;
 
-// The download updater: fetches the installer into a private temporary folder, checks the
-// signature and publisher of exactly that file, and only then hands it to the system to start.
+// The download updater: fetches the installer into a private temporary folder, copies it into a
+// folder of its own that nothing else can write, checks the signature and publisher of that copy,
+// and hands exactly that copy to the system to start, once its bytes are still the ones checked.
 // Every failure ends in the fallback dialog, which sends the user to the download address.
 class UpdatingController : public Controller {
     Q_OBJECT
@@ -30,6 +35,8 @@ public:
     Rx<int> progress{0};
     QString downloadUrl;
     std::optional<QString> installerFile;
+    // The copy that is checked and started.
+    std::optional<QString> checkedFile;
 
     // Starts downloading downloadUrl into the installer file; returns once the request is under way.
     void startUpdate();
@@ -44,6 +51,8 @@ public:
 private:
     void fail(const QString &logLine);
     void onDownloaded(const QString &file, qint64 bytes);
+    // The download copied into a fresh private folder, read-only; none when it cannot be made.
+    std::optional<QString> makeCheckedCopy(const QString &file, QString *error);
     void onVerified(const QString &file, const marvik::platform::CodeSignatureResult &result);
     void install(const QString &file);
     void showFallback();
@@ -55,4 +64,6 @@ private:
     qint64 m_total = -1;
     QPointer<ClockTimer> m_watchdog;
     QPointer<ClockTimer> m_postWrite;
+    std::unique_ptr<QTemporaryDir> m_checkedFolder;
+    QByteArray m_checkedDigest; // of the copy as it was made, before its check
 };

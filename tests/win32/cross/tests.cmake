@@ -51,12 +51,12 @@ add_dependencies(w32_host_process marvik_test_host)
 w32_suite(resources SOURCES ${W32_TESTS}/tst_resources.cpp LIBS version)
 add_dependencies(w32_resources marvik_test_host)
 
-# Signed and tampered copies of a test program, by a CA made at build time.
+# Signed, tampered and revoked-signer copies of a test program, by a CA made at build time.
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/signing/signed.exe ${CMAKE_BINARY_DIR}/signing/tampered.exe
-                          ${CMAKE_BINARY_DIR}/signing/ca.der
+                          ${CMAKE_BINARY_DIR}/signing/ca.der ${CMAKE_BINARY_DIR}/signing/revoked.exe
     COMMAND ${W32_TESTS}/sign-test-files $<TARGET_FILE:w32_shell_target> ${CMAKE_BINARY_DIR}/signing
     DEPENDS w32_shell_target ${W32_TESTS}/sign-test-files
     COMMENT "Signing the test program with a test CA")
 add_custom_target(w32_signed_files ALL DEPENDS ${CMAKE_BINARY_DIR}/signing/signed.exe)
-w32_suite(platform SOURCES ${W32_TESTS}/tst_platform.cpp CASES trusted LIBS marvik_platform_win32)
+w32_suite(platform SOURCES ${W32_TESTS}/tst_platform.cpp CASES trusted revoked LIBS marvik_platform_win32)
 add_dependencies(w32_platform w32_shell_target w32_signed_files)

@@ -109,4 +109,18 @@ CASE("alone:trusted") {
     CHECK(!tampered.trusted);
 }
 
+// Same CA and name as signed.exe, but the CA's revocation list (a file address its certificate
+// names) holds the signer: refused, and no publisher.
+CASE("alone:revoked") {
+    using marvik::platform::verifyAuthenticode;
+    TrustedTestCa ca;
+    REQUIRE(ca.Added());
+    if (!verifyAuthenticode(w32test::BesideMe(L"signing\\signed.exe")).trusted)
+        SKIP("wine does not trust the test CA here");
+    const auto revoked = verifyAuthenticode(w32test::BesideMe(L"signing\\revoked.exe"));
+    if (revoked.trusted)
+        SKIP("this wine does not check revocation lists (Windows does)");
+    CHECK(revoked.signer.empty());
+}
+
 CHECK_MAIN

@@ -10,7 +10,9 @@ class TestCa;
 
 // Installers made at test time: a tiny PE program, signed with osslsigncode by a code-signing
 // certificate of the test CA for the expected publisher, by another publisher, by a self-signed
-// impostor of the same name, unsigned, and tampered with after signing.
+// impostor of the same name, by certificates of the test CA whose organisation holds
+// "/CN=<publisher>" (with a common name of their own, and with none), unsigned, and tampered with
+// after signing.
 class SignedInstallers {
 public:
     static inline const QString publisher = QStringLiteral("Tarnwell Inc.");
@@ -18,12 +20,14 @@ public:
     // Empty result (and a warning) when openssl or osslsigncode fail.
     static std::unique_ptr<SignedInstallers> create(const TestCa &ca);
 
-    // "signed", "unsigned", "other", "impostor", "tampered".
+    // "signed", "unsigned", "other", "impostor", "posing", "posingWithoutCn", "tampered".
     QByteArray bytes(const QString &kind) const;
+    QString filePath(const QString &kind) const { return path(kind + QStringLiteral(".exe")); }
 
 private:
     SignedInstallers() = default;
-    bool makeSigner(const TestCa &ca, const QString &name, const QString &cn, bool byCa);
+    // subject in openssl's "-subj" form.
+    bool makeSigner(const TestCa &ca, const QString &name, const QString &subject, bool byCa);
     bool sign(const QString &signer, const QString &out);
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
