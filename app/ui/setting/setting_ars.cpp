@@ -97,7 +97,9 @@ SettingARS::SettingARS(QWidget *parent)
     auto *frame = new ScreenFrame(this, VCColor::pageGrey(), {.appbarTitle = QStringLiteral("발신 번호")},
                                   [this] { leave(); });
     frame->setObjectName(QStringLiteral("settingARSScreen"));
-    frame->addScrollingBody(buildBody(), QStringLiteral("settingARSScroll"));
+    QWidget *body = buildBody();
+    frame->addScrollingBody(body, QStringLiteral("settingARSScroll"));
+    m_numbers->guard().bindEditable(body);
     m_done = frame->addBottomButton({}, QStringLiteral("완료"), [this] {
         // Gone only when the session ended under the screen.
         if (m_numbers)
