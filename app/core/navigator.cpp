@@ -40,6 +40,13 @@ void Navigator::push(QWidget *page, ResultCallback onResult) {
     entry.content = page;
     entry.onResult = std::move(onResult);
     entry.covered = FocusReturn(this);
+    // A dialog that holds the focus (a busy indicator of the page being opened) gives back where it
+    // took it from: that is what the page covers.
+    for (auto e = m_entries.crbegin(); e != m_entries.crend(); ++e) {
+        const auto *overlay = e->isDialog ? qobject_cast<DialogOverlay *>(e->widget.data()) : nullptr;
+        if (overlay && entry.covered.liesIn(overlay))
+            entry.covered = overlay->focusReturn();
+    }
     QWidget *previous = topPage();
     page->setParent(this);
     page->setGeometry(rect());
@@ -154,8 +161,7 @@ void Navigator::removeAt(int index, const QVariant &result, bool notify, bool un
     // one took it from.
     for (size_t i = size_t(index); overlay && i < m_entries.size(); ++i) {
         auto *above = qobject_cast<DialogOverlay *>(m_entries[i].widget.data());
-        const QWidget *had = above ? above->focusReturn().widget() : nullptr;
-        if (had && (had == overlay || overlay->isAncestorOf(had)))
+        if (above && above->focusReturn().liesIn(overlay))
             above->setFocusReturn(overlay->focusReturn());
     }
     if (entry.widget) {

@@ -68,6 +68,8 @@ PagedListView::PagedListView(RowFactory factory, QWidget *parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(false);
+    // A click on a row (a bubble copied) leaves the focus where it was, in the field being typed in.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     QPalette clear = m_scroll->palette();
     for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base})
         clear.setColor(role, Qt::transparent);
