@@ -352,8 +352,8 @@ private Q_SLOTS:
         father.contactTypeDisplayName = QStringLiteral("아버지");
         father.contactMobile = QStringLiteral("01023450003");
         marvik::data::AddressData card;
-        card.contactName =
-            QStringLiteral("가나다라마바사아자차카타파하거너더러머버서어저처커터퍼허고노도로모보소오조초");
+        card.contactName = QStringLiteral(
+            "가나다라마바사아자차카타파하거너더러머버서어저처커터퍼허고노도로모보소오조초코토");
         QCOMPARE(card.contactName->size(), 40);
         card.contactMobileList = QList<marvik::data::ContactMobile>{mother, father};
         AddressDetailPopup::show(card);

@@ -8,7 +8,6 @@
 #include "core/design_units.h"
 #include "ui/common/paged_list.h"
 #include "ui/common/paged_list_view.h"
-#include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/message/message_detail_controller.h"
 #include "ui/message/search_message_detail.h"
@@ -17,7 +16,6 @@
 #include "ui/setting/call_possible.h"
 #include "ui/setting/coloring.h"
 #include "ui/setting/page_setting.h"
-#include "ui/setting/setting_ars.h"
 #include "ui/setting/setting_edit_controller.h"
 #include "ui/setting/setting_pc.h"
 #include "ui/setting/setting_pc_controller.h"
@@ -198,22 +196,19 @@ private Q_SLOTS:
     void failedLoadDisablesTheForm_data() {
         QTest::addColumn<QString>("screen");
         QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("body"); // the controls loaded from the server
         QTest::newRow("working hours") << "working hours"
                                        << "/call/possible-setting"
-                                       << "settingEditScroll";
+                                       << "settingEditBody";
         QTest::newRow("absence") << "absence"
                                  << "/call/absence-setting"
-                                 << "settingEditScroll";
+                                 << "settingEditBody";
         QTest::newRow("ringback") << "ringback"
                                   << "/call/coloring-setting"
-                                  << "settingEditScroll";
+                                  << "settingEditBody";
         QTest::newRow("PC options") << "PC options"
                                     << "/user/pc-setting"
-                                    << "pcSettingScroll";
-        QTest::newRow("sender numbers") << "sender numbers"
-                                        << "/user/send-number-search/101"
-                                        << "settingARSScroll";
+                                    << "pcSettingBody";
     }
     void failedLoadDisablesTheForm() {
         QFETCH(QString, screen);
@@ -234,34 +229,28 @@ private Q_SLOTS:
         } else if (screen == QLatin1String("ringback")) {
             Coloring::open();
             done = qobject_cast<Coloring *>(f.navigator->topPage())->saveButton();
-        } else if (screen == QLatin1String("PC options")) {
+        } else {
             Get::remove<PCSettingController>();
             auto *page = new PCSetting;
             f.navigator->push(page);
             done = page->saveButton();
-        } else {
-            auto *page = new SettingARS;
-            f.navigator->push(page);
-            done = page->doneButton()->tapArea();
         }
         QVERIFY(f.api.server->waitForRequests(1));
         QVERIFY(f.api.settle());
         while (f.navigator->dialogCount())
             f.navigator->pop();
-        auto *scroll = f.navigator->topPage()->findChild<QScrollArea *>(body);
-        QVERIFY(scroll && scroll->widget());
-        QWidget *form = scroll->widget();
+        QWidget *form = f.navigator->topPage()->findChild<QWidget *>(body);
+        QVERIFY(form);
         QVERIFY(!form->isEnabled());
         for (QWidget *control : form->findChildren<QWidget *>())
             QVERIFY(!control->isEnabled());
 
         f.api.server->clearRequests();
         QTest::mouseClick(done, Qt::LeftButton);
-        QVERIFY(f.api.server->waitForRequests(1));
+        QTRY_VERIFY(!f.api.server->requestsTo(path).isEmpty());
         QVERIFY(f.api.settle());
         for (const auto &r : f.api.server->requests())
             QCOMPARE(r.method, QByteArray("GET"));
-        QVERIFY(!f.api.server->requestsTo(path).isEmpty());
         // That load succeeded: the form takes input again.
         QTRY_VERIFY(form->isEnabled());
     }

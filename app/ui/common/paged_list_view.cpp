@@ -175,12 +175,19 @@ void PagedListView::clearRows() {
     m_rows.clear();
 }
 
-void PagedListView::resetRows(int count) {
-    const int value = m_fromBottom ? 0 : m_scroll->verticalScrollBar()->value();
+void PagedListView::resetRows(int count, bool fromTop) {
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const int value = m_fromBottom || fromTop ? 0 : bar->value();
     clearRows();
     m_count = std::max(0, count);
     m_empty->setVisible(m_count == 0 && !m_header);
     m_bottomDistance = 0;
+    if (fromTop) {
+        m_keptValue = -1;
+        m_filling = true;
+        bar->setValue(0);
+        m_filling = false;
+    }
     // A list emptied on the way (a reload) keeps the place all the same.
     m_keptValue = std::max(m_keptValue, value > 0 ? value : -1);
     fill();

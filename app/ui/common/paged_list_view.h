@@ -53,7 +53,8 @@ public:
     // Every row anew (a first page); the scroll position is kept: rows are built down to it, and
     // where the new rows do not reach it yet, it is taken up again as later pages add rows, until
     // the teacher scrolls.
-    void resetRows(int count);
+    // fromTop: a new list, shown from its top.
+    void resetRows(int count, bool fromTop = false);
     // The new count of a list that grew at its end; built rows stay.
     void appendRows(int count);
     // Builds these rows again where they are built.
@@ -138,7 +139,8 @@ template <class Row> void bindPagedList(PagedListView *view, PagedList<Row> &lis
             view->refreshRows(target->updatedRows());
             break;
         case RowsChange::Replaced:
-            view->resetRows(int(rows.size()));
+        case RowsChange::Renewed:
+            view->resetRows(int(rows.size()), target->lastChange() == RowsChange::Renewed);
             break;
         }
     });

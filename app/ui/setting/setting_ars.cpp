@@ -97,9 +97,9 @@ SettingARS::SettingARS(QWidget *parent)
     auto *frame = new ScreenFrame(this, VCColor::pageGrey(), {.appbarTitle = QStringLiteral("발신 번호")},
                                   [this] { leave(); });
     frame->setObjectName(QStringLiteral("settingARSScreen"));
-    QWidget *body = buildBody();
-    frame->addScrollingBody(body, QStringLiteral("settingARSScroll"));
-    m_numbers->guard().bindEditable(body);
+    frame->addScrollingBody(buildBody(), QStringLiteral("settingARSScroll"));
+    // The lines stay choosable: a switch is what loads the numbers of another line.
+    m_numbers->guard().bindEditable(m_senderSection);
     m_done = frame->addBottomButton({}, QStringLiteral("완료"), [this] {
         // Gone only when the session ended under the screen.
         if (m_numbers)
