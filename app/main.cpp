@@ -7,7 +7,6 @@
 #include "core/app_look.h"
 #include "core/design_units.h"
 #include "core/get.h"
-#include "core/qt_translations.h"
 #include "platform/bridge_channel.h"
 #include "platform/window_control.h"
 #include "ui/common/common_search_controller.h"
@@ -127,7 +126,6 @@ void startApp(marvik::platform::WindowControl &control, marvik::platform::Method
     AppLook::apply();
     if (arguments.size() == 1)
         checkParam(arguments.first());
-    QtTranslations::install();
 
     control.ensureInitialized();
     control.hide();

@@ -9,9 +9,12 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHBoxLayout>
+#include <QIdentityProxyModel>
 #include <QImageCapture>
 #include <QLabel>
+#include <QLocale>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QPointer>
@@ -25,9 +28,41 @@ namespace marvik::platform {
 
 namespace {
 
+// The size, kind and date columns of the file list in Korean whatever the system's language, like
+// the dialog's buttons: sizes and dates through the Korean locale, kinds named by the extension.
+class KoreanFileColumns : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex &index, int role) const override {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (role != Qt::DisplayRole || index.column() == 0 || !files)
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        const QLocale korean(QLocale::Korean, QLocale::SouthKorea);
+        switch (index.column()) {
+        case 1:
+            return info.isDir()
+                       ? QString()
+                       : korean.formattedDataSize(info.size(), 1, QLocale::DataSizeTraditionalFormat);
+        case 2:
+            if (info.isDir())
+                return QStringLiteral("폴더");
+            return info.suffix().isEmpty() ? QStringLiteral("파일")
+                                           : info.suffix().toUpper() + QStringLiteral(" 파일");
+        case 3:
+            return korean.toString(info.lastModified(), QLocale::ShortFormat);
+        default:
+            return QIdentityProxyModel::data(index, role);
+        }
+    }
+};
+
 QFileDialog *openFileDialog(const QString &title, const QString &filter, const QString &folder) {
     auto *dialog = new QFileDialog(QApplication::activeWindow(), title, folder);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // Only the dialog of our own widgets lists through a proxy; a native one speaks the desktop's language.
+    dialog->setProxyModel(new KoreanFileColumns(dialog));
     dialog->setFileMode(QFileDialog::ExistingFiles);
     if (!filter.isEmpty())
         dialog->setNameFilter(filter);

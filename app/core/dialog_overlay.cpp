@@ -5,7 +5,7 @@
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>
-#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
@@ -75,16 +75,6 @@ void DialogOverlay::mousePressEvent(QMouseEvent *event) {
         m_navigator->backRequest(m_id);
     else
         QApplication::beep();
-}
-
-void DialogOverlay::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        if (m_options.barrierDismissible)
-            m_navigator->backRequest(m_id);
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 bool DialogOverlay::event(QEvent *event) {

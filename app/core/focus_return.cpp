@@ -15,6 +15,10 @@ FocusReturn::FocusReturn(const QWidget *area) {
         m_widget = focus;
 }
 
+bool FocusReturn::liesIn(const QWidget *area) const {
+    return inside(m_widget, area);
+}
+
 bool FocusReturn::restore(const QWidget *area) const {
     if (!inside(m_widget, area) || !m_widget->isVisible() || !m_widget->isEnabled())
         return false;

@@ -12,6 +12,8 @@ public:
     explicit FocusReturn(const QWidget *area);
 
     QWidget *widget() const { return m_widget; }
+    // The remembered widget is area or lies inside it.
+    bool liesIn(const QWidget *area) const;
     // Gives the focus back when the remembered widget still shows, enabled, inside area.
     bool restore(const QWidget *area) const;
 

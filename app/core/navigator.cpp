@@ -1,8 +1,11 @@
 #include "core/navigator.h"
 
+#include "core/back_router.h"
 #include "core/dialog_overlay.h"
 #include "core/navigator_observer.h"
 #include "core/page.h"
+
+#include <QAbstractButton>
 
 #include <algorithm>
 
@@ -12,6 +15,7 @@ QPointer<Navigator> rootNavigator;
 
 Navigator::Navigator(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("navigator"));
+    BackRouter::ensureInstalled();
 }
 
 Navigator::~Navigator() {
@@ -35,6 +39,14 @@ void Navigator::push(QWidget *page, ResultCallback onResult) {
     entry.widget = page;
     entry.content = page;
     entry.onResult = std::move(onResult);
+    entry.covered = FocusReturn(this);
+    // A dialog that holds the focus (a busy indicator of the page being opened) gives back where it
+    // took it from: that is what the page covers.
+    for (auto e = m_entries.crbegin(); e != m_entries.crend(); ++e) {
+        const auto *overlay = e->isDialog ? qobject_cast<DialogOverlay *>(e->widget.data()) : nullptr;
+        if (overlay && entry.covered.liesIn(overlay))
+            entry.covered = overlay->focusReturn();
+    }
     QWidget *previous = topPage();
     page->setParent(this);
     page->setGeometry(rect());
@@ -53,6 +65,32 @@ void Navigator::maybePop() {
         backRequest(m_entries.back().id);
 }
 
+void Navigator::back() {
+    if (m_entries.empty())
+        return;
+    if (m_entries.back().isDialog) {
+        const Entry &top = m_entries.back();
+        if (!BackScope::isWarning(top.content)) {
+            if (top.options.barrierDismissible)
+                backRequest(top.id);
+            return;
+        }
+        removeAt(int(m_entries.size()) - 1, {}, true);
+        if (m_entries.empty() || m_entries.back().isDialog)
+            return;
+    }
+    const Entry &page = m_entries.back();
+    if (m_entries.size() > 1) {
+        if (QAbstractButton *arrow = BackScope::arrowOf(page.widget))
+            arrow->click();
+        else
+            backRequest(page.id);
+        return;
+    }
+    if (const BackHandler handler = BackScope::handlerOf(page.content))
+        handler([](bool) {});
+}
+
 void Navigator::popUntilFirst() {
     while (m_entries.size() > 1)
         removeAt(int(m_entries.size()) - 1, {}, false);
@@ -69,9 +107,11 @@ void Navigator::replaceTop(QWidget *page) {
     while (top >= 0 && m_entries[size_t(top)].isDialog)
         --top;
     // Stacked first, so the page below never shows in between; it stays covered throughout.
+    const FocusReturn covered = top >= 0 ? m_entries[size_t(top)].covered : FocusReturn();
     push(page);
     for (int i = int(m_entries.size()) - 2; i >= std::max(top, 0); --i)
         removeAt(i, {}, false, false);
+    m_entries.back().covered = covered;
 }
 
 DialogHandle Navigator::showDialog(QWidget *content, const DialogOptions &options, ResultCallback onClosed) {
@@ -121,8 +161,7 @@ void Navigator::removeAt(int index, const QVariant &result, bool notify, bool un
     // one took it from.
     for (size_t i = size_t(index); overlay && i < m_entries.size(); ++i) {
         auto *above = qobject_cast<DialogOverlay *>(m_entries[i].widget.data());
-        const QWidget *had = above ? above->focusReturn().widget() : nullptr;
-        if (had && (had == overlay || overlay->isAncestorOf(had)))
+        if (above && above->focusReturn().liesIn(overlay))
             above->setFocusReturn(overlay->focusReturn());
     }
     if (entry.widget) {
@@ -132,8 +171,12 @@ void Navigator::removeAt(int index, const QVariant &result, bool notify, bool un
         entry.widget->deleteLater();
     }
     updateVisibility();
-    if (overlay && index == int(m_entries.size()) && !m_entries.empty())
-        overlay->focusReturn().restore(m_entries.back().widget);
+    if (index == int(m_entries.size()) && !m_entries.empty()) {
+        if (overlay)
+            overlay->focusReturn().restore(m_entries.back().widget);
+        else if (!entry.isDialog && uncovers)
+            entry.covered.restore(m_entries.back().widget);
+    }
     if (!entry.isDialog)
         for (auto *observer : m_observers)
             observer->didPop(entry.widget, previous);

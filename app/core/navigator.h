@@ -3,6 +3,7 @@
 #include "core/back_scope.h"
 #include "core/dialog_handle.h"
 #include "core/dialog_options.h"
+#include "core/focus_return.h"
 
 #include <QPointer>
 #include <QVariant>
@@ -35,6 +36,11 @@ public:
     void pop(const QVariant &result = {});
     // A Back request: the top entry's Back handler decides; without one it closes.
     void maybePop();
+    // Back as the Escape key asks it: the top dialog answers as its barrier does (a page's "press
+    // Back once more" notice closes and the page's Back follows); with none, the top page's ← arrow
+    // runs while it shows, else its Back handler decides; the first page's handler runs, and the
+    // first page stays.
+    void back();
     // Closes every page and dialog above the first page; no Back handler and no result callback runs.
     void popUntilFirst();
     // Replaces the whole stack (dialogs included) by page.
@@ -77,6 +83,8 @@ private:
         bool isDialog = false;
         DialogOptions options;
         ResultCallback onResult;
+        // The focus this page took from the page below, given back when it goes.
+        FocusReturn covered;
     };
 
     int indexOf(quint64 id) const;

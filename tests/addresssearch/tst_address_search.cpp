@@ -8,6 +8,7 @@
 
 #include "controller/session_end.h"
 #include "core/design_units.h"
+#include "ui/address/dialog_address_detail.h"
 #include "ui/address/dialog_address_detail_controller.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/custom_text_field.h"
@@ -335,12 +336,35 @@ private Q_SLOTS:
         searchFor(QStringLiteral("없는이름"));
         QVERIFY(gallery::save(&f->navigator(), QStringLiteral("search_empty")));
         openPopupOf(QStringLiteral("김민준"));
-        QVERIFY(gallery::save(&f->navigator(), QStringLiteral("search_quick_actions")));
         AddressSearchFixture::tap(dialogChild("addressDetailPopupCall"));
         QTRY_VERIFY(dialogChild("addressNumberListPopup"));
         AddressSearchFixture::tap(chooserRows()[1]);
         QTRY_COMPARE(marks(), (QList<bool>{false, true, false}));
         QVERIFY(gallery::save(&f->navigator(), QStringLiteral("search_number_chooser")));
+        while (f->navigator().dialogCount())
+            f->navigator().pop();
+
+        // A name of 40 syllables wraps inside the popup's side margins.
+        marvik::data::ContactMobile mother;
+        mother.contactTypeDisplayName = QStringLiteral("어머니");
+        mother.contactMobile = QStringLiteral("01023450002");
+        marvik::data::ContactMobile father = mother;
+        father.contactTypeDisplayName = QStringLiteral("아버지");
+        father.contactMobile = QStringLiteral("01023450003");
+        marvik::data::AddressData card;
+        card.contactName = QStringLiteral(
+            "가나다라마바사아자차카타파하거너더러머버서어저처커터퍼허고노도로모보소오조초코토");
+        QCOMPARE(card.contactName->size(), 40);
+        card.contactMobileList = QList<marvik::data::ContactMobile>{mother, father};
+        AddressDetailPopup::show(card);
+        QWidget *name = dialogChild("addressDetailPopupName");
+        QVERIFY(name);
+        QTRY_VERIFY(name->isVisible());
+        const QWidget *sheet = dialogChild("addressDetailPopup");
+        const QRect nameArea(name->mapTo(sheet, QPoint(0, 0)), name->size());
+        QVERIFY(nameArea.left() >= DesignUnits::w(20) &&
+                nameArea.right() < sheet->width() - DesignUnits::w(20));
+        QVERIFY(gallery::save(&f->navigator(), QStringLiteral("search_quick_actions")));
     }
 };
 

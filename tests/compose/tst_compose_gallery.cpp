@@ -58,8 +58,8 @@ private Q_SLOTS:
         auto *row = new MessageInputRow(
             attachments, kind, options, [] {}, &frame);
         layout->addWidget(row);
-        attachments.attachments.set(
-            {picture, QStringLiteral("/home/t/가정통신문_12월.hwp"), QStringLiteral("/home/t/memo.txt")});
+        attachments.attachments.set({picture, QStringLiteral("/home/t/가정통신문_12월.hwp"),
+                                     QStringLiteral("/home/t/repository_settings_backup.json")});
         row->input()->setText(QStringLiteral("내일 현장학습 사진입니다."));
         frame.resize(324, 200);
         QTRY_VERIFY(picturesShown(&frame));

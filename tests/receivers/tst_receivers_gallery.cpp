@@ -15,9 +15,15 @@ class TstReceiversGallery : public ReceiversSuite {
     Q_OBJECT
 private Q_SLOTS:
     void selectionWithChips() {
-        SelectReceiver *page = f->open({{QStringLiteral("contactSeq"), 401},
-                                        {QStringLiteral("opponentNumber"), QStringLiteral("01023450002")}});
+        // A number of the conversation that is not in the address book: neither name nor type.
+        ContactMobile unknown;
+        unknown.contactMobile = QStringLiteral("01099990001");
+        SelectReceiver *page =
+            f->open({{QStringLiteral("contactSeq"), 401},
+                     {QStringLiteral("opponentNumber"), QStringLiteral("01023450002")},
+                     {QStringLiteral("selectedList"), QVariant::fromValue(QList<ContactMobile>{unknown})}});
         QVERIFY(page);
+        QCOMPARE(SelectReceiver::getSelectedName(unknown), QStringLiteral("010-9999-0001"));
         auto *second = qobject_cast<CheckRow *>(page->listView()->rowWidget(4));
         QVERIFY(second);
         ReceiversFixture::tap(second->tapArea());
@@ -25,7 +31,7 @@ private Q_SLOTS:
         ReceiversFixture::tap(page->findChild<CInkWell *>(QStringLiteral("receiverPlus")));
         QTest::qWait(SeleceReceiverController::debounceMs + 100);
         QVERIFY(f->f.api.settle());
-        QCOMPARE(page->controller()->opponents().size(), 3);
+        QCOMPARE(page->controller()->opponents().size(), 4);
         QVERIFY(gallery::save(&f->f.navigator, QStringLiteral("select_receiver_chips")));
     }
 

@@ -1,4 +1,5 @@
 #include "fetched.h"
+#include "mouse_pull.h"
 #include "setting_fixture.h"
 #include "setting_replies.h"
 
@@ -16,10 +17,8 @@
 #include "ui/setting/setting_row.h"
 #include "util/util.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QLayout>
-#include <QMouseEvent>
 #include <QTest>
 
 using marvik::data::ResultSetting;
@@ -188,17 +187,7 @@ private Q_SLOTS:
         f->api.server->clearRequests();
         QWidget *pressed = page->row(QStringLiteral("rowPoint"));
         QVERIFY(pressed);
-        const QPointF start = pressed->mapToGlobal(QPointF(10, 10));
-        const auto send = [pressed](QEvent::Type type, QPointF global, Qt::MouseButtons buttons) {
-            QMouseEvent event(type, pressed->mapFromGlobal(global), global, Qt::LeftButton, buttons,
-                              Qt::NoModifier);
-            QApplication::sendEvent(pressed, &event);
-        };
-        const double distance = DesignUnits::h(PagedListView::pullThreshold) * 2.0;
-        send(QEvent::MouseButtonPress, start, Qt::LeftButton);
-        for (int i = 1; i <= 10; ++i)
-            send(QEvent::MouseMove, start + QPointF(0, distance * i / 10.0), Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, start + QPointF(0, distance), Qt::NoButton);
+        pullDown(pressed, DesignUnits::h(PagedListView::pullThreshold) * 2.0);
         QVERIFY(f->api.server->waitForRequests(2));
         QVERIFY(f->api.settle());
         QCOMPARE(f->api.server->requests().size(), 2);

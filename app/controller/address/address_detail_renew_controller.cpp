@@ -63,7 +63,8 @@ void AddressDetailRenewController::onClose() {
 }
 
 void AddressDetailRenewController::init() {
-    recentList.reload();
+    // Opened or changed: the contact's rows anew, from the top.
+    recentList.restart();
 }
 
 void AddressDetailRenewController::deleteAddress() {

@@ -305,17 +305,20 @@ void SoftphoneController::methodHandler(const marvik::platform::MethodCall &call
 }
 
 void SoftphoneController::closeListen() {
+    // Only a call has screens to close: without one (standby, a line switch) the teacher's pages,
+    // a typed message or an unsaved form among them, stay as they are.
+    const bool inCall = m_currentCall || callDirection().has_value();
     stopAgent();
-    handleClear(false);
+    handleClear(false, inCall);
 }
 
-void SoftphoneController::handleClear(bool isPopup) {
+void SoftphoneController::handleClear(bool isPopup, bool closePages) {
     try {
         if (m_ringPlayer)
             m_ringPlayer->stop();
         if (m_messagePlayer)
             m_messagePlayer->stop();
-        if (Navigator *nav = navigator())
+        if (Navigator *nav = closePages ? navigator() : nullptr)
             nav->popUntilFirst();
         if (m_callClock)
             delete m_callClock;

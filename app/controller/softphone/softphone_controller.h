@@ -37,7 +37,8 @@ public:
     void startListen();
     void handleSignIn();
     void closeListen();
-    void handleClear(bool isPopup = true);
+    // closePages false keeps every page (nothing of a call is open).
+    void handleClear(bool isPopup = true, bool closePages = true);
     void windowPopUPNoti();
     void onClose() override;
 

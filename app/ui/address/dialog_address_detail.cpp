@@ -75,8 +75,12 @@ QWidget *addressDetailPopup(const AddressData &card) {
     column->setContentsMargins(0, DesignUnits::h(24), 0, 0);
     column->setSpacing(DesignUnits::h(12));
     auto *name = rowText(card.contactName.value_or(QString()), 23, textColor,
-                         QStringLiteral("addressDetailPopupName"), QStringLiteral("Medium"));
-    column->addWidget(name, 0, Qt::AlignHCenter);
+                         QStringLiteral("addressDetailPopupName"), QStringLiteral("Medium"), Qt::AlignCenter);
+    // A long name wraps inside the sheet's side margins instead of running edge to edge.
+    auto *nameRow = new QHBoxLayout;
+    nameRow->setContentsMargins(DesignUnits::w(20), 0, DesignUnits::w(20), 0);
+    nameRow->addWidget(name);
+    column->addLayout(nameRow);
 
     const ContactMobile first = numbers.isEmpty() ? ContactMobile() : numbers.first();
     auto *line = new QHBoxLayout;

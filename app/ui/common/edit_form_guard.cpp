@@ -23,21 +23,26 @@ QString EditFormGuard::formText(const marvik::data::Json &form) {
 
 void EditFormGuard::takeSnapshot() {
     m_snapshot = m_actions.form ? m_actions.form() : QString();
-    m_taken = true;
+    m_taken.set(true);
 }
 
 void EditFormGuard::takeSnapshot(const QString &text) {
     m_snapshot = text;
-    m_taken = true;
+    m_taken.set(true);
 }
 
 void EditFormGuard::dropSnapshot() {
     m_snapshot.clear();
-    m_taken = false;
+    m_taken.set(false);
+}
+
+void EditFormGuard::bindEditable(QWidget *controls) {
+    controls->setEnabled(m_taken.value());
+    m_taken.listen(controls, [controls](bool taken) { controls->setEnabled(taken); });
 }
 
 bool EditFormGuard::isChanged() const {
-    return m_taken && m_actions.form && m_actions.form() != m_snapshot;
+    return m_taken.value() && m_actions.form && m_actions.form() != m_snapshot;
 }
 
 bool EditFormGuard::checkLeave() {

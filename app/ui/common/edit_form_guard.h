@@ -1,10 +1,12 @@
 #pragma once
 
 #include "core/dialog_handle.h"
+#include "core/rx.h"
 #include "network/parser/record_schema.h"
 
 #include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
@@ -33,7 +35,11 @@ public:
     // Back to the state before the prefill (also after a failed reload, when the form holds
     // stand-in values): nothing is saved or asked until the next snapshot.
     void dropSnapshot();
-    bool hasSnapshot() const { return m_taken; }
+    bool hasSnapshot() const { return m_taken.value(); }
+    // A form loaded from the server takes input only while its values are the loaded ones: before
+    // the load succeeded (or after it failed) its controls show disabled, so nothing typed there
+    // can be lost to the load asked again.
+    void bindEditable(QWidget *controls);
     const QString &snapshot() const { return m_snapshot; }
     bool isChanged() const;
 
@@ -52,7 +58,7 @@ public:
 private:
     Actions m_actions;
     QString m_snapshot;
-    bool m_taken = false;
+    Rx<bool> m_taken{false};
     DialogHandle m_question;
 };
 

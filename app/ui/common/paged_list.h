@@ -51,8 +51,9 @@ template <class Row> PageMerge<Row> append() {
 
 } // namespace PageMerges
 
-// How the rows changed last, so a view rebuilds only what it must.
-enum class RowsChange { Replaced, Appended, Updated };
+// How the rows changed last, so a view rebuilds only what it must. Renewed: page 1 of a new list
+// (restart), which a view shows from its top.
+enum class RowsChange { Replaced, Renewed, Appended, Updated };
 
 // The state of a list loaded page by page: the rows and the page counters, with the loading rules
 // every list screen shares. Page 1 comes only through reload(); the next page through loadNext(),
@@ -82,6 +83,12 @@ public:
     void reload() {
         ++m_generation;
         request(1);
+    }
+
+    // Page 1 of a new list (another filter): a view shows it from the top, not at the old place.
+    void restart() {
+        m_renewedGeneration = m_generation + 1;
+        reload();
     }
 
     // The page after the last applied one, when there is one and nothing is under way.
@@ -120,7 +127,9 @@ private:
             m_loading = false;
             page.set(wanted.page);
             totalPages.set(total);
-            m_change = firstPage ? RowsChange::Replaced : RowsChange::Appended;
+            m_change = !firstPage                                 ? RowsChange::Appended
+                       : wanted.generation == m_renewedGeneration ? RowsChange::Renewed
+                                                                  : RowsChange::Replaced;
             m_updated = firstPage ? QList<qsizetype>() : remarked(rows.value(), merged);
             rows.update([&merged](QList<Row> &list) { list = std::move(merged); });
         };
@@ -146,6 +155,7 @@ private:
     PageMerge<Row> m_merge;
     Fetch m_fetch;
     quint64 m_generation = 0;
+    quint64 m_renewedGeneration = 0;
     bool m_loading = false;
     RowsChange m_change = RowsChange::Replaced;
     QList<qsizetype> m_updated;

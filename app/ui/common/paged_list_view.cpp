@@ -68,6 +68,8 @@ PagedListView::PagedListView(RowFactory factory, QWidget *parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(false);
+    // A click on a row (a bubble copied) leaves the focus where it was, in the field being typed in.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     QPalette clear = m_scroll->palette();
     for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base})
         clear.setColor(role, Qt::transparent);
@@ -173,20 +175,22 @@ void PagedListView::clearRows() {
     m_rows.clear();
 }
 
-void PagedListView::resetRows(int count) {
-    const int value = m_fromBottom ? 0 : m_scroll->verticalScrollBar()->value();
+void PagedListView::resetRows(int count, bool fromTop) {
+    QScrollBar *bar = m_scroll->verticalScrollBar();
+    const int value = m_fromBottom || fromTop ? 0 : bar->value();
     clearRows();
     m_count = std::max(0, count);
     m_empty->setVisible(m_count == 0 && !m_header);
     m_bottomDistance = 0;
-    fill();
-    // Rows as far as the old place are built, so it is kept where the new list reaches it.
-    if (value > 0) {
+    if (fromTop) {
+        m_keptValue = -1;
         m_filling = true;
-        m_scroll->verticalScrollBar()->setValue(value);
+        bar->setValue(0);
         m_filling = false;
-        fill();
     }
+    // A list emptied on the way (a reload) keeps the place all the same.
+    m_keptValue = std::max(m_keptValue, value > 0 ? value : -1);
+    fill();
 }
 
 void PagedListView::appendRows(int count) {
@@ -234,7 +238,7 @@ void PagedListView::fill() {
     for (int round = 0; round < 100 && builtRowCount() < m_count; ++round) {
         const int reach = m_scroll->viewport()->height() + DesignUnits::h(buildAhead);
         const int want = m_fromBottom ? m_content->height() - bar->value() + DesignUnits::h(buildAhead)
-                                      : bar->value() + reach;
+                                      : std::max(bar->value(), m_keptValue) + reach;
         int extent = 0;
         if (m_fromBottom)
             extent =
@@ -256,6 +260,12 @@ void PagedListView::fill() {
         relayout();
         keepBottomDistance();
     }
+    if (m_keptValue >= 0) {
+        // As near as the rows reach; kept on until they reach it.
+        bar->setValue(std::min(m_keptValue, bar->maximum()));
+        if (bar->maximum() >= m_keptValue)
+            m_keptValue = -1;
+    }
     m_filling = false;
     const bool lastJustBuilt = m_count > 0 && builtRowCount() == m_count && builtBefore < m_count;
     if (lastJustBuilt || lastRowInView())
@@ -272,6 +282,7 @@ bool PagedListView::lastRowInView() const {
 }
 
 void PagedListView::scrollToRow(int index) {
+    m_keptValue = -1;
     QScrollBar *bar = m_scroll->verticalScrollBar();
     for (int guard = 0; guard < 1000 && builtRowCount() <= index && builtRowCount() < m_count; ++guard) {
         const int before = builtRowCount();
@@ -304,6 +315,7 @@ bool PagedListView::isInList(QObject *object) const {
 }
 
 void PagedListView::startDrag(QWidget *pressed) {
+    m_keptValue = -1;
     m_dragging = true;
     m_dragStartValue = m_scroll->verticalScrollBar()->value();
     // The press becomes a drag: its widget gets a release far outside, so it never taps.
@@ -335,6 +347,11 @@ bool PagedListView::eventFilter(QObject *watched, QEvent *event) {
         QTimer::singleShot(0, this, [this] { fill(); });
         return false;
     }
+    // A scroll bar that comes or goes changes the viewport's width, and the rows follow it.
+    if (type == QEvent::Resize && watched == m_scroll->viewport()) {
+        QTimer::singleShot(0, this, [this] { fill(); });
+        return false;
+    }
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease &&
         type != QEvent::Wheel)
         return false;
@@ -343,6 +360,7 @@ bool PagedListView::eventFilter(QObject *watched, QEvent *event) {
     if (!m_scrollEnabled && (type == QEvent::Wheel || (type == QEvent::MouseMove && m_pressed)))
         return true;
     if (type == QEvent::Wheel) {
+        m_keptValue = -1;
         // At the end a wheel turn moves nothing, yet it still reaches for the next page.
         QTimer::singleShot(0, this, [this] { fill(); });
         return false;

@@ -50,8 +50,11 @@ public:
     // view owns it. The empty text is then the header's to show.
     void setHeader(QWidget *header);
 
-    // Every row anew (a first page); the scroll position is kept where it still fits.
-    void resetRows(int count);
+    // Every row anew (a first page); the scroll position is kept: rows are built down to it, and
+    // where the new rows do not reach it yet, it is taken up again as later pages add rows, until
+    // the teacher scrolls.
+    // fromTop: a new list, shown from its top.
+    void resetRows(int count, bool fromTop = false);
     // The new count of a list that grew at its end; built rows stay.
     void appendRows(int count);
     // Builds these rows again where they are built.
@@ -108,6 +111,7 @@ private:
     bool m_fromBottom = false;
     bool m_scrollEnabled = true;
     int m_bottomDistance = 0; // pixels between the view's bottom and the content's bottom
+    int m_keptValue = -1;     // the place a reset kept, until the rows reach it (-1: none)
 
     // Drag state.
     bool m_pressed = false;
@@ -135,7 +139,8 @@ template <class Row> void bindPagedList(PagedListView *view, PagedList<Row> &lis
             view->refreshRows(target->updatedRows());
             break;
         case RowsChange::Replaced:
-            view->resetRows(int(rows.size()));
+        case RowsChange::Renewed:
+            view->resetRows(int(rows.size()), target->lastChange() == RowsChange::Renewed);
             break;
         }
     });

@@ -1,5 +1,6 @@
 #include "ui/custom/marvik_appbar.h"
 
+#include "core/back_scope.h"
 #include "core/design_units.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_icon_button.h"
@@ -47,6 +48,7 @@ MarvikAppbar::MarvikAppbar(std::function<void()> backCallback, double topPadding
     auto *backButton = new CustomIconButton(QStringLiteral("assets/images/arrow_back.png"),
                                             std::move(backCallback), back, this);
     backButton->setObjectName(QStringLiteral("appbarBack"));
+    BackScope::markArrow(backButton);
     backButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     row->addWidget(backButton);
 

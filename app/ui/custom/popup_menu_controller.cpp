@@ -1,9 +1,9 @@
 #include "ui/custom/popup_menu_controller.h"
 
+#include "core/back_scope.h"
 #include "core/design_units.h"
 #include "core/focus_return.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,8 +13,8 @@ namespace {
 const QColor arrowColor(0xFF4C4C4C);
 const QColor dimColor = QColor::fromRgba(0x70000000);
 
-// Holds the keyboard focus while the menu shows, so Escape (a Back request) closes the menu and
-// nothing beneath it; the focus goes back where it was when the menu closes.
+// Holds the keyboard focus while the menu shows; as a layer over the window it takes Back (Escape)
+// before anything beneath it. The focus goes back where it was when the menu closes.
 class MenuOverlay : public QWidget {
 public:
     MenuOverlay(QWidget *window, QWidget *anchor, QWidget *menu, PopupMenuController *controller)
@@ -22,6 +22,8 @@ public:
         setObjectName(QStringLiteral("popupMenuOverlay"));
         setFocusPolicy(Qt::StrongFocus);
         setGeometry(window->rect());
+        BackScope::markLayer(this);
+        BackScope::set(this, [controller](const BackAnswer &) { controller->hideMenu(); });
         menu->setParent(this);
         menu->show();
         place();
@@ -71,14 +73,6 @@ protected:
         event->accept();
         if (!m_menu->geometry().contains(event->position().toPoint()))
             m_controller->hideMenu();
-    }
-    void keyPressEvent(QKeyEvent *event) override {
-        if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
-            event->accept();
-            m_controller->hideMenu();
-            return;
-        }
-        QWidget::keyPressEvent(event);
     }
 
 private:

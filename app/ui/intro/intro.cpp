@@ -8,7 +8,6 @@
 #include "core/navigator.h"
 #include "platform/url_launcher.h"
 #include "ui/custom/asset_image.h"
-#include "ui/custom/back_layers.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/intro/login.h"
@@ -20,7 +19,6 @@
 #include "windows/stateful_window.h"
 
 #include <QImage>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -42,6 +40,7 @@ Intro::Intro(QWidget *parent)
           QPixmap::fromImage(QImage(assetResourcePath(QStringLiteral("assets/images/intro_bg0.png"))))) {
     setObjectName(QStringLiteral("intro"));
     setFocusPolicy(Qt::StrongFocus);
+    setBackHandler([this](const BackAnswer &) { onBackPressed(); });
     // The picture is painted by the page itself, under the title bar and the screen.
     auto *screen = new QWidget;
     screen->setObjectName(QStringLiteral("introScreen"));
@@ -120,8 +119,6 @@ void Intro::open() {
 }
 
 bool Intro::onBackPressed() {
-    if (backToLayerAbove(this))
-        return false;
     if (!m_controller)
         return true;
     if (m_controller->backPressedOnce) {
@@ -129,7 +126,8 @@ bool Intro::onBackPressed() {
             quit();
         return true;
     }
-    markBackWarning(showSignInToast(QStringLiteral("한번 더 뒤로가기를 누르시면 종료 됩니다.")).content());
+    BackScope::markWarning(
+        showSignInToast(QStringLiteral("한번 더 뒤로가기를 누르시면 종료 됩니다.")).content());
     m_controller->backPressedOnce = true;
     const QPointer<IntroController> controller = m_controller;
     Clock::current().startTimer(IntroController::backPressIntervalMs, false, m_controller, [controller] {
@@ -149,15 +147,6 @@ void Intro::paintEvent(QPaintEvent *) {
     const QRect target(QPoint((width() - scaled.width()) / 2, (height() - scaled.height()) / 2), scaled);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(target, m_background);
-}
-
-void Intro::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
-        onBackPressed();
-        event->accept();
-        return;
-    }
-    Page::keyPressEvent(event);
 }
 
 void Intro::showEvent(QShowEvent *event) {

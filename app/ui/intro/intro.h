@@ -7,8 +7,6 @@
 #include <QPointer>
 #include <QUrl>
 
-class QKeyEvent;
-
 // The first screen, and the one every sign-out returns to: the welcome picture, the product name
 // and, once the start-up checks are done, the buttons to sign in or to sign up.
 class Intro : public Page {
@@ -30,7 +28,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void keyPressEvent(QKeyEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:

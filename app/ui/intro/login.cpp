@@ -15,7 +15,6 @@
 #include "util/navigation_service.h"
 #include "util/vc_color.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -181,16 +180,6 @@ void Login::login() {
 void Login::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.fillRect(rect(), VCColor::white());
-}
-
-void Login::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
-        if (Navigator *navigator = NavigationService::instance().navigatorKey())
-            navigator->maybePop();
-        event->accept();
-        return;
-    }
-    Page::keyPressEvent(event);
 }
 
 void Login::showEvent(QShowEvent *event) {

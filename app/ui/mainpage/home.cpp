@@ -4,7 +4,6 @@
 #include "core/design_units.h"
 #include "core/navigator.h"
 #include "network/api/api_handover.h"
-#include "ui/custom/back_layers.h"
 #include "ui/custom/circular_bottom_navigation.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/mainpage/home_page_view.h"
@@ -20,7 +19,6 @@
 
 #include <QGridLayout>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -63,6 +61,7 @@ Home::Home(std::optional<QVariantMap> arguments, QWidget *parent)
     setObjectName(QStringLiteral("home"));
     bindUnreadDot();
     setFocusPolicy(Qt::StrongFocus);
+    setBackHandler([this](const BackAnswer &) { onBackPressed(); });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &Home::applicationStateChanged);
     m_selection = new CircularBottomNavigationController(m_selectedPageIndex, this);
 
@@ -174,8 +173,6 @@ void Home::pageChanged(int page) {
 }
 
 bool Home::onBackPressed() {
-    if (backToLayerAbove(this))
-        return false;
     if (m_backPressed) {
         if (const auto &quit = HomeServices::instance().quitApplication)
             quit();
@@ -185,7 +182,7 @@ bool Home::onBackPressed() {
     options.buttonNum = 1;
     options.isPositive = true;
     CommonPopup *warning = commonPopup(QStringLiteral("한번 더 뒤로가기를 누르시면 종료 됩니다."), options);
-    markBackWarning(warning);
+    BackScope::markWarning(warning);
     showPopup(warning);
     m_backPressed = true;
     const QPointer<Home> self(this);
@@ -217,15 +214,6 @@ bool Home::dialPadHomeIsFirstPage(const Navigator *navigator) {
         return false;
     const auto &currentTab = HomeServices::instance().currentTab;
     return currentTab && currentTab() == TabKeypad;
-}
-
-void Home::keyPressEvent(QKeyEvent *event) {
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
-        onBackPressed();
-        event->accept();
-        return;
-    }
-    Page::keyPressEvent(event);
 }
 
 void Home::paintEvent(QPaintEvent *) {

@@ -44,13 +44,13 @@ public:
     CircularBottomNavigationController *selectionController() const { return m_selection; }
     PageKeypad *keypad() const { return m_keypad; }
 
-    // A Back request: the first only warns; a second within 2 s ends the program. True when let through.
+    // The home screen's own Back (what Escape reaches once nothing lies over it): the first only
+    // warns; a second within 2 s ends the program. True when let through.
     bool onBackPressed();
     // The application's life cycle; the resumed (active) state asks for the unread count.
     void applicationStateChanged(Qt::ApplicationState state);
 
 protected:
-    void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

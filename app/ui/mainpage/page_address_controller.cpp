@@ -69,5 +69,6 @@ void PageAddressController::loadData() {
 
 void PageAddressController::chooseFilter(const GroupData &group) {
     filterGroup.update([&group](GroupData &held) { held = group; });
-    loadData();
+    // Another group is another list: it shows from its top.
+    list.restart();
 }

@@ -52,7 +52,8 @@ void PageCallController::init() {
 }
 
 void PageCallController::loadData() {
-    list.reload();
+    // After another filter: a new list, shown from its top.
+    list.restart();
 }
 
 void PageCallController::makeCall(const QString &number) {

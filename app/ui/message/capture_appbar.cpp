@@ -1,5 +1,6 @@
 #include "ui/message/capture_appbar.h"
 
+#include "core/back_scope.h"
 #include "core/design_units.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_icon_button.h"
@@ -41,6 +42,7 @@ CaptureAppbar::CaptureAppbar(const CaptureAppbarParts &parts, QWidget *parent) :
     auto *backButton =
         new CustomIconButton(QStringLiteral("assets/images/arrow_back.png"), parts.back, back, this);
     backButton->setObjectName(QStringLiteral("appbarBack"));
+    BackScope::markArrow(backButton);
     backButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     row->addWidget(backButton);
 

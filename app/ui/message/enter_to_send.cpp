@@ -64,7 +64,9 @@ bool EnterToSend::eventFilter(QObject *watched, QEvent *event) {
     if (event->type() != QEvent::KeyPress || !m_page || !watched->isWidgetType())
         return QObject::eventFilter(watched, event);
     auto *widget = static_cast<QWidget *>(watched);
-    if (widget != m_page && !m_page->isAncestorOf(widget))
+    // With nothing focused the window itself gets the key; Enter is the screen's all the same.
+    const bool unfocusedWindow = widget == m_page->window() && !widget->focusWidget();
+    if (widget != m_page && !m_page->isAncestorOf(widget) && !unfocusedWindow)
         return QObject::eventFilter(watched, event);
     switch (enterAction(*static_cast<QKeyEvent *>(event), m_keys.held(), pageInFront())) {
     case EnterAction::Pass:

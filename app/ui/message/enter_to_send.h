@@ -25,8 +25,8 @@ enum class EnterAction {
 EnterAction enterAction(const QKeyEvent &event, const marvik::platform::HeldModifiers &held,
                         bool pageInFront);
 
-// Watches every key event that reaches page (or anything on it) and applies enterAction: a send
-// runs onSend, a line break goes into input.
+// Watches every key event that reaches page (or anything on it, or its window while nothing there
+// has the focus) and applies enterAction: a send runs onSend, a line break goes into input.
 class EnterToSend : public QObject {
     Q_OBJECT
 public:

@@ -35,6 +35,7 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -148,18 +149,20 @@ void MessageDetail::buildComposer() {
     m_inputRow = new MessageInputRow(c->attachments, c->messageKind, c->showOptions, send);
     composer->addWidget(m_inputRow);
     MessageOptionActions actions;
-    actions.getImage = [controller] {
-        if (controller)
-            controller->attachments.getImage();
+    // The option button took the focus from the input; a picker hands it back first, so the input
+    // has it again (and takes the keys) once the picker's window has gone.
+    const QPointer<QPlainTextEdit> editor(m_inputRow->editor());
+    const auto picking = [controller, editor](void (MessageAttachments::*pick)()) {
+        return [controller, editor, pick] {
+            if (editor)
+                editor->setFocus(Qt::OtherFocusReason);
+            if (controller)
+                (controller->attachments.*pick)();
+        };
     };
-    actions.getCamera = [controller] {
-        if (controller)
-            controller->attachments.getCamera();
-    };
-    actions.getFiles = [controller] {
-        if (controller)
-            controller->attachments.getFiles();
-    };
+    actions.getImage = picking(&MessageAttachments::getImage);
+    actions.getCamera = picking(&MessageAttachments::getCamera);
+    actions.getFiles = picking(&MessageAttachments::getFiles);
     actions.infoForCallNumber = [controller] {
         if (controller)
             controller->infoForCallNumber();

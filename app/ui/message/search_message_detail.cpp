@@ -252,25 +252,31 @@ void SearchMessageDetail::scrollTo(int index) {
     // Builds the rows up to it; the jump is then undone and played over scrollMs.
     const int fromBottom = bar->maximum() - bar->value();
     m_list->scrollToRow(index);
-    QWidget *row = m_list->rowWidget(index);
+    const QPointer<QWidget> row = m_list->rowWidget(index);
     if (!row)
         return;
-    const int viewport = m_list->scrollArea()->viewport()->height();
-    const int target =
-        std::clamp(row->geometry().center().y() - viewport / 2, bar->minimum(), bar->maximum());
     const int start = std::max(bar->minimum(), bar->maximum() - fromBottom);
     bar->setValue(start);
     if (m_scroll)
         m_scroll->stop();
+    // The row's place is read at every step, not once: the rows built on the way to it settle
+    // their heights as the list lays them out, and that moves it.
+    const QPointer<QScrollArea> area(m_list->scrollArea());
+    const auto centred = [area, row] {
+        QScrollBar *scrollBar = area->verticalScrollBar();
+        return std::clamp(row->geometry().center().y() - area->viewport()->height() / 2, scrollBar->minimum(),
+                          scrollBar->maximum());
+    };
     auto *animation = new QVariantAnimation(this);
     animation->setDuration(scrollMs);
-    animation->setStartValue(start);
-    animation->setEndValue(target);
-    const QPointer<QScrollBar> scrolled(bar);
-    connect(animation, &QVariantAnimation::valueChanged, this, [scrolled](const QVariant &value) {
-        if (scrolled)
-            scrolled->setValue(value.toInt());
-    });
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    connect(animation, &QVariantAnimation::valueChanged, this,
+            [area, row, start, centred](const QVariant &v) {
+                if (area && row)
+                    area->verticalScrollBar()->setValue(start +
+                                                        int(std::lround((centred() - start) * v.toDouble())));
+            });
     m_scroll = animation;
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -213,8 +213,12 @@ QString SelectReceiver::getGroupName(const ContactMobile &row) {
 }
 
 QString SelectReceiver::getSelectedName(const ContactMobile &receiver) {
+    const QString number = Util::phonePretty(receiver.contactMobile.value_or(QString()));
     if (receiver.contactTypeDisplayName == SeleceReceiverController::typedLabel)
-        return Util::phonePretty(receiver.contactMobile.value_or(QString()));
-    return receiver.contactName.value_or(QString()) + u' ' +
-           receiver.contactTypeDisplayName.value_or(QString());
+        return number;
+    const QString label =
+        receiver.contactName.value_or(QString()) + u' ' + receiver.contactTypeDisplayName.value_or(QString());
+    // A number of the conversation that is not in the address book has neither: its chip shows the
+    // number rather than a blank.
+    return label.trimmed().isEmpty() ? number : label;
 }

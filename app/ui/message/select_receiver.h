@@ -32,7 +32,8 @@ public:
 
     // The label before a row's number: the nickname or the kind label, and a blank; else "".
     static QString getGroupName(const marvik::data::ContactMobile &row);
-    // A chip: a typed receiver's formatted number, else the name, a blank and the kind label.
+    // A chip: a typed receiver's formatted number, else the name, a blank and the kind label; a
+    // number with neither (not in the address book) shows formatted too.
     static QString getSelectedName(const marvik::data::ContactMobile &receiver);
 
 private:

@@ -44,5 +44,6 @@ void ISearchController::delaySearch(const QString &text) {
 }
 
 void ISearchController::loadData() {
-    list.reload();
+    // Another keyword: a new list, shown from its top.
+    list.restart();
 }

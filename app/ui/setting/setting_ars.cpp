@@ -98,6 +98,8 @@ SettingARS::SettingARS(QWidget *parent)
                                   [this] { leave(); });
     frame->setObjectName(QStringLiteral("settingARSScreen"));
     frame->addScrollingBody(buildBody(), QStringLiteral("settingARSScroll"));
+    // The lines stay choosable: a switch is what loads the numbers of another line.
+    m_numbers->guard().bindEditable(m_senderSection);
     m_done = frame->addBottomButton({}, QStringLiteral("완료"), [this] {
         // Gone only when the session ended under the screen.
         if (m_numbers)

@@ -96,6 +96,7 @@ SettingEditScreen settingEditScreen(Page *page, const QString &title, SettingEdi
                                    DesignUnits::h(30));
     built.body->setSpacing(0);
     built.scroll = frame->addScrollingBody(content, QStringLiteral("settingEditScroll"));
+    controller->guard().bindEditable(content);
     built.saveButton =
         frame
             ->addBottomButton(QStringLiteral("saveButton"), QStringLiteral("완료"), settingButtonSize,

@@ -34,8 +34,10 @@ PCSetting::PCSetting(QWidget *parent) : Page(parent), m_controller(PCSettingCont
                                   settingLeaveArrow(this, c));
     frame->setObjectName(QStringLiteral("pcSettingScreen"));
     // The wheel still scrolls; a bar would only cover the cards' edge.
-    frame->addScrollingBody(buildBody(), QStringLiteral("pcSettingScroll"))
+    QWidget *body = buildBody();
+    frame->addScrollingBody(body, QStringLiteral("pcSettingScroll"))
         ->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    c->guard().bindEditable(body);
     m_save = frame
                  ->addBottomButton(QStringLiteral("saveButton"), QStringLiteral("완료"), settingButtonSize,
                                    [c] { c->saveData(); })

@@ -4,6 +4,7 @@
 #include "core/design_units.h"
 #include "core/get.h"
 #include "core/navigator.h"
+#include "ui/dialog/close_actions.h"
 #include "ui/softphone/softphone_call_button.h"
 #include "ui/softphone/softphone_call_info.h"
 #include "util/navigation_service.h"
@@ -29,6 +30,8 @@ SoftphoneCallInputPage::SoftphoneCallInputPage(QWidget *parent)
       m_accept(new SoftphoneCallButton(QStringLiteral("assets/icons/softphone_call_accept.png"),
                                        QStringLiteral("받기"), DesignUnits::w(72), this)) {
     setObjectName(QStringLiteral("softphoneCallInputPage"));
+    // Escape never takes the call's controls away while it rings; the engine closes the screen.
+    setBackHandler(&refuseBack);
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, Qt::black);
     setPalette(palette);

@@ -5,6 +5,7 @@
 #include "core/design_units.h"
 #include "core/get.h"
 #include "core/navigator.h"
+#include "ui/dialog/close_actions.h"
 #include "ui/softphone/softphone_call_button.h"
 #include "ui/softphone/softphone_call_info.h"
 #include "util/navigation_service.h"
@@ -39,6 +40,8 @@ SoftphoneCallingPage::SoftphoneCallingPage(QWidget *parent)
       m_mic(new SoftphoneCallButton(micImage(false), QStringLiteral("마이크"), controlSide(), this)),
       m_hangup(new SoftphoneCallButton(QStringLiteral("assets/icons/darkmode/softphone_hangup.png"),
                                        QStringLiteral("통화종료"), controlSide(), this)) {
+    // Escape never takes the call's controls away; the engine closes the screen when the call ends.
+    setBackHandler(&refuseBack);
     setObjectName(QStringLiteral("softphoneCallingPage"));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, VCColor::darkModeBg());
