@@ -263,8 +263,8 @@ void FilePreview::paintEvent(QPaintEvent *) {
     painter.drawRoundedRect(rect(), radius, radius);
     painter.setPen(Qt::white);
     painter.setFont(DesignUnits::font(AppFonts::medium, 10));
-    // One line when the name fits, else broken wherever it must be.
+    // One line: a name wider than the chip loses its middle, so its start and its extension show.
     const QRect box = rect().adjusted(1, 1, -1, -1);
-    const bool fits = painter.fontMetrics().horizontalAdvance(m_name) <= box.width();
-    painter.drawText(box, Qt::AlignCenter | (fits ? 0 : Qt::TextWrapAnywhere), m_name);
+    painter.drawText(box, Qt::AlignCenter,
+                     painter.fontMetrics().elidedText(m_name, Qt::ElideMiddle, box.width()));
 }
