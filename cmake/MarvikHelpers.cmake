@@ -2,6 +2,12 @@
 # One Qt Test executable = one CTest test, run headless (or through WRAPPER, e.g. its own X server).
 function(marvik_add_test)
     cmake_parse_arguments(T "" "NAME;TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS;ENV;WRAPPER" ${ARGN})
+    # A suite names only targets: a renamed library fails configure here, not the link.
+    foreach(lib ${T_LIBS})
+        if(NOT TARGET ${lib})
+            message(FATAL_ERROR "${T_NAME}: ${lib} is not a target")
+        endif()
+    endforeach()
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
     target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
