@@ -2,10 +2,6 @@
 
 #include "seeded_service.h"
 
-#include <QApplication>
-#include <QMouseEvent>
-#include <QWidget>
-
 void PagedTabReplies::install(marvik::sandbox::SandboxServer &server, const QString &listPath) {
     m_server = &server;
     m_listPath = listPath;
@@ -40,17 +36,4 @@ bool signInOnFirstLine(ApiFixture &api) {
     api.preference->setCurrentUserSeq(101);
     api.server->clearRequests();
     return true;
-}
-
-void pullDown(QWidget *pressed, int distance) {
-    const QPointF start = pressed->mapToGlobal(QPointF(10, 10));
-    const auto send = [pressed](QEvent::Type type, QPointF global, Qt::MouseButtons buttons) {
-        QMouseEvent event(type, pressed->mapFromGlobal(global), global, Qt::LeftButton, buttons,
-                          Qt::NoModifier);
-        QApplication::sendEvent(pressed, &event);
-    };
-    send(QEvent::MouseButtonPress, start, Qt::LeftButton);
-    for (int i = 1; i <= 10; ++i)
-        send(QEvent::MouseMove, start + QPointF(0, distance * i / 10.0), Qt::LeftButton);
-    send(QEvent::MouseButtonRelease, start + QPointF(0, distance), Qt::NoButton);
 }

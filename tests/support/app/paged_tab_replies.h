@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api_fixture.h"
+#include "mouse_pull.h"
 
 #include "recorded_request.h"
 #include "sandbox_reply.h"
@@ -39,6 +40,3 @@ private:
 // Signs in anew as the seeded teacher on line 101, as the tabs see her, and forgets the requests so
 // far. Only the sign-in is waited for: a reply still under way from before may stay so.
 bool signInOnFirstLine(ApiFixture &api);
-
-// A drag of distance pixels down from a point of pressed, as a finger pulls a list to refresh it.
-void pullDown(QWidget *pressed, int distance);
