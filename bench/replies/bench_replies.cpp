@@ -6,6 +6,8 @@
 #include "api_fixture.h"
 #include "list_replies.h"
 
+#include "util/app_settings.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 
@@ -54,6 +56,11 @@ int main(int argc, char **argv) {
     if (!ca)
         return 1;
     ApiFixture f(*ca);
+    // The cost of reading by size, up to the byte cap: far more values than a real reply may hold
+    // (the shipped value cap refuses these replies before they cost anything).
+    AppSettings settings = AppSettings::current();
+    settings.replyMaxValues = 100000000;
+    AppSettings::setCurrent(settings);
     std::printf("%-8s %10s %12s %12s\n", "case", "bytes", "best ms", "median ms");
     for (const QString &caseName : cases) {
         const bool filled = caseName == QLatin1String("32MiB");
