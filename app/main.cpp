@@ -4,12 +4,13 @@
 #include "controller/screen_hooks.h"
 #include "controller/softphone/softphone_bindings.h"
 #include "controller/softphone/softphone_controller.h"
-#include "core/app_look.h"
-#include "core/design_units.h"
 #include "core/get.h"
+#include "core/widgets/app_look.h"
+#include "core/widgets/design_units.h"
 #include "platform/bridge_channel.h"
 #include "platform/window_control.h"
 #include "ui/common/common_search_controller.h"
+#include "ui/common/stateful_window.h"
 #include "ui/intro/intro.h"
 #include "ui/mainpage/home.h"
 #include "ui/mainpage/page_message_controller.h"
@@ -17,8 +18,8 @@
 #include "ui/softphone/softphone_calling_page.h"
 #include "util/app_settings.h"
 #include "util/logger.h"
-#include "util/navigation_service.h"
 #include "util/service_tls.h"
+#include "util/widgets/navigation_service.h"
 #include "windows/create_window_title.h"
 #include "windows/ms_window_controller.h"
 #include "windows/system_controller.h"
@@ -92,6 +93,7 @@ void InitBinding::dependencies() {
 // Where one subsystem hands over to another that it must not know by type.
 void InitBinding::connectSubsystems() {
     installScreenHooks();
+    StatefulWindow::setTitleBar([](QWidget *parent) { return new CreateWindowTitle(parent); });
     CreateWindowTitle::setHomeRebuild([] { return Home::dialPadHomeIsFirstPage(); }, [] { Home::open(); });
     Home::bindUnreadDot();
     PageMessageController::bindHandover();

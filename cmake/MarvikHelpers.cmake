@@ -79,3 +79,36 @@ function(marvik_links_app out)
     endwhile()
     set(${out} ${found} PARENT_SCOPE)
 endfunction()
+
+# marvik_include_root(target folder...): the target's headers are included by their path below
+# app/ ("core/rx.h"), but its users see only the folders named here, each through a link a
+# header in the build tree. So a library cannot include the header of a layer above it: the
+# compiler does not find it.
+function(marvik_include_root target)
+    set(root ${CMAKE_BINARY_DIR}/include_roots/${target})
+    file(REMOVE_RECURSE ${root})
+    foreach(folder ${ARGN})
+        file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/${folder}/*.h)
+        file(MAKE_DIRECTORY ${root}/${folder})
+        foreach(header ${headers})
+            get_filename_component(name ${header} NAME)
+            file(CREATE_LINK ${header} ${root}/${folder}/${name} SYMBOLIC)
+        endforeach()
+    endforeach()
+    target_include_directories(${target} PUBLIC ${root})
+endfunction()
+
+# marvik_folder_sources(out folder...): every .cpp and .h of the folders below app/ and their
+# subfolders; a library is the folders it is made of.
+function(marvik_folder_sources out)
+    set(sources)
+    foreach(folder ${ARGN})
+        if(NOT IS_DIRECTORY ${CMAKE_SOURCE_DIR}/app/${folder})
+            message(FATAL_ERROR "app/${folder} is not a folder")
+        endif()
+        file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/app/${folder}/*.cpp
+             ${CMAKE_SOURCE_DIR}/app/${folder}/*.h)
+        list(APPEND sources ${found})
+    endforeach()
+    set(${out} ${sources} PARENT_SCOPE)
+endfunction()

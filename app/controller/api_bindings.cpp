@@ -1,10 +1,10 @@
 #include "controller/api_bindings.h"
 
+#include "controller/dialog_api_reply_ui.h"
 #include "controller/session_end.h"
 #include "network/api/api_handover.h"
-#include "ui/dialog/dialog_api_reply_ui.h"
 #include "ui/intro/intro.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 void ApiBindings::install() {
     static DialogApiReplyUi dialogs;

@@ -3,8 +3,8 @@
 #include "controller/intro_controller.h"
 #include "controller/sign_in_services.h"
 #include "core/get.h"
-#include "util/navigation_service.h"
 #include "util/preference.h"
+#include "util/widgets/navigation_service.h"
 
 using marvik::data::ResultUser;
 using marvik::data::Softphone;

@@ -1,7 +1,7 @@
 #include "controller/window_resume_watcher.h"
 
-#include "core/navigator.h"
-#include "util/navigation_service.h"
+#include "core/widgets/navigator.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QCoreApplication>
 #include <QEvent>

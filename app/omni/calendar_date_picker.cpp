@@ -1,8 +1,8 @@
 #include "omni/calendar_date_picker.h"
 
-#include "core/app_fonts.h"
 #include "core/clock.h"
-#include "util/util.h"
+#include "core/widgets/app_fonts.h"
+#include "util/widgets/util.h"
 
 #include <QAccessible>
 #include <QEasingCurve>

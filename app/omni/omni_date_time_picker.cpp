@@ -1,8 +1,8 @@
 #include "omni/omni_date_time_picker.h"
 
-#include "core/dark_palette.h"
-#include "core/navigator.h"
-#include "util/navigation_service.h"
+#include "core/widgets/dark_palette.h"
+#include "core/widgets/navigator.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QPainter>
 #include <QPainterPath>

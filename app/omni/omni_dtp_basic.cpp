@@ -1,6 +1,6 @@
 #include "omni/omni_dtp_basic.h"
 
-#include "core/app_fonts.h"
+#include "core/widgets/app_fonts.h"
 #include "omni/calendar_date_picker.h"
 #include "omni/time_picker_spinner.h"
 

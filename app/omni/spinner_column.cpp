@@ -1,6 +1,6 @@
 #include "omni/spinner_column.h"
 
-#include "core/app_fonts.h"
+#include "core/widgets/app_fonts.h"
 
 #include <QAbstractAnimation>
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "omni/time_picker_spinner.h"
 
-#include "core/app_fonts.h"
+#include "core/widgets/app_fonts.h"
 #include "omni/spinner_column.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "windows/system_controller.h"
 
-#include "core/dark_palette.h"
+#include "core/widgets/dark_palette.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "windows/window_button.h"
 
-#include "core/design_units.h"
-#include "util/vc_color.h"
+#include "core/widgets/design_units.h"
+#include "util/widgets/vc_color.h"
 
 #include <QPainter>
 

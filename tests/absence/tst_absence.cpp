@@ -11,8 +11,8 @@
 #include "ui/setting/absense.h"
 #include "ui/setting/page_setting.h"
 #include "ui/setting/setting_row.h"
-#include "util/sound_preview_owner.h"
-#include "util/util.h"
+#include "util/widgets/sound_preview_owner.h"
+#include "util/widgets/util.h"
 #include <QScrollArea>
 
 using marvik::data::Json;

@@ -11,7 +11,7 @@
 #include "ui/setting/coloring.h"
 #include "ui/setting/page_setting.h"
 #include "ui/setting/setting_row.h"
-#include "util/sound_preview_owner.h"
+#include "util/widgets/sound_preview_owner.h"
 #include <QScrollArea>
 
 using marvik::data::Json;

@@ -18,7 +18,7 @@
 #include "ui/setting/setting_ringtone_controller.h"
 #include "ui/setting/setting_vibration.h"
 #include "ui/setting/vibration_setting_controller.h"
-#include "util/sound_preview_owner.h"
+#include "util/widgets/sound_preview_owner.h"
 
 using marvik::platform::AudioPlayerDouble;
 using marvik::platform::SystemRingtones;

@@ -16,7 +16,7 @@
 #include "ui/setting/page_setting.h"
 #include "ui/setting/setting_row.h"
 #include "util/logger.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QLabel>
 #include <QLineEdit>

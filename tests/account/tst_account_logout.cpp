@@ -2,7 +2,7 @@
 
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 #include "main.h"
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"

@@ -7,7 +7,7 @@
 #include "scoped.h"
 
 #include "controller/address/address_detail_renew_controller.h"
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "seeded_service.h"
 #include "ui/address/address_add_normal.h"
 #include "ui/address/address_add_student.h"

@@ -3,7 +3,7 @@
 #include "address_fixture.h"
 
 #include "controller/address/address_detail_renew_controller.h"
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "gallery.h"
 #include "seeded_service.h"
 #include "ui/address/address_detail_renew.h"

@@ -5,7 +5,7 @@
 #include "doubles/audio_player_double.h"
 
 #include "controller/address/address_detail_renew_controller.h"
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "seeded_service.h"
 #include "ui/address/address_detail_renew.h"
 #include "ui/common/paged_list_view.h"
@@ -18,7 +18,7 @@
 #include "ui/message/message_detail_controller.h"
 #include "ui/softphone/common_record_detail_controller.h"
 #include "ui/softphone/record_detail.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QTest>
 

@@ -6,7 +6,7 @@
 #include "scoped.h"
 
 #include "controller/session_end.h"
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "seeded_service.h"
 #include "ui/address/address_services.h"
 #include "ui/common/paged_list_view.h"

@@ -4,7 +4,7 @@
 #include "gallery.h"
 #include "scoped.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/address/address_delete.h"
 #include "ui/address/address_delete_controller.h"
 #include "ui/address/address_services.h"

@@ -7,7 +7,7 @@
 #include "type_keys.h"
 
 #include "controller/session_end.h"
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/address/dialog_address_detail.h"
 #include "ui/address/dialog_address_detail_controller.h"
 #include "ui/common/paged_list_view.h"

@@ -6,7 +6,7 @@
 #include "scoped.h"
 
 #include "controller/session_end.h"
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/address/address_services.h"
 #include "ui/address/dialog_group_list_controller.h"
 #include "ui/mainpage/page_address_controller.h"

@@ -5,7 +5,7 @@
 #include "mouse_pull.h"
 #include "setting_fixture.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/common/paged_list.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"

@@ -5,8 +5,8 @@
 #include "doubles/standard_folders_double.h"
 #include "recordings_fixture.h"
 
-#include "core/back_scope.h"
 #include "core/get.h"
+#include "core/widgets/back_scope.h"
 #include "network/data/call_data.h"
 #include "network/data/message_data.h"
 #include "platform/attachment_picker_qt.h"

@@ -1,11 +1,11 @@
 #include "navigator_fixture.h"
 #include "process_memory.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/message/message_attachments.h"
 #include "ui/message/message_detail_controller.h"
 #include "ui/message/message_detail_list_item.h"
-#include "util/link_in_text.h"
+#include "util/widgets/link_in_text.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -4,9 +4,9 @@
 #include "scoped.h"
 
 #include "controller/address/address_detail_renew_controller.h"
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "network/api/api_controller.h"
 #include "network/data/list_position.h"
 #include "network/parser/day_grouping.h"
@@ -26,8 +26,8 @@
 #include "ui/search/search_controller.h"
 #include "ui/softphone/common_recoding_controller.h"
 #include "ui/softphone/recoding_call.h"
-#include "util/navigation_service.h"
 #include "util/preference.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

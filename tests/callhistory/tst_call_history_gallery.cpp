@@ -1,9 +1,9 @@
 #include "home_gallery.h"
 
 #include "core/clock.h"
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "network/parser/day_grouping.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/circular_bottom_navigation.h"
@@ -11,7 +11,7 @@
 #include "ui/mainpage/home_page_view.h"
 #include "ui/mainpage/page_call.h"
 #include "ui/mainpage/page_call_controller.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QApplication>
 #include <QFileInfo>

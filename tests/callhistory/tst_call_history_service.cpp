@@ -9,8 +9,8 @@
 
 #include "controller/screen_hooks.h"
 #include "controller/softphone/softphone_controller.h"
-#include "core/design_units.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "main.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"
@@ -22,7 +22,7 @@
 #include "ui/mainpage/home_services.h"
 #include "ui/mainpage/page_call.h"
 #include "ui/mainpage/page_call_controller.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QApplication>
 #include <QScrollArea>

@@ -3,12 +3,12 @@
 #include "doubles/process_launcher_double.h"
 
 #include "core/get.h"
-#include "core/page.h"
+#include "core/widgets/page.h"
 #include "main.h"
 #include "ui/custom/custom_text.h"
 #include "ui/softphone/softphone_call_button.h"
 #include "util/app_settings.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QTest>
 

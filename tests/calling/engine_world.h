@@ -4,7 +4,7 @@
 
 #include "controller/softphone/sip_user_agent_adapter.h"
 #include "controller/softphone/softphone_controller.h"
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 #include "util/preference.h"
 
 #include <QTemporaryDir>

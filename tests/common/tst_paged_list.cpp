@@ -1,10 +1,10 @@
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "network/data/call_data.h"
 #include "ui/common/paged_list.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
-#include "util/vc_color.h"
+#include "util/widgets/vc_color.h"
 
 #include <QApplication>
 #include <QScrollArea>

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the contact-form suites share: cards to modify, the dialogs on top, taps.
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 #include "network/data/address_data.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"

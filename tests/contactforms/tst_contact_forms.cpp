@@ -6,18 +6,18 @@
 #include "type_keys.h"
 #include "widget_geometry.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "gallery.h"
 #include "network/api/api_controller.h"
 #include "ui/address/address_add_normal.h"
 #include "ui/address/address_add_student.h"
 #include "ui/address/address_modify_normal.h"
 #include "ui/address/address_modify_student.h"
+#include "ui/address/dialog_address_add.h"
 #include "ui/address/normal_contact_form.h"
 #include "ui/address/student_contact_form.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/dialog/common_popup.h"
-#include "ui/dialog/dialog_address_add.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -6,9 +6,9 @@
 
 #include "bubble_text_lines.h"
 #include "conversation_rows.h"
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "native_pinch.h"
 #include "network/api/api_reply_ui.h"
 #include "ui/address/address_services.h"
@@ -26,9 +26,9 @@
 #include "ui/message/message_detail_pinch.h"
 #include "ui/message/message_services.h"
 #include "util/app_settings.h"
-#include "util/link_in_text.h"
-#include "util/navigation_service.h"
 #include "util/preference.h"
+#include "util/widgets/link_in_text.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QAbstractButton>
 #include <QApplication>

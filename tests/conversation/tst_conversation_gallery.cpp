@@ -4,13 +4,13 @@
 
 #include "gallery.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/popup_menu_controller.h"
 #include "ui/message/capture_appbar.h"
 #include "ui/message/message_detail_controller.h"
-#include "util/vc_color.h"
+#include "util/widgets/vc_color.h"
 
 #include <QAbstractButton>
 #include <QScrollArea>

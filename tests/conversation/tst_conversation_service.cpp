@@ -5,8 +5,8 @@
 #include "scoped.h"
 
 #include "conversation_rows.h"
-#include "core/design_units.h"
 #include "core/get.h"
+#include "core/widgets/design_units.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"

@@ -1,4 +1,4 @@
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "core/get.h"
-#include "core/navigator.h"
-#include "core/navigator_observer.h"
-#include "core/page.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/navigator_observer.h"
+#include "core/widgets/page.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,9 +5,9 @@
 
 #include "controller/softphone/dial_controller.h"
 #include "controller/softphone/softphone_controller.h"
-#include "core/app_fonts.h"
 #include "core/get.h"
-#include "core/page.h"
+#include "core/widgets/app_fonts.h"
+#include "core/widgets/page.h"
 #include "network/api/api_handover.h"
 #include "network/api/api_reply_ui.h"
 #include "platform/method_channel.h"
@@ -15,7 +15,7 @@
 #include "ui/common/common_search_controller.h"
 #include "ui/intro/intro.h"
 #include "util/logger.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 #include "windows/ms_window_controller.h"
 #include "windows/system_controller.h"
 

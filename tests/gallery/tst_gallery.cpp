@@ -5,13 +5,13 @@
 
 #include "controller/sign_in_services.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/marvik_appbar.h"
 #include "ui/custom/popup_menu_controller.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/dialog/progress_dialog.h"
-#include "util/link_in_text.h"
+#include "util/widgets/link_in_text.h"
 
 #include "platform/window_control.h"
 #include <QLabel>

@@ -5,9 +5,9 @@
 #include "recording_api_reply_ui.h"
 #include "scoped.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/address/group/group_delete_controller.h"
 #include "ui/address/group/group_detail.h"
 #include "ui/address/group/group_detail_controller.h"
@@ -20,8 +20,8 @@
 #include "ui/listitem/group/item_group_add_address_check.h"
 #include "ui/listitem/group/item_group_check_list.h"
 #include "ui/listitem/group/item_group_list.h"
-#include "util/navigation_service.h"
 #include "util/preference.h"
+#include "util/widgets/navigation_service.h"
 #include "widget_geometry.h"
 
 #include <QTemporaryDir>

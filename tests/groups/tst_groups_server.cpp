@@ -5,7 +5,7 @@
 #include "scoped.h"
 #include "type_keys.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "network/data/contact_mobile.h"
 #include "ui/address/group/group_add.h"
 #include "ui/address/group/group_delete.h"

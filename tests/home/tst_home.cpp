@@ -2,9 +2,9 @@
 #include "manual_clock.h"
 #include "navigator_fixture.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/custom/circular_bottom_navigation.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/home_appbar.h"
@@ -16,7 +16,7 @@
 #include "ui/mainpage/page_keypad.h"
 #include "ui/message/message_detail.h"
 #include "ui/message/message_detail_controller.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QLabel>
 #include <QSignalSpy>

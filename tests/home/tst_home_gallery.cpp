@@ -1,14 +1,14 @@
 #include "home_gallery.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/custom/circular_bottom_navigation.h"
 #include "ui/mainpage/home.h"
 #include "ui/mainpage/home_page_view.h"
 #include "ui/mainpage/keypad_controller.h"
 #include "ui/mainpage/page_keypad.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 #include "manual_clock.h"
 #include "navigator_fixture.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/mainpage/fit_text.h"
@@ -11,7 +11,7 @@
 #include "ui/mainpage/page_keypad.h"
 #include "ui/search/search.h"
 #include "ui/search/search_controller.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QElapsedTimer>
 #include <QKeyEvent>

@@ -3,15 +3,15 @@
 #include "navigator_fixture.h"
 #include "scoped.h"
 
-#include "core/navigator.h"
-#include "core/page.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/page.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/circular_bottom_navigation.h"
 #include "ui/custom/custom_text.h"
 #include "ui/mainpage/home.h"
 #include "ui/mainpage/keypad_controller.h"
 #include "ui/mainpage/page_keypad.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 using namespace marvik::sandbox;
 

@@ -4,7 +4,7 @@
 #include "test_paths.h"
 #include "xvfb_process.h"
 
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 #include "ui/custom/circular_bottom_navigation.h"
 #include "util/preference.h"
 

@@ -8,7 +8,7 @@
 #include "controller/softphone/sip_user_agent_adapter.h"
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 #include "main.h"
 #include "media/gst_media_engine.h"
 #include "platform/window_control.h"

@@ -6,9 +6,9 @@
 #include "recording_api_reply_ui.h"
 #include "scoped.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "network/data/list_position.h"
 #include "network/parser/day_grouping.h"
 #include "ui/address/address_services.h"
@@ -30,8 +30,8 @@
 #include "ui/search/search.h"
 #include "ui/search/search_controller.h"
 #include "util/app_settings.h"
-#include "util/navigation_service.h"
 #include "util/preference.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QApplication>
 #include <QGraphicsOpacityEffect>

@@ -3,9 +3,9 @@
 #include "scoped.h"
 
 #include "core/clock.h"
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "network/parser/day_grouping.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/circular_bottom_navigation.h"
@@ -15,7 +15,7 @@
 #include "ui/mainpage/page_message.h"
 #include "ui/mainpage/page_message_controller.h"
 #include "util/app_settings.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QApplication>
 #include <QFileInfo>

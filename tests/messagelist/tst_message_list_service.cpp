@@ -6,8 +6,8 @@
 
 #include "seeded_service.h"
 
-#include "core/design_units.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "network/parser/day_grouping.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"
@@ -23,7 +23,7 @@
 #include "ui/message/message_detail.h"
 #include "ui/message/message_detail_controller.h"
 #include "ui/message/message_reserve_send_controller.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QApplication>
 #include <QSet>

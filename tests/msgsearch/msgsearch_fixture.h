@@ -2,9 +2,9 @@
 
 #include "message_screen_fixture.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/popup_menu_controller.h"
 #include "ui/mainpage/home_services.h"
@@ -13,8 +13,8 @@
 #include "ui/message/message_detail_controller.h"
 #include "ui/message/message_services.h"
 #include "util/app_settings.h"
-#include "util/navigation_service.h"
 #include "util/preference.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

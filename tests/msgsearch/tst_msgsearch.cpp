@@ -8,9 +8,9 @@
 #include "native_pinch.h"
 #include "recording_api_reply_ui.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "network/api/api_controller.h"
 #include "network/api/api_reply_ui.h"
 #include "ui/common/paged_list_view.h"
@@ -27,8 +27,8 @@
 #include "ui/message/search_message_detail.h"
 #include "ui/message/search_message_detail_controller.h"
 #include "util/app_settings.h"
-#include "util/navigation_service.h"
 #include "util/preference.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QAbstractButton>
 #include <QApplication>

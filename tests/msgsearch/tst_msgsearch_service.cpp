@@ -2,7 +2,7 @@
 // in order, the search request, a refused page ending the chain, and a page closed mid-chain.
 #include "conversation_fixture.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "type_keys.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/c_ink_well.h"

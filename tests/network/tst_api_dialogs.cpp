@@ -2,14 +2,14 @@
 #include "api_fixture.h"
 #include "navigator_fixture.h"
 
-#include "core/navigator.h"
-#include "core/page.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/page.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/intro/intro.h"
-#include "util/navigation_service.h"
-#include "util/util.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/util.h"
 
 using namespace marvik::sandbox;
 using namespace std::chrono_literals;

@@ -1,7 +1,7 @@
 // The reply rules of the client, over HTTPS against the sandbox.
 #include "api_fixture.h"
 
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <stdexcept>
 

@@ -2,7 +2,7 @@
 
 #include "controller/softphone/new_message_notices.h"
 #include "controller/softphone/standby_timeout.h"
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 #include "ui/mainpage/home_page_view.h"
 #include "ui/setting/setting_pc_controller.h"
 

@@ -1,7 +1,7 @@
 #include "manual_clock.h"
 #include "navigator_fixture.h"
 
-#include "core/dialog_overlay.h"
+#include "core/widgets/dialog_overlay.h"
 #include "omni/calendar_date_picker.h"
 #include "omni/omni_date_time_picker.h"
 #include "omni/spinner_column.h"

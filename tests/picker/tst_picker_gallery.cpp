@@ -2,8 +2,8 @@
 #include "manual_clock.h"
 #include "navigator_fixture.h"
 
-#include "core/dark_palette.h"
-#include "core/design_units.h"
+#include "core/widgets/dark_palette.h"
+#include "core/widgets/design_units.h"
 #include "omni/omni_date_time_picker.h"
 
 #include <QFileInfo>

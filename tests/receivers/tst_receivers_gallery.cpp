@@ -2,7 +2,7 @@
 // than its area holds, drawn with the seeded stand-in.
 #include "receivers_fixture.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "gallery.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_text_field.h"

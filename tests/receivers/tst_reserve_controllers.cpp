@@ -4,8 +4,8 @@
 #include "manual_clock.h"
 #include "receivers_fixture.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
+#include "core/widgets/design_units.h"
 #include "ui/message/message_reserve_controller.h"
 #include "ui/message/message_reserve_send_controller.h"
 

@@ -3,11 +3,11 @@
 // scrolling, and the ways it closes.
 #include "receivers_fixture.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/bottom_button.h"
-#include "ui/dialog/dialog_reserve_receiver.h"
-#include "ui/dialog/reserve_receiver_controller.h"
+#include "ui/message/dialog_reserve_receiver.h"
+#include "ui/message/reserve_receiver_controller.h"
 
 #include <QScrollArea>
 #include <QScrollBar>

@@ -3,7 +3,7 @@
 // one another, overtaken searches, paging, and the roads of "확인".
 #include "receivers_fixture.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_text_field.h"

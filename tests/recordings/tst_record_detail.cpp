@@ -2,7 +2,7 @@
 // and where the player's controls and the contact popup stand.
 #include "recordings_fixture.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/custom_text.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/softphone/common_record_detail_controller.h"

@@ -3,13 +3,13 @@
 #include "doubles/standard_folders_double.h"
 
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 #include "ui/common/recording_rows.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/softphone/common_recoding_controller.h"
 #include "ui/softphone/recoding_call.h"
 #include "ui/softphone/warning_popup.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QLabel>
 #include <QtTest>

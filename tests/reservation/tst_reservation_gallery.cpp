@@ -5,7 +5,7 @@
 
 #include "gallery.h"
 #include "ui/custom/custom_text_field.h"
-#include "ui/dialog/dialog_group_reserve_list.h"
+#include "ui/message/dialog_group_reserve_list.h"
 #include "ui/message/message_input_row.h"
 #include "ui/message/message_reserve_modify.h"
 #include "ui/message/message_reserve_modify_controller.h"

@@ -3,9 +3,9 @@
 // at every opening.
 #include "reservation_fixture.h"
 
-#include "ui/address/popup_sheet.h"
-#include "ui/dialog/dialog_group_reserve_list.h"
-#include "ui/dialog/group_reserve_list_popup_controller.h"
+#include "ui/dialog/popup_sheet.h"
+#include "ui/message/dialog_group_reserve_list.h"
+#include "ui/message/group_reserve_list_popup_controller.h"
 #include "ui/message/message_reserve_send.h"
 #include "ui/message/message_reserve_send_controller.h"
 

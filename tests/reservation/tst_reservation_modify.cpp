@@ -10,7 +10,7 @@
 #include "ui/message/message_reserve_modify.h"
 #include "ui/message/message_reserve_modify_controller.h"
 #include "ui/message/message_reserve_send_controller.h"
-#include "util/link_in_text.h"
+#include "util/widgets/link_in_text.h"
 
 #include <QApplication>
 #include <QClipboard>

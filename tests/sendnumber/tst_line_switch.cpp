@@ -4,7 +4,7 @@
 #include "ui/mainpage/page_message_controller.h"
 #include "ui/setting/page_setting.h"
 #include "ui/setting/setting_row.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 using marvik::data::MessageData;
 using marvik::sandbox::Reply;

@@ -2,7 +2,7 @@
 
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 #include "main.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/check_row.h"
@@ -11,7 +11,7 @@
 #include "ui/setting/page_setting_controller.h"
 #include "ui/setting/setting_ars.h"
 #include "ui/setting/setting_ars_controller.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QTest>
 

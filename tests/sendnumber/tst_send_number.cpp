@@ -2,12 +2,12 @@
 
 #include "setting_replies.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "gallery.h"
 #include "ui/custom/custom_switch.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/switch_row.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QPlainTextEdit>
 #include <QScrollArea>

@@ -2,8 +2,8 @@
 
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
-#include "core/navigator.h"
-#include "core/page.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/page.h"
 #include "main.h"
 #include "ui/mainpage/home.h"
 #include "ui/setting/page_setting_controller.h"

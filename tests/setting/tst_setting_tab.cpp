@@ -3,7 +3,7 @@
 #include "setting_fixture.h"
 #include "setting_replies.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "gallery.h"
 #include "network/api/api_reply.h"
 #include "ui/common/paged_list_view.h"
@@ -15,7 +15,7 @@
 #include "ui/mainpage/home_page_view.h"
 #include "ui/setting/page_setting.h"
 #include "ui/setting/setting_row.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QLabel>
 #include <QLayout>

@@ -7,8 +7,8 @@
 #include "network/data/coloring_text_data.h"
 #include "network/data/data_ringtone.h"
 #include "network/data/possible_sound_data.h"
-#include "util/sound_preview_owner.h"
-#include "util/util.h"
+#include "util/widgets/sound_preview_owner.h"
+#include "util/widgets/util.h"
 
 #include <QFile>
 #include <QTemporaryDir>

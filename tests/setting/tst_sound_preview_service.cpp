@@ -10,7 +10,7 @@
 #include "ui/setting/coloring.h"
 #include "ui/setting/coloring_controller.h"
 #include "util/app_settings.h"
-#include "util/sound_preview_owner.h"
+#include "util/widgets/sound_preview_owner.h"
 
 #include <QTest>
 

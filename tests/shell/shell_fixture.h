@@ -4,12 +4,12 @@
 #include "navigator_fixture.h"
 
 #include "core/get.h"
-#include "core/navigator.h"
-#include "core/page.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/page.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/dialog/common_popup.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -3,12 +3,12 @@
 // with 0 when the window is destroyed), then opens a framed screen over the first page so the
 // title bar can be clicked.
 
-#include "core/navigator.h"
-#include "core/page.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/page.h"
 #include "main.h"
 #include "platform/bridge_channel.h"
 #include "platform/method_channel.h"
-#include "windows/stateful_window.h"
+#include "ui/common/stateful_window.h"
 
 #include <QApplication>
 #include <QPointer>

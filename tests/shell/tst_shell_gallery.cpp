@@ -4,9 +4,9 @@
 #include "gallery.h"
 #include "shell_fixture.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
+#include "ui/common/stateful_window.h"
 #include "windows/create_window_title.h"
-#include "windows/stateful_window.h"
 #include "windows/update/update_popups.h"
 #include "windows/update/updating_controller.h"
 #include "windows/update/updating_dialog.h"
@@ -43,9 +43,10 @@ private Q_SLOTS:
     void titleBar() {
         StatefulWindow *frame = pushFramedPage();
         CreateWindowTitle::bUpdate().set(false);
-        QVERIFY(gallery::save(frame->titleBar(), QStringLiteral("shell_title_bar")));
+        QVERIFY(gallery::save(frame->titleBar<CreateWindowTitle>(), QStringLiteral("shell_title_bar")));
         CreateWindowTitle::bUpdate().set(true);
-        QVERIFY(gallery::save(frame->titleBar(), QStringLiteral("shell_title_bar_update")));
+        QVERIFY(
+            gallery::save(frame->titleBar<CreateWindowTitle>(), QStringLiteral("shell_title_bar_update")));
         QVERIFY(gallery::save(fx->navigator.get(), QStringLiteral("shell_window_update")));
     }
 

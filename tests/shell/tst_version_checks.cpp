@@ -5,9 +5,9 @@
 #include "shell_fixture.h"
 #include "version_source_double.h"
 
+#include "ui/common/stateful_window.h"
 #include "util/app_settings.h"
 #include "windows/create_window_title.h"
-#include "windows/stateful_window.h"
 #include "windows/system_controller.h"
 #include "windows/update/intro_version_check.h"
 #include "windows/update/open_installed_updater.h"
@@ -261,7 +261,7 @@ private Q_SLOTS:
         first->show();
         second->show();
         auto icon = [](StatefulWindow *w) {
-            return w->titleBar()->findChild<QWidget *>(QStringLiteral("titleUpdateIcon"));
+            return w->titleBar<CreateWindowTitle>()->findChild<QWidget *>(QStringLiteral("titleUpdateIcon"));
         };
         QVERIFY(CreateWindowTitle::checkRunning());
         QVERIFY(!icon(first)->isVisible());
@@ -304,7 +304,7 @@ private Q_SLOTS:
         auto *window = StatefulWindow::wrap(frame, new QWidget);
         fx->navigator->push(frame);
         CreateWindowTitle::bUpdate().set(true);
-        auto *title = window->titleBar();
+        auto *title = window->titleBar<CreateWindowTitle>();
 
         title->pressUpdate();
         QCOMPARE(fx->popupMessage(), QStringLiteral("최신 버전의 업데이트가 있습니다."));

@@ -3,9 +3,9 @@
 #include "shell_fixture.h"
 
 #include "platform/window_control.h"
+#include "ui/common/stateful_window.h"
 #include "windows/create_window_title.h"
 #include "windows/ms_window_controller.h"
-#include "windows/stateful_window.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -37,7 +37,7 @@ private:
         page->setObjectName(name);
         auto *frame = StatefulWindow::wrap(page, new QWidget);
         fx->navigator->push(page);
-        return frame->titleBar();
+        return frame->titleBar<CreateWindowTitle>();
     }
 
     static void press(CreateWindowTitle *title, const char *button) {

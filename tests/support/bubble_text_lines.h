@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 
 #include <QFontMetricsF>
 #include <QTest>

@@ -1,18 +1,18 @@
 #include "manual_clock.h"
 #include "type_keys.h"
 
-#include "core/design_units.h"
-#include "core/navigator.h"
-#include "core/page.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/page.h"
 #include "ui/common/screen_frame.h"
+#include "ui/common/stateful_window.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/marvik_appbar.h"
 #include "ui/custom/popup_menu_controller.h"
-#include "util/navigation_service.h"
-#include "windows/stateful_window.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/link_opener.h"
-#include "util/link_in_text.h"
+#include "util/widgets/link_in_text.h"
 
 #include <QTest>
 

@@ -4,7 +4,7 @@
 #include "recording_api_reply_ui.h"
 #include "scoped.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "network/api/api_reply_ui.h"
 #include "ui/address/address_delete.h"
 #include "ui/address/group/group_manage.h"
@@ -21,7 +21,7 @@
 #include "ui/softphone/recoding_call.h"
 #include "util/app_settings.h"
 #include "util/preference.h"
-#include "util/vc_color.h"
+#include "util/widgets/vc_color.h"
 
 #include <QApplication>
 #include <QHash>

@@ -2,8 +2,8 @@
 // application's fonts, at the font's own line spacing.
 #include "navigator_fixture.h"
 
-#include "core/app_fonts.h"
-#include "core/design_units.h"
+#include "core/widgets/app_fonts.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/switch_row.h"
 #include "ui/dialog/common_popup.h"

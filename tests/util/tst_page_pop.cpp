@@ -4,7 +4,7 @@
 #include "platform/url_launcher.h"
 #include "util/app_settings.h"
 #include "util/preference.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include "stdout_capture.h"
 

@@ -1,4 +1,4 @@
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include "stdout_capture.h"
 

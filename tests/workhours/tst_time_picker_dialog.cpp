@@ -1,5 +1,5 @@
-#include "core/navigator.h"
-#include "core/page.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/page.h"
 #include "omni/omni_dtp_basic.h"
 #include "omni/spinner_column.h"
 #include "omni/time_picker_spinner.h"

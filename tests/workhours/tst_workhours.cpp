@@ -18,7 +18,7 @@
 #include "ui/setting/page_setting.h"
 #include "ui/setting/setting_row.h"
 #include "ui/setting/sound_option_list.h"
-#include "util/sound_preview_owner.h"
+#include "util/widgets/sound_preview_owner.h"
 
 #include <QAbstractButton>
 #include <QApplication>

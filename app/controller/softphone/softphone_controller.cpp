@@ -7,15 +7,15 @@
 #include "controller/softphone/new_message_notices.h"
 #include "controller/softphone/standby_timeout.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 #include "platform/method_channel.h"
 #include "platform/window_control.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/dialog/page_link_popup.h"
 #include "util/app_settings.h"
 #include "util/logger.h"
-#include "util/navigation_service.h"
 #include "util/preference.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QFileInfo>
 #include <QUrl>

@@ -6,7 +6,7 @@
 #include "platform/audio_player_lazy.h"
 #include "platform/desktop_notifier_qt.h"
 #include "platform/process_launcher_qt.h"
-#include "util/service_players.h"
+#include "util/widgets/service_players.h"
 
 QString SoftphoneServices::noticeAppId() {
     return QStringLiteral("{D65231B0-B2F1-4857-A4CE-A8E7C6EA7D27}\\WindowsPowerShell\\v1.0\\powershell.exe");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 #include "ui/address/contact_form_page.h"
 #include "ui/address/normal_form_fields.h"
 

@@ -1,7 +1,7 @@
 #include "ui/address/address_add_student.h"
 
 #include "ui/address/student_contact_form.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 void AddressAddStudent::open(const QVariantMap &arguments, ResultCallback onClosed) {
     if (Navigator *navigator = NavigationService::instance().navigatorKey())

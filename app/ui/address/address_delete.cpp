@@ -1,15 +1,15 @@
 #include "ui/address/address_delete.h"
 
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 #include "ui/address/address_delete_controller.h"
 #include "ui/address/address_search_field.h"
 #include "ui/address/item_address_check.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/custom_text_field.h"
-#include "util/navigation_service.h"
-#include "util/vc_color.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/vc_color.h"
 
 #include <QVBoxLayout>
 

@@ -1,9 +1,9 @@
 #include "ui/address/address_detail_renew.h"
 
 #include "controller/address/address_detail_renew_controller.h"
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/address/address_openers.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/common/recording_rows.h"
@@ -23,9 +23,9 @@
 #include "ui/softphone/recoding_call.h"
 #include "ui/softphone/record_detail.h"
 #include "util/cprint.h"
-#include "util/navigation_service.h"
-#include "util/util.h"
-#include "util/vc_color.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/util.h"
+#include "util/widgets/vc_color.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

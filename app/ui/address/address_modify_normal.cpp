@@ -1,7 +1,7 @@
 #include "ui/address/address_modify_normal.h"
 
 #include "ui/address/normal_contact_form.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 void AddressModifyNormal::open(const QVariantMap &arguments) {
     if (Navigator *navigator = NavigationService::instance().navigatorKey())

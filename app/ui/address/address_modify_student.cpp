@@ -1,7 +1,7 @@
 #include "ui/address/address_modify_student.h"
 
 #include "ui/address/student_contact_form.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 void AddressModifyStudent::open(const QVariantMap &arguments) {
     if (Navigator *navigator = NavigationService::instance().navigatorKey())

@@ -1,6 +1,6 @@
 #include "ui/address/address_search_field.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/custom_text_field.h"
 
 #include <QHBoxLayout>

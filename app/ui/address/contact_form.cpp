@@ -1,9 +1,9 @@
 #include "ui/address/contact_form.h"
 
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 #include "ui/dialog/common_popup.h"
-#include "util/navigation_service.h"
-#include "util/util.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/util.h"
 
 namespace ContactForm {
 

@@ -5,8 +5,8 @@
 #include "ui/address/address_modify_normal.h"
 #include "ui/address/address_modify_student.h"
 #include "ui/address/address_services.h"
+#include "ui/address/dialog_address_add.h"
 #include "ui/dialog/common_popup.h"
-#include "ui/dialog/dialog_address_add.h"
 
 void setContactFormHooks(AddressServices &hooks) {
     hooks.openKindChooser = [](const QString &clazzInfo, AddressServices::KindChosen onChosen) {

@@ -1,8 +1,8 @@
 #include "ui/address/contact_form_page.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/common/screen_frame.h"
-#include "util/vc_color.h"
+#include "util/widgets/vc_color.h"
 
 #include <QVBoxLayout>
 

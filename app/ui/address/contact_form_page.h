@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/page.h"
+#include "core/widgets/page.h"
 #include "util/while_alive.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "ui/address/contact_form_view.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text.h"

@@ -1,17 +1,17 @@
 #include "ui/address/dialog_address_detail.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/address/address_detail_renew.h"
 #include "ui/address/dialog_address_detail_controller.h"
-#include "ui/address/popup_sheet.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/icon_over_label.h"
 #include "ui/custom/row_parts.h"
 #include "ui/dialog/common_popup.h"
+#include "ui/dialog/popup_sheet.h"
 #include "ui/listitem/address/item_address_list.h"
 #include "ui/message/message_detail.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "core/get.h"
 #include "ui/address/dialog_group_list_controller.h"
-#include "ui/address/popup_sheet.h"
+#include "ui/dialog/popup_sheet.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -7,7 +7,7 @@
 #include "ui/address/group_member_numbers.h"
 #include "ui/mainpage/page_address_controller.h"
 #include "util/preference.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QPointer>
 

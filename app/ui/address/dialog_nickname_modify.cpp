@@ -1,12 +1,12 @@
 #include "ui/address/dialog_nickname_modify.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/address/contact_form_view.h"
-#include "ui/address/popup_sheet.h"
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/dialog/common_popup.h"
+#include "ui/dialog/popup_sheet.h"
 
 #include <QPointer>
 #include <QTimer>

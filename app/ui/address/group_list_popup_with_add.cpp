@@ -1,9 +1,9 @@
 #include "ui/address/group_list_popup_with_add.h"
 
 #include "controller/session_end.h"
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "network/api/api_controller.h"
 #include "ui/address/contact_form_view.h"
 #include "ui/address/normal_contact_form.h"
@@ -12,7 +12,7 @@
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/dialog/common_popup.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QPainter>
 

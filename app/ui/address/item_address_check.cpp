@@ -1,15 +1,15 @@
 #include "ui/address/item_address_check.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
+#include "core/widgets/design_units.h"
 #include "ui/address/address_delete_controller.h"
-#include "ui/address/popup_sheet.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/card_box.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_text.h"
+#include "ui/dialog/popup_sheet.h"
 #include "ui/listitem/address/item_address_check_list.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

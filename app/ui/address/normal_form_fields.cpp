@@ -1,6 +1,6 @@
 #include "ui/address/normal_form_fields.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/address/contact_form_view.h"
 #include "ui/address/group_list_popup_with_add.h"
 #include "ui/address/normal_contact_form.h"

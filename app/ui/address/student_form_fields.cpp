@@ -1,6 +1,6 @@
 #include "ui/address/student_form_fields.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/address/contact_form_view.h"
 #include "ui/address/dialog_nickname_modify.h"
 #include "ui/address/student_contact_form.h"

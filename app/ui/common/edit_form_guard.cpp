@@ -1,9 +1,9 @@
 #include "ui/common/edit_form_guard.h"
 
-#include "core/navigator.h"
-#include "core/page.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/page.h"
 #include "ui/dialog/common_popup.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 const QString EditFormGuard::questionText = QStringLiteral("변경사항이 있습니다.\n저장 하시겠습니까?");
 

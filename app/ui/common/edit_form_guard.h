@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/dialog_handle.h"
 #include "core/rx.h"
+#include "core/widgets/dialog_handle.h"
 #include "network/parser/record_schema.h"
 
 #include <QPointer>

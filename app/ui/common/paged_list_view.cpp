@@ -1,8 +1,8 @@
 #include "ui/common/paged_list_view.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/custom_text.h"
-#include "util/vc_color.h"
+#include "util/widgets/vc_color.h"
 
 #include <QApplication>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "ui/common/recording_players.h"
 
-#include "util/service_players.h"
+#include "util/widgets/service_players.h"
 
 using marvik::platform::AudioPlayer;
 

@@ -1,8 +1,8 @@
 #include "ui/common/screen_frame.h"
 
+#include "ui/common/stateful_window.h"
 #include "ui/custom/row_parts.h"
 #include "ui/dialog/close_actions.h"
-#include "windows/stateful_window.h"
 
 #include <QPointer>
 #include <QScrollArea>

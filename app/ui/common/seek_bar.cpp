@@ -2,7 +2,7 @@
 
 #include "ui/custom/custom_text.h"
 #include "util/cprint.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>

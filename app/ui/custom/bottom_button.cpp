@@ -1,9 +1,9 @@
 #include "ui/custom/bottom_button.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
-#include "util/vc_color.h"
+#include "util/widgets/vc_color.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

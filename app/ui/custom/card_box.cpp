@@ -1,6 +1,6 @@
 #include "ui/custom/card_box.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "network/data/list_position.h"
 
 #include <QPainter>

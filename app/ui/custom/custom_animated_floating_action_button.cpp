@@ -1,7 +1,7 @@
 #include "ui/custom/custom_animated_floating_action_button.h"
 
 #include "ui/custom/custom_floating_action_button.h"
-#include "util/vc_color.h"
+#include "util/widgets/vc_color.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>

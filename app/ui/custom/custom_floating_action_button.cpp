@@ -1,9 +1,9 @@
 #include "ui/custom/custom_floating_action_button.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/custom_text.h"
-#include "util/vc_color.h"
+#include "util/widgets/vc_color.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

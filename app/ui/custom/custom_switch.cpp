@@ -1,7 +1,7 @@
 #include "ui/custom/custom_switch.h"
 
-#include "core/design_units.h"
-#include "util/vc_color.h"
+#include "core/widgets/design_units.h"
+#include "util/widgets/vc_color.h"
 
 #include <QMouseEvent>
 #include <QPainter>

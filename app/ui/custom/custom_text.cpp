@@ -1,6 +1,6 @@
 #include "ui/custom/custom_text.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

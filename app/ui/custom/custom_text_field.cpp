@@ -1,6 +1,6 @@
 #include "ui/custom/custom_text_field.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/text_field_lines.h"
 

@@ -1,6 +1,6 @@
 #include "ui/custom/home_appbar.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/popup_menu_controller.h"

@@ -1,6 +1,6 @@
 #include "ui/custom/icon_over_label.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/row_parts.h"

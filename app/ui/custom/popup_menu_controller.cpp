@@ -1,8 +1,8 @@
 #include "ui/custom/popup_menu_controller.h"
 
-#include "core/back_scope.h"
-#include "core/design_units.h"
-#include "core/focus_return.h"
+#include "core/widgets/back_scope.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/focus_return.h"
 
 #include <QMouseEvent>
 #include <QPainter>

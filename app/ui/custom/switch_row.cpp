@@ -1,6 +1,6 @@
 #include "ui/custom/switch_row.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_switch.h"
 #include "ui/custom/custom_text.h"

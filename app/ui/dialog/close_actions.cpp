@@ -1,8 +1,8 @@
 #include "ui/dialog/close_actions.h"
 
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 
 #include <QTimer>
 

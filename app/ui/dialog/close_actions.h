@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/back_scope.h"
+#include "core/widgets/back_scope.h"
 
 class QWidget;
 

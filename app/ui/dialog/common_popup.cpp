@@ -1,13 +1,13 @@
 #include "ui/dialog/common_popup.h"
 
-#include "core/back_scope.h"
-#include "core/design_units.h"
-#include "core/navigator.h"
+#include "core/widgets/back_scope.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/dialog_handle.h"
+#include "core/widgets/dialog_handle.h"
 
 #include <QColor>
 #include <QWidget>

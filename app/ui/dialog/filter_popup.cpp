@@ -1,12 +1,12 @@
 #include "ui/dialog/filter_popup.h"
 
-#include "core/design_units.h"
-#include "ui/address/popup_sheet.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/row_parts.h"
+#include "ui/dialog/popup_sheet.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "ui/dialog/progress_dialog.h"
 
-#include "core/design_units.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/dialog/close_actions.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QPainter>
 #include <QTimer>

@@ -1,10 +1,10 @@
 #include "ui/dialog/time_picker_dialog.h"
 
-#include "core/dark_palette.h"
-#include "core/navigator.h"
+#include "core/widgets/dark_palette.h"
+#include "core/widgets/navigator.h"
 #include "omni/omni_dtp_basic.h"
 #include "omni/time_picker_spinner.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -3,10 +3,11 @@
 #include "controller/intro_controller.h"
 #include "controller/sign_in_services.h"
 #include "core/clock.h"
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "platform/url_launcher.h"
+#include "ui/common/stateful_window.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
@@ -14,9 +15,8 @@
 #include "ui/intro/sign_in_button.h"
 #include "ui/intro/sign_in_popups.h"
 #include "util/app_settings.h"
-#include "util/navigation_service.h"
-#include "util/vc_color.h"
-#include "windows/stateful_window.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/vc_color.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "ui/intro/login.h"
 
 #include "controller/login_controller.h"
-#include "core/design_units.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "platform/url_launcher.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
@@ -12,8 +12,8 @@
 #include "ui/intro/intro.h"
 #include "ui/intro/sign_in_button.h"
 #include "util/app_settings.h"
-#include "util/navigation_service.h"
-#include "util/vc_color.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/vc_color.h"
 
 #include <QLineEdit>
 #include <QPainter>

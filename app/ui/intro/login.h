@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controller/login_controller.h"
-#include "core/page.h"
+#include "core/widgets/page.h"
 
 #include <QPointer>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include "ui/intro/sign_in_button.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/dialog_handle.h"
-#include "core/navigator.h" // dialog_handle.h needs Navigator complete
+#include "core/widgets/dialog_handle.h"
+#include "core/widgets/navigator.h" // dialog_handle.h needs Navigator complete
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #include "ui/mainpage/call_list_item.h"
 
 #include "core/clock.h"
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "network/data/list_position.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/card_box.h"
@@ -9,7 +9,7 @@
 #include "ui/custom/custom_text.h"
 #include "ui/custom/icon_over_label.h"
 #include "ui/custom/row_parts.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QHBoxLayout>
 #include <QHash>

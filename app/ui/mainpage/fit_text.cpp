@@ -1,7 +1,7 @@
 #include "ui/mainpage/fit_text.h"
 
-#include "core/app_fonts.h"
-#include "core/design_units.h"
+#include "core/widgets/app_fonts.h"
+#include "core/widgets/design_units.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,9 +1,10 @@
 #include "ui/mainpage/home.h"
 
 #include "core/clock.h"
-#include "core/design_units.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "network/api/api_handover.h"
+#include "ui/common/stateful_window.h"
 #include "ui/custom/circular_bottom_navigation.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/mainpage/home_page_view.h"
@@ -14,8 +15,7 @@
 #include "ui/mainpage/page_message.h"
 #include "ui/mainpage/tab_page_shell.h"
 #include "ui/message/message_detail.h"
-#include "util/navigation_service.h"
-#include "windows/stateful_window.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>

@@ -11,7 +11,7 @@
 #include "ui/message/message_detail.h"
 #include "ui/setting/page_setting.h"
 #include "util/preference.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QCoreApplication>
 

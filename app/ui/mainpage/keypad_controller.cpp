@@ -1,7 +1,7 @@
 #include "ui/mainpage/keypad_controller.h"
 
 #include "ui/mainpage/home_services.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QPointer>
 

@@ -1,13 +1,13 @@
 #include "ui/mainpage/message_list_item.h"
 
 #include "core/clock.h"
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "network/data/list_position.h"
-#include "ui/address/popup_sheet.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/card_box.h"
 #include "ui/custom/row_parts.h"
-#include "util/util.h"
+#include "ui/dialog/popup_sheet.h"
+#include "util/widgets/util.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

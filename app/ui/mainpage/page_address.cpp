@@ -1,7 +1,7 @@
 #include "ui/mainpage/page_address.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
+#include "core/widgets/design_units.h"
 #include "ui/address/address_delete.h"
 #include "ui/address/address_openers.h"
 #include "ui/address/address_services.h"
@@ -17,7 +17,7 @@
 #include "ui/mainpage/follow_tab_controller.h"
 #include "ui/mainpage/page_address_controller.h"
 #include "ui/search/search.h"
-#include "util/vc_color.h"
+#include "util/widgets/vc_color.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

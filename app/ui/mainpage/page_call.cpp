@@ -12,8 +12,8 @@
 #include "ui/message/message_detail.h"
 #include "ui/search/search.h"
 #include "ui/softphone/recoding_call.h"
-#include "util/vc_color.h"
 #include "util/while_alive.h"
+#include "util/widgets/vc_color.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

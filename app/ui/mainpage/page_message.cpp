@@ -3,18 +3,18 @@
 #include "core/get.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/custom_animated_floating_action_button.h"
-#include "ui/custom/custom_floating_button.h"
 #include "ui/custom/home_appbar.h"
 #include "ui/custom/popup_menu_controller.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/dialog/filter_popup.h"
+#include "ui/mainpage/custom_floating_button.h"
 #include "ui/mainpage/follow_tab_controller.h"
 #include "ui/mainpage/message_list_item.h"
 #include "ui/mainpage/page_message_controller.h"
 #include "ui/message/message_detail.h"
 #include "ui/search/search.h"
-#include "util/vc_color.h"
 #include "util/while_alive.h"
+#include "util/widgets/vc_color.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -7,7 +7,7 @@
 #include "ui/address/address_services.h"
 #include "ui/mainpage/home_services.h"
 #include "ui/message/message_services.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QPointer>
 

@@ -1,6 +1,6 @@
 #include "ui/message/attachment_strip.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/message/message_attachments.h"

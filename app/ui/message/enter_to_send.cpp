@@ -1,6 +1,6 @@
 #include "ui/message/enter_to_send.h"
 
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 #include "platform/modifier_keys_qt.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "ui/message/message_attachments.h"
 
-#include "core/app_fonts.h"
-#include "core/design_units.h"
+#include "core/widgets/app_fonts.h"
+#include "core/widgets/design_units.h"
 #include "network/api/multipart_form.h"
 #include "platform/attachment_picker_qt.h"
 #include "ui/dialog/common_popup.h"

@@ -1,12 +1,13 @@
 #include "ui/message/message_detail.h"
 
-#include "core/back_scope.h"
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/back_scope.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "platform/standard_folders_qt.h"
 #include "ui/address/address_services.h"
 #include "ui/common/paged_list_view.h"
+#include "ui/common/stateful_window.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text.h"
@@ -28,10 +29,9 @@
 #include "ui/message/message_title_block.h"
 #include "ui/message/search_message_detail.h"
 #include "util/cprint.h"
-#include "util/navigation_service.h"
-#include "util/util.h"
-#include "util/vc_color.h"
-#include "windows/stateful_window.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/util.h"
+#include "util/widgets/vc_color.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "platform/standard_folders.h"
 #include "ui/message/message_detail_list_item.h"
 #include "util/cprint.h"
-#include "util/vc_color.h"
+#include "util/widgets/vc_color.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "ui/message/message_detail_controller.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
+#include "core/widgets/design_units.h"
 #include "network/api/api_controller.h"
 #include "network/api/multipart_form.h"
 #include "network/parser/day_grouping.h"
@@ -12,11 +12,11 @@
 #include "ui/message/message_input_row.h"
 #include "ui/message/message_send_form.h"
 #include "ui/message/message_services.h"
-#include "util/navigation_service.h"
 #include "util/preference.h"
-#include "util/util.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/util.h"
 
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 
 #include <QPointer>
 #include <QTimer>

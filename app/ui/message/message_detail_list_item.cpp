@@ -1,14 +1,14 @@
 #include "ui/message/message_detail_list_item.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "network/data/list_position.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/link_opener.h"
 #include "ui/message/message_detail_controller.h"
 #include "ui/softphone/network_image_cache.h"
-#include "util/link_in_text.h"
-#include "util/util.h"
+#include "util/widgets/link_in_text.h"
+#include "util/widgets/util.h"
 
 #include <QApplication>
 #include <QClipboard>

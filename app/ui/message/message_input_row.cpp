@@ -1,14 +1,14 @@
 #include "ui/message/message_input_row.h"
 
-#include "core/app_fonts.h"
-#include "core/design_units.h"
+#include "core/widgets/app_fonts.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/row_parts.h"
 #include "ui/custom/text_field_lines.h"
 #include "ui/message/message_attachments.h"
 #include "util/preference.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "ui/message/message_option_grid.h"
 
-#include "core/app_fonts.h"
-#include "core/design_units.h"
+#include "core/widgets/app_fonts.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
 

@@ -1,11 +1,11 @@
 #include "ui/message/message_reserve.h"
 
 #include "controller/session_end.h"
-#include "core/app_fonts.h"
 #include "core/clock.h"
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/app_fonts.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "network/api/api_controller.h"
 #include "network/api/multipart_form.h"
 #include "ui/address/address_services.h"
@@ -14,14 +14,14 @@
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/row_parts.h"
 #include "ui/dialog/common_popup.h"
-#include "ui/dialog/dialog_group_reserve_list.h"
+#include "ui/message/dialog_group_reserve_list.h"
 #include "ui/message/message_reserve_controller.h"
 #include "ui/message/message_reserve_modify.h"
 #include "ui/message/message_services.h"
 #include "ui/message/select_receiver.h"
-#include "util/navigation_service.h"
-#include "util/util.h"
-#include "util/vc_color.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/util.h"
+#include "util/widgets/vc_color.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -1,13 +1,13 @@
 #include "ui/message/message_reserve_date_picker.h"
 
 #include "core/clock.h"
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "omni/omni_date_time_picker.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/row_parts.h"
 #include "util/preference.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QPointer>
 #include <QVBoxLayout>

@@ -1,9 +1,9 @@
 #include "ui/message/message_reserve_modify.h"
 
-#include "core/back_scope.h"
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/back_scope.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "network/api/api_controller.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/bottom_button.h"
@@ -23,9 +23,9 @@
 #include "ui/message/message_reserve_date_picker.h"
 #include "ui/message/message_reserve_modify_controller.h"
 #include "ui/message/message_title_block.h"
-#include "util/link_in_text.h"
-#include "util/navigation_service.h"
-#include "util/vc_color.h"
+#include "util/widgets/link_in_text.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/vc_color.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>

@@ -1,8 +1,8 @@
 #include "ui/message/message_reserve_modify_controller.h"
 
 #include "core/clock.h"
-#include "core/design_units.h"
 #include "core/get.h"
+#include "core/widgets/design_units.h"
 #include "network/api/api_controller.h"
 #include "network/api/multipart_form.h"
 #include "network/parser/day_grouping.h"
@@ -14,7 +14,7 @@
 #include "ui/message/message_send_form.h"
 #include "ui/message/message_services.h"
 #include "util/preference.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,8 +1,8 @@
 #include "ui/message/message_reserve_send.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
@@ -18,8 +18,8 @@
 #include "ui/message/message_reserve_send_controller.h"
 #include "ui/message/message_title_block.h"
 #include "ui/message/select_receiver.h"
-#include "util/navigation_service.h"
-#include "util/vc_color.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/vc_color.h"
 
 #include <QVBoxLayout>
 

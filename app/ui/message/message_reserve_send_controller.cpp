@@ -11,7 +11,7 @@
 #include "ui/message/message_send_form.h"
 #include "ui/message/message_services.h"
 #include "util/preference.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 using marvik::data::ContactMobile;
 using marvik::data::ResultSendMessage;

@@ -1,7 +1,7 @@
 #include "ui/message/message_send_form.h"
 
 #include "util/preference.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 namespace MessageSendForm {
 

@@ -1,6 +1,6 @@
 #include "ui/message/message_title_block.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/custom_text.h"
 
 #include <QVBoxLayout>

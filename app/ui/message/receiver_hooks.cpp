@@ -1,6 +1,6 @@
 #include "ui/message/receiver_hooks.h"
 
-#include "ui/dialog/dialog_reserve_receiver.h"
+#include "ui/message/dialog_reserve_receiver.h"
 #include "ui/message/message_services.h"
 #include "ui/message/select_receiver.h"
 

@@ -1,8 +1,8 @@
 #include "ui/message/search_message_detail.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "network/data/list_position.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/common/screen_frame.h"
@@ -14,9 +14,9 @@
 #include "ui/message/bubble_list.h"
 #include "ui/message/message_detail_list_item.h"
 #include "ui/message/search_message_detail_controller.h"
-#include "util/link_in_text.h"
-#include "util/navigation_service.h"
-#include "util/vc_color.h"
+#include "util/widgets/link_in_text.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/vc_color.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

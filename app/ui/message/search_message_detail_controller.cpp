@@ -1,8 +1,8 @@
 #include "ui/message/search_message_detail_controller.h"
 
 #include "core/clock.h"
-#include "core/design_units.h"
 #include "core/get.h"
+#include "core/widgets/design_units.h"
 #include "network/api/api_controller.h"
 #include "network/data/list_position.h"
 #include "ui/message/message_detail_controller.h"

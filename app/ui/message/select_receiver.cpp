@@ -1,7 +1,7 @@
 #include "ui/message/select_receiver.h"
 
-#include "core/design_units.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/address/address_search_field.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/common/screen_frame.h"
@@ -11,9 +11,9 @@
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/row_parts.h"
 #include "ui/message/select_receiver_controller.h"
-#include "util/navigation_service.h"
-#include "util/util.h"
-#include "util/vc_color.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/util.h"
+#include "util/widgets/vc_color.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

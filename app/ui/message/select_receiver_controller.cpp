@@ -1,13 +1,13 @@
 #include "ui/message/select_receiver_controller.h"
 
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 #include "network/api/api_controller.h"
 #include "network/data/list_position.h"
 #include "ui/mainpage/home_services.h"
 #include "ui/message/message_services.h"
-#include "util/navigation_service.h"
-#include "util/util.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/util.h"
 
 #include <algorithm>
 

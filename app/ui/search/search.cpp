@@ -1,8 +1,8 @@
 #include "ui/search/search.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/address/address_search_field.h"
 #include "ui/address/dialog_address_detail.h"
 #include "ui/common/paged_list_view.h"
@@ -16,9 +16,9 @@
 #include "ui/listitem/address/item_address_check_list.h"
 #include "ui/listitem/address/item_address_list.h"
 #include "ui/search/search_controller.h"
-#include "util/navigation_service.h"
-#include "util/util.h"
-#include "util/vc_color.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/util.h"
+#include "util/widgets/vc_color.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

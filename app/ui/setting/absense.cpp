@@ -1,7 +1,7 @@
 #include "ui/setting/absense.h"
 
-#include "core/design_units.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_switch.h"
@@ -10,8 +10,8 @@
 #include "ui/custom/switched_section.h"
 #include "ui/setting/setting_form.h"
 #include "ui/setting/sound_option_list.h"
-#include "util/navigation_service.h"
-#include "util/util.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/util.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/page.h"
+#include "core/widgets/page.h"
 #include "ui/setting/possible_controller.h"
 #include "ui/setting/sound_section.h"
 

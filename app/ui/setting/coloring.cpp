@@ -1,13 +1,13 @@
 #include "ui/setting/coloring.h"
 
-#include "core/design_units.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/switch_row.h"
 #include "ui/custom/switched_section.h"
 #include "ui/setting/setting_form.h"
 #include "ui/setting/sound_option_list.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QVBoxLayout>
 

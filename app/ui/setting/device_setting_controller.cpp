@@ -1,7 +1,7 @@
 #include "ui/setting/device_setting_controller.h"
 
 #include "network/api/api_reply.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 void DeviceSettingController::finishSave(bool everyWriteAnswered) {
     if (isLoaded() && everyWriteAnswered)

@@ -1,9 +1,9 @@
 #include "ui/setting/my_info.h"
 
 #include "controller/softphone/softphone_controller.h"
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
@@ -13,9 +13,9 @@
 #include "ui/intro/sign_in_button.h"
 #include "ui/setting/my_info_controller.h"
 #include "ui/setting/setting_form.h"
-#include "util/navigation_service.h"
-#include "util/util.h"
-#include "util/vc_color.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/util.h"
+#include "util/widgets/vc_color.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,15 +1,15 @@
 #include "ui/setting/my_info_pw_check.h"
 
-#include "core/design_units.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/setting/my_info_pw_check_controller.h"
 #include "ui/setting/setting_form.h"
-#include "util/navigation_service.h"
-#include "util/vc_color.h"
 #include "util/while_alive.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/vc_color.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #include "ui/setting/page_setting.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
+#include "core/widgets/design_units.h"
 #include "network/data/list_position.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/custom_text.h"
@@ -20,8 +20,8 @@
 #include "ui/setting/setting_vibration.h"
 #include "ui/setting/usage.h"
 #include "ui/setting/version_info.h"
-#include "util/util.h"
-#include "util/vc_color.h"
+#include "util/widgets/util.h"
+#include "util/widgets/vc_color.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/page.h"
+#include "core/widgets/page.h"
 #include "ui/setting/phone_charge_controller.h"
 
 #include <QPointer>

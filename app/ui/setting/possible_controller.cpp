@@ -4,7 +4,7 @@
 #include "core/get.h"
 #include "network/api/api_controller.h"
 #include "ui/setting/apply_loaded.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 using namespace marvik::data;
 

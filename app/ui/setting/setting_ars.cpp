@@ -1,7 +1,7 @@
 #include "ui/setting/setting_ars.h"
 
-#include "core/design_units.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "network/data/list_position.h"
 #include "ui/common/edit_form_guard.h"
 #include "ui/common/screen_frame.h"
@@ -12,9 +12,9 @@
 #include "ui/dialog/common_popup.h"
 #include "ui/setting/line_info_controller.h"
 #include "ui/setting/setting_ars_controller.h"
-#include "util/navigation_service.h"
-#include "util/util.h"
-#include "util/vc_color.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/util.h"
+#include "util/widgets/vc_color.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

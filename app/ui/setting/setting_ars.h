@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/page.h"
+#include "core/widgets/page.h"
 #include "network/data/send_number.h"
 #include "network/data/user_line.h"
 #include "ui/setting/line_info_controller.h"

@@ -1,7 +1,7 @@
 #include "ui/setting/setting_form.h"
 
-#include "core/design_units.h"
-#include "core/page.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/page.h"
 #include "network/data/list_position.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
@@ -9,8 +9,8 @@
 #include "ui/custom/custom_text.h"
 #include "ui/custom/switch_row.h"
 #include "ui/setting/setting_edit_controller.h"
-#include "util/vc_color.h"
 #include "util/while_alive.h"
+#include "util/widgets/vc_color.h"
 
 #include <QPainter>
 #include <QPointer>

@@ -1,9 +1,9 @@
 #include "ui/setting/setting_pc.h"
 
 #include "controller/softphone/softphone_controller.h"
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "network/data/list_position.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
@@ -12,8 +12,8 @@
 #include "ui/custom/custom_text.h"
 #include "ui/setting/setting_form.h"
 #include "ui/setting/setting_pc_controller.h"
-#include "util/navigation_service.h"
-#include "util/vc_color.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/vc_color.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>

@@ -3,7 +3,7 @@
 #include "network/data/list_position.h"
 #include "platform/system_ringtones.h"
 #include "util/logger.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 using marvik::data::DataRingtone;
 using marvik::data::RingtoneEntry;

@@ -3,7 +3,7 @@
 #include "core/rx.h"
 #include "network/data/data_ringtone.h"
 #include "ui/setting/device_setting_controller.h"
-#include "util/sound_preview_owner.h"
+#include "util/widgets/sound_preview_owner.h"
 
 #include <QList>
 #include <QString>

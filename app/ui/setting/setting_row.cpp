@@ -1,6 +1,6 @@
 #include "ui/setting/setting_row.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "network/data/list_position.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"

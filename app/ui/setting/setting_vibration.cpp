@@ -1,16 +1,16 @@
 #include "ui/setting/setting_vibration.h"
 
-#include "core/design_units.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/switch_row.h"
 #include "ui/custom/switched_section.h"
 #include "ui/setting/setting_form.h"
 #include "ui/setting/vibration_setting_controller.h"
-#include "util/navigation_service.h"
-#include "util/vc_color.h"
 #include "util/while_alive.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/vc_color.h"
 
 #include <QVBoxLayout>
 

@@ -1,7 +1,7 @@
 #include "ui/setting/sound_option_list.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
+#include "core/widgets/design_units.h"
 #include "network/api/api_controller.h"
 #include "network/api/api_reply_ui.h"
 #include "ui/custom/asset_image.h"

@@ -4,8 +4,8 @@
 #include "network/data/list_position.h"
 #include "network/data/live_value.h"
 #include "network/data/sound_choice.h"
-#include "util/sound_preview_owner.h"
-#include "util/util.h"
+#include "util/widgets/sound_preview_owner.h"
+#include "util/widgets/util.h"
 
 #include <QList>
 #include <QPointer>

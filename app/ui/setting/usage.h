@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/page.h"
+#include "core/widgets/page.h"
 #include "network/data/usage_data.h"
 #include "ui/setting/usage_controller.h"
 

@@ -1,14 +1,14 @@
 #include "ui/setting/version_info.h"
 
-#include "core/design_units.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/setting/setting_form.h"
 #include "ui/setting/version_info_controller.h"
-#include "util/navigation_service.h"
-#include "util/vc_color.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/vc_color.h"
 #include "windows/update/open_installed_updater.h"
 
 #include <QPainter>

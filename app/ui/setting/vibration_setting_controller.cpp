@@ -2,7 +2,7 @@
 
 #include "network/data/list_position.h"
 #include "ui/common/edit_form_guard.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 using marvik::data::DataVibraion;
 namespace ViewType = marvik::data::ViewType;

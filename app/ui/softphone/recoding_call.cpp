@@ -1,8 +1,8 @@
 #include "ui/softphone/recoding_call.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "network/data/list_position.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/common/recording_rows.h"
@@ -18,9 +18,9 @@
 #include "ui/softphone/common_record_detail_controller.h"
 #include "ui/softphone/record_detail.h"
 #include "util/cprint.h"
-#include "util/navigation_service.h"
-#include "util/util.h"
-#include "util/vc_color.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/util.h"
+#include "util/widgets/vc_color.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,9 +1,8 @@
 #include "ui/softphone/record_detail.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
-#include "ui/address/popup_sheet.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/common/screen_frame.h"
 #include "ui/common/seek_bar.h"
@@ -12,10 +11,11 @@
 #include "ui/custom/custom_text.h"
 #include "ui/custom/icon_over_label.h"
 #include "ui/dialog/common_popup.h"
+#include "ui/dialog/popup_sheet.h"
 #include "ui/softphone/common_record_detail_controller.h"
-#include "util/navigation_service.h"
-#include "util/util.h"
-#include "util/vc_color.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/util.h"
+#include "util/widgets/vc_color.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

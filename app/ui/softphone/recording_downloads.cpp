@@ -2,15 +2,15 @@
 
 #include "controller/session_end.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 #include "platform/audio_player_qt.h"
 #include "platform/file_downloader_qt.h"
 #include "platform/process_launcher_qt.h"
 #include "platform/standard_folders_qt.h"
 #include "ui/dialog/common_popup.h"
 #include "util/cprint.h"
-#include "util/navigation_service.h"
 #include "util/service_tls.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QDir>
 

@@ -1,6 +1,6 @@
 #include "ui/softphone/softphone_call_button.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/asset_image.h"
 
 #include <QPainter>

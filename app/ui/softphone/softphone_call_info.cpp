@@ -1,6 +1,6 @@
 #include "ui/softphone/softphone_call_info.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/custom_text.h"
 #include "ui/softphone/avatar.h"
 #include "ui/softphone/split_phone_number.h"

@@ -2,15 +2,15 @@
 
 #include "controller/softphone/dial_controller.h"
 #include "controller/softphone/softphone_controller.h"
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
+#include "ui/common/stateful_window.h"
 #include "ui/dialog/close_actions.h"
 #include "ui/softphone/softphone_call_button.h"
 #include "ui/softphone/softphone_call_info.h"
-#include "util/navigation_service.h"
-#include "util/vc_color.h"
-#include "windows/stateful_window.h"
+#include "util/widgets/navigation_service.h"
+#include "util/widgets/vc_color.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

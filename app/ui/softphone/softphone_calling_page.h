@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/page.h"
+#include "core/widgets/page.h"
 
 class SoftphoneCallInfo;
 class SoftphoneCallButton;

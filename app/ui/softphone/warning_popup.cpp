@@ -1,12 +1,12 @@
 #include "ui/softphone/warning_popup.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

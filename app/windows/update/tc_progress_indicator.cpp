@@ -1,8 +1,8 @@
 #include "windows/update/tc_progress_indicator.h"
 
-#include "core/app_fonts.h"
-#include "core/design_units.h"
-#include "util/vc_color.h"
+#include "core/widgets/app_fonts.h"
+#include "core/widgets/design_units.h"
+#include "util/widgets/vc_color.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,10 +1,10 @@
 #include "windows/update/update_popups.h"
 
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 #include "ui/dialog/common_popup.h"
 #include "util/app_settings.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 #include "windows/update/open_installed_updater.h"
 #include "windows/update/updating_controller.h"
 #include "windows/update/updating_dialog.h"

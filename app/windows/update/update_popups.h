@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 
 #include <QString>
 

@@ -1,11 +1,11 @@
 #include "windows/update/updating_dialog.h"
 
-#include "core/design_units.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
+#include "ui/common/stateful_window.h"
 #include "ui/custom/custom_text.h"
 #include "ui/dialog/close_actions.h"
-#include "util/navigation_service.h"
-#include "windows/stateful_window.h"
+#include "util/widgets/navigation_service.h"
 #include "windows/update/tc_progress_indicator.h"
 #include "windows/update/updating_controller.h"
 

@@ -1,11 +1,11 @@
 #include "windows/update/updating_error_dialog.h"
 
-#include "core/design_units.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "platform/url_launcher.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text.h"
-#include "util/vc_color.h"
+#include "util/widgets/vc_color.h"
 #include "windows/update/dialog_button.h"
 
 #include <QHBoxLayout>

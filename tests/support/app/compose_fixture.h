@@ -3,12 +3,12 @@
 #include "doubles/attachment_picker_double.h"
 #include "navigator_fixture.h"
 
-#include "core/design_units.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/custom/custom_text.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/message/message_attachments.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QTest>
 

@@ -5,10 +5,10 @@
 
 #include "seeded_service.h"
 
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 #include "network/data/message_data.h"
 #include "ui/message/message_detail.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 // The seeded stand-in signed in as its teacher (the recording reply doubles), and a window
 // navigator with a home page under the conversations.

@@ -1,6 +1,6 @@
 #include "edit_screen_fixture.h"
 
-#include "util/sound_preview_owner.h"
+#include "util/widgets/sound_preview_owner.h"
 
 PreviewPlayers::PreviewPlayers(marvik::platform::AudioPlayerDoublePool &pool) {
     pool.created.clear();

@@ -9,8 +9,8 @@
 #include "softphone_doubles.h"
 
 #include "controller/softphone/softphone_controller.h"
-#include "core/navigator.h"
-#include "core/page.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/page.h"
 #include "platform/method_channel.h"
 #include "util/preference.h"
 

@@ -1,6 +1,6 @@
 #include "message_screen_fixture.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/message/message_detail_controller.h"
 #include "util/app_settings.h"
 

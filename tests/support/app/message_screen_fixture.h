@@ -4,7 +4,7 @@
 #include "recording_api_reply_ui.h"
 #include "scoped.h"
 
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 #include "network/api/api_reply_ui.h"
 #include "network/data/message_data.h"
 #include "ui/mainpage/home_services.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/get.h"
-#include "core/navigator.h"
-#include "core/page.h"
-#include "util/navigation_service.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/page.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QCoreApplication>
 #include <QSize>

@@ -3,7 +3,7 @@
 #include "recordings_fixture.h"
 #include "scoped.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 
 #include "seeded_service.h"
 #include "ui/common/paged_list_view.h"

@@ -5,11 +5,11 @@
 #include "doubles/standard_folders_double.h"
 #include "navigator_fixture.h"
 
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 #include "network/data/result_user.h"
 #include "platform/audio_player_qt.h"
 #include "ui/common/recording_players.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QApplication>
 #include <QMouseEvent>

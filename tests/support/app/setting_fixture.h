@@ -9,13 +9,13 @@
 #include "softphone_doubles.h"
 
 #include "controller/session_end.h"
-#include "core/navigator.h"
-#include "core/page.h"
+#include "core/widgets/navigator.h"
+#include "core/widgets/page.h"
 #include "network/data/result_user.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/setting/page_setting_controller.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QSettings>
 

@@ -4,15 +4,15 @@
 #include "scoped.h"
 
 #include "controller/sign_in_services.h"
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "platform/url_launcher.h"
 #include "ui/custom/custom_text.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/intro/intro.h"
-#include "util/navigation_service.h"
 #include "util/preference.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

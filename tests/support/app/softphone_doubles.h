@@ -3,7 +3,7 @@
 // Scripted stand-ins of what the calling engine talks to.
 
 #include "controller/softphone/softphone_controller.h"
-#include "core/page.h"
+#include "core/widgets/page.h"
 
 #include <QPointer>
 #include <QTimer>

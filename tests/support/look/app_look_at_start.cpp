@@ -3,7 +3,9 @@
 // before its first screen.
 
 #include "controller/api_bindings.h"
-#include "core/app_look.h"
+#include "core/widgets/app_look.h"
+#include "ui/common/stateful_window.h"
+#include "windows/create_window_title.h"
 
 #include <QApplication>
 
@@ -11,6 +13,7 @@ namespace {
 
 void startAsTheProgram() {
     ApiBindings::install();
+    StatefulWindow::setTitleBar([](QWidget *parent) { return new CreateWindowTitle(parent); });
     // Suites without widgets have no palette or style to set.
     if (qobject_cast<QApplication *>(QCoreApplication::instance()))
         AppLook::apply();

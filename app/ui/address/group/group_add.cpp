@@ -1,14 +1,14 @@
 #include "ui/address/group/group_add.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/address/group/group_add_controller.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/row_parts.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QVBoxLayout>
 

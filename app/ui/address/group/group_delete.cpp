@@ -1,9 +1,9 @@
 #include "ui/address/group/group_delete.h"
 
 #include "controller/session_end.h"
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/address/group/group_delete_controller.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/common/paged_list_view.h"
@@ -11,7 +11,7 @@
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/row_parts.h"
 #include "ui/listitem/group/item_group_check_list.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

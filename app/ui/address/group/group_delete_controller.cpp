@@ -8,7 +8,7 @@
 #include "ui/address/group/group_members.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/dialog/common_popup.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QPointer>
 

@@ -1,8 +1,8 @@
 #include "ui/address/group/group_delete_option_popup.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/controller.h"
-#include "core/dialog_handle.h"
 #include "core/rx.h"
+#include "core/widgets/dialog_handle.h"
 
 #include <QWidget>
 

@@ -2,7 +2,7 @@
 
 #include "controller/session_end.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/navigator.h"
 #include "ui/address/group/group_delete_option_popup.h"
 #include "ui/address/group/group_detail_controller.h"
 #include "ui/address/group/group_edit.h"
@@ -15,7 +15,7 @@
 #include "ui/custom/menu_panel.h"
 #include "ui/custom/popup_menu_controller.h"
 #include "ui/listitem/address/item_address_list.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QVBoxLayout>
 

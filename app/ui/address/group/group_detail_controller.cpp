@@ -6,7 +6,7 @@
 #include "ui/dialog/close_actions.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/mainpage/home_services.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QPointer>
 

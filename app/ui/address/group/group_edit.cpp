@@ -1,18 +1,18 @@
 #include "ui/address/group/group_edit.h"
 
 #include "controller/session_end.h"
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/address/group/group_edit_controller.h"
 #include "ui/address/group/group_parts.h"
-#include "ui/address/popup_sheet.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/row_parts.h"
-#include "util/navigation_service.h"
+#include "ui/dialog/popup_sheet.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

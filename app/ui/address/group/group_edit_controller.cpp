@@ -5,7 +5,7 @@
 #include "ui/address/address_book_refresh.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/dialog/common_popup.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QPointer>
 

@@ -1,9 +1,9 @@
 #include "ui/address/group/group_manage.h"
 
 #include "controller/session_end.h"
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/address/group/group_add.h"
 #include "ui/address/group/group_delete.h"
 #include "ui/address/group/group_manage_controller.h"
@@ -13,7 +13,7 @@
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/marvik_appbar.h"
 #include "ui/listitem/group/item_group_list.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

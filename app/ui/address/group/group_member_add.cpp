@@ -1,9 +1,9 @@
 #include "ui/address/group/group_member_add.h"
 
 #include "controller/session_end.h"
-#include "core/design_units.h"
 #include "core/get.h"
-#include "core/navigator.h"
+#include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/address/group/group_member_add_controller.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/common/paged_list_view.h"
@@ -12,7 +12,7 @@
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/row_parts.h"
 #include "ui/listitem/group/item_group_add_address_check.h"
-#include "util/navigation_service.h"
+#include "util/widgets/navigation_service.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

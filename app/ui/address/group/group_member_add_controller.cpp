@@ -5,7 +5,7 @@
 #include "ui/address/address_book_refresh.h"
 #include "ui/dialog/close_actions.h"
 #include "ui/dialog/common_popup.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QPointer>
 

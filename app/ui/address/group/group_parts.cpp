@@ -1,12 +1,12 @@
 #include "ui/address/group/group_parts.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "network/data/list_position.h"
-#include "ui/address/popup_sheet.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/card_box.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/row_parts.h"
+#include "ui/dialog/popup_sheet.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

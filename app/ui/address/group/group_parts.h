@@ -2,7 +2,7 @@
 
 #include "network/data/address_data.h"
 #include "network/data/group_data.h"
-#include "util/vc_color.h"
+#include "util/widgets/vc_color.h"
 
 #include <QColor>
 #include <QString>

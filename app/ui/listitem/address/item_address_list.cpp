@@ -1,13 +1,13 @@
 #include "ui/listitem/address/item_address_list.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "network/data/list_position.h"
 #include "ui/address/address_detail_renew.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/card_box.h"
 #include "ui/custom/row_parts.h"
 #include "ui/listitem/address/item_address_check_list.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,13 +1,13 @@
 #include "ui/listitem/group/item_group_add_address_check.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
+#include "core/widgets/design_units.h"
 #include "ui/address/group/group_member_add_controller.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/row_parts.h"
 #include "ui/listitem/address/item_address_check_list.h"
-#include "util/util.h"
+#include "util/widgets/util.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,7 +1,7 @@
 #include "ui/listitem/group/item_group_check_list.h"
 
-#include "core/design_units.h"
 #include "core/get.h"
+#include "core/widgets/design_units.h"
 #include "ui/address/group/group_delete_controller.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/custom/c_ink_well.h"

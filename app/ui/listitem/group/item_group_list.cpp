@@ -1,6 +1,6 @@
 #include "ui/listitem/group/item_group_list.h"
 
-#include "core/design_units.h"
+#include "core/widgets/design_units.h"
 #include "ui/address/group/group_detail.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/custom/c_ink_well.h"
