@@ -11,7 +11,6 @@
 #include "platform/method_channel.h"
 #include "platform/window_control.h"
 #include "ui/dialog/common_popup.h"
-#include "ui/dialog/page_link_popup.h"
 #include "util/app_settings.h"
 #include "util/logger.h"
 #include "util/navigation_service.h"
@@ -679,13 +678,4 @@ void SoftphoneController::stopAgent() {
         m_services.agent->removeListener(this);
         m_services.agent->stop();
     }
-}
-
-void SoftphoneController::popMypage(const QString &title) {
-    showPageLinkPopup(QStringLiteral("홈페이지에서\n로그인후 이용하실 수 있습니다.\n(마이페이지->가입정보)"),
-                      title, QUrl(getbaseUrlMy()));
-}
-
-QString SoftphoneController::getbaseUrlMy() {
-    return AppSettings::current().webBaseUrl + QStringLiteral("/mnt/personal-my-info");
 }

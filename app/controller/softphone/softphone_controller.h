@@ -84,11 +84,6 @@ public:
     // while no call is up; a call is ended and its screens close.
     void reRegister();
 
-    // The notice of the account screen's boxes and buttons, titled as the one tapped: its confirm
-    // opens the service's my page in the external browser.
-    void popMypage(const QString &title);
-    static QString getbaseUrlMy();
-
     SoftphoneUserAgent *agent() const { return m_services.agent.get(); }
     SoftphoneCall *currentCall() const { return m_currentCall; }
     bool hasCallClock() const { return m_callClock != nullptr; }
