@@ -5,7 +5,7 @@
 #include "controller/softphone/after_first_paint.h"
 #include "controller/softphone/dial_controller.h"
 #include "controller/softphone/new_message_notices.h"
-#include "controller/softphone/standby_timeout.h"
+#include "controller/softphone/standby_watch.h"
 #include "core/get.h"
 #include "core/navigator.h"
 #include "platform/method_channel.h"
@@ -61,6 +61,8 @@ SoftphoneController::SoftphoneController(SoftphoneServices services) : m_service
     declineOptions.insert(QStringLiteral("status_code"), 603);
     if (!m_services.neighbours)
         m_services.neighbours = std::make_unique<SoftphoneNeighbours>();
+    m_standby = new StandbyWatch(m_services.neighbours.get(), m_services.hostChannel,
+                                 {listening, [this] { closeListen(); }, [this] { startListen(); }}, this);
 }
 
 SoftphoneController::~SoftphoneController() {
@@ -246,53 +248,12 @@ void SoftphoneController::noticeClick(const QVariantMap &payload) {
 }
 
 void SoftphoneController::onReady() {
-    getStandbyTime();
-    standbyCheckStart();
-}
-
-void SoftphoneController::getStandbyTime() {
-    standbyTimeout = m_services.neighbours->standbyMinutes();
-}
-
-void SoftphoneController::standbyCheckStart() {
-    if (!m_standbyCheck)
-        m_standbyCheck = Clock::current().startTimer(standbyCheckMs, true, this, [this] { StandbyCheck(); });
+    m_standby->getStandbyTime();
+    m_standby->standbyCheckStart();
     if (m_services.hostChannel) {
         if (marvik::platform::MethodChannel *channel = m_services.hostChannel())
             channel->setMethodCallHandler(&SoftphoneController::methodHandler);
     }
-}
-
-void SoftphoneController::StandbyCheck() {
-    const marvik::platform::MethodChannel *channel =
-        m_services.hostChannel ? m_services.hostChannel() : nullptr;
-    if (!channel)
-        return;
-    channel->invokeMethod(QStringLiteral("getStandbyCheck"), {}, this,
-                          [this](const marvik::platform::MethodReply &reply) {
-                              // A failed call or a reply that is no decimal text changes nothing.
-                              if (reply.kind != marvik::platform::MethodReply::Kind::Success ||
-                                  reply.value.typeId() != QMetaType::QString)
-                                  return;
-                              bool decimal = false;
-                              const int idleMinutes = reply.value.toString().toInt(&decimal, 10);
-                              if (decimal)
-                                  followPresence(idleMinutes);
-                          });
-}
-
-void SoftphoneController::followPresence(int idleMinutes) {
-    if (standbyTimeout >= 1 && idleMinutes >= standbyTimeout) {
-        if (listening())
-            closeListen();
-        return;
-    }
-    if (listening())
-        return;
-    const QString userId = Preference::instance().getUserId();
-    // Listening may have started for another reason meanwhile.
-    if (!userId.isEmpty() && !listening())
-        startListen();
 }
 
 void SoftphoneController::methodHandler(const marvik::platform::MethodCall &call,

@@ -16,6 +16,7 @@
 
 class DialController;
 class NewMessageNotices;
+class StandbyWatch;
 class QWidget;
 
 // The SIP account record as the engine reads it: "softphone_number", "softphone_password",
@@ -42,15 +43,11 @@ public:
     void windowPopUPNoti();
     void onClose() override;
 
-    // Idle standby and the host channel.
+    // Starts the idle standby check (StandbyWatch) and takes the host channel's calls.
     void onReady() override;
-    void getStandbyTime();
-    void standbyCheckStart();
-    void StandbyCheck();
     // The application's side of "diviradivAzaraza": "SetCalling" is accepted and ignored.
     static void methodHandler(const marvik::platform::MethodCall &call,
                               std::unique_ptr<marvik::platform::MethodResult> result);
-    static constexpr qint64 standbyCheckMs = 10000;
     // The new-message notice (with the unread count when one was read) and where its click leads.
     void showWithSmallImage(std::optional<qint64> unread = std::nullopt);
     static marvik::platform::DesktopNotice newMessageNotice(std::optional<qint64> unread = std::nullopt);
@@ -141,8 +138,6 @@ private:
     void noticeClick(const QVariantMap &payload);
     // The notice and the message sound for the messages that came (NewMessageNotices decides when).
     void announceMessages(std::optional<qint64> unread);
-    // Away for the standby minutes: stop listening; present (or standby off): listen again.
-    void followPresence(int idleMinutes);
 
     SoftphoneServices m_services;
     DialController *m_dial = nullptr;
@@ -159,7 +154,7 @@ private:
     marvik::platform::AudioPlayer *m_ringPlayer = nullptr;
     marvik::platform::AudioPlayer *m_messagePlayer = nullptr;
     NewMessageNotices *m_newMessages = nullptr;
-    QPointer<ClockTimer> m_standbyCheck;
+    StandbyWatch *m_standby = nullptr;
     QPointer<QWidget> m_callingPage;
     // The incoming call whose ring waits for its screen's first paint.
     QPointer<SoftphoneCall> m_ringPending;
