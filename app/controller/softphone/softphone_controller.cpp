@@ -3,6 +3,7 @@
 #include "controller/screen_hooks.h"
 #include "controller/session_end.h"
 #include "controller/softphone/after_first_paint.h"
+#include "controller/softphone/caller_lookup.h"
 #include "controller/softphone/dial_controller.h"
 #include "controller/softphone/new_message_notices.h"
 #include "controller/softphone/standby_watch.h"
@@ -54,6 +55,8 @@ SoftphoneController::SoftphoneController(SoftphoneServices services) : m_service
     m_newMessages = new NewMessageNotices(
         m_services.server.get(), [this](std::optional<qint64> unread) { announceMessages(unread); }, this);
     m_dial = Get::put<DialController>();
+    m_lookup = new CallerLookup(m_services.server.get(), m_dial,
+                                {callerContactSeq, callerGroupSectionName, callerName, callerNickname}, this);
     const QString host = AppSettings::current().softphoneServerHost;
     wsExtraHeaders.insert(QStringLiteral("Origin"), host);
     wsExtraHeaders.insert(QStringLiteral("Host"), host + QStringLiteral(":15568"));
@@ -292,10 +295,7 @@ void SoftphoneController::handleClear(bool isPopup, bool closePages) {
         m_micCheck = false;
         // A lookup or a microphone check still under way belongs to the call that just ended.
         ++m_callGeneration;
-        callerContactSeq.set(0);
-        callerGroupSectionName.set(QString());
-        callerName.set(QString());
-        callerNickname.set(QString());
+        m_lookup->clear();
     } catch (const std::exception &error) {
         consoleLine(QStringLiteral("err ========= ") + QString::fromUtf8(error.what()));
     }
@@ -351,7 +351,7 @@ void SoftphoneController::callStateChanged(SoftphoneCall *call, const SoftphoneC
             return;
         remoteNumber.set(user);
         if (!callDirection().has_value()) {
-            getAddressList(user);
+            m_lookup->getAddressList(user);
             if (call->control() != SoftphoneControl::SoftphoneNoRing) {
                 const auto &openIncoming = ScreenHooks::instance().openIncomingCall;
                 const QPointer<QWidget> shown(openIncoming ? openIncoming() : nullptr);
@@ -466,22 +466,6 @@ void SoftphoneController::afterMs(qint64 ms, std::function<void()> fire) {
     });
 }
 
-void SoftphoneController::getAddressList(const QString &number) {
-    m_dial->setIncomingCallInfoName();
-    if (!m_services.server)
-        return;
-    const quint64 generation = m_callGeneration;
-    m_services.server->callCheckWebRTC(
-        number, this, [this, generation](const std::optional<marvik::data::ContactMobile> &contact) {
-            if (!contact || generation != m_callGeneration)
-                return;
-            callerContactSeq.set(contact->contactSeq);
-            callerGroupSectionName.set(contact->groupSectionName.value_or(QString()));
-            callerName.set(contact->contactName.value_or(QString()));
-            callerNickname.set(contact->contactNickname.value_or(QString()));
-        });
-}
-
 void SoftphoneController::startTimer() {
     callConnected.set(true);
     elapsed.set(QStringLiteral("00:00"));
@@ -523,7 +507,7 @@ void SoftphoneController::showPopup(const QString &message) {
 
 void SoftphoneController::call(const QString &number) {
     endUnansweredIncoming();
-    getAddressList(number);
+    m_lookup->getAddressList(number);
     if (!m_services.agent)
         return;
     m_micCheck = true;
@@ -559,7 +543,7 @@ void SoftphoneController::placeCall(const QString &number, const marvik::media::
         if (const auto &account = savedAccount())
             initSoftphone(*account);
         // The clean-up dropped the lookup under way; the retried call shows the contact too.
-        getAddressList(number);
+        m_lookup->getAddressList(number);
         afterMs(1000, [this, number, stream] {
             // A retry that fails leaves no call behind: the next call must not count as outgoing.
             if (!m_services.agent->call(number, stream) && !m_currentCall)

@@ -14,6 +14,7 @@
 
 #include <optional>
 
+class CallerLookup;
 class DialController;
 class NewMessageNotices;
 class StandbyWatch;
@@ -117,7 +118,6 @@ Q_SIGNALS:
     void noticeClicked(const QVariantMap &payload);
 
 private:
-    void getAddressList(const QString &number);
     void startTimer();
     void refreshCalllist();
     void handleStreams(const SoftphoneCallState &state);
@@ -145,7 +145,7 @@ private:
     QPointer<ClockTimer> m_callClock;
     QPointer<ClockTimer> m_listenStart;
     qint64 m_clockTicks = 0;
-    // Counts the calls the engine cleared: late answers for an earlier call are dropped.
+    // Counts the calls the engine cleared: a microphone opened for an earlier call places nothing.
     quint64 m_callGeneration = 0;
     // Calls the engine refused or ended by itself; their later events are theirs alone.
     QList<QPointer<SoftphoneCall>> m_setAside;
@@ -154,6 +154,7 @@ private:
     marvik::platform::AudioPlayer *m_ringPlayer = nullptr;
     marvik::platform::AudioPlayer *m_messagePlayer = nullptr;
     NewMessageNotices *m_newMessages = nullptr;
+    CallerLookup *m_lookup = nullptr;
     StandbyWatch *m_standby = nullptr;
     QPointer<QWidget> m_callingPage;
     // The incoming call whose ring waits for its screen's first paint.
