@@ -2,9 +2,9 @@
 
 #include "controller/screen_hooks.h"
 #include "controller/session_end.h"
-#include "controller/softphone/after_first_paint.h"
 #include "controller/softphone/caller_lookup.h"
 #include "controller/softphone/dial_controller.h"
+#include "controller/softphone/incoming_ring.h"
 #include "controller/softphone/new_message_notices.h"
 #include "controller/softphone/standby_watch.h"
 #include "core/get.h"
@@ -54,6 +54,7 @@ SoftphoneController::SoftphoneController(SoftphoneServices services) : m_service
     m_messagePlayer = m_services.players(this);
     m_newMessages = new NewMessageNotices(
         m_services.server.get(), [this](std::optional<qint64> unread) { announceMessages(unread); }, this);
+    m_ring = new IncomingRing(m_ringPlayer, m_services.agent.get(), this);
     m_dial = Get::put<DialController>();
     m_lookup = new CallerLookup(m_services.server.get(), m_dial,
                                 {callerContactSeq, callerGroupSectionName, callerName, callerNickname}, this);
@@ -93,10 +94,6 @@ SoftphoneAccount SoftphoneController::accountFromRecord(const marvik::data::Soft
 
 const std::optional<SoftphoneAccount> &SoftphoneController::savedAccount() {
     return lastAccount();
-}
-
-QString SoftphoneController::ringSoundUrl() {
-    return AppSettings::current().serviceWebUrl + QStringLiteral("/web/pc/wav/face_talk_wait_0.wav");
 }
 
 QString SoftphoneController::messageSoundUrl() {
@@ -277,8 +274,7 @@ void SoftphoneController::closeListen() {
 
 void SoftphoneController::handleClear(bool isPopup, bool closePages) {
     try {
-        if (m_ringPlayer)
-            m_ringPlayer->stop();
+        m_ring->stop();
         if (m_messagePlayer)
             m_messagePlayer->stop();
         if (Navigator *nav = closePages ? navigator() : nullptr)
@@ -290,7 +286,6 @@ void SoftphoneController::handleClear(bool isPopup, bool closePages) {
         callDirection.set(std::nullopt);
         elapsed.set(QStringLiteral("00:00"));
         m_currentCall = nullptr;
-        m_ringPending = nullptr;
         m_callingPage = nullptr;
         m_micCheck = false;
         // A lookup or a microphone check still under way belongs to the call that just ended.
@@ -356,7 +351,7 @@ void SoftphoneController::callStateChanged(SoftphoneCall *call, const SoftphoneC
                 const auto &openIncoming = ScreenHooks::instance().openIncomingCall;
                 const QPointer<QWidget> shown(openIncoming ? openIncoming() : nullptr);
                 windowPopUPNoti();
-                ringWhenShown(shown, call);
+                m_ring->ringWhenShown(shown, call);
             }
         } else {
             openCallingPage();
@@ -368,9 +363,7 @@ void SoftphoneController::callStateChanged(SoftphoneCall *call, const SoftphoneC
             m_services.agent->hangup(call, std::nullopt);
         return;
     case SoftphoneCallEventKind::Accepted:
-        m_ringPending = nullptr;
-        if (m_ringPlayer)
-            m_ringPlayer->stop();
+        m_ring->stop();
         if (!callDirection().has_value())
             openCallingPage();
         return;
@@ -422,31 +415,6 @@ void SoftphoneController::endUnansweredIncoming() {
     setAside(ringing, 480);
     // Its ring and any screen go now: its own end event is set aside with it.
     handleClear(false);
-}
-
-void SoftphoneController::playRing() {
-    if (!m_ringPlayer || !Preference::instance().getReceiveSound())
-        return;
-    m_ringPlayer->setSource(QUrl(ringSoundUrl()));
-    m_ringPlayer->setLooping(true);
-    m_ringPlayer->play();
-}
-
-void SoftphoneController::ringWhenShown(QWidget *page, SoftphoneCall *call) {
-    m_ringPending = call;
-    const auto start = [this, call = QPointer<SoftphoneCall>(call)] {
-        if (!call || m_ringPending != call)
-            return; // answered or ended meanwhile
-        m_ringPending = nullptr;
-        playRing();
-        // The answer's media is made while the teacher decides: the click then only sends the 200.
-        if (m_services.agent)
-            m_services.agent->prepareAnswer(call);
-    };
-    if (page)
-        AfterFirstPaint::run(page, ringLatestMs, this, start);
-    else
-        start();
 }
 
 void SoftphoneController::openCallingPage() {
@@ -563,8 +531,7 @@ void SoftphoneController::handleAccept() {
             showPopup(QStringLiteral("마이크 장치가 감지되지 않았습니다."));
             return;
         }
-        if (m_ringPlayer)
-            m_ringPlayer->stop();
+        m_ring->stop();
         checkMedia(stream);
         if (m_currentCall)
             m_services.agent->answer(m_currentCall, stream);

@@ -16,6 +16,7 @@
 
 class CallerLookup;
 class DialController;
+class IncomingRing;
 class NewMessageNotices;
 class StandbyWatch;
 class QWidget;
@@ -53,9 +54,6 @@ public:
     void showWithSmallImage(std::optional<qint64> unread = std::nullopt);
     static marvik::platform::DesktopNotice newMessageNotice(std::optional<qint64> unread = std::nullopt);
     static constexpr qint64 noticeClickDelayMs = 1000;
-    // The incoming screen's ring (and the answer's media) start after its first paint, or this
-    // long after the screen was opened when the window does not paint (hidden).
-    static constexpr int ringLatestMs = 100;
 
     // Calls.
     void call(const QString &number);
@@ -72,7 +70,6 @@ public:
     static SoftphoneAccount accountFromRecord(const marvik::data::Softphone &record);
     // The account of the last set-up with a number (process-wide).
     static const std::optional<SoftphoneAccount> &savedAccount();
-    static QString ringSoundUrl();
     static QString messageSoundUrl();
     // The agent settings handleSignIn starts with, and its log line (never the password).
     SoftphoneAgentSettings agentSettings() const;
@@ -125,8 +122,6 @@ private:
     void callUIlogout();
     void showPopup(const QString &message);
     void placeCall(const QString &number, const marvik::media::MediaStreamPtr &stream);
-    void playRing();
-    void ringWhenShown(QWidget *page, SoftphoneCall *call);
     void openCallingPage();
     void afterMs(qint64 ms, std::function<void()> fire);
     void stopAgent();
@@ -155,8 +150,7 @@ private:
     marvik::platform::AudioPlayer *m_messagePlayer = nullptr;
     NewMessageNotices *m_newMessages = nullptr;
     CallerLookup *m_lookup = nullptr;
+    IncomingRing *m_ring = nullptr;
     StandbyWatch *m_standby = nullptr;
     QPointer<QWidget> m_callingPage;
-    // The incoming call whose ring waits for its screen's first paint.
-    QPointer<SoftphoneCall> m_ringPending;
 };
