@@ -3,6 +3,7 @@
 #include "engine_fixture.h"
 
 #include "controller/softphone/standby_timeout.h"
+#include "controller/softphone/standby_watch.h"
 #include "core/get.h"
 #include "ui/message/message_detail.h"
 #include "ui/message/message_input_row.h"
@@ -21,7 +22,7 @@ private:
 
     // One tick of the idle check, with the host's answer.
     void tick() {
-        f.clock->clock.advance(SoftphoneController::standbyCheckMs);
+        f.clock->clock.advance(StandbyWatch::standbyCheckMs);
         f.processEvents();
     }
     MessageDetail *conversationWithText(const QString &text) {

@@ -1,6 +1,7 @@
 #include "engine_fixture.h"
 
 #include "controller/softphone/dial_controller.h"
+#include "controller/softphone/incoming_ring.h"
 #include "core/get.h"
 #include "ui/softphone/softphone_call_input_page.h"
 #include "ui/softphone/softphone_calling_page.h"
@@ -300,7 +301,7 @@ private Q_SLOTS:
         ScriptedCall *call = f.agent()->newCall(QStringLiteral("01099998888"));
         f.agent()->emitState(call, Kind::Initiated);
         f.agent()->emitState(call, Kind(event));
-        QTest::qWait(SoftphoneController::ringLatestMs + 100);
+        QTest::qWait(IncomingRing::ringLatestMs + 100);
         f.processEvents();
         QCOMPARE(f.ring()->calls.count(QStringLiteral("play")), 0);
         QVERIFY(f.agent()->prepared.isEmpty());

@@ -2,6 +2,7 @@
 
 #include "controller/softphone/new_message_notices.h"
 #include "controller/softphone/standby_timeout.h"
+#include "controller/softphone/standby_watch.h"
 #include "core/widgets/navigator.h"
 #include "ui/mainpage/home_page_view.h"
 #include "ui/setting/setting_pc_controller.h"
@@ -98,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(bridge->idleMinutes(), 0);
         for (int i = 0; i < 4; ++i)
             bridge->addIdleMinute();
-        QTest::qWait(int(SoftphoneController::standbyCheckMs) + 1000);
+        QTest::qWait(int(StandbyWatch::standbyCheckMs) + 1000);
         QVERIFY(engine->listening());
         QVERIFY(isRegistrarContact());
         bridge->addIdleMinute();
@@ -118,7 +119,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(standbyTimeout, 0, 10000);
         for (int i = 0; i < 90; ++i)
             bridge->addIdleMinute();
-        QTest::qWait(int(SoftphoneController::standbyCheckMs) + 1500);
+        QTest::qWait(int(StandbyWatch::standbyCheckMs) + 1500);
         QVERIFY(engine->listening());
         QVERIFY(isRegistrarContact());
     }

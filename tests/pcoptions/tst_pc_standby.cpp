@@ -3,6 +3,7 @@
 
 #include "controller/softphone/new_message_notices.h"
 #include "controller/softphone/standby_timeout.h"
+#include "controller/softphone/standby_watch.h"
 #include "core/get.h"
 
 #include <QFileInfo>
@@ -66,7 +67,7 @@ class TstPcStandby : public QObject {
     }
     // One tick of the check, with the host's round trip.
     void tick() {
-        f.clock->clock.advance(SoftphoneController::standbyCheckMs);
+        f.clock->clock.advance(StandbyWatch::standbyCheckMs);
         f.processEvents();
     }
 
@@ -165,7 +166,7 @@ private Q_SLOTS:
         const int raisesBefore = f.raiseRequests();
 
         // Nothing is asked before the 10 s since the engine became ready are up.
-        f.clock->clock.advance(SoftphoneController::standbyCheckMs - f.clock->clock.monotonicMs() - 1);
+        f.clock->clock.advance(StandbyWatch::standbyCheckMs - f.clock->clock.monotonicMs() - 1);
         f.processEvents();
         QCOMPARE(checks, 0);
         f.clock->clock.advance(1);

@@ -2,16 +2,16 @@
 
 #include "controller/screen_hooks.h"
 #include "controller/session_end.h"
-#include "controller/softphone/after_first_paint.h"
+#include "controller/softphone/caller_lookup.h"
 #include "controller/softphone/dial_controller.h"
+#include "controller/softphone/incoming_ring.h"
 #include "controller/softphone/new_message_notices.h"
-#include "controller/softphone/standby_timeout.h"
+#include "controller/softphone/standby_watch.h"
 #include "core/get.h"
 #include "core/widgets/navigator.h"
 #include "platform/method_channel.h"
 #include "platform/window_control.h"
 #include "ui/dialog/common_popup.h"
-#include "ui/dialog/page_link_popup.h"
 #include "util/app_settings.h"
 #include "util/logger.h"
 #include "util/preference.h"
@@ -54,7 +54,10 @@ SoftphoneController::SoftphoneController(SoftphoneServices services) : m_service
     m_messagePlayer = m_services.players(this);
     m_newMessages = new NewMessageNotices(
         m_services.server.get(), [this](std::optional<qint64> unread) { announceMessages(unread); }, this);
+    m_ring = new IncomingRing(m_ringPlayer, m_services.agent.get(), this);
     m_dial = Get::put<DialController>();
+    m_lookup = new CallerLookup(m_services.server.get(), m_dial,
+                                {callerContactSeq, callerGroupSectionName, callerName, callerNickname}, this);
     const QString host = AppSettings::current().softphoneServerHost;
     wsExtraHeaders.insert(QStringLiteral("Origin"), host);
     wsExtraHeaders.insert(QStringLiteral("Host"), host + QStringLiteral(":15568"));
@@ -62,6 +65,8 @@ SoftphoneController::SoftphoneController(SoftphoneServices services) : m_service
     declineOptions.insert(QStringLiteral("status_code"), 603);
     if (!m_services.neighbours)
         m_services.neighbours = std::make_unique<SoftphoneNeighbours>();
+    m_standby = new StandbyWatch(m_services.neighbours.get(), m_services.hostChannel,
+                                 {listening, [this] { closeListen(); }, [this] { startListen(); }}, this);
 }
 
 SoftphoneController::~SoftphoneController() {
@@ -89,10 +94,6 @@ SoftphoneAccount SoftphoneController::accountFromRecord(const marvik::data::Soft
 
 const std::optional<SoftphoneAccount> &SoftphoneController::savedAccount() {
     return lastAccount();
-}
-
-QString SoftphoneController::ringSoundUrl() {
-    return AppSettings::current().serviceWebUrl + QStringLiteral("/web/pc/wav/face_talk_wait_0.wav");
 }
 
 QString SoftphoneController::messageSoundUrl() {
@@ -247,53 +248,12 @@ void SoftphoneController::noticeClick(const QVariantMap &payload) {
 }
 
 void SoftphoneController::onReady() {
-    getStandbyTime();
-    standbyCheckStart();
-}
-
-void SoftphoneController::getStandbyTime() {
-    standbyTimeout = m_services.neighbours->standbyMinutes();
-}
-
-void SoftphoneController::standbyCheckStart() {
-    if (!m_standbyCheck)
-        m_standbyCheck = Clock::current().startTimer(standbyCheckMs, true, this, [this] { StandbyCheck(); });
+    m_standby->getStandbyTime();
+    m_standby->standbyCheckStart();
     if (m_services.hostChannel) {
         if (marvik::platform::MethodChannel *channel = m_services.hostChannel())
             channel->setMethodCallHandler(&SoftphoneController::methodHandler);
     }
-}
-
-void SoftphoneController::StandbyCheck() {
-    const marvik::platform::MethodChannel *channel =
-        m_services.hostChannel ? m_services.hostChannel() : nullptr;
-    if (!channel)
-        return;
-    channel->invokeMethod(QStringLiteral("getStandbyCheck"), {}, this,
-                          [this](const marvik::platform::MethodReply &reply) {
-                              // A failed call or a reply that is no decimal text changes nothing.
-                              if (reply.kind != marvik::platform::MethodReply::Kind::Success ||
-                                  reply.value.typeId() != QMetaType::QString)
-                                  return;
-                              bool decimal = false;
-                              const int idleMinutes = reply.value.toString().toInt(&decimal, 10);
-                              if (decimal)
-                                  followPresence(idleMinutes);
-                          });
-}
-
-void SoftphoneController::followPresence(int idleMinutes) {
-    if (standbyTimeout >= 1 && idleMinutes >= standbyTimeout) {
-        if (listening())
-            closeListen();
-        return;
-    }
-    if (listening())
-        return;
-    const QString userId = Preference::instance().getUserId();
-    // Listening may have started for another reason meanwhile.
-    if (!userId.isEmpty() && !listening())
-        startListen();
 }
 
 void SoftphoneController::methodHandler(const marvik::platform::MethodCall &call,
@@ -314,8 +274,7 @@ void SoftphoneController::closeListen() {
 
 void SoftphoneController::handleClear(bool isPopup, bool closePages) {
     try {
-        if (m_ringPlayer)
-            m_ringPlayer->stop();
+        m_ring->stop();
         if (m_messagePlayer)
             m_messagePlayer->stop();
         if (Navigator *nav = closePages ? navigator() : nullptr)
@@ -327,15 +286,11 @@ void SoftphoneController::handleClear(bool isPopup, bool closePages) {
         callDirection.set(std::nullopt);
         elapsed.set(QStringLiteral("00:00"));
         m_currentCall = nullptr;
-        m_ringPending = nullptr;
         m_callingPage = nullptr;
         m_micCheck = false;
         // A lookup or a microphone check still under way belongs to the call that just ended.
         ++m_callGeneration;
-        callerContactSeq.set(0);
-        callerGroupSectionName.set(QString());
-        callerName.set(QString());
-        callerNickname.set(QString());
+        m_lookup->clear();
     } catch (const std::exception &error) {
         consoleLine(QStringLiteral("err ========= ") + QString::fromUtf8(error.what()));
     }
@@ -391,12 +346,12 @@ void SoftphoneController::callStateChanged(SoftphoneCall *call, const SoftphoneC
             return;
         remoteNumber.set(user);
         if (!callDirection().has_value()) {
-            getAddressList(user);
+            m_lookup->getAddressList(user);
             if (call->control() != SoftphoneControl::SoftphoneNoRing) {
                 const auto &openIncoming = ScreenHooks::instance().openIncomingCall;
                 const QPointer<QWidget> shown(openIncoming ? openIncoming() : nullptr);
                 windowPopUPNoti();
-                ringWhenShown(shown, call);
+                m_ring->ringWhenShown(shown, call);
             }
         } else {
             openCallingPage();
@@ -408,9 +363,7 @@ void SoftphoneController::callStateChanged(SoftphoneCall *call, const SoftphoneC
             m_services.agent->hangup(call, std::nullopt);
         return;
     case SoftphoneCallEventKind::Accepted:
-        m_ringPending = nullptr;
-        if (m_ringPlayer)
-            m_ringPlayer->stop();
+        m_ring->stop();
         if (!callDirection().has_value())
             openCallingPage();
         return;
@@ -464,31 +417,6 @@ void SoftphoneController::endUnansweredIncoming() {
     handleClear(false);
 }
 
-void SoftphoneController::playRing() {
-    if (!m_ringPlayer || !Preference::instance().getReceiveSound())
-        return;
-    m_ringPlayer->setSource(QUrl(ringSoundUrl()));
-    m_ringPlayer->setLooping(true);
-    m_ringPlayer->play();
-}
-
-void SoftphoneController::ringWhenShown(QWidget *page, SoftphoneCall *call) {
-    m_ringPending = call;
-    const auto start = [this, call = QPointer<SoftphoneCall>(call)] {
-        if (!call || m_ringPending != call)
-            return; // answered or ended meanwhile
-        m_ringPending = nullptr;
-        playRing();
-        // The answer's media is made while the teacher decides: the click then only sends the 200.
-        if (m_services.agent)
-            m_services.agent->prepareAnswer(call);
-    };
-    if (page)
-        AfterFirstPaint::run(page, ringLatestMs, this, start);
-    else
-        start();
-}
-
 void SoftphoneController::openCallingPage() {
     if (m_callingPage)
         return; // opened at the press of an outgoing call
@@ -504,22 +432,6 @@ void SoftphoneController::afterMs(qint64 ms, std::function<void()> fire) {
             (*self)->deleteLater();
         fire();
     });
-}
-
-void SoftphoneController::getAddressList(const QString &number) {
-    m_dial->setIncomingCallInfoName();
-    if (!m_services.server)
-        return;
-    const quint64 generation = m_callGeneration;
-    m_services.server->callCheckWebRTC(
-        number, this, [this, generation](const std::optional<marvik::data::ContactMobile> &contact) {
-            if (!contact || generation != m_callGeneration)
-                return;
-            callerContactSeq.set(contact->contactSeq);
-            callerGroupSectionName.set(contact->groupSectionName.value_or(QString()));
-            callerName.set(contact->contactName.value_or(QString()));
-            callerNickname.set(contact->contactNickname.value_or(QString()));
-        });
 }
 
 void SoftphoneController::startTimer() {
@@ -563,7 +475,7 @@ void SoftphoneController::showPopup(const QString &message) {
 
 void SoftphoneController::call(const QString &number) {
     endUnansweredIncoming();
-    getAddressList(number);
+    m_lookup->getAddressList(number);
     if (!m_services.agent)
         return;
     m_micCheck = true;
@@ -599,7 +511,7 @@ void SoftphoneController::placeCall(const QString &number, const marvik::media::
         if (const auto &account = savedAccount())
             initSoftphone(*account);
         // The clean-up dropped the lookup under way; the retried call shows the contact too.
-        getAddressList(number);
+        m_lookup->getAddressList(number);
         afterMs(1000, [this, number, stream] {
             // A retry that fails leaves no call behind: the next call must not count as outgoing.
             if (!m_services.agent->call(number, stream) && !m_currentCall)
@@ -619,8 +531,7 @@ void SoftphoneController::handleAccept() {
             showPopup(QStringLiteral("마이크 장치가 감지되지 않았습니다."));
             return;
         }
-        if (m_ringPlayer)
-            m_ringPlayer->stop();
+        m_ring->stop();
         checkMedia(stream);
         if (m_currentCall)
             m_services.agent->answer(m_currentCall, stream);
@@ -679,13 +590,4 @@ void SoftphoneController::stopAgent() {
         m_services.agent->removeListener(this);
         m_services.agent->stop();
     }
-}
-
-void SoftphoneController::popMypage(const QString &title) {
-    showPageLinkPopup(QStringLiteral("홈페이지에서\n로그인후 이용하실 수 있습니다.\n(마이페이지->가입정보)"),
-                      title, QUrl(getbaseUrlMy()));
-}
-
-QString SoftphoneController::getbaseUrlMy() {
-    return AppSettings::current().webBaseUrl + QStringLiteral("/mnt/personal-my-info");
 }

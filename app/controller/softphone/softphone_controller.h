@@ -14,8 +14,11 @@
 
 #include <optional>
 
+class CallerLookup;
 class DialController;
+class IncomingRing;
 class NewMessageNotices;
+class StandbyWatch;
 class QWidget;
 
 // The SIP account record as the engine reads it: "softphone_number", "softphone_password",
@@ -42,22 +45,15 @@ public:
     void windowPopUPNoti();
     void onClose() override;
 
-    // Idle standby and the host channel.
+    // Starts the idle standby check (StandbyWatch) and takes the host channel's calls.
     void onReady() override;
-    void getStandbyTime();
-    void standbyCheckStart();
-    void StandbyCheck();
     // The application's side of "diviradivAzaraza": "SetCalling" is accepted and ignored.
     static void methodHandler(const marvik::platform::MethodCall &call,
                               std::unique_ptr<marvik::platform::MethodResult> result);
-    static constexpr qint64 standbyCheckMs = 10000;
     // The new-message notice (with the unread count when one was read) and where its click leads.
     void showWithSmallImage(std::optional<qint64> unread = std::nullopt);
     static marvik::platform::DesktopNotice newMessageNotice(std::optional<qint64> unread = std::nullopt);
     static constexpr qint64 noticeClickDelayMs = 1000;
-    // The incoming screen's ring (and the answer's media) start after its first paint, or this
-    // long after the screen was opened when the window does not paint (hidden).
-    static constexpr int ringLatestMs = 100;
 
     // Calls.
     void call(const QString &number);
@@ -74,7 +70,6 @@ public:
     static SoftphoneAccount accountFromRecord(const marvik::data::Softphone &record);
     // The account of the last set-up with a number (process-wide).
     static const std::optional<SoftphoneAccount> &savedAccount();
-    static QString ringSoundUrl();
     static QString messageSoundUrl();
     // The agent settings handleSignIn starts with, and its log line (never the password).
     SoftphoneAgentSettings agentSettings() const;
@@ -83,11 +78,6 @@ public:
     // Registers the stored SIP account anew: stops listening and starts again with it. Pages stay
     // while no call is up; a call is ended and its screens close.
     void reRegister();
-
-    // The notice of the account screen's boxes and buttons, titled as the one tapped: its confirm
-    // opens the service's my page in the external browser.
-    void popMypage(const QString &title);
-    static QString getbaseUrlMy();
 
     SoftphoneUserAgent *agent() const { return m_services.agent.get(); }
     SoftphoneCall *currentCall() const { return m_currentCall; }
@@ -125,7 +115,6 @@ Q_SIGNALS:
     void noticeClicked(const QVariantMap &payload);
 
 private:
-    void getAddressList(const QString &number);
     void startTimer();
     void refreshCalllist();
     void handleStreams(const SoftphoneCallState &state);
@@ -133,8 +122,6 @@ private:
     void callUIlogout();
     void showPopup(const QString &message);
     void placeCall(const QString &number, const marvik::media::MediaStreamPtr &stream);
-    void playRing();
-    void ringWhenShown(QWidget *page, SoftphoneCall *call);
     void openCallingPage();
     void afterMs(qint64 ms, std::function<void()> fire);
     void stopAgent();
@@ -146,8 +133,6 @@ private:
     void noticeClick(const QVariantMap &payload);
     // The notice and the message sound for the messages that came (NewMessageNotices decides when).
     void announceMessages(std::optional<qint64> unread);
-    // Away for the standby minutes: stop listening; present (or standby off): listen again.
-    void followPresence(int idleMinutes);
 
     SoftphoneServices m_services;
     DialController *m_dial = nullptr;
@@ -155,7 +140,7 @@ private:
     QPointer<ClockTimer> m_callClock;
     QPointer<ClockTimer> m_listenStart;
     qint64 m_clockTicks = 0;
-    // Counts the calls the engine cleared: late answers for an earlier call are dropped.
+    // Counts the calls the engine cleared: a microphone opened for an earlier call places nothing.
     quint64 m_callGeneration = 0;
     // Calls the engine refused or ended by itself; their later events are theirs alone.
     QList<QPointer<SoftphoneCall>> m_setAside;
@@ -164,8 +149,8 @@ private:
     marvik::platform::AudioPlayer *m_ringPlayer = nullptr;
     marvik::platform::AudioPlayer *m_messagePlayer = nullptr;
     NewMessageNotices *m_newMessages = nullptr;
-    QPointer<ClockTimer> m_standbyCheck;
+    CallerLookup *m_lookup = nullptr;
+    IncomingRing *m_ring = nullptr;
+    StandbyWatch *m_standby = nullptr;
     QPointer<QWidget> m_callingPage;
-    // The incoming call whose ring waits for its screen's first paint.
-    QPointer<SoftphoneCall> m_ringPending;
 };

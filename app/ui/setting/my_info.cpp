@@ -1,7 +1,5 @@
 #include "ui/setting/my_info.h"
 
-#include "controller/softphone/softphone_controller.h"
-#include "core/get.h"
 #include "core/widgets/design_units.h"
 #include "core/widgets/navigator.h"
 #include "ui/common/screen_frame.h"
@@ -83,11 +81,7 @@ MyInfo::MyInfo(QWidget *parent) : Page(parent), m_controller(put<MyInfoControlle
 }
 
 CInkWell *MyInfo::myPageTap(const QString &objectName, QWidget *face, const QString &title) {
-    auto *tap = new CInkWell(face, [title] {
-        // Found, never created: the screen registered the engine when it was built.
-        if (auto *engine = Get::existing<SoftphoneController>())
-            engine->popMypage(title);
-    });
+    auto *tap = new CInkWell(face, [title] { MyInfoController::popMypage(title); });
     tap->setObjectName(objectName);
     return tap;
 }

@@ -8,6 +8,8 @@
 #include "network/api/api_controller.h"
 #include "network/api/api_reply_ui.h"
 #include "ui/dialog/common_popup.h"
+#include "ui/dialog/page_link_popup.h"
+#include "util/app_settings.h"
 #include "util/preference.h"
 
 using namespace marvik::data;
@@ -71,4 +73,13 @@ void MyInfoController::logout() {
         showIntro();
     if (engine && engine->listening())
         engine->closeListen();
+}
+
+void MyInfoController::popMypage(const QString &title) {
+    showPageLinkPopup(QStringLiteral("홈페이지에서\n로그인후 이용하실 수 있습니다.\n(마이페이지->가입정보)"),
+                      title, QUrl(getbaseUrlMy()));
+}
+
+QString MyInfoController::getbaseUrlMy() {
+    return AppSettings::current().webBaseUrl + QStringLiteral("/mnt/personal-my-info");
 }

@@ -32,6 +32,10 @@ public:
     void logout();
     // The logout question; its "확인" runs logout.
     void askLogout();
+    // The notice of the screen's boxes and buttons, titled as the one tapped: its confirm opens
+    // the service's my page in the external browser.
+    static void popMypage(const QString &title);
+    static QString getbaseUrlMy();
 
     Rx<marvik::data::User> user;
     Rx<QString> userId;
