@@ -12,6 +12,7 @@
 #include "ui/custom/custom_text_field.h"
 #include "ui/custom/marvik_appbar.h"
 #include "ui/custom/popup_menu_controller.h"
+#include "ui/custom/rounded_card.h"
 #include "util/widgets/navigation_service.h"
 
 #include <QAbstractButton>
@@ -343,6 +344,31 @@ private Q_SLOTS:
         arrow->click();
         QTRY_COMPARE(navigator.depth(), 1);
         NavigationService::instance().setNavigator(nullptr);
+    }
+
+    // White inside its border, or to its edge without one; the corners show what lies beneath.
+    void roundedCardEdges_data() {
+        QTest::addColumn<double>("radius");
+        QTest::addColumn<QColor>("border");
+        QTest::addColumn<QColor>("edge");
+        const QColor line = QColor::fromRgba(0xFFE4E4ED);
+        QTest::newRow("bordered") << 5.0 << line << line;
+        QTest::newRow("borderless") << 8.0 << QColor() << QColor(Qt::white);
+    }
+    void roundedCardEdges() {
+        QFETCH(double, radius);
+        QFETCH(QColor, border);
+        QFETCH(QColor, edge);
+        RoundedCard card(nullptr, {.radius = radius, .border = border});
+        QPalette palette = card.palette();
+        palette.setColor(QPalette::Window, Qt::black);
+        card.setPalette(palette);
+        card.resize(100, 60);
+        const QImage image = card.grab().toImage();
+        QCOMPARE(image.pixelColor(50, 0), edge);
+        QCOMPARE(image.pixelColor(0, 30), edge);
+        QCOMPARE(image.pixelColor(50, 30), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(0, 0), QColor(Qt::black));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "ui/common/screen_frame.h"
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
+#include "ui/custom/rounded_card.h"
 #include "ui/custom/row_parts.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/message/dialog_group_reserve_list.h"
@@ -40,19 +41,6 @@ const QColor timeColor(0xFF888888);
 const QString personal = QStringLiteral("PERSONAL");
 const QString group = QStringLiteral("GROUP");
 const QString contact = QStringLiteral("CONTACT");
-
-// A white card with rounded corners.
-class ReserveCard : public QWidget {
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::white);
-        const int radius = DesignUnits::r(8);
-        painter.drawRoundedRect(rect(), radius, radius);
-    }
-};
 
 // A small green button with white text.
 class GreenChip : public QWidget {
@@ -215,7 +203,7 @@ void MessageReserve::showRows(const QList<MessageData> &rows) {
 }
 
 QWidget *MessageReserve::messageListItem(const MessageData &message, qsizetype index) {
-    auto *card = new ReserveCard;
+    auto *card = new RoundedCard(nullptr, {.radius = 8, .border = QColor()});
     card->setObjectName(QStringLiteral("messageReserveItem"));
     card->setProperty("rowIndex", qlonglong(index));
     auto *column = new QVBoxLayout(card);

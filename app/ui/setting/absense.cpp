@@ -6,6 +6,7 @@
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_switch.h"
 #include "ui/custom/custom_text.h"
+#include "ui/custom/rounded_card.h"
 #include "ui/custom/switch_row.h"
 #include "ui/custom/switched_section.h"
 #include "ui/setting/setting_form.h"
@@ -41,7 +42,7 @@ Absense::Absense(QWidget *parent) : Page(parent), m_controller(Get::put<AbsenseC
     const SettingEditScreen screen = settingEditScreen(this, QStringLiteral("부재 중 모드"), m_controller);
     m_save = screen.saveButton;
     QVBoxLayout *body = screen.body;
-    body->addWidget(new SettingBlock(headerRow()));
+    body->addWidget(new RoundedCard(headerRow()));
 
     m_section = new SwitchedSection;
     auto *section = new QVBoxLayout(m_section);
@@ -60,7 +61,7 @@ Absense::Absense(QWidget *parent) : Page(parent), m_controller(Get::put<AbsenseC
                                   if (c)
                                       c->setMessageReceiveEnabled(on);
                               });
-    section->addWidget(new SettingBlock(m_notice));
+    section->addWidget(new RoundedCard(m_notice));
     body->addWidget(m_section);
     body->addStretch(1);
 

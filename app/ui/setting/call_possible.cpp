@@ -6,6 +6,7 @@
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_text.h"
+#include "ui/custom/rounded_card.h"
 #include "ui/custom/switch_row.h"
 #include "ui/custom/switched_section.h"
 #include "ui/dialog/common_popup.h"
@@ -109,7 +110,7 @@ CallPossible::CallPossible(QWidget *parent) : Page(parent), m_controller(Get::pu
                               c->setPossibleEnabled(on);
                       });
     m_master->setObjectName(QStringLiteral("masterRow"));
-    body->addWidget(new SettingBlock(m_master));
+    body->addWidget(new RoundedCard(m_master));
 
     m_section = new SwitchedSection;
     auto *section = new QVBoxLayout(m_section);
@@ -276,7 +277,7 @@ QWidget *CallPossible::switchBlock(SwitchRow *&row, const QString &title, const 
         if (c)
             (c->*set)(on);
     });
-    return new SettingBlock(row);
+    return new RoundedCard(row);
 }
 
 QWidget *CallPossible::infoLine() {

@@ -3,6 +3,7 @@
 #include "core/widgets/design_units.h"
 #include "core/widgets/navigator.h"
 #include "ui/custom/custom_text.h"
+#include "ui/custom/rounded_card.h"
 #include "ui/custom/switch_row.h"
 #include "ui/custom/switched_section.h"
 #include "ui/setting/setting_form.h"
@@ -32,7 +33,7 @@ Coloring::Coloring(QWidget *parent) : Page(parent), m_controller(Get::put<Colori
                                       c->setColoringEnabled(on);
                               });
     m_master->setObjectName(QStringLiteral("masterRow"));
-    body->addWidget(new SettingBlock(m_master));
+    body->addWidget(new RoundedCard(m_master));
 
     m_section = new SwitchedSection;
     auto *section = new QVBoxLayout(m_section);

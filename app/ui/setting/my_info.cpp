@@ -8,6 +8,7 @@
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
+#include "ui/custom/rounded_card.h"
 #include "ui/intro/sign_in_button.h"
 #include "ui/setting/my_info_controller.h"
 #include "ui/setting/setting_form.h"
@@ -17,7 +18,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -26,24 +26,15 @@ const QColor labelColor(0xFF888888);
 const QColor textColor(0xFF141414);
 
 // The bordered box of one account value.
-class InfoBox : public QWidget {
+class InfoBox : public RoundedCard {
 public:
-    explicit InfoBox(QWidget *content) {
+    explicit InfoBox(QWidget *content)
+        : RoundedCard(nullptr, {.radius = 8, .border = VCColor::lightGrey_3()}) {
         auto *row = new QHBoxLayout(this);
         DesignUnits::follow(row,
                             [row] { row->setContentsMargins(DesignUnits::w(15), 0, DesignUnits::w(15), 0); });
         row->addWidget(content, 1, Qt::AlignVCenter);
         DesignUnits::follow(this, [this] { setFixedHeight(DesignUnits::h(50)); });
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(VCColor::lightGrey_3(), 1));
-        painter.setBrush(Qt::white);
-        const double radius = DesignUnits::r(8);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
     }
 };
 

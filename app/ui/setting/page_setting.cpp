@@ -2,10 +2,10 @@
 
 #include "core/get.h"
 #include "core/widgets/design_units.h"
-#include "network/data/list_position.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/home_appbar.h"
+#include "ui/custom/rounded_card.h"
 #include "ui/setting/absense.h"
 #include "ui/setting/call_possible.h"
 #include "ui/setting/coloring.h"
@@ -30,22 +30,6 @@ namespace {
 
 const QString kOn = QStringLiteral("켜짐");
 const QString kOff = QStringLiteral("꺼짐");
-
-// A bordered white card holding rows.
-class SettingCard : public QWidget {
-public:
-    using QWidget::QWidget;
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const double radius = DesignUnits::r(10);
-        painter.setPen(QPen(QColor::fromRgba(marvik::data::cardBorderColor), 1));
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    }
-};
 
 CustomTextStyle valueStyle(const QColor &color = QColor(0xFF141414)) {
     CustomTextStyle style;
@@ -111,7 +95,7 @@ SettingRow *PageSetting::row(const QString &objectName) const {
 }
 
 QWidget *PageSetting::card(const QList<SettingRow *> &rows) {
-    auto *box = new SettingCard;
+    auto *box = new RoundedCard;
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

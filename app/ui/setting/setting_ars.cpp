@@ -2,12 +2,12 @@
 
 #include "core/widgets/design_units.h"
 #include "core/widgets/navigator.h"
-#include "network/data/list_position.h"
 #include "ui/common/edit_form_guard.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
+#include "ui/custom/rounded_card.h"
 #include "ui/custom/switch_row.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/setting/line_info_controller.h"
@@ -17,7 +17,6 @@
 #include "util/widgets/vc_color.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -44,25 +43,6 @@ CustomText *heading(const QString &title, const QString &name) {
     label->setContentsMargins(DesignUnits::w(5), 0, 0, 0);
     return label;
 }
-
-// A white card with a rounded border, or (bordered = false) the plain white of a row group.
-class Card : public QWidget {
-public:
-    explicit Card(bool bordered) : m_bordered(bordered) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const double radius = DesignUnits::r(m_bordered ? 5 : 10);
-        painter.setPen(QPen(m_bordered ? kLine : QColor::fromRgba(cardBorderColor), 1));
-        painter.setBrush(Qt::white);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    }
-
-private:
-    bool m_bordered;
-};
 
 // Old rows go on the next turn: the tap that changed the list may still be running in one.
 void replaceRows(QVBoxLayout *rows, QWidget *content) {
@@ -196,7 +176,7 @@ QWidget *SettingARS::buildAutoSend() {
     m_autoSendBlock = new QWidget;
     auto *block = new QVBoxLayout(m_autoSendBlock);
     block->setContentsMargins(0, DesignUnits::h(20), 0, 0);
-    m_autoSend = new Card(false);
+    m_autoSend = new RoundedCard;
     block->addWidget(m_autoSend);
     m_autoSend->setObjectName(QStringLiteral("autoSend"));
     auto *column = new QVBoxLayout(m_autoSend);
@@ -212,7 +192,8 @@ QWidget *SettingARS::buildAutoSend() {
     m_autoSendRow->setObjectName(QStringLiteral("autoSendRow"));
     column->addWidget(m_autoSendRow);
 
-    auto *frame = new Card(true);
+    // The text box: a finer frame than the card around it.
+    auto *frame = new RoundedCard(nullptr, {.radius = 5, .border = kLine});
     auto *inside = new QVBoxLayout(frame);
     inside->setContentsMargins(DesignUnits::w(12), DesignUnits::h(10), DesignUnits::w(12),
                                DesignUnits::h(10));

@@ -12,25 +12,9 @@
 #include "util/while_alive.h"
 #include "util/widgets/vc_color.h"
 
-#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-SettingBlock::SettingBlock(QWidget *content, QWidget *parent) : QWidget(parent) {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(content);
-}
-
-void SettingBlock::paintEvent(QPaintEvent *) {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const double radius = DesignUnits::r(10);
-    painter.setPen(QPen(QColor::fromRgba(marvik::data::cardBorderColor), 1));
-    painter.setBrush(Qt::white);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-}
 
 QWidget *settingHeading(const QString &title) {
     CustomTextStyle style;

@@ -28,16 +28,6 @@ CustomText *settingText(const QString &text, double size, const QColor &color = 
 // for the window's Back, which this guards with the same check.
 std::function<void()> settingLeaveArrow(Page *page, SettingEditController *controller);
 
-// A white, rounded, bordered card around content.
-class SettingBlock : public QWidget {
-    Q_OBJECT
-public:
-    explicit SettingBlock(QWidget *content, QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
-
 // The grey heading above a card.
 QWidget *settingHeading(const QString &title);
 

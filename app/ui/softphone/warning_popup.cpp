@@ -6,11 +6,11 @@
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
+#include "ui/custom/rounded_card.h"
 #include "util/widgets/util.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
@@ -19,9 +19,10 @@ namespace {
 const QString checkOn = QStringLiteral("assets/images/img_check.png");
 const QString checkOff = QStringLiteral("assets/images/img_check_default.png");
 
-class WarningPopup : public QWidget {
+class WarningPopup : public RoundedCard {
 public:
-    explicit WarningPopup(std::function<void()> onConfirm) {
+    explicit WarningPopup(std::function<void()> onConfirm)
+        : RoundedCard(nullptr, {.radius = 12, .border = QColor()}) {
         setObjectName(QStringLiteral("warningPopup"));
         auto *controller = Get::put<WarningDialogController>();
         controller->isChecked.set(false);
@@ -103,15 +104,6 @@ public:
         confirm->setObjectName(QStringLiteral("warningConfirm"));
         column->addWidget(confirm);
         setFixedWidth(DesignUnits::w(280));
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
-        p.drawRoundedRect(rect(), DesignUnits::r(12), DesignUnits::r(12));
     }
 };
 
