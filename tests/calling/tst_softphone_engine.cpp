@@ -2,7 +2,9 @@
 
 #include "controller/softphone/dial_controller.h"
 #include "controller/softphone/incoming_ring.h"
+#include "controller/softphone/new_message_notices.h"
 #include "core/get.h"
+#include "network/data/softphone.h"
 #include "ui/softphone/softphone_call_input_page.h"
 #include "ui/softphone/softphone_calling_page.h"
 #include "util/logger.h"
@@ -70,13 +72,13 @@ private Q_SLOTS:
         for (const QString &key : dropped)
             account.remove(key);
         f.engine()->registered.set(true);
-        const std::optional<SoftphoneAccount> before = SoftphoneController::savedAccount();
+        const std::optional<SoftphoneAccount> before = SoftphoneSignIn::savedAccount();
         f.engine()->initSoftphone(account);
         QVERIFY(!f.engine()->registered());
         QCOMPARE(f.engine()->listening(), listens);
         QCOMPARE(f.engine()->sipNumber(), number);
         // Kept for the reconnect once a number is there, even when the set-up stops later.
-        QCOMPARE(SoftphoneController::savedAccount(), number.isEmpty() ? before : std::optional(account));
+        QCOMPARE(SoftphoneSignIn::savedAccount(), number.isEmpty() ? before : std::optional(account));
         if (listens) {
             QCOMPARE(f.engine()->wssUrl(), QStringLiteral("wss://sip.example.test:7443/ws"));
             QCOMPARE(f.engine()->sipDomain(), QStringLiteral("sip.example.test"));
@@ -108,7 +110,7 @@ private Q_SLOTS:
         record.softphone_number = QStringLiteral("07070001234");
         record.softphone_password = QStringLiteral("pw");
         record.wss_url = QStringLiteral("wss://a.test/ws");
-        const SoftphoneAccount account = SoftphoneController::accountFromRecord(record);
+        const SoftphoneAccount account = SoftphoneSignIn::accountFromRecord(record);
         QCOMPARE(account.keys(),
                  QStringList({QStringLiteral("softphone_number"), QStringLiteral("softphone_password"),
                               QStringLiteral("wss_url")}));
@@ -124,7 +126,7 @@ private Q_SLOTS:
         f.engine()->initSoftphone(empty);
         QVERIFY(f.engine()->listening());
         QCOMPARE(f.engine()->sipNumber(), QStringLiteral("07070001234"));
-        QCOMPARE(SoftphoneController::savedAccount()->value(QStringLiteral("softphone_number")),
+        QCOMPARE(SoftphoneSignIn::savedAccount()->value(QStringLiteral("softphone_number")),
                  QStringLiteral("07070001234"));
     }
 
@@ -614,7 +616,7 @@ private Q_SLOTS:
     }
 
     void noticeClickIsInstalledBySetUp() {
-        QSignalSpy clicks(f.engine(), &SoftphoneController::noticeClicked);
+        QSignalSpy clicks(f.engine()->newMessages(), &NewMessageNotices::clicked);
         f.notifier->click({{QStringLiteral("roomId"), QStringLiteral("r1")}});
         QCOMPARE(clicks.size(), 0);
         f.listen();

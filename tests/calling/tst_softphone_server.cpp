@@ -128,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(request.path, QStringLiteral("/call/internet-call-log-save"));
         QCOMPARE(request.queryValue(QStringLiteral("loginId")), QStringLiteral("teacher01"));
         QCOMPARE(request.queryValue(QStringLiteral("message")),
-                 SoftphoneController::signInLogText(*f.agent()->settings));
+                 SoftphoneSignIn::signInLogText(*f.agent()->settings));
         QCOMPARE(request.header("Authorization"), QByteArray("Bearer tok-123"));
         QVERIFY(!request.rawQuery.contains("s3cret-Pw"));
         QVERIFY(!request.body.contains("s3cret-Pw"));

@@ -65,7 +65,7 @@ private Q_SLOTS:
         QVERIFY(notifier->shown.first().text.startsWith(QStringLiteral("새로운 메시지가 도착했습니다.")));
         QTRY_COMPARE_WITH_TIMEOUT(unreadRequests(), unread + 1, 5000);
         QCOMPARE(messagePlayer()->calls.count(QStringLiteral("play")), 1);
-        QCOMPARE(messagePlayer()->source().toString(), SoftphoneController::messageSoundUrl());
+        QCOMPARE(messagePlayer()->source().toString(), NewMessageNotices::messageSoundUrl());
 
         // Silenced on the PC options screen's row: the notice and the count still come (once the
         // first notice no longer holds the next back).

@@ -234,7 +234,7 @@ private Q_SLOTS:
         f.preference->setReceiveSound(sound);
         f.listen();
         f.notifier->canShow = true;
-        const QString play = QStringLiteral("setSource ") + SoftphoneController::messageSoundUrl();
+        const QString play = QStringLiteral("setSource ") + NewMessageNotices::messageSoundUrl();
         // Two in a row: one count is asked, the second waits for it; the notice follows the count.
         for (int i = 0; i < 2; ++i)
             f.agent()->emitMessage({QStringLiteral("0101234"), QStringLiteral("안녕")});
@@ -292,7 +292,7 @@ private Q_SLOTS:
         const int raises = f.raiseRequests();
         const int focus = f.focusCount();
         QVERIFY(f.notifier->clickLast());
-        f.clock->clock.advance(SoftphoneController::noticeClickDelayMs - 1);
+        f.clock->clock.advance(NewMessageNotices::noticeClickDelayMs - 1);
         f.processEvents();
         QCOMPARE(f.raiseRequests(), raises);
         QVERIFY(f.navigator->depth() > 1);

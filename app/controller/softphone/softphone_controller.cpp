@@ -2,45 +2,35 @@
 
 #include "controller/screen_hooks.h"
 #include "controller/session_end.h"
+#include "controller/softphone/after_delay.h"
+#include "controller/softphone/call_clock.h"
+#include "controller/softphone/call_microphone.h"
+#include "controller/softphone/call_screen_opener.h"
 #include "controller/softphone/caller_lookup.h"
 #include "controller/softphone/dial_controller.h"
+#include "controller/softphone/host_requests.h"
 #include "controller/softphone/incoming_ring.h"
 #include "controller/softphone/new_message_notices.h"
+#include "controller/softphone/set_aside_calls.h"
+#include "controller/softphone/softphone_sign_in.h"
 #include "controller/softphone/standby_watch.h"
 #include "core/get.h"
 #include "core/widgets/navigator.h"
 #include "platform/method_channel.h"
-#include "platform/window_control.h"
 #include "ui/dialog/common_popup.h"
 #include "util/app_settings.h"
 #include "util/logger.h"
 #include "util/preference.h"
 #include "util/widgets/navigation_service.h"
 
-#include <QFileInfo>
-#include <QUrl>
 #include <QWidget>
 
 #include <exception>
 
 namespace {
 
-std::optional<SoftphoneAccount> &lastAccount() {
-    static std::optional<SoftphoneAccount> account;
-    return account;
-}
-
-const QString kNumber = QStringLiteral("softphone_number");
-const QString kPassword = QStringLiteral("softphone_password");
-const QString kWssUrl = QStringLiteral("wss_url");
-const QString kSipUri = QStringLiteral("sip_uri");
-
 Navigator *navigator() {
     return NavigationService::instance().navigatorKey();
-}
-
-QString twoDigits(qint64 value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -48,12 +38,13 @@ QString twoDigits(qint64 value) {
 SoftphoneController::SoftphoneController() : SoftphoneController(SoftphoneServices::standard()) {}
 
 SoftphoneController::SoftphoneController(SoftphoneServices services) : m_services(std::move(services)) {
-    currentTab = 2;
     callerPictureUrl.set(DialController::defaultImageUrl());
     m_ringPlayer = m_services.players(this);
     m_messagePlayer = m_services.players(this);
-    m_newMessages = new NewMessageNotices(
-        m_services.server.get(), [this](std::optional<qint64> unread) { announceMessages(unread); }, this);
+    m_newMessages =
+        new NewMessageNotices(m_services.server.get(), m_services.notifier.get(), m_messagePlayer, this);
+    m_callClock = new CallClock(elapsed, this);
+    m_setAside = new SetAsideCalls(m_services.agent.get(), this);
     m_ring = new IncomingRing(m_ringPlayer, m_services.agent.get(), this);
     m_dial = Get::put<DialController>();
     m_lookup = new CallerLookup(m_services.server.get(), m_dial,
@@ -61,10 +52,15 @@ SoftphoneController::SoftphoneController(SoftphoneServices services) : m_service
     const QString host = AppSettings::current().softphoneServerHost;
     wsExtraHeaders.insert(QStringLiteral("Origin"), host);
     wsExtraHeaders.insert(QStringLiteral("Host"), host + QStringLiteral(":15568"));
-    cancelOptions.insert(QStringLiteral("status_code"), 200);
-    declineOptions.insert(QStringLiteral("status_code"), 603);
+    m_signIn = new SoftphoneSignIn(m_services.agent.get(), m_services.server.get(), this,
+                                   {sipNumber, sipPassword, wssUrl, sipDomain, wsExtraHeaders}, this);
     if (!m_services.neighbours)
         m_services.neighbours = std::make_unique<SoftphoneNeighbours>();
+    m_screens = new CallScreenOpener(this);
+    m_host = new HostRequests(m_services.windowControl, m_services.hostChannel, this);
+    m_microphone = new CallMicrophone(
+        m_services.agent.get(), m_services.launcher.get(),
+        [this](const QString &message) { showPopup(message); }, this);
     m_standby = new StandbyWatch(m_services.neighbours.get(), m_services.hostChannel,
                                  {listening, [this] { closeListen(); }, [this] { startListen(); }}, this);
 }
@@ -77,126 +73,26 @@ SoftphoneController::~SoftphoneController() {
     }
 }
 
-SoftphoneAccount SoftphoneController::accountFromRecord(const marvik::data::Softphone &record) {
-    SoftphoneAccount account;
-    const std::pair<QString, const std::optional<QString> &> values[] = {
-        {QStringLiteral("uuid"), record.uuid},
-        {kNumber, record.softphone_number},
-        {kPassword, record.softphone_password},
-        {kWssUrl, record.wss_url},
-        {kSipUri, record.sip_uri}};
-    for (const auto &[key, value] : values) {
-        if (value)
-            account.insert(key, *value);
-    }
-    return account;
-}
-
-const std::optional<SoftphoneAccount> &SoftphoneController::savedAccount() {
-    return lastAccount();
-}
-
-QString SoftphoneController::messageSoundUrl() {
-    return AppSettings::current().serviceWebUrl + QStringLiteral("/web/pc/wav/message.wav");
-}
-
 void SoftphoneController::initSoftphone(const SoftphoneAccount &account) {
     registered.set(false);
-    if (account.value(kNumber).isEmpty()) {
-        consoleLine(QStringLiteral("softphone initSoftphone :: the account has no number; not listening"));
+    if (!m_signIn->takeOver(account))
         return;
-    }
-    lastAccount() = account;
-    const std::pair<const QString &, Rx<QString> &> fields[] = {
-        {kNumber, sipNumber}, {kPassword, sipPassword}, {kWssUrl, wssUrl}, {kSipUri, sipDomain}};
-    for (const auto &[key, field] : fields) {
-        if (!account.contains(key)) {
-            consoleLine(QStringLiteral("softphone initSoftphone :: the account has no ") + key);
-            return;
-        }
-        field.set(account.value(key));
-    }
     m_dial->SetUserInfo();
     startListen();
-    if (m_services.notifier)
-        m_services.notifier->setClickHandler(this,
-                                             [this](const QVariantMap &payload) { noticeClick(payload); });
+    m_newMessages->takeClicks([this] {
+        if (const auto &showHome = ScreenHooks::instance().showMessageHome)
+            showHome();
+        windowPopUPNoti();
+    });
 }
 
 void SoftphoneController::initSoftphoneFromStore() {
-    SoftphoneAccount account = Preference::instance().getSoftPhoneAccount();
-    SoftphoneAccount shown = account;
-    shown.remove(kPassword);
-    QStringList entries;
-    for (auto it = shown.cbegin(); it != shown.cend(); ++it)
-        entries << it.key() + QStringLiteral(": ") + it.value();
-    logger().d(QStringLiteral("softPhoneJson = {") + entries.join(QStringLiteral(", ")) + QLatin1Char('}'));
-    initSoftphone(account);
+    initSoftphone(SoftphoneSignIn::storedAccount());
 }
 
 void SoftphoneController::startListen() {
     listening.set(true);
-    if (m_listenStart)
-        delete m_listenStart;
-    m_listenStart = Clock::current().startTimer(200, false, this, [this] {
-        m_listenStart->deleteLater();
-        if (m_services.agent)
-            m_services.agent->addListener(this);
-        handleSignIn();
-    });
-}
-
-SoftphoneAgentSettings SoftphoneController::agentSettings() const {
-    const Preference &preference = Preference::instance();
-    const QString line = preference.getCurrentUserLine();
-    const QString sendNumber = preference.getSendNumber();
-    SoftphoneAgentSettings settings;
-    settings.webSocketUrl = wssUrl();
-    settings.extraHeaders = wsExtraHeaders;
-    settings.webSocketUserAgent = QStringLiteral("marvik");
-    settings.uri = sipNumber() + QLatin1Char('@') + sipDomain();
-    settings.authorizationUser = sipNumber();
-    settings.password = sipPassword();
-    settings.displayName = (sendNumber.isEmpty() ? line : sendNumber) + QLatin1Char('!') + line;
-    settings.userAgent = QStringLiteral("marvik SIP Client v1.0.1");
-    settings.dtmfMode = QStringLiteral("RFC2833");
-    for (const QString &host : AppSettings::current().stunHosts)
-        settings.iceServers << QStringLiteral("stun:") + host + QStringLiteral(":19302");
-    return settings;
-}
-
-QString SoftphoneController::signInLogText(const SoftphoneAgentSettings &settings) {
-    // The header map in the order the handshake sends it; the password is never part of it.
-    QStringList headers;
-    for (const QString &name : {QStringLiteral("Origin"), QStringLiteral("Host")}) {
-        if (settings.extraHeaders.contains(name))
-            headers << name + QStringLiteral(": ") + settings.extraHeaders.value(name);
-    }
-    return QStringLiteral("softphone handleSignIn :: platform = WINDOWS") +
-           QStringLiteral(", webSocketUrl = ") + settings.webSocketUrl +
-           QStringLiteral(", extraHeaders = {") + headers.join(QStringLiteral(", ")) +
-           QStringLiteral("}, uri = ") + settings.uri + QStringLiteral(", authorizationUser = ") +
-           settings.authorizationUser + QStringLiteral(", displayName = ") + settings.displayName +
-           QStringLiteral(", userAgent = ") + settings.userAgent +
-           QStringLiteral(", dtmfMode = DtmfMode.RFC2833");
-}
-
-void SoftphoneController::handleSignIn() {
-    const SoftphoneAgentSettings settings = agentSettings();
-    if (sipNumber().isEmpty() || wssUrl().isEmpty()) {
-        consoleLine(QStringLiteral("softphone handleSignIn :: no SIP account (number or address missing); "
-                                   "the agent is not started"));
-        return;
-    }
-    const Preference &preference = Preference::instance();
-    if (m_services.server)
-        m_services.server->sendLog(preference.getAuthToken(), preference.getUserId(),
-                                   signInLogText(settings));
-    if (m_services.agent) {
-        // A signed-in teacher takes calls: their audio is readied now, not at the first one.
-        m_services.agent->prepareMedia();
-        m_services.agent->start(settings);
-    }
+    m_signIn->startSoon();
 }
 
 void SoftphoneController::registrationStateChanged(SoftphoneRegistrationState state) {
@@ -209,59 +105,15 @@ void SoftphoneController::onNewMessage(const SoftphoneNewMessage &message) {
     m_newMessages->messageArrived();
 }
 
-void SoftphoneController::announceMessages(std::optional<qint64> unread) {
-    // Each step on its own: a failing one never stops the others.
-    showWithSmallImage(unread);
-    if (m_messagePlayer && Preference::instance().getReceiveSound()) {
-        m_messagePlayer->setSource(QUrl(messageSoundUrl()));
-        m_messagePlayer->setLooping(false);
-        m_messagePlayer->play();
-    }
-}
-
-marvik::platform::DesktopNotice SoftphoneController::newMessageNotice(std::optional<qint64> unread) {
-    marvik::platform::DesktopNotice notice;
-    notice.id = QStringLiteral("New Message");
-    notice.title = QStringLiteral("MARVIK");
-    notice.text = QStringLiteral("새로운 메시지가 도착했습니다.");
-    // One notice speaks for a flood: it says how many wait.
-    if (unread && *unread > 0)
-        notice.text += QStringLiteral("\n읽지 않은 메시지 %1건").arg(*unread);
-    notice.imagePath = QFileInfo(QStringLiteral("assets/icons/ic_launcher.png")).absoluteFilePath();
-    // Nothing tells which conversation the MESSAGE belongs to: the payload names none, and the
-    // click opens the message tab only.
-    return notice;
-}
-
-void SoftphoneController::showWithSmallImage(std::optional<qint64> unread) {
-    if (m_services.notifier)
-        m_services.notifier->show(newMessageNotice(unread));
-}
-
-void SoftphoneController::noticeClick(const QVariantMap &payload) {
-    Q_EMIT noticeClicked(payload);
-    afterMs(noticeClickDelayMs, [this] {
-        if (const auto &showHome = ScreenHooks::instance().showMessageHome)
-            showHome();
-        windowPopUPNoti();
-    });
-}
-
 void SoftphoneController::onReady() {
     m_standby->getStandbyTime();
     m_standby->standbyCheckStart();
-    if (m_services.hostChannel) {
-        if (marvik::platform::MethodChannel *channel = m_services.hostChannel())
-            channel->setMethodCallHandler(&SoftphoneController::methodHandler);
-    }
+    m_host->takeCalls();
 }
 
 void SoftphoneController::methodHandler(const marvik::platform::MethodCall &call,
                                         std::unique_ptr<marvik::platform::MethodResult> result) {
-    if (call.method == QLatin1String("SetCalling"))
-        result->success();
-    else
-        result->error(QStringLiteral("UNAVAILABLE"), QStringLiteral("method not defined"));
+    HostRequests::methodHandler(call, std::move(result));
 }
 
 void SoftphoneController::closeListen() {
@@ -279,17 +131,14 @@ void SoftphoneController::handleClear(bool isPopup, bool closePages) {
             m_messagePlayer->stop();
         if (Navigator *nav = closePages ? navigator() : nullptr)
             nav->popUntilFirst();
-        if (m_callClock)
-            delete m_callClock;
         micMuted.set(false);
         callConnected.set(false);
         callDirection.set(std::nullopt);
-        elapsed.set(QStringLiteral("00:00"));
+        m_callClock->reset();
         m_currentCall = nullptr;
-        m_callingPage = nullptr;
-        m_micCheck = false;
+        m_screens->callEnded();
         // A lookup or a microphone check still under way belongs to the call that just ended.
-        ++m_callGeneration;
+        m_microphone->drop();
         m_lookup->clear();
     } catch (const std::exception &error) {
         consoleLine(QStringLiteral("err ========= ") + QString::fromUtf8(error.what()));
@@ -299,27 +148,17 @@ void SoftphoneController::handleClear(bool isPopup, bool closePages) {
 }
 
 void SoftphoneController::windowPopUPNoti() {
-    if (m_services.windowControl) {
-        if (marvik::platform::WindowControl *window = m_services.windowControl())
-            window->focus();
-    }
-    // The host never answers "SetNewMsg": sent and forgotten.
-    if (m_services.hostChannel) {
-        if (const marvik::platform::MethodChannel *channel = m_services.hostChannel())
-            channel->invokeMethod(QStringLiteral("SetNewMsg"));
-    }
+    m_host->raiseWindow();
 }
 
 void SoftphoneController::onClose() {
-    if (m_listenStart)
-        delete m_listenStart;
+    m_signIn->cancelStart();
     if (m_services.agent) {
         m_services.agent->removeListener(this);
         if (m_currentCall)
             m_services.agent->hangup(m_currentCall, cancelOptions.value(QStringLiteral("status_code")));
     }
-    if (m_callClock)
-        delete m_callClock;
+    m_callClock->stop();
     delete m_ringPlayer;
     delete m_messagePlayer;
     m_ringPlayer = nullptr;
@@ -328,7 +167,7 @@ void SoftphoneController::onClose() {
 
 void SoftphoneController::callStateChanged(SoftphoneCall *call, const SoftphoneCallState &state) {
     if (call && isOtherCall(call)) {
-        otherCallEvent(call, state);
+        m_setAside->otherCallEvent(call, state);
         return;
     }
     m_currentCall = call;
@@ -337,7 +176,7 @@ void SoftphoneController::callStateChanged(SoftphoneCall *call, const SoftphoneC
     switch (state.kind) {
     case SoftphoneCallEventKind::Initiated: {
         if (call->control() == SoftphoneControl::Logout) {
-            afterMs(2000, [this] { callUIlogout(); });
+            afterDelay(2000, this, [this] { callUIlogout(); });
             return;
         }
         const QString user = call->remoteUser();
@@ -348,13 +187,12 @@ void SoftphoneController::callStateChanged(SoftphoneCall *call, const SoftphoneC
         if (!callDirection().has_value()) {
             m_lookup->getAddressList(user);
             if (call->control() != SoftphoneControl::SoftphoneNoRing) {
-                const auto &openIncoming = ScreenHooks::instance().openIncomingCall;
-                const QPointer<QWidget> shown(openIncoming ? openIncoming() : nullptr);
+                const QPointer<QWidget> shown(m_screens->openIncoming());
                 windowPopUPNoti();
                 m_ring->ringWhenShown(shown, call);
             }
         } else {
-            openCallingPage();
+            m_screens->openCalling();
         }
         return;
     }
@@ -365,7 +203,7 @@ void SoftphoneController::callStateChanged(SoftphoneCall *call, const SoftphoneC
     case SoftphoneCallEventKind::Accepted:
         m_ring->stop();
         if (!callDirection().has_value())
-            openCallingPage();
+            m_screens->openCalling();
         return;
     case SoftphoneCallEventKind::Confirmed:
         startTimer();
@@ -377,7 +215,7 @@ void SoftphoneController::callStateChanged(SoftphoneCall *call, const SoftphoneC
         refreshCalllist();
         return;
     case SoftphoneCallEventKind::Stream:
-        handleStreams(state);
+        m_microphone->handleStreams(state);
         return;
     case SoftphoneCallEventKind::Connecting:
     case SoftphoneCallEventKind::Muted:
@@ -387,23 +225,10 @@ void SoftphoneController::callStateChanged(SoftphoneCall *call, const SoftphoneC
 }
 
 bool SoftphoneController::isOtherCall(SoftphoneCall *call) const {
-    if (m_setAside.contains(call))
+    if (m_setAside->contains(call))
         return true;
     // While the microphone opens for an outgoing call, any new call is a second one.
-    return (m_currentCall && call != m_currentCall) || m_micCheck;
-}
-
-void SoftphoneController::otherCallEvent(SoftphoneCall *call, const SoftphoneCallState &state) {
-    // A second call is refused as the SIP layer refuses a second INVITE during a call.
-    if (state.kind == SoftphoneCallEventKind::Initiated && !m_setAside.contains(call))
-        setAside(call, 486);
-}
-
-void SoftphoneController::setAside(SoftphoneCall *call, int statusCode) {
-    m_setAside.removeAll(nullptr);
-    m_setAside.append(call);
-    if (m_services.agent)
-        m_services.agent->hangup(call, statusCode);
+    return (m_currentCall && call != m_currentCall) || m_microphone->isChecking();
 }
 
 void SoftphoneController::endUnansweredIncoming() {
@@ -412,58 +237,22 @@ void SoftphoneController::endUnansweredIncoming() {
     if (!m_currentCall || callDirection().has_value() || callConnected())
         return;
     SoftphoneCall *ringing = m_currentCall;
-    setAside(ringing, 480);
+    m_setAside->setAside(ringing, 480);
     // Its ring and any screen go now: its own end event is set aside with it.
     handleClear(false);
 }
 
-void SoftphoneController::openCallingPage() {
-    if (m_callingPage)
-        return; // opened at the press of an outgoing call
-    if (const auto &open = ScreenHooks::instance().openCallingPage)
-        m_callingPage = open();
-}
-
-void SoftphoneController::afterMs(qint64 ms, std::function<void()> fire) {
-    // Single-shot: the timer removes itself once it has fired.
-    auto self = std::make_shared<QPointer<ClockTimer>>();
-    *self = Clock::current().startTimer(ms, false, this, [self, fire = std::move(fire)] {
-        if (*self)
-            (*self)->deleteLater();
-        fire();
-    });
-}
-
 void SoftphoneController::startTimer() {
     callConnected.set(true);
-    elapsed.set(QStringLiteral("00:00"));
-    if (m_callClock)
-        delete m_callClock;
-    m_clockTicks = 0;
-    m_callClock = Clock::current().startTimer(1000, true, this, [this] {
-        ++m_clockTicks;
-        elapsed.set(twoDigits((m_clockTicks / 60) % 60) + QLatin1Char(':') + twoDigits(m_clockTicks % 60));
-    });
+    m_callClock->start();
+}
+
+bool SoftphoneController::hasCallClock() const {
+    return m_callClock->isRunning();
 }
 
 void SoftphoneController::refreshCalllist() {
-    afterMs(2000, [this] { m_services.neighbours->reloadCallHistory(); });
-}
-
-void SoftphoneController::handleStreams(const SoftphoneCallState &state) {
-    if (state.originator == SoftphoneOriginator::Local || state.originator == SoftphoneOriginator::Remote)
-        checkMedia(state.stream);
-}
-
-void SoftphoneController::checkMedia(const marvik::media::MediaStreamPtr &stream) {
-    bool enabled = false;
-    if (stream) {
-        for (const marvik::media::AudioTrackInfo &track : stream->audioTracks())
-            enabled = enabled || track.enabled;
-    }
-    if (!enabled)
-        showPopup(QStringLiteral(
-            "사용할수 있는 사운드(마이크) 장치가 없습니다.\n장치 관리자에서 장치를 확인하세요."));
+    afterDelay(2000, this, [this] { m_services.neighbours->reloadCallHistory(); });
 }
 
 void SoftphoneController::showPopup(const QString &message) {
@@ -478,29 +267,14 @@ void SoftphoneController::call(const QString &number) {
     m_lookup->getAddressList(number);
     if (!m_services.agent)
         return;
-    m_micCheck = true;
     // The calling screen answers the press at once; the microphone is checked behind it, and the
     // call's first event finds the screen already there.
     callDirection.set(SoftphoneCallType::send);
     m_dial->setIncomingCallInfoNum(number);
-    openCallingPage();
-    const quint64 attempt = m_callGeneration;
-    m_services.agent->openMicrophone(
-        this, [this, number, attempt](marvik::media::MediaStreamPtr stream, const QString &) {
-            // Hung up (or cleared) while the microphone was checked: nothing is placed.
-            if (attempt != m_callGeneration)
-                return;
-            m_micCheck = false;
-            if (!stream) {
-                handleClear(false);
-                showPopup(QStringLiteral("사운드(재생/녹음) 장치가 없습니다.\n사운드 장치를 확인하세요."));
-                if (m_services.launcher)
-                    m_services.launcher->openSoundSettings();
-                return;
-            }
-            checkMedia(stream);
-            placeCall(number, stream);
-        });
+    m_screens->openCalling();
+    m_microphone->openForCall(
+        [this, number](const marvik::media::MediaStreamPtr &stream) { placeCall(number, stream); },
+        [this] { handleClear(false); });
 }
 
 void SoftphoneController::placeCall(const QString &number, const marvik::media::MediaStreamPtr &stream) {
@@ -508,11 +282,11 @@ void SoftphoneController::placeCall(const QString &number, const marvik::media::
         // Not connected: sign in again and try once more a second later. closeListen clears at once,
         // so the outgoing mark below is already in place for the retried call's first event.
         closeListen();
-        if (const auto &account = savedAccount())
+        if (const auto &account = SoftphoneSignIn::savedAccount())
             initSoftphone(*account);
         // The clean-up dropped the lookup under way; the retried call shows the contact too.
         m_lookup->getAddressList(number);
-        afterMs(1000, [this, number, stream] {
+        afterDelay(1000, this, [this, number, stream] {
             // A retry that fails leaves no call behind: the next call must not count as outgoing.
             if (!m_services.agent->call(number, stream) && !m_currentCall)
                 callDirection.set(std::nullopt);
@@ -526,13 +300,9 @@ void SoftphoneController::placeCall(const QString &number, const marvik::media::
 void SoftphoneController::handleAccept() {
     if (!m_services.agent)
         return;
-    m_services.agent->openMicrophone(this, [this](marvik::media::MediaStreamPtr stream, const QString &) {
-        if (!stream) {
-            showPopup(QStringLiteral("마이크 장치가 감지되지 않았습니다."));
-            return;
-        }
+    m_microphone->openForAnswer([this](const marvik::media::MediaStreamPtr &stream) {
         m_ring->stop();
-        checkMedia(stream);
+        m_microphone->checkMedia(stream);
         if (m_currentCall)
             m_services.agent->answer(m_currentCall, stream);
     });
@@ -582,12 +352,5 @@ void SoftphoneController::reRegister() {
 
 void SoftphoneController::stopAgent() {
     listening.set(false);
-    // A start still waiting would register again after this stop.
-    if (m_listenStart)
-        delete m_listenStart;
-    if (m_services.agent) {
-        m_services.agent->unregister();
-        m_services.agent->removeListener(this);
-        m_services.agent->stop();
-    }
+    m_signIn->stop();
 }
