@@ -1,8 +1,6 @@
 #include "main.h"
 
-#include "controller/api_bindings.h"
-#include "controller/screen_hooks.h"
-#include "controller/softphone/softphone_bindings.h"
+#include "controller/softphone/dial_controller.h"
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
 #include "core/widgets/app_look.h"
@@ -10,19 +8,14 @@
 #include "platform/bridge_channel.h"
 #include "platform/window_control.h"
 #include "ui/common/common_search_controller.h"
-#include "ui/common/stateful_window.h"
 #include "ui/intro/intro.h"
-#include "ui/mainpage/home.h"
-#include "ui/mainpage/page_message_controller.h"
-#include "ui/softphone/softphone_call_input_page.h"
-#include "ui/softphone/softphone_calling_page.h"
 #include "util/app_settings.h"
 #include "util/logger.h"
 #include "util/service_tls.h"
 #include "util/widgets/navigation_service.h"
-#include "windows/create_window_title.h"
 #include "windows/ms_window_controller.h"
 #include "windows/system_controller.h"
+#include "wiring.h"
 
 #include <QApplication>
 #include <QDebug>
@@ -83,32 +76,10 @@ MainState::MainState(QObject *parent) : QObject(parent) {
 
 void InitBinding::dependencies() {
     Get::put<MSWindowController>();
-    ApiBindings::install();
-    SoftphoneBindings::install();
+    Get::lazyPut<DialController>([] { return std::make_unique<DialController>(); });
+    Get::lazyPut<SoftphoneController>([] { return std::make_unique<SoftphoneController>(); });
     Get::lazyPut<SystemController>([] { return std::make_unique<SystemController>(ThemeMode::Dark); });
     Get::put<CommonSearchController>();
-    connectSubsystems();
-}
-
-// Where one subsystem hands over to another that it must not know by type.
-void InitBinding::connectSubsystems() {
-    installScreenHooks();
-    StatefulWindow::setTitleBar([](QWidget *parent) { return new CreateWindowTitle(parent); });
-    CreateWindowTitle::setHomeRebuild([] { return Home::dialPadHomeIsFirstPage(); }, [] { Home::open(); });
-    Home::bindUnreadDot();
-    PageMessageController::bindHandover();
-    MSWindowController::setCloseListen([] {
-        if (auto *engine = Get::existing<SoftphoneController>())
-            engine->closeListen();
-    });
-}
-
-void InitBinding::installScreenHooks() {
-    ScreenHooks &hooks = ScreenHooks::instance();
-    hooks.showIntro = &Intro::open;
-    hooks.showMessageHome = [] { Home::open(QVariantMap{}); };
-    hooks.openIncomingCall = [] { return static_cast<QWidget *>(SoftphoneCallInputPage::open()); };
-    hooks.openCallingPage = [] { return static_cast<QWidget *>(SoftphoneCallingPage::open()); };
 }
 
 void checkParam(const QString &) {
@@ -170,6 +141,7 @@ marvik_app_main(const marvik::platform::HostServices *host, int argc, const char
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromUtf8(argv[i]);
     ownedWindowControl = std::make_unique<marvik::platform::QtWindowControl>(host->window);
+    Wiring::install();
     // Controllers go before the widgets and the module's statics.
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] { Get::reset(); });
     startApp(*ownedWindowControl, host->channel, arguments);

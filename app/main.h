@@ -44,12 +44,6 @@ public:
 class InitBinding {
 public:
     static void dependencies();
-    // The screens controllers open (ScreenHooks); suites that drive those controllers install them
-    // the same way.
-    static void installScreenHooks();
-
-private:
-    static void connectSubsystems();
 };
 
 // The single command-line argument: noted on the console without its value.

@@ -4,9 +4,8 @@
 
 class QWidget;
 
-// The screens that controllers open. The UI layer installs them at start-up
-// (InitBinding::installScreenHooks), so that no controller includes a screen; an unset hook
-// opens nothing.
+// The screens that controllers open. The wiring installs them at start-up, so that no controller
+// includes a screen; an unset hook opens nothing.
 struct ScreenHooks {
     // The intro alone on the stack: the end of a session.
     std::function<void()> showIntro;

@@ -105,7 +105,7 @@ SessionSetup::Outcome SessionSetup::run(const ResultUser &reply, const Origin &o
     prefs.setSendNumbers(sendNumbersOf(*sequenced));
     prefs.setSendNumber(sequenced->baseSendNumber.value_or(QString()));
 
-    SignInServices &services = SignInServices::instance();
+    const SignInServices &services = SignInServices::instance();
     if (origin.form == Form::Login && services.clearEngineIfListening)
         services.clearEngineIfListening();
     if (!user->softphone) {

@@ -11,8 +11,8 @@ class QObject;
 class QWidget;
 
 // What the sign-in screens reach beyond themselves: the REST client's sign-in, the intro's version
-// check, the calling engine, the home screen and the end of the program. instance() holds the
-// application's own (standard()); tests replace them for a scope.
+// check, the calling engine, the home screen and the end of the program. The wiring sets the
+// application's own; tests replace them for a scope.
 struct SignInServices {
     using LoginCallback = std::function<void(const marvik::data::ResultUser &reply)>;
 
@@ -40,5 +40,4 @@ struct SignInServices {
     std::function<void()> openHome;
 
     static SignInServices &instance();
-    static SignInServices standard();
 };

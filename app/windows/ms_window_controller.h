@@ -40,7 +40,7 @@ public:
     marvik::platform::TrayIcon *tray() const { return m_tray.get(); }
     marvik::platform::WindowControl *windowControl() const;
 
-    // How "종료" stops listening for calls; the calling engine installs its closeListen.
+    // How "종료" stops listening for calls; the wiring installs the engine's closeListen.
     static void setCloseListen(std::function<void()> closeListen);
 
 protected:

@@ -27,6 +27,7 @@
 #include "ui/mainpage/page_call_controller.h"
 #include "ui/message/message_detail.h"
 #include "ui/message/message_detail_controller.h"
+#include "ui/message/message_services.h"
 #include "ui/softphone/common_recoding_controller.h"
 #include "ui/softphone/recoding_call.h"
 
@@ -68,6 +69,7 @@ private:
     std::unique_ptr<AddressFixture> f;
     QStringList opened;
     std::unique_ptr<Scoped<AddressServices>> hooks;
+    std::unique_ptr<Scoped<MessageServices>> messageHooks;
 
     ApiFixture &api() { return f->api; }
     AddressDetailRenew *open(const QVariantMap &arguments) {
@@ -120,11 +122,14 @@ private Q_SLOTS:
         };
         a.refreshGroupDetail = [this] { opened << QStringLiteral("refresh groupDetail"); };
         a.refreshGroupManage = [this] { opened << QStringLiteral("refresh groupManage"); };
-        a.refreshMessageList = [this] { opened << QStringLiteral("refresh messages"); };
         hooks = std::make_unique<Scoped<AddressServices>>(std::move(a));
+        MessageServices m = MessageServices::instance();
+        m.initMessageList = [this] { opened << QStringLiteral("refresh messages"); };
+        messageHooks = std::make_unique<Scoped<MessageServices>>(std::move(m));
     }
     void cleanup() {
         api().settle();
+        messageHooks.reset();
         hooks.reset();
         f.reset();
     }

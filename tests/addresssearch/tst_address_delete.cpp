@@ -11,6 +11,7 @@
 #include "ui/common/paged_list_view.h"
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/custom_text_field.h"
+#include "ui/message/message_services.h"
 
 #include <QLineEdit>
 
@@ -23,6 +24,7 @@ private:
     std::unique_ptr<TestCa> ca;
     std::unique_ptr<AddressSearchFixture> f;
     std::unique_ptr<Scoped<AddressServices>> hooks;
+    std::unique_ptr<Scoped<MessageServices>> messageHooks;
     QStringList refreshed;
 
     AddressDelete *page() const { return qobject_cast<AddressDelete *>(f->navigator().topPage()); }
@@ -66,8 +68,10 @@ private Q_SLOTS:
         AddressServices set = AddressServices::instance();
         set.refreshGroupDetail = [this] { refreshed << QStringLiteral("groupDetail"); };
         set.refreshGroupManage = [this] { refreshed << QStringLiteral("groupManage"); };
-        set.refreshMessageList = [this] { refreshed << QStringLiteral("messageList"); };
         hooks = std::make_unique<Scoped<AddressServices>>(std::move(set));
+        MessageServices messages = MessageServices::instance();
+        messages.initMessageList = [this] { refreshed << QStringLiteral("messageList"); };
+        messageHooks = std::make_unique<Scoped<MessageServices>>(std::move(messages));
         AddressDelete::open();
         QVERIFY(page());
         // The first page goes out once the screen is shown.
@@ -77,6 +81,7 @@ private Q_SLOTS:
     void cleanup() {
         f->settle();
         f.reset();
+        messageHooks.reset();
         hooks.reset();
     }
 

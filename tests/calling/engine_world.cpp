@@ -4,7 +4,6 @@
 
 #include "core/get.h"
 #include "core/widgets/page.h"
-#include "main.h"
 #include "ui/custom/custom_text.h"
 #include "ui/softphone/softphone_call_button.h"
 #include "util/app_settings.h"
@@ -43,7 +42,6 @@ void EngineWorld::build(const QString &caPath, bool sipTrace, bool qtPlayers) {
     navigator = std::make_unique<Navigator>();
     navigator->resize(324, 720);
     NavigationService::instance().setNavigator(navigator.get());
-    InitBinding::installScreenHooks();
     auto *first = new Page;
     first->setObjectName(QStringLiteral("firstPage"));
     navigator->push(first);

@@ -6,8 +6,8 @@
 #include "controller/softphone/api_softphone_server.h"
 #include "controller/softphone/dial_controller.h"
 #include "controller/softphone/sip_user_agent_adapter.h"
-#include "controller/softphone/softphone_bindings.h"
 #include "core/get.h"
+#include "main.h"
 #include "network/api/api_controller.h"
 #include "network/api/api_handover.h"
 #include "sandbox_server.h"
@@ -136,9 +136,8 @@ private Q_SLOTS:
         f.tearDown();
     }
 
-    void bindingsMakeTheStandardEngineOnFirstUse() {
-        const ApiHandover saved = ApiHandover::instance();
-        SoftphoneBindings::install();
+    void startUpMakesTheStandardEngineOnFirstUse() {
+        InitBinding::dependencies();
         QVERIFY(Get::isRegistered<SoftphoneController>());
         QVERIFY(!Get::existing<SoftphoneController>()); // nothing is made before it is used
         SoftphoneController *engine = Get::find<SoftphoneController>();
@@ -148,21 +147,17 @@ private Q_SLOTS:
         QVERIFY(!engine->listening());
         QVERIFY(Get::existing<DialController>());
         QVERIFY(Get::remove<SoftphoneController>());
-        ApiHandover::instance() = saved;
     }
 
     void checkedNumberIsHandedToTheEngine() {
         EngineFixture f;
         engineOnTheService(f);
-        const ApiHandover saved = ApiHandover::instance();
-        SoftphoneBindings::install();
         f.listen();
         server->script("POST", QStringLiteral("/call/phone-number-check"),
                        Reply::envelope(QStringLiteral("000"), QString()));
         Get::put<APIController>()->makeCall(QStringLiteral("01055556666"));
         QTRY_VERIFY(f.agent()->log.contains(QStringLiteral("call 01055556666")));
         QCOMPARE(f.engine()->callDirection(), std::optional(SoftphoneCallType::send));
-        ApiHandover::instance() = saved;
         f.tearDown();
     }
 };

@@ -3,8 +3,12 @@
 
 #include "main.h"
 
+#include "controller/dialog_api_reply_ui.h"
+#include "controller/screen_hooks.h"
+#include "controller/sign_in_services.h"
 #include "controller/softphone/dial_controller.h"
 #include "controller/softphone/softphone_controller.h"
+#include "controller/softphone/softphone_neighbours.h"
 #include "core/get.h"
 #include "core/widgets/app_fonts.h"
 #include "core/widgets/page.h"
@@ -12,12 +16,19 @@
 #include "network/api/api_reply_ui.h"
 #include "platform/method_channel.h"
 #include "platform/window_control.h"
+#include "ui/address/address_services.h"
 #include "ui/common/common_search_controller.h"
+#include "ui/common/stateful_window.h"
 #include "ui/intro/intro.h"
+#include "ui/mainpage/home.h"
+#include "ui/mainpage/home_services.h"
+#include "ui/message/message_services.h"
 #include "util/logger.h"
 #include "util/widgets/navigation_service.h"
+#include "windows/create_window_title.h"
 #include "windows/ms_window_controller.h"
 #include "windows/system_controller.h"
+#include "wiring.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -27,6 +38,87 @@
 #include <QTest>
 
 using marvik::platform::FakeWindowControl;
+
+namespace {
+
+// Every hook of every table, by name, and whether it is set now.
+QList<std::pair<QString, bool>> hookRows() {
+    QList<std::pair<QString, bool>> rows;
+    const auto row = [&rows](const char *name, const auto &hook) {
+        rows.append({QString::fromLatin1(name), bool(hook)});
+    };
+    const ScreenHooks &screens = ScreenHooks::instance();
+    row("ScreenHooks.showIntro", screens.showIntro);
+    row("ScreenHooks.showMessageHome", screens.showMessageHome);
+    row("ScreenHooks.openIncomingCall", screens.openIncomingCall);
+    row("ScreenHooks.openCallingPage", screens.openCallingPage);
+    const ApiHandover &handover = ApiHandover::instance();
+    row("ApiHandover.placeCall", handover.placeCall);
+    row("ApiHandover.setUnreadDot", handover.setUnreadDot);
+    row("ApiHandover.messageListToFirstPage", handover.messageListToFirstPage);
+    row("ApiHandover.endSession", handover.endSession);
+    row("ApiHandover.returnToIntro", handover.returnToIntro);
+    row("ApiHandover.openPointsPage", handover.openPointsPage);
+    row("ApiHandover.restartApp", handover.restartApp);
+    const HomeServices &home = HomeServices::instance();
+    row("HomeServices.makeCall", home.makeCall);
+    row("HomeServices.findContact", home.findContact);
+    row("HomeServices.getUnreadCount", home.getUnreadCount);
+    row("HomeServices.setCurrentTab", home.setCurrentTab);
+    row("HomeServices.currentTab", home.currentTab);
+    row("HomeServices.tabArrival[address]", home.tabArrival[Home::TabAddress]);
+    row("HomeServices.tabArrival[message]", home.tabArrival[Home::TabMessage]);
+    row("HomeServices.tabArrival[keypad]", home.tabArrival[Home::TabKeypad]);
+    row("HomeServices.tabArrival[call]", home.tabArrival[Home::TabCall]);
+    row("HomeServices.tabArrival[setting]", home.tabArrival[Home::TabSetting]);
+    row("HomeServices.openMessageDetail", home.openMessageDetail);
+    row("HomeServices.openWebPage", home.openWebPage);
+    row("HomeServices.setPushData", home.setPushData);
+    row("HomeServices.quitApplication", home.quitApplication);
+    row("HomeServices.makeSettingPage", home.makeSettingPage);
+    const AddressServices &address = AddressServices::instance();
+    row("AddressServices.openKindChooser", address.openKindChooser);
+    row("AddressServices.openGroupList", address.openGroupList);
+    row("AddressServices.refreshGroupDetail", address.refreshGroupDetail);
+    row("AddressServices.refreshGroupManage", address.refreshGroupManage);
+    row("AddressServices.toMessageDetailToGroup", address.toMessageDetailToGroup);
+    row("AddressServices.openAddressAddNormalForResult", address.openAddressAddNormalForResult);
+    row("AddressServices.openAddressAddStudentForResult", address.openAddressAddStudentForResult);
+    const MessageServices &messages = MessageServices::instance();
+    row("MessageServices.openSelectReceiver", messages.openSelectReceiver);
+    row("MessageServices.showReserveReceiver", messages.showReserveReceiver);
+    row("MessageServices.openMessageReserve", messages.openMessageReserve);
+    row("MessageServices.openMessageReserveSend", messages.openMessageReserveSend);
+    row("MessageServices.reloadMessageListNow", messages.reloadMessageListNow);
+    row("MessageServices.initMessageList", messages.initMessageList);
+    const SignInServices &signIn = SignInServices::instance();
+    row("SignInServices.login", signIn.login);
+    row("SignInServices.versionCheck", signIn.versionCheck);
+    row("SignInServices.clearEngineIfListening", signIn.clearEngineIfListening);
+    row("SignInServices.initSoftphone", signIn.initSoftphone);
+    row("SignInServices.quitApplication", signIn.quitApplication);
+    row("SignInServices.openHome", signIn.openHome);
+    const SoftphoneNeighbours::Hooks &neighbours = SoftphoneNeighbours::Hooks::instance();
+    row("SoftphoneNeighbours.clearDialPad", neighbours.clearDialPad);
+    row("SoftphoneNeighbours.reloadCallHistory", neighbours.reloadCallHistory);
+    row("SoftphoneNeighbours.resetIntro", neighbours.resetIntro);
+    row("SoftphoneNeighbours.standbyMinutes", neighbours.standbyMinutes);
+    row("ApiReplyUi", dynamic_cast<DialogApiReplyUi *>(&ApiReplyUi::instance()));
+    const StatefulWindow frame(new QWidget);
+    row("StatefulWindow.titleBar", frame.titleBar<CreateWindowTitle>());
+    return rows;
+}
+
+// Hooks that no part of this program answers.
+const QStringList unsetOnPurpose{
+    // No host answers the restart request on this platform.
+    QStringLiteral("ApiHandover.restartApp"),
+    // Neither the dial pad nor the settings tab has a list controller to re-initialise.
+    QStringLiteral("HomeServices.tabArrival[keypad]"),
+    QStringLiteral("HomeServices.tabArrival[setting]"),
+};
+
+} // namespace
 
 class TstStartup : public QObject {
     Q_OBJECT
@@ -165,10 +257,43 @@ private Q_SLOTS:
         QVERIFY(search->addressList().isEmpty());
     }
 
-    // The REST client knows no screen: start-up gives it the dialogs and the hand-over it reaches.
-    void clientSeamsAreBoundAtStartUp() {
+    // From empty tables, the wiring alone sets every hook and setter; a second install changes
+    // nothing.
+    void wiringFillsEveryHook_data() {
+        QTest::addColumn<bool>("set");
+        QTest::addColumn<bool>("wanted");
+        Scoped<ScreenHooks> screens({});
+        Scoped<ApiHandover> handover({});
+        Scoped<HomeServices> home({});
+        Scoped<AddressServices> address({});
+        Scoped<MessageServices> messages({});
+        Scoped<SignInServices> signIn({});
+        Scoped<SoftphoneNeighbours::Hooks> neighbours({});
+        Scoped<ApiReplyUi> ui(nullptr);
+        StatefulWindow::setTitleBar({});
+        for (const auto &[name, set] : hookRows())
+            QVERIFY2(!set, qPrintable(name));
+        Wiring::install();
+        const QList<std::pair<QString, bool>> once = hookRows();
+        Wiring::install();
+        QCOMPARE(hookRows(), once);
+        for (const auto &[name, set] : once)
+            QTest::newRow(qPrintable(name)) << set << !unsetOnPurpose.contains(name);
+        // What the title bars started and registered.
+        CreateWindowTitle::checkWindowsUpdateStop();
+        Get::reset();
+    }
+    void wiringFillsEveryHook() {
+        QFETCH(bool, set);
+        QFETCH(bool, wanted);
+        QCOMPARE(set, wanted);
+    }
+
+    // The REST client knows no screen: the wiring gives it the dialogs and the hand-over it reaches.
+    void clientSeamsAreBoundByTheWiring() {
         Scoped<ApiReplyUi> noUi(nullptr);
         Scoped<ApiHandover> noHooks({});
+        Wiring::install();
         startApp(*control, nullptr, {});
         control->fireReady();
         Navigator *navigator = rootScreen()->navigator();

@@ -53,7 +53,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        SignInServices quiet = SignInServices::standard();
+        SignInServices quiet = SignInServices::instance();
         quiet.versionCheck = [](QObject *, std::function<void()> init) {
             SignInServices::VersionCheck check;
             check.onInit = init;

@@ -22,6 +22,7 @@
 #include "ui/mainpage/home_services.h"
 #include "ui/mainpage/page_address_controller.h"
 #include "ui/mainpage/page_call_controller.h"
+#include "ui/message/message_services.h"
 
 #include <QLineEdit>
 
@@ -56,7 +57,7 @@ class TstGroupsServer : public QObject {
     QList<QVariantMap> conversations;
     int messageListRefreshes = 0;
     std::unique_ptr<Scoped<HomeServices>> homeScope;
-    std::unique_ptr<Scoped<AddressServices>> addressScope;
+    std::unique_ptr<Scoped<MessageServices>> messageScope;
 
     ApiFixture &api() { return f->api; }
     // The group's member pages asked for, in order.
@@ -112,16 +113,16 @@ private Q_SLOTS:
         HomeServices home = HomeServices::instance();
         home.openMessageDetail = [this](const QVariantMap &arguments) { conversations << arguments; };
         homeScope = std::make_unique<Scoped<HomeServices>>(home);
-        AddressServices hooks = AddressServices::instance();
-        hooks.refreshMessageList = [this] { ++messageListRefreshes; };
-        addressScope = std::make_unique<Scoped<AddressServices>>(hooks);
+        MessageServices messages = MessageServices::instance();
+        messages.initMessageList = [this] { ++messageListRefreshes; };
+        messageScope = std::make_unique<Scoped<MessageServices>>(messages);
         api().preference->setGroupSeq(0);
         api().preference->setGroupName(QStringLiteral("전체"));
     }
 
     void cleanup() {
         f.reset();
-        addressScope.reset();
+        messageScope.reset();
         homeScope.reset();
         Get::reset();
     }

@@ -72,7 +72,7 @@ private Q_SLOTS:
         clock = std::make_unique<ManualClockScope>();
         clock->clock.advance(100000);
         f = std::make_unique<SignInFixture>();
-        SignInServices::instance().login = SignInServices::standard().login;
+        SignInServices::instance().login = f->program.login;
     }
     void cleanup() {
         f.reset();

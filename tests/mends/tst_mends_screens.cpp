@@ -46,12 +46,9 @@ private Q_SLOTS:
     void init() {
         f.setUp();
         home = std::make_unique<ScopedHomeDouble>();
-        CreateWindowTitle::setHomeRebuild([] { return Home::dialPadHomeIsFirstPage(); },
-                                          [] { Home::open(); });
         DesignUnits::update(f.navigator->size());
     }
     void cleanup() {
-        CreateWindowTitle::setHomeRebuild({}, {});
         f.tearDown();
         home.reset();
         DesignUnits::update(QSize(324, 720));

@@ -341,7 +341,7 @@ private Q_SLOTS:
 
     void unreadCountReloadsThroughTheStartUpHook() {
         // The start-up's hand-over, in place of the fixture's double.
-        PageMessageController::bindHandover();
+        ApiHandover::instance().messageListToFirstPage = f->api.programHandover.messageListToFirstPage;
         QVERIFY(!controller());
         f->api.api->getUnreadCount();
         // The count is above 0: the controller is made (its own page 1), and 500 ms later page 1 again.

@@ -6,6 +6,7 @@
 #include "ui/common/stateful_window.h"
 #include "windows/create_window_title.h"
 #include "windows/ms_window_controller.h"
+#include "wiring.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -53,8 +54,8 @@ private Q_SLOTS:
     }
     void cleanup() {
         CreateWindowTitle::checkWindowsUpdateStop();
-        CreateWindowTitle::setHomeRebuild({}, {});
-        MSWindowController::setCloseListen({});
+        // The program's own, in place of those a test set.
+        Wiring::install();
         fx.reset();
         window.reset();
         hostWindow.reset();

@@ -71,7 +71,7 @@ private Q_SLOTS:
         clock = std::make_unique<ManualClockScope>();
         clock->clock.advance(100000);
         f = std::make_unique<SignInFixture>();
-        SignInServices::instance().login = SignInServices::standard().login;
+        SignInServices::instance().login = f->program.login;
     }
     void cleanup() {
         f.reset();
@@ -122,7 +122,7 @@ private Q_SLOTS:
     // The whole start on real timers: the version check 1 s in, then the 1.5 s wait and the sign-in.
     void versionCheckThenSignIn() {
         clock.reset();
-        SignInServices::instance().versionCheck = SignInServices::standard().versionCheck;
+        SignInServices::instance().versionCheck = f->program.versionCheck;
         f->prefs->setUserId(seededId);
         f->prefs->setUserPassword(seededPassword);
         f->navigator->push(new Intro);

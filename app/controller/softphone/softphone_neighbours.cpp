@@ -1,27 +1,34 @@
 #include "controller/softphone/softphone_neighbours.h"
 
-#include "controller/intro_controller.h"
-#include "core/get.h"
-#include "ui/mainpage/keypad_controller.h"
-#include "ui/mainpage/page_call_controller.h"
-#include "ui/setting/setting_pc_controller.h"
+#include "controller/softphone/standby_timeout.h"
 
-void SoftphoneNeighbours::clearDialPad() {
-    if (auto *keypad = Get::existing<KeypadController>())
-        keypad->deleteKeyAll();
+namespace {
+
+void run(const std::function<void()> &hook) {
+    if (hook)
+        hook();
 }
 
-// Only once the tab has been reached: a call before that reloads nothing.
+} // namespace
+
+SoftphoneNeighbours::Hooks &SoftphoneNeighbours::Hooks::instance() {
+    static Hooks hooks;
+    return hooks;
+}
+
+void SoftphoneNeighbours::clearDialPad() {
+    run(Hooks::instance().clearDialPad);
+}
+
 void SoftphoneNeighbours::reloadCallHistory() {
-    if (auto *history = Get::existing<PageCallController>())
-        history->init();
+    run(Hooks::instance().reloadCallHistory);
 }
 
 void SoftphoneNeighbours::resetIntro() {
-    if (auto *intro = Get::existing<IntroController>())
-        intro->init();
+    run(Hooks::instance().resetIntro);
 }
 
 int SoftphoneNeighbours::standbyMinutes() {
-    return PCSettingController::shared()->getstanbyTimeout();
+    const auto &minutes = Hooks::instance().standbyMinutes;
+    return minutes ? minutes() : standbyTimeout;
 }

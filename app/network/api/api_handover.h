@@ -5,8 +5,8 @@
 #include <functional>
 
 // Where the client hands over to controllers and screens of other parts of the application, which
-// it cannot know by type. Each owner sets its hook once when it is built into the application
-// (InitBinding); a hook that is not set is skipped. Tests set their own.
+// it cannot know by type. The application's wiring sets them at start-up; a hook that is not set is
+// skipped. Tests set their own.
 struct ApiHandover {
     // After the server's "000" to makeCall: find or create SoftphoneController and call(number).
     std::function<void(const QString &number)> placeCall;

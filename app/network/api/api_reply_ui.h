@@ -5,7 +5,7 @@
 #include <functional>
 
 // Everything the REST client shows: the busy indicator and the popups of the reply rules. The
-// client decides when; this only shows. The screens install the application's dialogs at start-up
+// client decides when; this only shows. The wiring installs the application's dialogs at start-up
 // (until then nothing shows); tests install a RecordingApiReplyUi.
 class ApiReplyUi {
 public:

@@ -4,6 +4,7 @@
 #include "ui/address/address_services.h"
 #include "ui/mainpage/page_address_controller.h"
 #include "ui/mainpage/page_call_controller.h"
+#include "ui/message/message_services.h"
 
 void refreshAddressBook(AddressRefresh steps) {
     const AddressServices &hooks = AddressServices::instance();
@@ -18,5 +19,5 @@ void refreshAddressBook(AddressRefresh steps) {
         return;
     if (auto *calls = Get::existing<PageCallController>())
         calls->init();
-    runHook(hooks.refreshMessageList);
+    runHook(MessageServices::instance().initMessageList);
 }

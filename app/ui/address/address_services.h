@@ -11,8 +11,8 @@
 // What the address book reaches that it cannot call itself: its popups, the screens and steps that
 // controllers and the message tab's floating button reach above them, and the refresh steps of
 // other screens' lists. A screen opens another screen through that screen's opener. Every hook is
-// unset by default and an unset hook does nothing; the screens that exist set theirs. Tests set
-// their own for a scope.
+// unset by default and an unset hook does nothing; the wiring sets them. Tests set their own for a
+// scope.
 struct AddressServices {
     using KindChosen = std::function<void(const QString &kind)>;
 
@@ -24,11 +24,10 @@ struct AddressServices {
     std::function<void(const QString &mode, const QString &roomType)> openGroupList;
 
     // Steps of refreshAddressBook for lists of other screens; each acts only on a registered
-    // controller and creates none. GroupDetailController.init, GroupManageController.loadData,
-    // PageMessageController.init.
+    // controller and creates none. GroupDetailController.init, GroupManageController.loadData; the
+    // message list's step is MessageServices::initMessageList.
     std::function<void()> refreshGroupDetail;
     std::function<void()> refreshGroupManage;
-    std::function<void()> refreshMessageList;
 
     // PageMessageController.toMessageDetailToGroup: the first numbers of a group's cards and the
     // room type; it opens the group's conversation.

@@ -3,7 +3,6 @@
 #include "core/clock.h"
 #include "core/widgets/design_units.h"
 #include "core/widgets/navigator.h"
-#include "network/api/api_handover.h"
 #include "ui/common/stateful_window.h"
 #include "ui/custom/circular_bottom_navigation.h"
 #include "ui/dialog/common_popup.h"
@@ -59,7 +58,6 @@ QString textOrEmpty(const QVariant &value) {
 Home::Home(std::optional<QVariantMap> arguments, QWidget *parent)
     : Page(parent), m_arguments(std::move(arguments)) {
     setObjectName(QStringLiteral("home"));
-    bindUnreadDot();
     setFocusPolicy(Qt::StrongFocus);
     setBackHandler([this](const BackAnswer &) { onBackPressed(); });
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &Home::applicationStateChanged);
@@ -196,14 +194,6 @@ bool Home::onBackPressed() {
 void Home::applicationStateChanged(Qt::ApplicationState state) {
     if (state == Qt::ApplicationActive)
         askUnreadCount();
-}
-
-void Home::bindUnreadDot() {
-    ApiHandover &handover = ApiHandover::instance();
-    if (!handover.setUnreadDot)
-        handover.setUnreadDot = [](bool hasUnread) {
-            CircularBottomNewIconController::iconController().set(hasUnread);
-        };
 }
 
 bool Home::dialPadHomeIsFirstPage(const Navigator *navigator) {

@@ -35,9 +35,6 @@ public:
     // the top page of the navigator (the root one when none is given) and the current tab is the dial pad.
     static bool dialPadHomeIsFirstPage(const Navigator *navigator = nullptr);
 
-    // Lets the unread count set the bar's dot (when nothing else took that hand-over).
-    static void bindUnreadDot();
-
     int selectedPageIndex() const { return m_selectedPageIndex; }
     HomePageView *pageView() const { return m_pageView; }
     CircularBottomNavigation *bottomNavigation() const { return m_bar; }

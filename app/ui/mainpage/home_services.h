@@ -11,8 +11,8 @@
 
 // What the home screen, the dial pad and other areas' controllers reach outside their folder: the
 // REST client, the calling engine, the tabs' list controllers, the window, the settings tab, and the
-// conversation a controller opens (a screen calls MessageDetail::open itself). The defaults act on
-// the application's own parts; a hook that is not set is skipped. Tests set their own.
+// conversation a controller opens (a screen calls MessageDetail::open itself). The wiring sets them
+// to the application's own parts; a hook that is not set is skipped. Tests set their own.
 struct HomeServices {
     using AddressReply = std::function<void(const marvik::data::ResultAddress &reply)>;
 

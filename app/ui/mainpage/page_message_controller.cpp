@@ -3,13 +3,8 @@
 #include "controller/session_end.h"
 #include "core/get.h"
 #include "network/api/api_controller.h"
-#include "network/api/api_handover.h"
-#include "ui/address/address_services.h"
 #include "ui/mainpage/home_services.h"
-#include "ui/message/message_services.h"
 #include "util/widgets/util.h"
-
-#include <QPointer>
 
 using marvik::data::ContactMobile;
 using marvik::data::MessageData;
@@ -70,16 +65,6 @@ RxNotifier &PageMessageController::announcer() {
     return notifier;
 }
 
-void PageMessageController::bindHandover() {
-    ApiHandover::instance().messageListToFirstPage = [] {
-        const QPointer<PageMessageController> controller = findOrCreate();
-        return std::function<void()>([controller] {
-            if (controller)
-                controller->loadData();
-        });
-    };
-}
-
 void PageMessageController::init() {
     list.size.set(100);
     if (const auto &unread = HomeServices::instance().getUnreadCount)
@@ -122,28 +107,4 @@ QVariantMap messageGroupArguments(const QList<ContactMobile> &numbers, const QSt
             {QStringLiteral("contactName"), textOrNull(one.contactName)},
             {QStringLiteral("contactTypeDisplayName"), textOrNull(one.contactMobileTypeName)},
             {QStringLiteral("opponentNumber"), one.contactMobile.value_or(QString())}};
-}
-
-void installPageMessageHooks(MessageServices &hooks) {
-    hooks.messageListToFirstPage = [] {
-        // A new controller has just asked for page 1 itself.
-        if (auto *controller = Get::existing<PageMessageController>())
-            controller->loadData();
-        else
-            PageMessageController::findOrCreate();
-    };
-    hooks.initMessageList = [] {
-        if (auto *controller = Get::existing<PageMessageController>())
-            controller->init();
-    };
-}
-
-void installPageMessageHooks(AddressServices &hooks) {
-    hooks.refreshMessageList = [] {
-        if (auto *controller = Get::existing<PageMessageController>())
-            controller->init();
-    };
-    hooks.toMessageDetailToGroup = [](const QList<ContactMobile> &numbers, const QString &roomType) {
-        PageMessageController::findOrCreate()->toMessageDetailToGroup(numbers, roomType);
-    };
 }

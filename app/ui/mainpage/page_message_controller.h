@@ -6,9 +6,6 @@
 #include "network/data/message_data.h"
 #include "ui/common/paged_list.h"
 
-struct AddressServices;
-struct MessageServices;
-
 // The messages tab's state: the current line's conversations grouped by day, 100 a page, and the
 // read filter. One instance, registered on the first arrival at the tab or by whoever first needs
 // it (the unread count, a conversation); it outlives tab switches and holds the teacher's data until
@@ -28,8 +25,6 @@ public:
     static PageMessageController *arrive();
     // Tells a tab page built before the controller that one now exists.
     static RxNotifier &announcer();
-    // The REST client's hand-over of an unread count above 0 (set once at start-up).
-    static void bindHandover();
 
     // Page size 100, the unread count, then page 1 with the current filter.
     void init();
@@ -48,7 +43,3 @@ public:
 // The arguments of the conversation for a tapped row, and for a group's numbers (none: empty).
 QVariantMap messageRowArguments(const marvik::data::MessageData &row);
 QVariantMap messageGroupArguments(const QList<marvik::data::ContactMobile> &numbers, const QString &roomType);
-
-// The hooks through which other screens refresh the list and open a group's conversation.
-void installPageMessageHooks(MessageServices &hooks);
-void installPageMessageHooks(AddressServices &hooks);

@@ -273,7 +273,7 @@ void MessageDetailController::addContact() {
             if (!self || result.toString() != QLatin1String("success"))
                 return;
             self->getMessageDetail();
-            runHook(MessageServices::instance().messageListToFirstPage);
+            runHook(MessageServices::instance().reloadMessageListNow);
         };
         if (kind == QLatin1String("NORMAL"))
             runHook(hooks.openAddressAddNormalForResult, arguments, closed);

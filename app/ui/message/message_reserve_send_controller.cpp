@@ -60,8 +60,8 @@ void MessageReserveSendController::onInit() {
 
 void MessageReserveSendController::onClose() {
     Preference::instance().setCurrentRoomId(QString());
-    if (const auto &toFirstPage = MessageServices::instance().messageListToFirstPage)
-        toFirstPage();
+    if (const auto &reload = MessageServices::instance().reloadMessageListNow)
+        reload();
 }
 
 QString MessageReserveSendController::getTitle() const {

@@ -6,8 +6,8 @@
 
 // What the message controllers and the message tab's floating button open and refresh of the
 // screens above them, and the recipients dialog; a screen opens another screen through that
-// screen's opener. An unset hook does nothing. The screens that exist set their defaults; tests set
-// their own for a scope.
+// screen's opener. An unset hook does nothing. The wiring sets them; tests set their own for a
+// scope.
 struct MessageServices {
     // SelectReceiver "받는 사람 선택", pushed with the native transition with the opener's map.
     std::function<void(const QVariantMap &arguments)> openSelectReceiver;
@@ -18,9 +18,11 @@ struct MessageServices {
     std::function<void()> openMessageReserve;
     // MessageReserveSend, a new reservation ("opponents", "messageRoomType", ...).
     std::function<void(const QVariantMap &arguments)> openMessageReserveSend;
-    // PageMessageController found or created, page 1, loadData.
-    std::function<void()> messageListToFirstPage;
-    // PageMessageController.init, only when it is registered.
+    // Page 1 of the message list at once, after a send or a saved contact: a registered
+    // PageMessageController reloads it, a new one loads it in its onInit. The unread count's return
+    // to page 1, half a second later, is ApiHandover::messageListToFirstPage.
+    std::function<void()> reloadMessageListNow;
+    // PageMessageController.init, only when it is registered (also the address book's refresh).
     std::function<void()> initMessageList;
 
     static MessageServices &instance();

@@ -33,7 +33,7 @@ ApiFixture::ApiFixture(const TestCa &ca, bool realUi) {
 void ApiFixture::installDoubles() {
     uiScope = std::make_unique<Scoped<ApiReplyUi>>(&ui);
     // The program's session end and points page stay; the rest is recorded.
-    ApiHandover hooks = ApiHandover::instance();
+    ApiHandover hooks = programHandover;
     hooks.placeCall = [this](const QString &n) { handover.placedCalls << n; };
     hooks.setUnreadDot = [this](bool on) { handover.dots << on; };
     hooks.messageListToFirstPage = [this] {

@@ -58,6 +58,8 @@ struct ApiFixture {
     std::unique_ptr<marvik::sandbox::SandboxServer> server;
     RecordingApiReplyUi ui;
     Handover handover;
+    // The hand-over as the program's wiring installed it, which the doubles replace.
+    ApiHandover programHandover = ApiHandover::instance();
     marvik::platform::RecordingUrlLauncher launcher;
     std::unique_ptr<Scoped<ApiReplyUi>> uiScope;
     std::unique_ptr<Scoped<ApiHandover>> handoverScope;

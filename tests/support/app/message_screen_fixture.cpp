@@ -23,7 +23,7 @@ MessageScreenFixture::MessageScreenFixture() {
     MessageServices message;
     message.openSelectReceiver = [this](const QVariantMap &a) { selectReceivers << a; };
     message.showReserveReceiver = [this](const QVariantMap &a) { receiverViews << a; };
-    message.messageListToFirstPage = [this] { ++toFirstPage; };
+    message.reloadMessageListNow = [this] { ++toFirstPage; };
     messageHooks = std::make_unique<Scoped<MessageServices>>(std::move(message));
     QVERIFY(QTest::qWaitForWindowExposed(navigator.get()));
 }

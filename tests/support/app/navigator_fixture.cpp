@@ -1,7 +1,5 @@
 #include "navigator_fixture.h"
 
-#include "controller/screen_hooks.h"
-#include "main.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "ui/dialog/common_popup.h"
@@ -18,12 +16,9 @@ NavigatorFixture::NavigatorFixture(QSize size, const QString &firstPageName)
         navigator->push(firstPage);
     }
     NavigationService::instance().setNavigator(navigator.get());
-    // The engine and the account open their screens as the program has them do.
-    InitBinding::installScreenHooks();
 }
 
 NavigatorFixture::~NavigatorFixture() {
-    ScreenHooks::instance() = {};
     NavigationService::instance().setNavigator(nullptr);
     navigator.reset();
     // What the screens left for deletion goes before the controllers it may still point to, and

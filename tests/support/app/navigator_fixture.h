@@ -1,5 +1,8 @@
 #pragma once
 
+#include "scoped.h"
+
+#include "controller/screen_hooks.h"
 #include "core/get.h"
 #include "core/widgets/navigator.h"
 #include "core/widgets/page.h"
@@ -13,7 +16,8 @@
 
 // A shown navigator installed as the application's navigator, with a first page under the screens
 // a test opens: a Page named firstPage, none when the name is empty. Leaving the scope uninstalls
-// and deletes it and removes every controller, with the deferred deletions on either side.
+// and deletes it and removes every controller, with the deferred deletions on either side, and
+// puts back the screens the controllers open as they were before (a test may set its own).
 struct NavigatorFixture {
     explicit NavigatorFixture(QSize size = QSize(324, 720),
                               const QString &firstPage = QStringLiteral("home"));
@@ -21,6 +25,7 @@ struct NavigatorFixture {
     NavigatorFixture(const NavigatorFixture &) = delete;
     NavigatorFixture &operator=(const NavigatorFixture &) = delete;
 
+    Scoped<ScreenHooks> screenHooks{ScreenHooks::instance()};
     std::unique_ptr<Navigator> navigator;
     Page *firstPage = nullptr;
 };

@@ -54,7 +54,7 @@ struct ReceiversFixture {
     MessageServices messageHooks() {
         MessageServices hooks = MessageServices::instance();
         hooks.openMessageReserveSend = [this](const QVariantMap &arguments) { reservations << arguments; };
-        hooks.messageListToFirstPage = [this] { ++firstPageReloads; };
+        hooks.reloadMessageListNow = [this] { ++firstPageReloads; };
         return hooks;
     }
 

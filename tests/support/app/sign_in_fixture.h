@@ -58,7 +58,7 @@ struct SignInFixture {
             accounts << account;
         };
         s.quitApplication = [this] { ++quits; };
-        s.openHome = SignInServices::standard().openHome;
+        s.openHome = program.openHome;
         services = std::make_unique<Scoped<SignInServices>>(std::move(s));
 
         window = std::make_unique<QWidget>();
@@ -116,6 +116,8 @@ struct SignInFixture {
         return messages;
     }
 
+    // The services as the program's wiring installed them, which the recorded ones replace.
+    const SignInServices program = SignInServices::instance();
     QTemporaryDir dir;
     std::unique_ptr<Preference> prefs;
     marvik::platform::RecordingUrlLauncher launcher;
