@@ -27,11 +27,11 @@ public:
         Rx<bool> &showOptions;
     };
     struct Actions {
-        std::function<void()> onSend;
+        std::function<void()> onSend{};
         // Enter on the page; onSend when empty.
-        std::function<void()> onEnter;
+        std::function<void()> onEnter{};
         // The option view, shown under the row while showOptions is on.
-        std::function<QWidget *(MessageInputRow *row)> options;
+        std::function<QWidget *(MessageInputRow *row)> options{};
         // The screen opens on a text already written: the row shows it and its kind at once.
         bool showWrittenText = false;
     };
