@@ -294,6 +294,26 @@ private Q_SLOTS:
         QVERIFY(!DialogHandle().close());
     }
 
+    // A navigator inside a page answers for what lies in it; the outer one for the rest.
+    void ofFindsTheNearestNavigator() {
+        auto *inner = new Navigator;
+        Page *outerPage = page(QStringLiteral("outer"));
+        inner->setParent(outerPage);
+        inner->push(page(QStringLiteral("inner")));
+        nav->push(outerPage);
+        QWidget *innerDialog = content(QStringLiteral("innerDialog"));
+        inner->showDialog(innerDialog);
+        const QWidget stray;
+
+        QCOMPARE(Navigator::of(inner->topPage()), inner);
+        QCOMPARE(Navigator::of(inner), inner);
+        QCOMPARE(Navigator::of(outerPage), nav.get());
+        QCOMPARE(Navigator::of(&stray), nullptr);
+        QCOMPARE(Navigator::of(nullptr), nullptr);
+        QCOMPARE(Navigator::showing(innerDialog), inner);
+        QCOMPARE(Navigator::showing(inner->topPage()), nullptr);
+    }
+
     void barrierAndEscape_data() {
         QTest::addColumn<bool>("dismissible");
         QTest::addColumn<int>("backAnswer"); // -1: no back handler

@@ -137,11 +137,16 @@ DialogHandle Navigator::dialogOf(const QWidget *content) {
     return {};
 }
 
-Navigator *Navigator::showing(const QWidget *content) {
-    for (const QWidget *w = content; w; w = w->parentWidget())
+Navigator *Navigator::of(const QWidget *widget) {
+    for (const QWidget *w = widget; w; w = w->parentWidget())
         if (auto *navigator = qobject_cast<Navigator *>(const_cast<QWidget *>(w)))
-            return navigator->dialogOf(content).isOpen() ? navigator : nullptr;
+            return navigator;
     return nullptr;
+}
+
+Navigator *Navigator::showing(const QWidget *content) {
+    Navigator *navigator = of(content);
+    return navigator && navigator->dialogOf(content).isOpen() ? navigator : nullptr;
 }
 
 void Navigator::addEntry(Entry entry) {

@@ -29,6 +29,8 @@ public:
     // The window's navigator (the root navigator of the application), or nullptr.
     static Navigator *root();
     void setAsRoot();
+    // The nearest navigator that widget is or lies in, or nullptr.
+    static Navigator *of(const QWidget *widget);
 
     // onResult gets the value given to pop() when this page is popped.
     void push(QWidget *page, ResultCallback onResult = {});

@@ -7,6 +7,7 @@
 #include "ui/custom/card_box.h"
 #include "ui/custom/row_parts.h"
 #include "ui/dialog/popup_sheet.h"
+#include "ui/message/conversation_title.h"
 #include "util/widgets/util.h"
 
 #include <QHBoxLayout>
@@ -27,12 +28,10 @@ const QString light = QStringLiteral("Light");
 QString getContactName(const MessageData &row) {
     const QString type = row.messageRoomType.value_or(QString());
     if (type == QLatin1String("PERSONAL"))
-        return row.contactSeq != 0 ? row.contactName.value_or(QStringLiteral("알수없음"))
+        return row.contactSeq != 0 ? row.contactName.value_or(ConversationTitle::unknown)
                                    : Util::phonePretty(row.opponentNumber.value_or(QString()));
-    const QString count = QString::number(row.groupCnt);
-    if (type == QLatin1String("GROUP"))
-        return QStringLiteral("단체문자(") + count + u')';
-    return QStringLiteral("그룹문자(") + count + u')';
+    return ConversationTitle::group(type == QLatin1String("GROUP") ? type : QStringLiteral("CONTACT"),
+                                    row.groupCnt);
 }
 
 namespace MessageListText {
@@ -46,9 +45,7 @@ QString header(const MessageData &row) {
 QString number(const MessageData &row) {
     if (row.contactSeq == 0 || row.messageRoomType != QStringLiteral("PERSONAL"))
         return {};
-    const QString pretty = Util::phonePretty(row.opponentNumber.value_or(QString()));
-    const QString name = row.getDisplayName();
-    return name.isEmpty() ? pretty : name + u' ' + pretty;
+    return ConversationTitle::labelled(row.getDisplayName(), row.opponentNumber.value_or(QString()));
 }
 
 } // namespace MessageListText

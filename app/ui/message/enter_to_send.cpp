@@ -54,10 +54,8 @@ EnterToSend::~EnterToSend() {
 bool EnterToSend::pageInFront() const {
     if (!m_page || QApplication::activeModalWidget())
         return false;
-    for (QWidget *w = m_page->parentWidget(); w; w = w->parentWidget())
-        if (auto *navigator = qobject_cast<Navigator *>(w))
-            return navigator->topPage() == m_page && !navigator->topDialog();
-    return false;
+    const Navigator *navigator = Navigator::of(m_page->parentWidget());
+    return navigator && navigator->topPage() == m_page && !navigator->topDialog();
 }
 
 bool EnterToSend::eventFilter(QObject *watched, QEvent *event) {

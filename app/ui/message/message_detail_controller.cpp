@@ -9,12 +9,12 @@
 #include "ui/address/address_services.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/mainpage/home_services.h"
+#include "ui/message/conversation_title.h"
 #include "ui/message/message_input_row.h"
 #include "ui/message/message_send_form.h"
 #include "ui/message/message_services.h"
 #include "util/preference.h"
 #include "util/widgets/navigation_service.h"
-#include "util/widgets/util.h"
 
 #include "core/widgets/navigator.h"
 
@@ -170,36 +170,19 @@ qsizetype MessageDetailController::recipientCount() const {
     return opponents ? opponents->size() : 1;
 }
 
-QString MessageDetailController::groupTitle(const QString &roomType, qsizetype count) {
-    if (roomType == contact)
-        return QStringLiteral("그룹문자(%1)").arg(count);
-    if (roomType == group)
-        return QStringLiteral("단체문자(%1)").arg(count);
-    return {};
-}
-
 QString MessageDetailController::getTitle() const {
     if (!opponents || opponents->isEmpty())
-        return unknownTitle;
+        return ConversationTitle::unknown;
     const QString type = messageRoomType();
     if (opponents->size() >= 2)
-        return type == contact ? groupTitle(contact, opponents->size())
-                               : groupTitle(group, opponents->size());
+        return ConversationTitle::group(type == contact ? contact : group, opponents->size());
     if (type == contact || type == group)
-        return groupTitle(type, recipientCount());
-    const ContactMobile &opponent = opponents->first();
-    if (opponent.contactSeq != 0)
-        return opponent.contactName.value_or(QString());
-    return Util::phonePretty(opponent.contactMobile.value_or(QString()));
+        return ConversationTitle::group(type, recipientCount());
+    return ConversationTitle::name(opponents->first());
 }
 
 QString MessageDetailController::getSubTitle() const {
-    if (!opponents || opponents->size() != 1 || opponents->first().contactSeq == 0)
-        return {};
-    const ContactMobile &opponent = opponents->first();
-    const QString label = opponent.contactTypeDisplayName.value_or(QString());
-    return (label.isEmpty() ? QString() : label + u' ') +
-           Util::phonePretty(opponent.contactMobile.value_or(QString()));
+    return opponents ? ConversationTitle::subTitle(*opponents) : QString();
 }
 
 void MessageDetailController::checkShowAddAddress() {
@@ -241,7 +224,7 @@ void MessageDetailController::showReserveReceiver() const {
     QVariantMap arguments{{QStringLiteral("groupId"), QString()}, {QStringLiteral("sendDate"), QString()}};
     const auto withList = [&](const QList<ContactMobile> &receivers) {
         arguments.insert(QStringLiteral("receivers"), QVariant::fromValue(receivers));
-        arguments.insert(QStringLiteral("title"), groupTitle(type, receivers.size()));
+        arguments.insert(QStringLiteral("title"), ConversationTitle::group(type, receivers.size()));
     };
     const std::optional<MessageData> record = summary();
     if (opponents && opponents->size() >= 2) {
@@ -250,7 +233,7 @@ void MessageDetailController::showReserveReceiver() const {
         // One number, or none given: the group message on the server tells who received it.
         arguments.insert(QStringLiteral("groupId"), record->groupId.value_or(QString()));
         arguments.insert(QStringLiteral("sendDate"), record->sendDate.value_or(QString()));
-        arguments.insert(QStringLiteral("title"), groupTitle(type, recipientCount()));
+        arguments.insert(QStringLiteral("title"), ConversationTitle::group(type, recipientCount()));
     } else if (opponents) {
         withList(*opponents);
     } else {

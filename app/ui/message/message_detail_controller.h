@@ -22,7 +22,6 @@ public:
     using ContactMobile = marvik::data::ContactMobile;
 
     static inline const QString readMarkerText = QStringLiteral("여기까지 읽었습니다.");
-    static inline const QString unknownTitle = QStringLiteral("알수없음");
 
     MessageDetailController();
 
@@ -70,8 +69,6 @@ public:
     // The message that speaks for the conversation where the record of the opener is wanted:
     // messageData, else the newest loaded message, else none.
     std::optional<MessageData> summary() const;
-    // "그룹문자(n)" for "CONTACT", "단체문자(n)" for "GROUP", else "".
-    static QString groupTitle(const QString &roomType, qsizetype count);
     // One page as rows: a day row after the last message of each day, the read marker just above
     // the message unReadMessageSeq names (never for the newest), and a closing day row.
     static QList<MessageData> pageRows(const QList<MessageData> &content, qint64 unReadMessageSeq);

@@ -5,7 +5,6 @@
 #include "core/get.h"
 #include "core/widgets/app_fonts.h"
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "network/api/api_controller.h"
 #include "network/api/multipart_form.h"
 #include "ui/address/address_services.h"
@@ -15,6 +14,7 @@
 #include "ui/custom/rounded_card.h"
 #include "ui/custom/row_parts.h"
 #include "ui/dialog/common_popup.h"
+#include "ui/message/conversation_title.h"
 #include "ui/message/dialog_group_reserve_list.h"
 #include "ui/message/message_reserve_controller.h"
 #include "ui/message/message_reserve_modify.h"
@@ -69,14 +69,6 @@ private:
     QString m_text;
     double m_fontSize;
 };
-
-QString groupTitle(const QString &roomType, qint64 count) {
-    if (roomType == contact)
-        return QStringLiteral("그룹문자(%1)").arg(count);
-    if (roomType == group)
-        return QStringLiteral("단체문자(%1)").arg(count);
-    return {};
-}
 
 } // namespace
 
@@ -143,23 +135,21 @@ MessageReserveController *MessageReserve::controller() const {
 }
 
 void MessageReserve::open() {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new MessageReserve);
+    pushPage<MessageReserve>();
 }
 
 QString MessageReserve::getTitle(const MessageData &message) {
     const QString type = message.messageRoomType.value_or(QString());
     if (type == personal)
         return message.contactName.value_or(QString());
-    return type == group ? groupTitle(group, message.groupCnt) : groupTitle(contact, message.groupCnt);
+    return ConversationTitle::group(type == group ? group : contact, message.groupCnt);
 }
 
 QString MessageReserve::getSubTitle(const MessageData &message) {
     if (message.messageRoomType.value_or(QString()) != personal)
         return {};
-    const QString label = message.contactTypeDisplayName.value_or(QString());
-    return (label.isEmpty() ? QString() : label + u' ') +
-           Util::phonePretty(message.opponentNumber.value_or(QString()));
+    return ConversationTitle::labelled(message.contactTypeDisplayName.value_or(QString()),
+                                       message.opponentNumber.value_or(QString()));
 }
 
 QString MessageReserve::getSendTimeText(const MessageData &message) {
@@ -267,10 +257,11 @@ QWidget *MessageReserve::messageListItem(const MessageData &message, qsizetype i
 
 void MessageReserve::showReceivers(const MessageData &message) {
     runHook(MessageServices::instance().showReserveReceiver,
-            QVariantMap{{QStringLiteral("groupId"), message.groupId.value_or(QString())},
-                        {QStringLiteral("sendDate"), message.sendDate.value_or(QString())},
-                        {QStringLiteral("title"),
-                         groupTitle(message.messageRoomType.value_or(QString()), message.groupCnt)}});
+            QVariantMap{
+                {QStringLiteral("groupId"), message.groupId.value_or(QString())},
+                {QStringLiteral("sendDate"), message.sendDate.value_or(QString())},
+                {QStringLiteral("title"),
+                 ConversationTitle::group(message.messageRoomType.value_or(QString()), message.groupCnt)}});
 }
 
 void MessageReserve::cancel(const MessageData &message) {

@@ -8,6 +8,7 @@
 #include "network/parser/day_grouping.h"
 #include "ui/address/address_services.h"
 #include "ui/dialog/common_popup.h"
+#include "ui/message/conversation_title.h"
 #include "ui/message/message_input_row.h"
 #include "ui/message/message_reserve_controller.h"
 #include "ui/message/message_reserve_send_controller.h"
@@ -100,25 +101,14 @@ QString MessageReserveModifyController::getFileString() const {
 
 QString MessageReserveModifyController::getTitle() const {
     if (!reservation)
-        return QStringLiteral("알수없음");
+        return ConversationTitle::unknown;
     if (reservation->groupCnt > 1)
-        return (messageRoomType == group ? QStringLiteral("단체문자(") : QStringLiteral("그룹문자(")) +
-               QString::number(reservation->groupCnt) + u')';
-    if (opponents.isEmpty())
-        return {};
-    const ContactMobile &first = opponents.first();
-    if (first.contactSeq != 0)
-        return first.contactName.value_or(QString());
-    return Util::phonePretty(first.contactMobile.value_or(QString()));
+        return ConversationTitle::group(messageRoomType == group ? group : contact, reservation->groupCnt);
+    return opponents.isEmpty() ? QString() : ConversationTitle::name(opponents.first());
 }
 
 QString MessageReserveModifyController::getSubTitle() const {
-    if (!reservation || opponents.size() != 1 || opponents.first().contactSeq == 0)
-        return {};
-    const ContactMobile &one = opponents.first();
-    const QString label = one.contactTypeDisplayName.value_or(QString());
-    return (label.isEmpty() ? QString() : label + u' ') +
-           Util::phonePretty(one.contactMobile.value_or(QString()));
+    return reservation ? ConversationTitle::subTitle(opponents) : QString();
 }
 
 QStringList MessageReserveModifyController::recipientNumbers() const {

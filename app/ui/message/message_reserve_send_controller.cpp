@@ -6,6 +6,7 @@
 #include "network/api/multipart_form.h"
 #include "ui/address/address_services.h"
 #include "ui/mainpage/home_services.h"
+#include "ui/message/conversation_title.h"
 #include "ui/message/message_input_row.h"
 #include "ui/message/message_reserve_controller.h"
 #include "ui/message/message_send_form.h"
@@ -66,24 +67,14 @@ void MessageReserveSendController::onClose() {
 
 QString MessageReserveSendController::getTitle() const {
     if (!opponents)
-        return QStringLiteral("알수없음");
-    if (opponents->size() == 1) {
-        const ContactMobile &one = opponents->first();
-        if (one.contactSeq != 0)
-            return one.contactName.value_or(QString());
-        return Util::phonePretty(one.contactMobile.value_or(QString()));
-    }
-    const QString count = QString::number(opponents->size()) + u')';
-    return (messageRoomType == group ? QStringLiteral("단체문자(") : QStringLiteral("그룹문자(")) + count;
+        return ConversationTitle::unknown;
+    if (opponents->size() == 1)
+        return ConversationTitle::name(opponents->first());
+    return ConversationTitle::group(messageRoomType == group ? group : contact, opponents->size());
 }
 
 QString MessageReserveSendController::getSubTitle() const {
-    if (!opponents || opponents->size() != 1 || opponents->first().contactSeq == 0)
-        return {};
-    const ContactMobile &one = opponents->first();
-    const QString label = one.contactTypeDisplayName.value_or(QString());
-    return (label.isEmpty() ? QString() : label + u' ') +
-           Util::phonePretty(one.contactMobile.value_or(QString()));
+    return opponents ? ConversationTitle::subTitle(*opponents) : QString();
 }
 
 QStringList MessageReserveSendController::recipientNumbers() const {

@@ -38,9 +38,8 @@ Navigator *NavigationService::navigatorKey() const {
 }
 
 Navigator *NavigationService::navigatorOf(QWidget *context) const {
-    for (QWidget *w = context; w; w = w->parentWidget())
-        if (auto *navigator = qobject_cast<Navigator *>(w))
-            return navigator;
+    if (Navigator *navigator = Navigator::of(context))
+        return navigator;
     return m_navigator;
 }
 
