@@ -11,7 +11,6 @@
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_icon_button.h"
 #include "ui/custom/custom_text.h"
-#include "ui/custom/custom_text_field.h"
 #include "ui/custom/menu_panel.h"
 #include "ui/custom/popup_menu_controller.h"
 #include "ui/dialog/close_actions.h"
@@ -20,7 +19,7 @@
 #include "ui/message/attachment_strip.h"
 #include "ui/message/bubble_list.h"
 #include "ui/message/capture_appbar.h"
-#include "ui/message/enter_to_send.h"
+#include "ui/message/message_composer.h"
 #include "ui/message/message_detail_capture.h"
 #include "ui/message/message_detail_controller.h"
 #include "ui/message/message_detail_list_item.h"
@@ -146,44 +145,39 @@ void MessageDetail::buildComposer() {
     };
     auto *composer = static_cast<QVBoxLayout *>(m_composer->layout());
     composer->addWidget(new AttachmentStrip(c->attachments));
-    m_inputRow = new MessageInputRow(c->attachments, c->messageKind, c->showOptions, send);
-    composer->addWidget(m_inputRow);
-    MessageOptionActions actions;
-    // The option button took the focus from the input; a picker hands it back first, so the input
-    // has it again (and takes the keys) once the picker's window has gone.
-    const QPointer<QPlainTextEdit> editor(m_inputRow->editor());
-    const auto picking = [controller, editor](void (MessageAttachments::*pick)()) {
-        return [controller, editor, pick] {
-            if (editor)
-                editor->setFocus(Qt::OtherFocusReason);
-            if (controller)
-                (controller->attachments.*pick)();
+    const auto options = [controller](MessageInputRow *row) {
+        MessageOptionActions actions;
+        // The option button took the focus from the input; a picker hands it back first, so the
+        // input has it again (and takes the keys) once the picker's window has gone.
+        const QPointer<QPlainTextEdit> editor(row->editor());
+        const auto picking = [controller, editor](void (MessageAttachments::*pick)()) {
+            return [controller, editor, pick] {
+                if (editor)
+                    editor->setFocus(Qt::OtherFocusReason);
+                if (controller)
+                    (controller->attachments.*pick)();
+            };
         };
+        actions.getImage = picking(&MessageAttachments::getImage);
+        actions.getCamera = picking(&MessageAttachments::getCamera);
+        actions.getFiles = picking(&MessageAttachments::getFiles);
+        actions.infoForCallNumber = [controller] {
+            if (controller)
+                controller->infoForCallNumber();
+        };
+        actions.reserveMessage = [controller] {
+            if (controller)
+                controller->reserveMessage();
+        };
+        QWidget *view = getOptionView(actions);
+        view->setObjectName(QStringLiteral("messageOptions"));
+        return view;
     };
-    actions.getImage = picking(&MessageAttachments::getImage);
-    actions.getCamera = picking(&MessageAttachments::getCamera);
-    actions.getFiles = picking(&MessageAttachments::getFiles);
-    actions.infoForCallNumber = [controller] {
-        if (controller)
-            controller->infoForCallNumber();
-    };
-    actions.reserveMessage = [controller] {
-        if (controller)
-            controller->reserveMessage();
-    };
-    m_options = getOptionView(actions);
-    m_options->setObjectName(QStringLiteral("messageOptions"));
-    composer->addWidget(m_options);
-    m_options->setVisible(c->showOptions());
-    c->showOptions.listen(m_options, [this](bool on) { m_options->setVisible(on); });
-
-    CustomTextField *input = m_inputRow->input();
-    connect(input, &CustomTextField::textChanged, c, [c](const QString &text) { c->inputText.set(text); });
-    c->inputText.listen(input, [input](const QString &text) {
-        if (input->text() != text)
-            input->setText(text);
-    });
-    m_enter = new EnterToSend(this, m_inputRow->editor(), send);
+    const MessageComposer bound(this, composer,
+                                {c, c->attachments, c->inputText, c->messageKind, c->showOptions},
+                                {.onSend = send, .options = options});
+    m_inputRow = bound.row();
+    m_options = bound.options();
     buildCaptureBar();
 }
 

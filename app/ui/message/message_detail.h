@@ -15,7 +15,6 @@ class StandardFolders;
 class BubblePinchArea;
 class CaptureAppbar;
 class CustomText;
-class EnterToSend;
 class MessageInputRow;
 class MessageDetailController;
 class PagedListView;
@@ -79,7 +78,6 @@ private:
     QWidget *m_composer = nullptr;
     MessageInputRow *m_inputRow = nullptr;
     QWidget *m_options = nullptr;
-    EnterToSend *m_enter = nullptr;
     MessageTitleBlock m_titleBlock;
     QWidget *m_captureBar = nullptr;
     std::shared_ptr<marvik::platform::StandardFolders> m_folders;

@@ -9,15 +9,13 @@
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
-#include "ui/custom/custom_text_field.h"
 #include "ui/custom/marvik_appbar.h"
 #include "ui/custom/row_parts.h"
 #include "ui/dialog/close_actions.h"
-#include "ui/message/enter_to_send.h"
 #include "ui/message/message_attachments.h"
+#include "ui/message/message_composer.h"
 #include "ui/message/message_detail_list_item.h"
 #include "ui/message/message_detail_pinch.h"
-#include "ui/message/message_input_row.h"
 #include "ui/message/message_option_grid.h"
 #include "ui/message/message_reserve.h"
 #include "ui/message/message_reserve_date_picker.h"
@@ -121,33 +119,28 @@ MessageReserveModify::MessageReserveModify(const QVariantMap &arguments, QWidget
         for (const auto &image : c->reservation->messageImageList)
             m_storedFiles->attachments.update(
                 [&image](QStringList &paths) { paths << image.filePath.value_or(QStringLiteral("-")); });
-    m_inputRow = new MessageInputRow(*m_storedFiles, c->messageKind, c->isOptionShow, send);
-    editColumn->addWidget(m_inputRow);
-    m_options = new MessageOptionGrid(
-        {{QStringLiteral("번호안내"), QStringLiteral("assets/images/icon_message_option_numberinfo.png"),
-          [controller] {
-              if (controller)
-                  controller->infoForCallNumber();
-          }}});
-    m_options->setObjectName(QStringLiteral("modifyOptions"));
-    editColumn->addWidget(m_options);
-    m_options->setVisible(c->isOptionShow());
-    c->isOptionShow.listen(m_options, [this](bool on) { m_options->setVisible(on); });
-    column->addWidget(m_edit, 1);
-
-    CustomTextField *input = m_inputRow->input();
-    input->setText(c->inputText());
-    c->messageKind.set(MessageInputRow::kindOf(c->inputText()));
-    connect(input, &CustomTextField::textChanged, c, [c](const QString &text) { c->inputText.set(text); });
-    c->inputText.listen(input, [input](const QString &text) {
-        if (input->text() != text)
-            input->setText(text);
-    });
-    m_enter = new EnterToSend(this, m_inputRow->editor(), [controller] {
+    const auto options = [controller](MessageInputRow *) {
+        auto *grid = new MessageOptionGrid(
+            {{QStringLiteral("번호안내"), QStringLiteral("assets/images/icon_message_option_numberinfo.png"),
+              [controller] {
+                  if (controller)
+                      controller->infoForCallNumber();
+              }}});
+        grid->setObjectName(QStringLiteral("modifyOptions"));
+        return grid;
+    };
+    const auto enter = [controller] {
         // Enter in view mode does nothing.
         if (controller && controller->isEditMode())
             controller->reserveModify();
-    });
+    };
+    const MessageComposer bound(
+        this, editColumn, {c, *m_storedFiles, c->inputText, c->messageKind, c->isOptionShow},
+        {.onSend = send, .onEnter = enter, .options = options, .showWrittenText = true});
+    m_inputRow = bound.row();
+    m_options = bound.options();
+    column->addWidget(m_edit, 1);
+
     c->isEditing.listen(this, [this](bool) { showMode(); });
     connect(c, &MessageReserveModifyController::closed, this, [self] {
         if (self)

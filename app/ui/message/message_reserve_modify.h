@@ -6,7 +6,6 @@
 
 #include <memory>
 
-class EnterToSend;
 class MessageAttachments;
 class MessageInputRow;
 class MessageReserveModifyController;
@@ -53,5 +52,4 @@ private:
     MessageInputRow *m_inputRow = nullptr;
     ReserveTimeBar *m_timeBar = nullptr;
     QWidget *m_options = nullptr;
-    EnterToSend *m_enter = nullptr;
 };

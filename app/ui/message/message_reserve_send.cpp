@@ -5,14 +5,12 @@
 #include "core/widgets/navigator.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/custom_text.h"
-#include "ui/custom/custom_text_field.h"
 #include "ui/custom/marvik_appbar.h"
 #include "ui/custom/menu_panel.h"
 #include "ui/custom/popup_menu_controller.h"
 #include "ui/dialog/close_actions.h"
 #include "ui/message/attachment_strip.h"
-#include "ui/message/enter_to_send.h"
-#include "ui/message/message_input_row.h"
+#include "ui/message/message_composer.h"
 #include "ui/message/message_option_grid.h"
 #include "ui/message/message_reserve_date_picker.h"
 #include "ui/message/message_reserve_send_controller.h"
@@ -48,20 +46,11 @@ MessageReserveSend::MessageReserveSend(const QVariantMap &arguments, QWidget *pa
         if (controller)
             controller->confirmSend();
     };
-    m_inputRow = new MessageInputRow(c->attachFiles, c->messageKind, c->isOptionShow, send);
-    column->addWidget(m_inputRow);
-    m_options = getOptionView();
-    column->addWidget(m_options);
-    m_options->setVisible(c->isOptionShow());
-    c->isOptionShow.listen(m_options, [this](bool on) { m_options->setVisible(on); });
-
-    CustomTextField *input = m_inputRow->input();
-    connect(input, &CustomTextField::textChanged, c, [c](const QString &text) { c->inputText.set(text); });
-    c->inputText.listen(input, [input](const QString &text) {
-        if (input->text() != text)
-            input->setText(text);
-    });
-    m_enter = new EnterToSend(this, m_inputRow->editor(), send);
+    const MessageComposer bound(
+        this, column, {c, c->attachFiles, c->inputText, c->messageKind, c->isOptionShow},
+        {.onSend = send, .options = [this](MessageInputRow *) { return getOptionView(); }});
+    m_inputRow = bound.row();
+    m_options = bound.options();
     connect(c, &MessageReserveSendController::reserved, this, &MessageReserveSend::reserved);
 }
 

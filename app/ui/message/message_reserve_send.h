@@ -5,7 +5,6 @@
 #include <QWidget>
 
 class CustomText;
-class EnterToSend;
 class MessageInputRow;
 class MessageReserveSendController;
 class PopupMenuController;
@@ -44,5 +43,4 @@ private:
     MessageInputRow *m_inputRow = nullptr;
     ReserveTimeBar *m_timeBar = nullptr;
     QWidget *m_options = nullptr;
-    EnterToSend *m_enter = nullptr;
 };
