@@ -37,6 +37,16 @@ void commitFromInputMethod(QWidget *w, const QString &text) {
     QCoreApplication::sendEvent(w, &commit);
 }
 
+// A page that counts how often it was made.
+class CountedPage : public Page {
+public:
+    explicit CountedPage(QString name) {
+        setObjectName(std::move(name));
+        ++made;
+    }
+    static inline int made = 0;
+};
+
 } // namespace
 
 class TstBuildingBlocks : public QObject {
@@ -343,6 +353,32 @@ private Q_SLOTS:
         QTRY_COMPARE(navigator.topPage(), framed);
         arrow->click();
         QTRY_COMPARE(navigator.depth(), 1);
+        NavigationService::instance().setNavigator(nullptr);
+    }
+
+    // An opener makes its page only when there is a navigator to push it on; a result popped from
+    // the page reaches the opener's callback.
+    void pushPageMakesThePageOnlyWithANavigator() {
+        CountedPage::made = 0;
+        QCOMPARE(pushPage<CountedPage>(QStringLiteral("lost")), nullptr);
+        QCOMPARE(CountedPage::made, 0);
+
+        Navigator navigator;
+        navigator.resize(324, 720);
+        navigator.show();
+        NavigationService::instance().setNavigator(&navigator);
+        navigator.push(new Page);
+        CountedPage *shown = pushPage<CountedPage>(QStringLiteral("shown"));
+        QCOMPARE(navigator.topPage(), shown);
+        QCOMPARE(shown->objectName(), QStringLiteral("shown"));
+        QVariant handedBack;
+        CountedPage *asking = pushPageForResult<CountedPage>(
+            [&handedBack](const QVariant &result) { handedBack = result; }, QStringLiteral("asking"));
+        QCOMPARE(navigator.topPage(), asking);
+        QCOMPARE(CountedPage::made, 2);
+        navigator.pop(42);
+        QCOMPARE(handedBack, QVariant(42));
+        QCOMPARE(navigator.topPage(), shown);
         NavigationService::instance().setNavigator(nullptr);
     }
 

@@ -4,8 +4,7 @@
 #include "util/widgets/navigation_service.h"
 
 void AddressAddNormal::open(const QVariantMap &arguments, ResultCallback onClosed) {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new AddressAddNormal(arguments), std::move(onClosed));
+    pushPageForResult<AddressAddNormal>(std::move(onClosed), arguments);
 }
 
 AddressAddNormal::AddressAddNormal(const QVariantMap &arguments, QWidget *parent)

@@ -4,8 +4,7 @@
 #include "util/widgets/navigation_service.h"
 
 void AddressAddStudent::open(const QVariantMap &arguments, ResultCallback onClosed) {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new AddressAddStudent(arguments), std::move(onClosed));
+    pushPageForResult<AddressAddStudent>(std::move(onClosed), arguments);
 }
 
 AddressAddStudent::AddressAddStudent(const QVariantMap &arguments, QWidget *parent)

@@ -1,7 +1,6 @@
 #include "ui/address/address_delete.h"
 
 #include "core/get.h"
-#include "core/widgets/navigator.h"
 #include "ui/address/address_delete_controller.h"
 #include "ui/address/address_search_field.h"
 #include "ui/address/item_address_check.h"
@@ -16,8 +15,7 @@
 using marvik::data::AddressData;
 
 void AddressDelete::open() {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new AddressDelete);
+    pushPage<AddressDelete>();
 }
 
 AddressDelete::AddressDelete(QWidget *parent) : QWidget(parent) {

@@ -3,7 +3,6 @@
 #include "controller/address/address_detail_renew_controller.h"
 #include "core/get.h"
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "ui/address/address_openers.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/common/recording_rows.h"
@@ -146,8 +145,7 @@ private:
 } // namespace
 
 void AddressDetailRenew::open(const QVariantMap &arguments) {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new AddressDetailRenew(arguments));
+    pushPage<AddressDetailRenew>(arguments);
 }
 
 AddressDetailRenew::AddressDetailRenew(const QVariantMap &arguments, QWidget *parent) : QWidget(parent) {

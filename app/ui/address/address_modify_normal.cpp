@@ -4,8 +4,7 @@
 #include "util/widgets/navigation_service.h"
 
 void AddressModifyNormal::open(const QVariantMap &arguments) {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new AddressModifyNormal(arguments));
+    pushPage<AddressModifyNormal>(arguments);
 }
 
 AddressModifyNormal::AddressModifyNormal(const QVariantMap &arguments, QWidget *parent)

@@ -4,8 +4,7 @@
 #include "util/widgets/navigation_service.h"
 
 void AddressModifyStudent::open(const QVariantMap &arguments) {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new AddressModifyStudent(arguments));
+    pushPage<AddressModifyStudent>(arguments);
 }
 
 AddressModifyStudent::AddressModifyStudent(const QVariantMap &arguments, QWidget *parent)

@@ -2,7 +2,6 @@
 
 #include "controller/login_controller.h"
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "platform/url_launcher.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
@@ -74,8 +73,7 @@ void openPage(const QUrl &url) {
 } // namespace
 
 void Login::open() {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new Login);
+    pushPage<Login>();
 }
 
 Login::Login(QWidget *parent) : Page(parent), m_controller(put<LoginController>()) {

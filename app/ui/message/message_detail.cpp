@@ -268,11 +268,10 @@ MessageDetailController *MessageDetail::controller() const {
 }
 
 void MessageDetail::open(const QVariantMap &arguments) {
-    Navigator *navigator = NavigationService::instance().navigatorKey();
-    if (!navigator)
+    if (!NavigationService::instance().navigatorKey())
         return;
     Get::remove<MessageDetailController>();
-    navigator->push(new MessageDetail(arguments));
+    pushPage<MessageDetail>(arguments);
 }
 
 QWidget *MessageDetail::buildTitle() {

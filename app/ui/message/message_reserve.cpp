@@ -5,7 +5,6 @@
 #include "core/get.h"
 #include "core/widgets/app_fonts.h"
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "network/api/api_controller.h"
 #include "network/api/multipart_form.h"
 #include "ui/address/address_services.h"
@@ -136,8 +135,7 @@ MessageReserveController *MessageReserve::controller() const {
 }
 
 void MessageReserve::open() {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new MessageReserve);
+    pushPage<MessageReserve>();
 }
 
 QString MessageReserve::getTitle(const MessageData &message) {

@@ -3,7 +3,6 @@
 #include "core/get.h"
 #include "core/widgets/back_scope.h"
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "network/api/api_controller.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/bottom_button.h"
@@ -39,8 +38,7 @@ const QColor noticeColor(0xFF666666);
 } // namespace
 
 void MessageReserveModify::open(const QVariantMap &arguments) {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new MessageReserveModify(arguments));
+    pushPage<MessageReserveModify>(arguments);
 }
 
 MessageReserveModify::MessageReserveModify(const QVariantMap &arguments, QWidget *parent)

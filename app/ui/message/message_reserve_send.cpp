@@ -64,8 +64,7 @@ MessageReserveSendController *MessageReserveSend::controller() const {
 }
 
 void MessageReserveSend::open(const QVariantMap &arguments) {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new MessageReserveSend(arguments));
+    pushPage<MessageReserveSend>(arguments);
 }
 
 QWidget *MessageReserveSend::buildTitle() {

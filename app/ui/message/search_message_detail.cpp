@@ -207,11 +207,10 @@ SearchMessageDetail::~SearchMessageDetail() {
 }
 
 void SearchMessageDetail::open(const QVariantMap &arguments) {
-    Navigator *navigator = NavigationService::instance().navigatorKey();
-    if (!navigator)
+    if (!NavigationService::instance().navigatorKey())
         return;
     Get::remove<SearchMessageDetailController>();
-    navigator->push(new SearchMessageDetail(arguments));
+    pushPage<SearchMessageDetail>(arguments);
 }
 
 SearchMessageDetailController *SearchMessageDetail::controller() const {

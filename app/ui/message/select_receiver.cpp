@@ -1,7 +1,6 @@
 #include "ui/message/select_receiver.h"
 
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "ui/address/address_search_field.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/common/screen_frame.h"
@@ -61,8 +60,7 @@ protected:
 } // namespace
 
 void SelectReceiver::open(const QVariantMap &arguments) {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new SelectReceiver(arguments));
+    pushPage<SelectReceiver>(arguments);
 }
 
 SelectReceiver::SelectReceiver(const QVariantMap &arguments, QWidget *parent)

@@ -2,7 +2,6 @@
 
 #include "core/get.h"
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "ui/address/address_search_field.h"
 #include "ui/address/dialog_address_detail.h"
 #include "ui/common/paged_list_view.h"
@@ -35,8 +34,7 @@ const QColor dividerColor(0xFFEEEEEE);
 } // namespace
 
 void Search::open(const QVariantMap &arguments) {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new Search(arguments));
+    pushPage<Search>(arguments);
 }
 
 Search::Search(const QVariantMap &arguments, QWidget *parent) : QWidget(parent) {

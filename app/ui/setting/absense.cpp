@@ -1,7 +1,6 @@
 #include "ui/setting/absense.h"
 
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_switch.h"
@@ -27,8 +26,7 @@ const QList<QPair<qint64, QString>> kTimes{
 } // namespace
 
 void Absense::open() {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new Absense);
+    pushPage<Absense>();
 }
 
 QString Absense::endLine(const QString &expiredTime) {

@@ -1,7 +1,6 @@
 #include "ui/setting/call_possible.h"
 
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/check_row.h"
@@ -90,8 +89,7 @@ CustomText *text(const QString &value, double size, QColor color = QColor(0xFF14
 
 void CallPossible::open() {
     Get::put<PossibleController>();
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new CallPossible);
+    pushPage<CallPossible>();
 }
 
 CallPossible::CallPossible(QWidget *parent) : Page(parent), m_controller(Get::put<PossibleController>()) {

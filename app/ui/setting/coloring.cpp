@@ -1,7 +1,6 @@
 #include "ui/setting/coloring.h"
 
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/rounded_card.h"
 #include "ui/custom/switch_row.h"
@@ -16,8 +15,7 @@ using namespace marvik::data;
 
 void Coloring::open() {
     Get::put<ColoringController>();
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new Coloring);
+    pushPage<Coloring>();
 }
 
 Coloring::Coloring(QWidget *parent) : Page(parent), m_controller(Get::put<ColoringController>()) {

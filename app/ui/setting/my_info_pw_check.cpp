@@ -1,7 +1,6 @@
 #include "ui/setting/my_info_pw_check.h"
 
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
@@ -14,8 +13,7 @@
 #include <QVBoxLayout>
 
 void MyInfoPwCheck::open() {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new MyInfoPwCheck);
+    pushPage<MyInfoPwCheck>();
 }
 
 MyInfoPwCheck::MyInfoPwCheck(QWidget *parent) : Page(parent), m_controller(put<MyInfoPwCheckController>()) {

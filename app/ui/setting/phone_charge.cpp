@@ -1,7 +1,6 @@
 #include "ui/setting/phone_charge.h"
 
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
@@ -44,8 +43,7 @@ QWidget *method(const QString &title, const QStringList &lines) {
 } // namespace
 
 void PhoneCharge::open() {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new PhoneCharge);
+    pushPage<PhoneCharge>();
 }
 
 PhoneCharge::PhoneCharge(QWidget *parent) : Page(parent), m_controller(put<PhoneChargeController>()) {

@@ -1,7 +1,6 @@
 #include "ui/setting/setting_ars.h"
 
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "ui/common/edit_form_guard.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/check_row.h"
@@ -65,8 +64,7 @@ const QString SettingARS::switchMessage = QStringLiteral("선택하신 번호로
 const QString SettingARS::arsNote = QStringLiteral("(보이는 ARS번호)");
 
 void SettingARS::open() {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new SettingARS);
+    pushPage<SettingARS>();
 }
 
 SettingARS::SettingARS(QWidget *parent)

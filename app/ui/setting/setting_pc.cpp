@@ -3,7 +3,6 @@
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "network/data/list_position.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
@@ -22,8 +21,7 @@
 using namespace marvik::data;
 
 void PCSetting::open() {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new PCSetting);
+    pushPage<PCSetting>();
 }
 
 PCSetting::PCSetting(QWidget *parent) : Page(parent), m_controller(PCSettingController::shared()) {

@@ -1,7 +1,6 @@
 #include "ui/setting/setting_ringtone.h"
 
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
@@ -27,8 +26,7 @@ QString previewImage(bool playing) {
 } // namespace
 
 void SettingRingtone::open() {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new SettingRingtone);
+    pushPage<SettingRingtone>();
 }
 
 SettingRingtone::SettingRingtone(QWidget *parent)

@@ -1,7 +1,6 @@
 #include "ui/setting/setting_vibration.h"
 
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/switch_row.h"
@@ -17,8 +16,7 @@
 using marvik::data::DataVibraion;
 
 void SettingVibration::open() {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new SettingVibration);
+    pushPage<SettingVibration>();
 }
 
 SettingVibration::SettingVibration(QWidget *parent)

@@ -1,7 +1,6 @@
 #include "ui/setting/usage.h"
 
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/asset_image.h"
 #include "ui/custom/c_ink_well.h"
@@ -127,8 +126,7 @@ protected:
 } // namespace
 
 void Usage::open() {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new Usage);
+    pushPage<Usage>();
 }
 
 Usage::Usage(QWidget *parent) : Page(parent), m_controller(put<UsageController>()) {

@@ -1,7 +1,6 @@
 #include "ui/setting/version_info.h"
 
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
@@ -50,8 +49,7 @@ CustomText *centred(CustomText *text, const QString &objectName) {
 } // namespace
 
 void VersionInfo::open() {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new VersionInfo);
+    pushPage<VersionInfo>();
 }
 
 VersionInfo::VersionInfo(QWidget *parent) : Page(parent), m_controller(put<VersionInfoController>()) {

@@ -2,7 +2,6 @@
 
 #include "core/get.h"
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "network/data/list_position.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/common/recording_rows.h"
@@ -76,8 +75,7 @@ private:
 } // namespace
 
 void RecodingCall::open(const QVariantMap &arguments) {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new RecodingCall(arguments));
+    pushPage<RecodingCall>(arguments);
 }
 
 RecodingCall::RecodingCall(const QVariantMap &arguments, QWidget *parent)

@@ -2,7 +2,6 @@
 
 #include "core/get.h"
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "ui/common/paged_list_view.h"
 #include "ui/common/screen_frame.h"
 #include "ui/common/seek_bar.h"
@@ -115,8 +114,7 @@ QWidget *control(const QString &asset, const QString &label, bool imageFirst, st
 } // namespace
 
 void RecordDetail::open(const marvik::data::CallData &recording) {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new RecordDetail({{QStringLiteral("recodingData"), QVariant::fromValue(recording)}}));
+    pushPage<RecordDetail>(QVariantMap{{QStringLiteral("recodingData"), QVariant::fromValue(recording)}});
 }
 
 RecordDetail::RecordDetail(const QVariantMap &arguments, QWidget *parent)

@@ -15,12 +15,7 @@
 #include <QVBoxLayout>
 
 SoftphoneCallInputPage *SoftphoneCallInputPage::open() {
-    Navigator *navigator = NavigationService::instance().navigatorKey();
-    if (!navigator)
-        return nullptr;
-    auto *page = new SoftphoneCallInputPage;
-    navigator->push(page);
-    return page;
+    return pushPage<SoftphoneCallInputPage>();
 }
 
 SoftphoneCallInputPage::SoftphoneCallInputPage(QWidget *parent)

@@ -4,7 +4,6 @@
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "ui/common/stateful_window.h"
 #include "ui/dialog/close_actions.h"
 #include "ui/softphone/softphone_call_button.h"
@@ -27,12 +26,7 @@ int SoftphoneCallingPage::controlSide() {
 }
 
 SoftphoneCallingPage *SoftphoneCallingPage::open() {
-    Navigator *navigator = NavigationService::instance().navigatorKey();
-    if (!navigator)
-        return nullptr;
-    auto *page = new SoftphoneCallingPage;
-    navigator->push(page);
-    return page;
+    return pushPage<SoftphoneCallingPage>();
 }
 
 SoftphoneCallingPage::SoftphoneCallingPage(QWidget *parent)

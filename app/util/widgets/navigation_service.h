@@ -1,13 +1,12 @@
 #pragma once
 
+#include "core/widgets/navigator.h"
 #include "core/widgets/navigator_observer.h"
 
 #include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QWidget>
-
-class Navigator;
 
 // A screen that wants to hear when its page is covered or uncovered.
 class RouteAware {
@@ -48,3 +47,18 @@ private:
     QPointer<Navigator> m_navigator;
     RouteObserver m_routeObserver;
 };
+
+// The body of a screen's open(): makes a Page from args and pushes it onto the root navigator, or
+// makes nothing without one. Returns the page, or nullptr.
+template <typename Page, typename... Args> Page *pushPageForResult(ResultCallback onResult, Args &&...args) {
+    Navigator *navigator = NavigationService::instance().navigatorKey();
+    if (!navigator)
+        return nullptr;
+    auto *page = new Page(std::forward<Args>(args)...);
+    navigator->push(page, std::move(onResult));
+    return page;
+}
+
+template <typename Page, typename... Args> Page *pushPage(Args &&...args) {
+    return pushPageForResult<Page>(ResultCallback(), std::forward<Args>(args)...);
+}

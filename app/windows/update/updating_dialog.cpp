@@ -1,7 +1,6 @@
 #include "windows/update/updating_dialog.h"
 
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "ui/common/stateful_window.h"
 #include "ui/custom/custom_text.h"
 #include "ui/dialog/close_actions.h"
@@ -37,8 +36,7 @@ protected:
 } // namespace
 
 void UpdatingDialog::open() {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new UpdatingDialog);
+    pushPage<UpdatingDialog>();
 }
 
 UpdatingDialog::UpdatingDialog(QWidget *parent) : Page(parent) {

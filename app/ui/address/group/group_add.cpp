@@ -2,7 +2,6 @@
 
 #include "core/get.h"
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "ui/address/group/group_add_controller.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/common/screen_frame.h"
@@ -13,8 +12,7 @@
 #include <QVBoxLayout>
 
 void GroupAdd::open() {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new GroupAdd);
+    pushPage<GroupAdd>();
 }
 
 GroupAdd::GroupAdd(QWidget *parent) : QWidget(parent) {

@@ -3,7 +3,6 @@
 #include "controller/session_end.h"
 #include "core/get.h"
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "ui/address/group/group_delete_controller.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/common/paged_list_view.h"
@@ -19,8 +18,7 @@
 using marvik::data::GroupData;
 
 void GroupDelete::open() {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new GroupDelete);
+    pushPage<GroupDelete>();
 }
 
 GroupDelete::GroupDelete(QWidget *parent) : QWidget(parent) {

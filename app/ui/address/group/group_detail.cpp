@@ -2,7 +2,6 @@
 
 #include "controller/session_end.h"
 #include "core/get.h"
-#include "core/widgets/navigator.h"
 #include "ui/address/group/group_delete_option_popup.h"
 #include "ui/address/group/group_detail_controller.h"
 #include "ui/address/group/group_edit.h"
@@ -22,8 +21,7 @@
 using marvik::data::GroupData;
 
 void GroupDetail::open(const GroupData &group) {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new GroupDetail(group));
+    pushPage<GroupDetail>(group);
 }
 
 GroupDetail::GroupDetail(const GroupData &group, QWidget *parent) : QWidget(parent) {

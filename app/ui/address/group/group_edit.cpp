@@ -3,7 +3,6 @@
 #include "controller/session_end.h"
 #include "core/get.h"
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "ui/address/group/group_edit_controller.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/common/paged_list_view.h"
@@ -20,8 +19,7 @@
 using marvik::data::AddressData;
 
 void GroupEdit::open(SharedGroup group) {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new GroupEdit(std::move(group)));
+    pushPage<GroupEdit>(std::move(group));
 }
 
 GroupEdit::GroupEdit(SharedGroup group, QWidget *parent) : QWidget(parent) {

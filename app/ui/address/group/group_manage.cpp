@@ -3,7 +3,6 @@
 #include "controller/session_end.h"
 #include "core/get.h"
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "ui/address/group/group_add.h"
 #include "ui/address/group/group_delete.h"
 #include "ui/address/group/group_manage_controller.h"
@@ -21,8 +20,7 @@
 using marvik::data::GroupData;
 
 void GroupManage::open() {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new GroupManage);
+    pushPage<GroupManage>();
 }
 
 GroupManage::GroupManage(QWidget *parent) : QWidget(parent) {

@@ -3,7 +3,6 @@
 #include "controller/session_end.h"
 #include "core/get.h"
 #include "core/widgets/design_units.h"
-#include "core/widgets/navigator.h"
 #include "ui/address/group/group_member_add_controller.h"
 #include "ui/address/group/group_parts.h"
 #include "ui/common/paged_list_view.h"
@@ -20,8 +19,7 @@
 using marvik::data::AddressData;
 
 void GroupMemberAdd::open(SharedGroup group) {
-    if (Navigator *navigator = NavigationService::instance().navigatorKey())
-        navigator->push(new GroupMemberAdd(std::move(group)));
+    pushPage<GroupMemberAdd>(std::move(group));
 }
 
 GroupMemberAdd::GroupMemberAdd(SharedGroup group, QWidget *parent) : QWidget(parent) {
