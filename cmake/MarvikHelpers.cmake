@@ -9,6 +9,9 @@ function(marvik_add_test)
         endif()
     endforeach()
     add_executable(${T_NAME} ${T_SOURCES})
+    # Nothing a suite gives moc depends on the compiler's predefined macros, and reading them
+    # costs one more compiler run a suite.
+    set_target_properties(${T_NAME} PROPERTIES AUTOMOC_COMPILER_PREDEFINES OFF)
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
     target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
     # Suites on the application's code share one precompiled header (tests/CMakeLists.txt).

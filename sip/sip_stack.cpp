@@ -2,10 +2,6 @@
 
 namespace marvik::sip {
 
-namespace {
-const QString kAllow = QStringLiteral("INVITE,ACK,CANCEL,BYE,UPDATE,MESSAGE,OPTIONS,INFO,NOTIFY");
-}
-
 SipStack::SipStack(UserAgent *agent, media::MediaEngine *media, const UserAgentSettings &settings,
                    const SipUri &aor, QObject *parent)
     : QObject(parent), m_agent(agent), m_media(media), m_settings(settings), m_aor(aor), m_transport(this),

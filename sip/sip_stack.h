@@ -14,6 +14,9 @@
 
 namespace marvik::sip {
 
+// The methods we answer: the Allow header of our INVITEs, 200s and OPTIONS replies.
+inline const QString kAllow = QStringLiteral("INVITE,ACK,CANCEL,BYE,UPDATE,MESSAGE,OPTIONS,INFO,NOTIFY");
+
 // One run of the user agent, from start() to stop(): the socket, the
 // transactions, the registration and the calls. stop() lets it unregister and
 // close on its own while a new run may already be starting.

@@ -8,8 +8,6 @@ namespace marvik::sip {
 
 namespace {
 
-const QString kAllow = QStringLiteral("INVITE,ACK,CANCEL,BYE,UPDATE,MESSAGE,OPTIONS,INFO,NOTIFY");
-
 QString randomToken() {
     return QString::number(QRandomGenerator::system()->generate64(), 36);
 }

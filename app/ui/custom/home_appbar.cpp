@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double barHeight = 70;
+constexpr double homeBarHeight = 70;
 constexpr double titleSize = 25;
 
 CustomIconButton *imageButton(const QString &path, const QString &name, std::function<void()> onPressed,
@@ -34,7 +34,7 @@ HomeAppbar::HomeAppbar(const QString &title, double topInset, const HomeAppbarOp
     auto *row = new QHBoxLayout(this);
     row->setSpacing(0);
     DesignUnits::follow(this, [this, row, topInset] {
-        setFixedHeight(DesignUnits::h(barHeight) + DesignUnits::h(topInset));
+        setFixedHeight(DesignUnits::h(homeBarHeight) + DesignUnits::h(topInset));
         row->setContentsMargins(DesignUnits::w(20), DesignUnits::h(topInset), DesignUnits::w(12), 0);
     });
 

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr double barHeight = 70;
+constexpr double appbarHeight = 70;
 
 CustomIconButton::Options moreIconOptions() {
     CustomIconButton::Options o;
@@ -38,7 +38,7 @@ MarvikAppbar::MarvikAppbar(std::function<void()> backCallback, double topPadding
     auto *row = new QHBoxLayout(this);
     row->setSpacing(0);
     DesignUnits::follow(this, [this, row, topPadding] {
-        setFixedHeight(DesignUnits::h(barHeight));
+        setFixedHeight(DesignUnits::h(appbarHeight));
         row->setContentsMargins(0, DesignUnits::h(topPadding), 0, 0);
     });
 
@@ -115,7 +115,7 @@ MarvikAppbar::MarvikAppbar(std::function<void()> backCallback, double topPadding
 }
 
 QSize MarvikAppbar::sizeHint() const {
-    return {DesignUnits::w(324), DesignUnits::h(barHeight)};
+    return {DesignUnits::w(324), DesignUnits::h(appbarHeight)};
 }
 
 void MarvikAppbar::paintEvent(QPaintEvent *) {

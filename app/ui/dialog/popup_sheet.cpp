@@ -17,9 +17,9 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int tapIntervalMs = 300;
+constexpr int sheetTapIntervalMs = 300;
 const QColor textColor(0xFF141414);
-const QColor dividerColor(0xFFEEEEEE);
+const QColor sheetDividerColor(0xFFEEEEEE);
 
 } // namespace
 
@@ -131,10 +131,10 @@ QWidget *checkRow(bool checked, const QString &text, const QString &name, std::f
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addWidget(label, 1);
     column->addLayout(row);
-    auto *line = withBackground(new QWidget, dividerColor);
+    auto *line = withBackground(new QWidget, sheetDividerColor);
     line->setFixedHeight(1);
     column->addWidget(line);
-    auto *well = new CInkWell(face, std::move(onTap), tapIntervalMs);
+    auto *well = new CInkWell(face, std::move(onTap), sheetTapIntervalMs);
     well->setObjectName(name);
     well->setProperty("checked", checked);
     return well;
