@@ -25,7 +25,9 @@ ApiFixture::ApiFixture(const TestCa &ca, bool realUi) {
     AppSettings::setCurrent(settings);
 
     launcherScope = std::make_unique<Scoped<marvik::platform::UrlLauncher>>(&launcher);
-    if (!realUi)
+    if (realUi)
+        leaveOutOtherAreas();
+    else
         installDoubles();
     api = Get::put<APIController>();
 }
@@ -42,6 +44,13 @@ void ApiFixture::installDoubles() {
     };
     hooks.returnToIntro = [this] { ++handover.toIntro; };
     hooks.restartApp = [this] { ++handover.restarts; };
+    handoverScope = std::make_unique<Scoped<ApiHandover>>(std::move(hooks));
+}
+
+void ApiFixture::leaveOutOtherAreas() {
+    ApiHandover hooks = programHandover;
+    hooks.placeCall = {};
+    hooks.messageListToFirstPage = {};
     handoverScope = std::make_unique<Scoped<ApiHandover>>(std::move(hooks));
 }
 

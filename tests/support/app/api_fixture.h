@@ -39,11 +39,15 @@ struct ApiFixture {
     static constexpr qint64 lineSeq = 101;
     static constexpr const char *lineNumber = "05071234567";
 
-    // realUi: the program's dialogs and hand-over, as start-up installs them, instead of the doubles.
+    // realUi: the program's dialogs and hand-over, as the wiring installs them, instead of the
+    // doubles.
     explicit ApiFixture(const TestCa &ca, bool realUi = false);
     ~ApiFixture();
 
     void installDoubles();
+    // The program's hand-over without the calling engine and the message list, which suites on the
+    // real dialogs leave out: a checked number places no call, an unread count reloads no list.
+    void leaveOutOtherAreas();
 
     // Runs the event loop until every request is answered, no busy indicator is open and the posted popups
     // have shown.
