@@ -2,12 +2,12 @@
 
 #include "controller/intro_controller.h"
 #include "controller/sign_in_services.h"
+#include "controller/softphone/softphone_sign_in.h"
 #include "core/get.h"
 #include "util/preference.h"
 #include "util/widgets/navigation_service.h"
 
 using marvik::data::ResultUser;
-using marvik::data::Softphone;
 using marvik::data::User;
 using marvik::data::UserLine;
 
@@ -51,20 +51,6 @@ void showError(const SessionSetup::Origin &origin, const QString &message) {
 }
 
 } // namespace
-
-QMap<QString, QString> SessionSetup::accountMap(const Softphone &softphone) {
-    QMap<QString, QString> account;
-    const auto add = [&account](const char *key, const std::optional<QString> &value) {
-        if (value)
-            account.insert(QString::fromLatin1(key), *value);
-    };
-    add("uuid", softphone.uuid);
-    add("softphone_number", softphone.softphone_number);
-    add("softphone_password", softphone.softphone_password);
-    add("wss_url", softphone.wss_url);
-    add("sip_uri", softphone.sip_uri);
-    return account;
-}
 
 SessionSetup::Outcome SessionSetup::run(const ResultUser &reply, const Origin &origin) {
     // A success without data or without a user cannot be set up either: it gets the same popup.
@@ -115,7 +101,7 @@ SessionSetup::Outcome SessionSetup::run(const ResultUser &reply, const Origin &o
     if (origin.form == Form::Intro && services.clearEngineIfListening)
         services.clearEngineIfListening();
     if (services.initSoftphone)
-        services.initSoftphone(accountMap(*user->softphone));
+        services.initSoftphone(SoftphoneSignIn::accountFromRecord(*user->softphone));
 
     prefs.setCallType(user->callType.value_or(defaultCallType));
     Get::remove<IntroController>();

@@ -2,7 +2,6 @@
 
 #include "network/data/result_user.h"
 
-#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -38,7 +37,4 @@ public:
         QStringLiteral("로그인 정보를 저장할 수 없습니다.\n다시 시도해 주세요.");
 
     static Outcome run(const marvik::data::ResultUser &reply, const Origin &origin);
-
-    // The account's keys as the calling engine reads them; absent values are left out.
-    static QMap<QString, QString> accountMap(const marvik::data::Softphone &softphone);
 };
