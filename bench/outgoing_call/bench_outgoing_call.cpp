@@ -24,6 +24,7 @@
 #include "sip/user_agent.h"
 #include "util/app_settings.h"
 #include "util/logger.h"
+#include "wiring.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -215,6 +216,7 @@ int runBench(int calls, int firstCallProcesses) {
 int main(int argc, char **argv) {
     if (qEnvironmentVariableIsSet(kFirstCallWss)) {
         QApplication app(argc, argv);
+        Wiring::install();
         return runFirstCall();
     }
     const int firstCallProcesses = argc > 2 ? std::max(1, atoi(argv[2])) : 10;

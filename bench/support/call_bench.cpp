@@ -1,6 +1,7 @@
 #include "call_bench.h"
 #include "calling_peer.h"
 #include "kamailio_fixture.h"
+#include "wiring.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -67,6 +68,8 @@ int callBenchMain(int argc, char **argv, const std::function<int(int calls)> &ru
     if (isCallingPeer())
         return runCallingPeer(argc, argv);
     QApplication app(argc, argv);
+    // The engine opens its screens through the program's hooks, as in the program.
+    Wiring::install();
     QLoggingCategory::setFilterRules(QStringLiteral("marvik.sip.trace=false"));
     return run(argc > 1 ? std::max(1, atoi(argv[1])) : defaultCalls);
 }

@@ -4,6 +4,7 @@
 #include "kamailio_fixture.h"
 
 #include "core/get.h"
+#include "wiring.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -19,6 +20,7 @@ bool isCallingPeer() {
 // Reports "state depth=.. registered=.. connected=.." on stdout every 50 ms.
 int runCallingPeer(int argc, char **argv) {
     QApplication app(argc, argv);
+    Wiring::install();
     EngineWorld world;
     world.build(qEnvironmentVariable("MARVIK_PEER_CA"));
     world.signIn(callingPeerNumber, callingPeerPassword, QUrl(qEnvironmentVariable("MARVIK_PEER_WSS")),
