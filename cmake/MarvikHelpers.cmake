@@ -17,7 +17,7 @@ function(marvik_add_test)
     # Suites on the application's code share one precompiled header (tests/CMakeLists.txt).
     marvik_links_app(on_app ${T_LIBS})
     if(on_app AND TARGET marvik_test_pch)
-        target_precompile_headers(${T_NAME} REUSE_FROM marvik_test_pch)
+        marvik_reuse_pch(${T_NAME} marvik_test_pch)
     endif()
     # Their widgets start with the program's look (tests/support/look), compiled once for all.
     if(on_app AND TARGET marvik_look_at_start)
@@ -56,6 +56,25 @@ set(MARVIK_PCH_JSON ${MARVIK_PCH_CORE} <nlohmann/json.hpp>)
 set(MARVIK_PCH_WIDGETS ${MARVIK_PCH_JSON} <QBoxLayout> <QColor> <QKeyEvent> <QLabel> <QMouseEvent> <QPainter>
     <QPixmap> <QWidget>)
 set(MARVIK_PCH_TESTS ${MARVIK_PCH_WIDGETS} <QSignalSpy> <QTemporaryDir> <QTest>)
+
+# marvik_pch_checksum(provider): writes the digest of the provider's precompiled header beside it
+# (target <provider>_sum). ccache hashes that digest instead of the header (scripts/compiler-cache):
+# the header is about 200 MB, hashing it is most of a cache hit, and hundreds of files reuse it.
+# The provider compiles nothing else, so nothing of it reads the digest before it is written.
+function(marvik_pch_checksum provider)
+    set(pch ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${provider}.dir/cmake_pch.hxx.gch)
+    add_custom_command(OUTPUT ${pch}.sum
+                       COMMAND ${CMAKE_COMMAND} -DFILE=${pch} -P ${CMAKE_SOURCE_DIR}/cmake/write_digest.cmake
+                       DEPENDS ${pch} VERBATIM)
+    add_custom_target(${provider}_sum DEPENDS ${pch}.sum)
+endfunction()
+
+# marvik_reuse_pch(target provider): target compiles with the provider's precompiled header, after
+# its digest is written.
+function(marvik_reuse_pch target provider)
+    target_precompile_headers(${target} REUSE_FROM ${provider})
+    add_dependencies(${target} ${provider}_sum)
+endfunction()
 
 # True in out when target links marvik_app, directly or through other targets of ours.
 function(marvik_links_app out)

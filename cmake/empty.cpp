@@ -1,1 +1,2 @@
-// The module is marvik_app linked whole; this file only gives the target a source.
+// Gives a source to the targets that compile nothing of their own: the module (marvik_app linked
+// whole) and the precompiled header of the kit and the screens.
