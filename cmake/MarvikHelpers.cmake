@@ -62,7 +62,7 @@ set(MARVIK_PCH_TESTS ${MARVIK_PCH_WIDGETS} <QSignalSpy> <QTemporaryDir> <QTest>)
 # the header is about 200 MB, hashing it is most of a cache hit, and hundreds of files reuse it.
 # The provider compiles nothing else, so nothing of it reads the digest before it is written.
 function(marvik_pch_checksum provider)
-    set(pch ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${provider}.dir/cmake_pch.hxx.gch)
+    set(pch ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${provider}.dir/cmake_pch.hxx${CMAKE_PCH_EXTENSION})
     add_custom_command(OUTPUT ${pch}.sum
                        COMMAND ${CMAKE_COMMAND} -DFILE=${pch} -P ${CMAKE_SOURCE_DIR}/cmake/write_digest.cmake
                        DEPENDS ${pch} VERBATIM)
