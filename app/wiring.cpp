@@ -41,6 +41,7 @@
 #include "ui/softphone/softphone_call_input_page.h"
 #include "ui/softphone/softphone_calling_page.h"
 #include "util/preference.h"
+#include "util/while_alive.h"
 #include "util/widgets/util.h"
 #include "windows/create_window_title.h"
 #include "windows/ms_window_controller.h"
@@ -86,16 +87,10 @@ void quitFromSignIn() {
 }
 
 SignInServices::VersionCheck introVersionCheck(QObject *introContext, std::function<void()> init) {
-    const QPointer<IntroVersionCheck> check = IntroVersionCheck::create(introContext, std::move(init));
+    IntroVersionCheck *check = IntroVersionCheck::create(introContext, std::move(init));
     SignInServices::VersionCheck hooks;
-    hooks.onInit = [check] {
-        if (check)
-            check->onInit();
-    };
-    hooks.onResumed = [check] {
-        if (check)
-            check->onResumed();
-    };
+    hooks.onInit = whileAlive(check, &IntroVersionCheck::onInit);
+    hooks.onResumed = whileAlive(check, &IntroVersionCheck::onResumed);
     return hooks;
 }
 

@@ -14,13 +14,11 @@ function(marvik_add_test)
     set_target_properties(${T_NAME} PROPERTIES AUTOMOC_COMPILER_PREDEFINES OFF)
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
     target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
-    # Suites on the application's code share one precompiled header (tests/CMakeLists.txt).
+    # Suites on the application's code share one precompiled header (tests/CMakeLists.txt), and
+    # their widgets start with the program's look (tests/support/look), compiled once for all.
     marvik_links_app(on_app ${T_LIBS})
-    if(on_app AND TARGET marvik_test_pch)
+    if(on_app)
         marvik_reuse_pch(${T_NAME} marvik_test_pch)
-    endif()
-    # Their widgets start with the program's look (tests/support/look), compiled once for all.
-    if(on_app AND TARGET marvik_look_at_start)
         target_sources(${T_NAME} PRIVATE $<TARGET_OBJECTS:marvik_look_at_start>)
     endif()
     # A suite includes its own moc output, which leaves the moc file empty unless a fixture header
