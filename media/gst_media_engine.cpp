@@ -5,6 +5,7 @@
 #include "media/gst_media_session.h"
 #include "media/media_warm_up.h"
 #include "media/microphone_probe.h"
+#include "media/sdp_text.h"
 
 #include <QPointer>
 
@@ -27,6 +28,11 @@ bool GstMediaEngine::usesSystemDevices() const {
 
 void GstMediaEngine::prepare() {
     warm_up::start(usesSystemDevices());
+}
+
+bool GstMediaEngine::canAnswer(const QString &offer) const {
+    const sdp::Prepared prepared = sdp::prepareRemote(offer);
+    return prepared.error.isEmpty() && sdp::chooseCodec(prepared.sdp).has_value();
 }
 
 void GstMediaEngine::openMicrophone(QObject *context, MicrophoneResult done) {

@@ -30,6 +30,7 @@ public:
     GstMediaEngine();
 
     void prepare() override;
+    bool canAnswer(const QString &offer) const override;
     void openMicrophone(QObject *context, MicrophoneResult done) override;
     std::unique_ptr<MediaSession> createSession(MediaStreamPtr microphone,
                                                 const MediaConfig &config) override;

@@ -24,8 +24,12 @@ struct GstMediaSession::Relay {
     std::atomic<bool> echoProbeLinked{false};
     std::atomic<qint64> buffers{0};
     std::atomic<double> level{-100.0};
+    std::atomic<qint64> inbound{0}; // the peer's RTP packets and RTCP reports
+    std::atomic<qint64> sentPackets{0};
+    std::atomic<qint64> sentBytes{0};
 
     static void onPadAdded(GstElement *webrtc, GstPad *pad, gpointer data);
+    static void onSsrcActive(GstElement *, guint, guint, gpointer data);
     static void onIceCandidate(GstElement *, guint mline, gchar *candidate, gpointer data);
     static void onGatheringState(GObject *, GParamSpec *, gpointer data);
     static void onConnectionState(GObject *, GParamSpec *, gpointer data);
@@ -133,6 +137,35 @@ GstPadProbeReturn measureReceived(GstPad *, GstPadProbeInfo *info, gpointer data
     return GST_PAD_PROBE_OK;
 }
 
+GstPadProbeReturn countInbound(GstPad *, GstPadProbeInfo *, gpointer data) {
+    ++relayOf(data)->inbound;
+    return GST_PAD_PROBE_OK;
+}
+
+constexpr qint64 kRtpHeaderBytes = 12; // what our payloaders write: no CSRC, no extension
+
+GstPadProbeReturn countSent(GstPad *, GstPadProbeInfo *info, gpointer data) {
+    GstMediaSession::Relay *relay = relayOf(data);
+    if (GstBuffer *buffer = GST_PAD_PROBE_INFO_BUFFER(info)) {
+        ++relay->sentPackets;
+        relay->sentBytes += std::max<qint64>(0, qint64(gst_buffer_get_size(buffer)) - kRtpHeaderBytes);
+    }
+    return GST_PAD_PROBE_OK;
+}
+
+// The packet time we send with: the peer's wish, else 20 ms, never above its cap.
+int packetTimeMs(const sdp::AudioCodec &codec, const QList<int> &allowed) {
+    int ms = allowed.contains(codec.ptimeMs) ? codec.ptimeMs : 20;
+    if (codec.maxPtimeMs > 0) {
+        for (auto it = allowed.crbegin(); it != allowed.crend() && ms > codec.maxPtimeMs; ++it)
+            ms = std::min(ms, *it);
+    }
+    return ms;
+}
+
+// What Opus sends for one voice: enough for wide-band speech, never above the peer's cap.
+constexpr int kOpusBitrate = 32000;
+
 // "stun:host:port" (or "stun://host:port") -> "stun://host:port"; empty when unusable.
 QByteArray stunUri(const QString &server) {
     QString rest = server.trimmed();
@@ -167,6 +200,8 @@ void GstMediaSession::Relay::onPadAdded(GstElement *webrtc, GstPad *pad, gpointe
     const QByteArray name = QByteArray(encoding ? encoding : "").toUpper();
     gst_caps_unref(caps);
 
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_BUFFER, countInbound, relayData(*static_cast<RelayPtr *>(data)),
+                      freeRelayNotify);
     GstBin *bin = GST_BIN(GST_ELEMENT_PARENT(webrtc));
     QList<GstElement *> chain;
     if (name == "OPUS")
@@ -212,6 +247,11 @@ void GstMediaSession::Relay::onPadAdded(GstElement *webrtc, GstPad *pad, gpointe
     GstPad *first = gst_element_get_static_pad(chain.first(), "sink");
     gst_pad_link(pad, first);
     gst_object_unref(first);
+}
+
+// An RTCP report of the peer: it is there even while it sends no audio.
+void GstMediaSession::Relay::onSsrcActive(GstElement *, guint, guint, gpointer data) {
+    ++relayOf(data)->inbound;
 }
 
 void GstMediaSession::Relay::onIceCandidate(GstElement *, guint mline, gchar *candidate, gpointer data) {
@@ -297,6 +337,8 @@ GstMediaSession::GstMediaSession(std::shared_ptr<AudioStream> microphone, MediaC
 
     m_gatherTimer.setSingleShot(true);
     connect(&m_gatherTimer, &QTimer::timeout, this, &GstMediaSession::finishGathering);
+    m_inboundWatch.setInterval(std::clamp(m_config.inboundTimeoutMs / 10, 50, 1000));
+    connect(&m_inboundWatch, &QTimer::timeout, this, &GstMediaSession::checkInbound);
 
     m_pipeline = gst_pipeline_new(nullptr);
     countPipeline(m_pipeline);
@@ -347,6 +389,12 @@ GstMediaSession::GstMediaSession(std::shared_ptr<AudioStream> microphone, MediaC
 
     m_handlers << g_signal_connect_data(m_webrtc, "pad-added", G_CALLBACK(Relay::onPadAdded),
                                         relayData(m_relay), freeRelay, GConnectFlags(0));
+    // webrtcbin's own RTP session manager tells of the peer's RTCP.
+    if (GstElement *rtpbin = gst_bin_get_by_name(GST_BIN(m_webrtc), "rtpbin")) {
+        g_signal_connect_data(rtpbin, "on-ssrc-active", G_CALLBACK(Relay::onSsrcActive), relayData(m_relay),
+                              freeRelay, GConnectFlags(0));
+        gst_object_unref(rtpbin);
+    }
     m_handlers << g_signal_connect_data(m_webrtc, "on-ice-candidate", G_CALLBACK(Relay::onIceCandidate),
                                         relayData(m_relay), freeRelay, GConnectFlags(0));
     m_handlers << g_signal_connect_data(m_webrtc, "notify::ice-gathering-state",
@@ -389,6 +437,8 @@ QString GstMediaSession::beginAnswer(const QString &remoteOffer) {
         fail(QStringLiteral("the peer offers no audio codec we speak"));
         return {};
     }
+    m_remoteSdp = prepared.sdp;
+    followDirection(sdp::answerDirection(sdp::audioDirection(prepared.sdp)));
     // The transceiver must exist, sending, before the offer is applied: webrtcbin would
     // otherwise make a receive-only one for it.
     if (!addTransceiver(sdp::answerCaps(*m_codec)))
@@ -398,7 +448,7 @@ QString GstMediaSession::beginAnswer(const QString &remoteOffer) {
 
 void GstMediaSession::createAnswer(const QString &remoteOffer) {
     const QString offer = beginAnswer(remoteOffer);
-    if (!offer.isEmpty() && linkSender(*m_codec))
+    if (!offer.isEmpty() && sendWith(*m_codec))
         applyRemote(offer);
 }
 
@@ -426,7 +476,7 @@ void GstMediaSession::sendPreparedAnswer(MediaStreamPtr microphone) {
         m_microphone = std::move(stream);
         m_microphone->setEnabled(!m_muted);
     }
-    if (!linkSender(*m_codec))
+    if (!sendWith(*m_codec))
         return;
     // webrtcbin runs these after the offer, in the order they were asked for.
     for (const sdp::Candidate &c : std::as_const(m_heldCandidates))
@@ -449,12 +499,70 @@ void GstMediaSession::setRemoteAnswer(const QString &remoteAnswer) {
     m_codec = sdp::chooseCodec(prepared.sdp);
     if (!m_codec)
         return fail(QStringLiteral("the peer answered with no audio codec we speak"));
+    m_remoteSdp = prepared.sdp;
+    // The peer's answer to our sendrecv: what it sends is what it says; we send unless it
+    // only sends.
+    const QString theirs = sdp::audioDirection(prepared.sdp);
+    followDirection(theirs == u"sendrecv" ? theirs : sdp::answerDirection(theirs));
     m_step = Step::Applying;
     applyRemote(prepared.sdp);
 }
 
 QString GstMediaSession::localDescription() const {
     return m_localSdp;
+}
+
+Reanswer GstMediaSession::answerOffer(const QString &offer) {
+    if (m_closed || m_step != Step::Stable || m_prepared || !m_codec)
+        return {{}, QStringLiteral("the session takes no new offer now")};
+    const sdp::ReofferAnswer answer = sdp::answerReoffer(offer, m_localSdp, m_remoteSdp, *m_codec);
+    if (!answer.error.isEmpty())
+        return {{}, answer.error};
+    const bool codecChanged =
+        answer.codec.encoding != m_codec->encoding || answer.codec.payload != m_codec->payload ||
+        answer.codec.maxAverageBitrate != m_codec->maxAverageBitrate ||
+        answer.codec.ptimeMs != m_codec->ptimeMs || answer.codec.maxPtimeMs != m_codec->maxPtimeMs;
+    if (codecChanged) {
+        // The sink takes only what the transceiver prefers.
+        setCodecPreferences(sdp::answerCaps(answer.codec));
+        unlinkSender();
+        const QString error = linkSender(answer.codec);
+        if (!error.isEmpty()) {
+            setCodecPreferences(sdp::answerCaps(*m_codec));
+            if (!sendWith(*m_codec))
+                return {{}, error};
+            return {{}, QStringLiteral("the offered codec cannot be sent: ") + error};
+        }
+    }
+    m_codec = answer.codec;
+    m_remoteSdp = sdp::prepareRemote(offer).sdp;
+    m_localSdp = answer.sdp;
+    followDirection(answer.direction);
+    return {answer.sdp, {}};
+}
+
+void GstMediaSession::followDirection(const QString &ours) {
+    m_sending = ours == u"sendrecv" || ours == u"sendonly";
+    m_peerSends = ours == u"sendrecv";
+    if (m_valve)
+        g_object_set(m_valve, "drop", gboolean(!m_sending), nullptr);
+    // A peer that holds us may send nothing: the watch waits until it sends again.
+    m_inboundSeen = -1;
+}
+
+void GstMediaSession::checkInbound() {
+    if (m_closed || m_config.inboundTimeoutMs <= 0)
+        return;
+    const qint64 seen = m_relay->inbound.load();
+    if (!m_peerSends || m_step != Step::Stable || m_sender.isEmpty() || seen != m_inboundSeen) {
+        m_inboundSeen = seen;
+        m_inboundQuiet.start();
+        return;
+    }
+    if (m_inboundQuiet.hasExpired(m_config.inboundTimeoutMs)) {
+        m_inboundWatch.stop();
+        fail(QStringLiteral("no audio from the peer"));
+    }
 }
 
 void GstMediaSession::setMuted(bool muted) {
@@ -482,6 +590,7 @@ void GstMediaSession::close() {
     m_closed = true;
     m_relay->closed = true;
     m_gatherTimer.stop();
+    m_inboundWatch.stop();
     if (m_webrtc) {
         for (const unsigned long id : std::as_const(m_handlers))
             g_signal_handler_disconnect(m_webrtc, id);
@@ -498,6 +607,8 @@ void GstMediaSession::close() {
         gst_object_unref(m_sinkPad);
     m_sinkPad = nullptr;
     m_volume = nullptr;
+    m_valve = nullptr;
+    m_sender.clear();
     m_webrtc = nullptr;
     gst_object_unref(m_pipeline);
     m_pipeline = nullptr;
@@ -511,11 +622,20 @@ double GstMediaSession::receivedLevel() const {
     return m_relay->level.load();
 }
 
+qint64 GstMediaSession::sentPackets() const {
+    return m_relay->sentPackets.load();
+}
+
+qint64 GstMediaSession::sentPayloadBytes() const {
+    return m_relay->sentBytes.load();
+}
+
 void GstMediaSession::fail(const QString &reason) {
     if (m_closed || m_step == Step::Failed)
         return;
     m_step = Step::Failed;
     m_gatherTimer.stop();
+    m_inboundWatch.stop();
     Q_EMIT failed(reason);
 }
 
@@ -548,7 +668,25 @@ bool GstMediaSession::addTransceiver(const QString &codecCaps) {
     return true;
 }
 
-bool GstMediaSession::linkSender(const sdp::AudioCodec &codec) {
+bool GstMediaSession::sendWith(const sdp::AudioCodec &codec) {
+    const QString error = linkSender(codec);
+    if (!error.isEmpty())
+        fail(error);
+    return error.isEmpty();
+}
+
+void GstMediaSession::setCodecPreferences(const QString &codecCaps) {
+    GstWebRTCRTPTransceiver *transceiver = nullptr;
+    g_object_get(m_sinkPad, "transceiver", &transceiver, nullptr);
+    if (!transceiver)
+        return;
+    GstCaps *caps = gst_caps_from_string(codecCaps.toUtf8().constData());
+    g_object_set(transceiver, "codec-preferences", caps, nullptr);
+    gst_caps_unref(caps);
+    gst_object_unref(transceiver);
+}
+
+QString GstMediaSession::linkSender(const sdp::AudioCodec &codec) {
     GstElement *source = m_microphone->makeSource();
     QList<GstElement *> chain{source, make("audioconvert"), make("audioresample"),
                               capsFilter("audio/x-raw,format=S16LE,rate=48000,channels=1")};
@@ -559,34 +697,71 @@ bool GstMediaSession::linkSender(const sdp::AudioCodec &codec) {
         chain.append(dsp);
     }
     m_volume = make("volume");
-    chain += {m_volume, make("audioconvert"), make("audioresample")};
+    m_valve = make("valve");
+    if (m_valve) // the encoder still learns its format while nothing is sent
+        gst_util_set_object_arg(G_OBJECT(m_valve), "drop-mode", "forward-sticky-events");
+    chain += {m_volume, m_valve, make("audioconvert"), make("audioresample")};
+    GstElement *payloader = nullptr;
     if (codec.encoding == QLatin1String("OPUS")) {
         GstElement *encoder = make("opusenc");
-        if (encoder)
+        if (encoder) {
             gst_util_set_object_arg(G_OBJECT(encoder), "audio-type", "voice");
-        chain += {encoder, make("rtpopuspay")};
+            const int bitrate = codec.maxAverageBitrate > 0
+                                    ? std::clamp(codec.maxAverageBitrate, 6000, kOpusBitrate)
+                                    : kOpusBitrate;
+            g_object_set(encoder, "bitrate", bitrate, nullptr);
+            gst_util_set_object_arg(G_OBJECT(encoder), "frame-size",
+                                    QByteArray::number(packetTimeMs(codec, {10, 20, 40, 60})).constData());
+        }
+        payloader = make("rtpopuspay");
+        chain += {encoder, payloader};
     } else {
-        chain += {capsFilter("audio/x-raw,rate=8000,channels=1"),
-                  make(codec.encoding == QLatin1String("PCMU") ? "mulawenc" : "alawenc"),
-                  make(codec.encoding == QLatin1String("PCMU") ? "rtppcmupay" : "rtppcmapay")};
+        const bool mulaw = codec.encoding == QLatin1String("PCMU");
+        payloader = make(mulaw ? "rtppcmupay" : "rtppcmapay");
+        if (payloader) {
+            const gint64 ns = gint64(packetTimeMs(codec, {10, 20, 30, 40, 60})) * GST_MSECOND;
+            g_object_set(payloader, "min-ptime", ns, "max-ptime", ns, nullptr);
+        }
+        chain +=
+            {capsFilter("audio/x-raw,rate=8000,channels=1"), make(mulaw ? "mulawenc" : "alawenc"), payloader};
     }
     if (!source || !addChain(GST_BIN(m_pipeline), chain)) {
         m_volume = nullptr;
-        fail(source ? QStringLiteral("the audio encoder is not installed")
-                    : QStringLiteral("the microphone could not be opened"));
-        return false;
+        m_valve = nullptr;
+        return source ? QStringLiteral("the audio encoder is not installed")
+                      : QStringLiteral("the microphone could not be opened");
     }
     g_object_set(m_volume, "mute", gboolean(m_muted), nullptr);
-    g_object_set(chain.last(), "pt", guint(codec.payload), nullptr);
-    GstPad *payloaded = gst_element_get_static_pad(chain.last(), "src");
+    g_object_set(m_valve, "drop", gboolean(!m_sending), nullptr);
+    g_object_set(payloader, "pt", guint(codec.payload), nullptr);
+    GstPad *payloaded = gst_element_get_static_pad(payloader, "src");
+    gst_pad_add_probe(payloaded, GST_PAD_PROBE_TYPE_BUFFER, countSent, relayData(m_relay), freeRelayNotify);
     const GstPadLinkReturn linked = gst_pad_link(payloaded, m_sinkPad);
     gst_object_unref(payloaded);
+    m_sender = chain;
     if (linked != GST_PAD_LINK_OK) {
-        fail(QStringLiteral("the encoded audio does not fit the call"));
-        return false;
+        unlinkSender();
+        return QStringLiteral("the encoded audio does not fit the call");
     }
     syncStates(chain);
-    return true;
+    m_inboundWatch.start();
+    return {};
+}
+
+// The microphone's chain taken down, so that another codec can be linked in its place.
+void GstMediaSession::unlinkSender() {
+    if (m_sender.isEmpty())
+        return;
+    GstPad *payloaded = gst_element_get_static_pad(m_sender.last(), "src");
+    gst_pad_unlink(payloaded, m_sinkPad);
+    gst_object_unref(payloaded);
+    for (GstElement *e : std::as_const(m_sender)) {
+        gst_element_set_state(e, GST_STATE_NULL);
+        gst_bin_remove(GST_BIN(m_pipeline), e);
+    }
+    m_sender.clear();
+    m_volume = nullptr;
+    m_valve = nullptr;
 }
 
 bool GstMediaSession::applyRemote(const QString &sdpText) {
@@ -625,7 +800,7 @@ void GstMediaSession::onRemoteApplied(const QString &error) {
                                                                relayData(m_relay), freeRelayNotify);
         g_signal_emit_by_name(m_webrtc, "create-answer", nullptr, promise);
     } else if (m_role == Role::Offerer && m_step == Step::Applying) {
-        if (linkSender(*m_codec))
+        if (sendWith(*m_codec))
             m_step = Step::Stable;
     }
 }
@@ -663,7 +838,7 @@ void GstMediaSession::finishGathering() {
     gchar *text = gst_sdp_message_as_text(local->sdp);
     m_localSdp = sdp::completeLocal(QString::fromUtf8(text), m_candidates);
     if (m_role == Role::Answerer)
-        m_localSdp = sdp::withTelephoneEvent(m_localSdp, *m_codec);
+        m_localSdp = sdp::withMonoOpus(sdp::withTelephoneEvent(m_localSdp, *m_codec));
     g_free(text);
     gst_webrtc_session_description_free(local);
     m_step = m_role == Role::Offerer ? Step::AwaitingAnswer : Step::Stable;

@@ -4,6 +4,7 @@
 #include "media/sdp_text.h"
 #include "sip/session/media_session.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <memory>
@@ -35,6 +36,7 @@ public:
     void sendPreparedAnswer(MediaStreamPtr microphone) override;
     void setRemoteAnswer(const QString &remoteAnswer) override;
     QString localDescription() const override;
+    Reanswer answerOffer(const QString &offer) override;
 
     void setMuted(bool muted) override;
     bool isMuted() const override;
@@ -48,6 +50,9 @@ public:
     // buffer in dBFS (-100 for digital silence or nothing yet).
     qint64 receivedBuffers() const;
     double receivedLevel() const;
+    // Our RTP as the payloader hands it to webrtcbin: packets and their payload bytes so far.
+    qint64 sentPackets() const;
+    qint64 sentPayloadBytes() const;
 
     // What GStreamer's threads share with us; they reach us only through it.
     struct Relay;
@@ -61,7 +66,14 @@ private:
     // The peer's offer made ready and the sending transceiver for its codec; empty on failure.
     QString beginAnswer(const QString &remoteOffer);
     bool addTransceiver(const QString &codecCaps);
-    bool linkSender(const sdp::AudioCodec &codec);
+    // The microphone's chain to webrtcbin for codec; the error, empty when linked.
+    QString linkSender(const sdp::AudioCodec &codec);
+    bool sendWith(const sdp::AudioCodec &codec); // linkSender, its error failing the session
+    void unlinkSender();
+    void setCodecPreferences(const QString &codecCaps);
+    // Whether we send and whether the peer should: from the directions of the description.
+    void followDirection(const QString &ours);
+    void checkInbound();
     bool applyRemote(const QString &sdpText);
     void onLocalCreated(void *description, const QString &error);
     void onRemoteApplied(const QString &error);
@@ -77,6 +89,8 @@ private:
     GstElement *m_pipeline = nullptr;
     GstElement *m_webrtc = nullptr;
     GstElement *m_volume = nullptr;
+    GstElement *m_valve = nullptr;
+    QList<GstElement *> m_sender; // the microphone's chain up to the payloader
     GstPad *m_sinkPad = nullptr;
     QList<unsigned long> m_handlers;
     QTimer m_gatherTimer;
@@ -89,6 +103,12 @@ private:
     QList<sdp::Candidate> m_heldCandidates;
     bool m_prepared = false;
     QString m_localSdp;
+    QString m_remoteSdp;     // the peer's last description, as applied
+    bool m_sending = true;   // our direction lets us send
+    bool m_peerSends = true; // the peer's direction says it sends (not on hold)
+    QTimer m_inboundWatch;
+    qint64 m_inboundSeen = -1;
+    QElapsedTimer m_inboundQuiet; // since the peer's last RTP or RTCP while it should send
     MediaStreamPtr m_remoteStream;
     bool m_muted = false;
     bool m_closed = false;

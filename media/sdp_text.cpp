@@ -183,27 +183,42 @@ Prepared prepareRemote(const QString &remote, const QString &ourOffer) {
                 m.append(line);
         }
     }
-    return {join(s), {}};
+    // Our sink takes mono Opus: a peer's wish for stereo would leave webrtcbin no codec to send.
+    return {withMonoOpus(join(s)), {}};
 }
 
-std::optional<AudioCodec> chooseCodec(const QString &remote) {
+QList<AudioCodec> usableCodecs(const QString &remote) {
     const Sections s = split(remote);
     const QStringList *audio = firstAudio(s);
     if (!audio)
-        return std::nullopt;
+        return {};
 
     // payload -> "name/rate[/channels]", with the static numbers of RFC 3551
     QHash<int, QString> rtpmap{{0, QStringLiteral("PCMU/8000")}, {8, QStringLiteral("PCMA/8000")}};
+    QHash<int, QString> fmtp;
+    int ptime = 0;
+    int maxPtime = 0;
     for (const QString &line : *audio) {
-        if (attributeName(line) != QLatin1String("rtpmap"))
+        const QString name = attributeName(line);
+        if (name == QLatin1String("ptime"))
+            ptime = std::max(0, attributeValue(line).trimmed().toInt());
+        else if (name == QLatin1String("maxptime"))
+            maxPtime = std::max(0, attributeValue(line).trimmed().toInt());
+        if (name != QLatin1String("rtpmap") && name != QLatin1String("fmtp"))
             continue;
-        const QStringList f = attributeValue(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString value = attributeValue(line);
+        const qsizetype blank = value.indexOf(QLatin1Char(' '));
         bool ok = false;
-        const int pt = f.value(0).toInt(&ok);
-        if (ok && f.size() >= 2)
-            rtpmap.insert(pt, f[1].toUpper());
+        const int pt = value.left(blank).toInt(&ok);
+        if (!ok || blank < 0)
+            continue;
+        if (name == QLatin1String("fmtp"))
+            fmtp.insert(pt, value.mid(blank + 1).trimmed());
+        else
+            rtpmap.insert(pt, value.mid(blank + 1).trimmed().toUpper());
     }
 
+    QList<AudioCodec> codecs;
     const QStringList formats = mediaFields(*audio).mid(3);
     for (const QString &fmt : formats) {
         bool ok = false;
@@ -226,9 +241,23 @@ std::optional<AudioCodec> chooseCodec(const QString &remote) {
                 break;
             }
         }
-        return codec;
+        for (const QString &param : fmtp.value(pt).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            const QString key = param.section(QLatin1Char('='), 0, 0).trimmed().toLower();
+            if (key == QLatin1String("maxaveragebitrate") && codec.encoding == QLatin1String("OPUS"))
+                codec.maxAverageBitrate = std::max(0, param.section(QLatin1Char('='), 1).trimmed().toInt());
+        }
+        codec.ptimeMs = ptime;
+        codec.maxPtimeMs = maxPtime;
+        codecs.append(codec);
     }
-    return std::nullopt;
+    return codecs;
+}
+
+std::optional<AudioCodec> chooseCodec(const QString &remote) {
+    const QList<AudioCodec> codecs = usableCodecs(remote);
+    if (codecs.isEmpty())
+        return std::nullopt;
+    return codecs.first();
 }
 
 HeldCandidates holdCandidates(const QString &remote) {
@@ -379,6 +408,190 @@ QString answerCaps(const AudioCodec &codec) {
                     .arg(codec.clockRate)
                     .arg(codec.telephoneEventPayload);
     return caps;
+}
+
+QString answerDirection(const QString &offered) {
+    if (offered == QLatin1String("sendonly"))
+        return QStringLiteral("recvonly");
+    if (offered == QLatin1String("recvonly"))
+        return QStringLiteral("sendonly");
+    if (offered == QLatin1String("inactive"))
+        return offered;
+    return QStringLiteral("sendrecv");
+}
+
+namespace {
+
+QString attribute(const QStringList &section, const QString &name) {
+    for (const QString &line : section) {
+        if (attributeName(line) == name)
+            return attributeValue(line).trimmed();
+    }
+    return {};
+}
+
+bool isCodecLine(const QString &line) {
+    static const QStringList names = {QStringLiteral("rtpmap"), QStringLiteral("fmtp"),
+                                      QStringLiteral("rtcp-fb"), QStringLiteral("ptime"),
+                                      QStringLiteral("maxptime")};
+    return names.contains(attributeName(line));
+}
+
+QStringList codecLines(const AudioCodec &codec) {
+    QStringList lines;
+    if (codec.encoding == QLatin1String("OPUS")) {
+        lines << QStringLiteral("a=rtpmap:%1 opus/48000/2").arg(codec.payload)
+              << QStringLiteral("a=fmtp:%1 minptime=10;useinbandfec=1").arg(codec.payload);
+    } else {
+        lines << QStringLiteral("a=rtpmap:%1 %2/%3")
+                     .arg(codec.payload)
+                     .arg(codec.encoding)
+                     .arg(codec.clockRate);
+    }
+    if (codec.telephoneEventPayload >= 0)
+        lines << QStringLiteral("a=rtpmap:%1 telephone-event/%2")
+                     .arg(codec.telephoneEventPayload)
+                     .arg(codec.clockRate)
+              << QStringLiteral("a=fmtp:%1 0-16").arg(codec.telephoneEventPayload);
+    return lines;
+}
+
+// "o=- 123 2 IN IP4 ..." with its version counted up.
+QString nextVersion(const QString &origin) {
+    QStringList f = origin.mid(2).split(QLatin1Char(' '));
+    if (f.size() < 6)
+        return origin;
+    f[2] = QString::number(f[2].toULongLong() + 1);
+    return QStringLiteral("o=") + f.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+ReofferAnswer answerReoffer(const QString &offer, const QString &ourLast, const QString &peerLast,
+                            const AudioCodec &current) {
+    ReofferAnswer out;
+    const Prepared prepared = prepareRemote(offer);
+    if (!prepared.error.isEmpty()) {
+        out.error = prepared.error;
+        return out;
+    }
+    const Sections offered = split(prepared.sdp);
+    const QStringList &audio = *firstAudio(offered);
+    if (const QStringList *before = firstAudio(split(prepareRemote(peerLast).sdp))) {
+        for (const QString &name : {QStringLiteral("ice-ufrag"), QStringLiteral("fingerprint")}) {
+            if (attribute(*before, name) != attribute(audio, name)) {
+                out.error = QStringLiteral("the peer's offer changes the media transport");
+                return out;
+            }
+        }
+    }
+    const QList<AudioCodec> codecs = usableCodecs(prepared.sdp);
+    if (codecs.isEmpty()) {
+        out.error = QStringLiteral("the peer offers no audio codec we speak");
+        return out;
+    }
+    out.codec = codecs.first();
+    for (const AudioCodec &c : codecs) {
+        if (c.encoding == current.encoding) {
+            out.codec = c;
+            break;
+        }
+    }
+    out.direction = answerDirection(audioDirection(prepared.sdp));
+
+    Sections ours = split(ourLast);
+    QStringList *section = nullptr;
+    for (QStringList &m : ours.media) {
+        if (isUsableAudio(m)) {
+            section = &m;
+            break;
+        }
+    }
+    if (!section) {
+        out.error = QStringLiteral("no description of ours to answer from");
+        return out;
+    }
+    const bool sameCodec = out.codec.encoding == current.encoding && out.codec.payload == current.payload &&
+                           out.codec.telephoneEventPayload == current.telephoneEventPayload;
+    QStringList m;
+    qsizetype codecAt = -1;
+    bool directed = false;
+    for (const QString &line : std::as_const(*section)) {
+        if (kDirections.contains(attributeName(line))) {
+            if (!directed)
+                m.append(QStringLiteral("a=") + out.direction);
+            directed = true;
+            continue;
+        }
+        if (!sameCodec && isCodecLine(line)) {
+            if (codecAt < 0)
+                codecAt = m.size();
+            continue;
+        }
+        m.append(line);
+    }
+    if (!sameCodec) {
+        QStringList f = mediaFields(m);
+        f = f.mid(0, 3) << QString::number(out.codec.payload);
+        if (out.codec.telephoneEventPayload >= 0)
+            f << QString::number(out.codec.telephoneEventPayload);
+        m[0] = QStringLiteral("m=") + f.join(QLatin1Char(' '));
+        const QStringList lines = codecLines(out.codec);
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            m.insert(codecAt < 0 ? m.size() : codecAt + i, lines[i]);
+    }
+    if (!directed)
+        m.append(QStringLiteral("a=") + out.direction);
+    *section = m;
+    QStringList session;
+    for (const QString &line : std::as_const(ours.session)) {
+        if (!kDirections.contains(attributeName(line)))
+            session.append(line);
+    }
+    ours.session = session;
+    QString answer = join(ours);
+    const Sections last = split(ourLast);
+    if (join(last) != answer) {
+        for (QString &line : ours.session) {
+            if (line.startsWith(QLatin1String("o=")))
+                line = nextVersion(line);
+        }
+        answer = join(ours);
+    }
+    out.sdp = withMonoOpus(answer);
+    return out;
+}
+
+QString withMonoOpus(const QString &local) {
+    Sections s = split(local);
+    for (QStringList &m : s.media) {
+        QStringList opus;
+        for (const QString &line : std::as_const(m)) {
+            const QStringList f = attributeValue(line).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (attributeName(line) == QLatin1String("rtpmap") && f.size() == 2 &&
+                f[1].startsWith(QLatin1String("opus/"), Qt::CaseInsensitive))
+                opus << f[0];
+        }
+        for (QString &line : m) {
+            if (attributeName(line) != QLatin1String("fmtp"))
+                continue;
+            const QString value = attributeValue(line);
+            const qsizetype blank = value.indexOf(QLatin1Char(' '));
+            if (blank < 0 || !opus.contains(value.left(blank)))
+                continue;
+            QStringList kept;
+            for (const QString &param : value.mid(blank + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+                const QString key = param.section(QLatin1Char('='), 0, 0).trimmed().toLower();
+                if (key != QLatin1String("stereo") && key != QLatin1String("sprop-stereo"))
+                    kept << param.trimmed();
+            }
+            line = kept.isEmpty() ? QString()
+                                  : QStringLiteral("a=fmtp:") + value.left(blank) + QLatin1Char(' ') +
+                                        kept.join(QLatin1Char(';'));
+        }
+        m.removeAll(QString());
+    }
+    return join(s);
 }
 
 QString audioDirection(const QString &sdp) {

@@ -211,6 +211,11 @@ void SipStack::onInvite(ServerTransaction *t) {
         t->respond(r);
         return;
     }
+    // Nothing rings for an offer we cannot answer (RFC 3261 §13.3.1.3).
+    if (!req.body().isEmpty() && m_media && !m_media->canAnswer(QString::fromUtf8(req.body()))) {
+        t->respond(488, QStringLiteral("Not Acceptable Here"), TransactionLayer::newBranch().mid(7, 10));
+        return;
+    }
     const int se = req.header(QStringLiteral("Session-Expires")).section(u';', 0, 0).trimmed().toInt();
     if (req.hasHeader(QStringLiteral("Session-Expires")) && se < m_settings.minSessionExpires) {
         SipMessage r = makeResponse(req, 422, QStringLiteral("Session Interval Too Small"));

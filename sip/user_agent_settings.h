@@ -23,6 +23,7 @@ struct UserAgentSettings {
     int iceGatherTimeoutMs = 3000;     // non-trickle: how long the SDP may wait for candidates
     int iceGatherAfterHostMs = 500;    // ... and how long after the first host candidate
     QStringList iceLocalAddresses;     // host candidates only from these; empty means every interface
+    int mediaTimeoutMs = 30000;        // no audio nor RTCP from a sending peer this long ends the call
     QList<QSslCertificate> trustedCas; // empty: the system's CAs
 
     int registerExpires = 600;

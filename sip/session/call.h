@@ -87,7 +87,11 @@ private:
     void connectionLost();
     void sendBye();
     void mediaLost(const QString &reason);
-    void sendInDialog(const QString &method);
+    void sendRefresh(const QString &method);
+    void onSessionTimer();
+    void endSession(const QString &reason);
+    void refreshFromPeer(ServerTransaction *t);
+    void answerOffer(ServerTransaction *t);
     void applySessionTimer(const SipMessage &message, bool weAreUac);
     void armSessionTimer();
     void addSessionTimerHeaders(SipMessage &response) const;
@@ -123,8 +127,9 @@ private:
     int m_sessionInterval = 0;
     bool m_weRefresh = false;
     bool m_retried422 = false;
-    QTimer m_sessionTimer;
-    QTimer m_mediaLoss; // the wait for the peer's BYE after the media failed
+    QTimer m_sessionTimer;  // our next refresh, or the peer's refresh overdue
+    QTimer m_sessionExpiry; // we refresh: the interval's end without a refresh that went through
+    QTimer m_mediaLoss;     // the wait for the peer's BYE after the media failed
     QString m_mediaLossReason;
     int m_busyTransactions = 0; // requests still open after the end
 };

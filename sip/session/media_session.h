@@ -33,6 +33,15 @@ struct MediaConfig {
     // answer costs the call no more than this.
     int gatherAfterHostMs = 500;
     QStringList localAddresses; // ICE host candidates only from these; empty means every interface
+    // While the peer should send, this long without its RTP or RTCP ends in failed; 0: never.
+    int inboundTimeoutMs = 30000;
+};
+
+// Our answer to a new offer of an established session: the SDP, or why the offer cannot be
+// taken (the session goes on as it was).
+struct Reanswer {
+    QString sdp;
+    QString error;
 };
 
 // One call's WebRTC audio.
@@ -55,8 +64,12 @@ public:
     virtual void sendPreparedAnswer(MediaStreamPtr microphone) = 0;
     // Applies the peer's answer to our offer; an unusable answer ends in failed.
     virtual void setRemoteAnswer(const QString &remoteAnswer) = 0;
-    // The SDP we last gave (re-INVITE and UPDATE are answered with it); empty before.
+    // The SDP we last gave; empty before.
     virtual QString localDescription() const = 0;
+    // A new offer of the peer once the session is up (re-INVITE, UPDATE), answered at once from
+    // that offer: the direction mirrored, a codec among those offered, our sending following
+    // the direction. The transport stays as it is.
+    virtual Reanswer answerOffer(const QString &offer) = 0;
 
     virtual void setMuted(bool muted) = 0;
     virtual bool isMuted() const = 0;
@@ -87,6 +100,9 @@ public:
     // Opens the default input, audio only. Calls back later on the UI thread, never
     // from inside this call and never after `context` is gone; a null stream comes with an error.
     virtual void openMicrophone(QObject *context, MicrophoneResult done) = 0;
+
+    // False when the offer holds no audio we can answer: the call is refused before it rings.
+    virtual bool canAnswer(const QString &offer) const = 0;
 
     // A session sending the given microphone stream.
     virtual std::unique_ptr<MediaSession> createSession(MediaStreamPtr microphone,

@@ -14,34 +14,6 @@ using namespace marvik;
 
 namespace {
 
-// The tone engine, keeping hold of the sessions it makes so the test can listen to them.
-class ListeningEngine : public media::MediaEngine {
-public:
-    explicit ListeningEngine(double tone) : m_inner(options(tone)) {}
-
-    void openMicrophone(QObject *context, MicrophoneResult done) override {
-        m_inner.openMicrophone(context, std::move(done));
-    }
-    std::unique_ptr<media::MediaSession> createSession(media::MediaStreamPtr microphone,
-                                                       const media::MediaConfig &config) override {
-        auto session = m_inner.createSession(std::move(microphone), config);
-        sessions << qobject_cast<media::GstMediaSession *>(session.get());
-        return session;
-    }
-
-    QList<QPointer<media::GstMediaSession>> sessions;
-
-private:
-    static media::GstMediaEngine::Options options(double tone) {
-        media::GstMediaEngine::Options o;
-        o.devices = media::GstMediaEngine::Devices::TestTone;
-        o.toneFrequency = tone;
-        return o;
-    }
-
-    media::GstMediaEngine m_inner;
-};
-
 struct Party {
     explicit Party(double tone) : engine(tone) {
         QObject::connect(&ua, &sip::UserAgent::callEvent, &ua, [this](sip::Call *c, const sip::CallEvent &e) {
@@ -53,19 +25,9 @@ struct Party {
         const auto *s = engine.sessions.isEmpty() ? nullptr : engine.sessions.last().data();
         return s && s->receivedBuffers() > 20 && s->receivedLevel() > -30;
     }
-    media::MediaStreamPtr microphone() {
-        media::MediaStreamPtr stream;
-        QObject context;
-        bool done = false;
-        engine.openMicrophone(&context, [&](media::MediaStreamPtr s, const QString &) {
-            stream = std::move(s);
-            done = true;
-        });
-        // A microphone that never answers comes back null; the caller checks it.
-        return QTest::qWaitFor([&] { return done; }, 10000) ? stream : nullptr;
-    }
+    media::MediaStreamPtr microphone() { return engine.openTone(); }
 
-    ListeningEngine engine;
+    SessionKeepingEngine engine;
     sip::UserAgent ua{&engine};
     QPointer<sip::Call> call;
     QList<sip::CallEvent::Kind> kinds;

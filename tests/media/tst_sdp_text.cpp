@@ -35,6 +35,10 @@ private Q_SLOTS:
     void completeLocalKeepsCandidatesOnce();
     void answerGetsTelephoneEvent();
     void heldCandidatesLeaveTheOfferAndKeepTheirSection();
+    void codecParameters_data();
+    void codecParameters();
+    void reofferAnswer_data();
+    void reofferAnswer();
 };
 
 void TestSdpText::prepareRemoteGivesMidsAndInheritedAttributes() {
@@ -208,3 +212,86 @@ void TestSdpText::heldCandidatesLeaveTheOfferAndKeepTheirSection() {
 
 QTEST_GUILESS_MAIN(TestSdpText)
 #include "tst_sdp_text.moc"
+
+void TestSdpText::codecParameters_data() {
+    QTest::addColumn<QString>("remote");
+    QTest::addColumn<int>("bitrate");
+    QTest::addColumn<int>("ptime");
+    QTest::addColumn<int>("maxPtime");
+    QTest::newRow("opus bitrate, blanks and case")
+        << lines({"v=0", "m=audio 1 RTP/AVP 111", "a=rtpmap:111 opus/48000/2",
+                  "a=fmtp:111 minptime=10; MaxAverageBitrate=28000;stereo=1", "a=ptime:20", "a=maxptime:40"})
+        << 28000 << 20 << 40;
+    QTest::newRow("bitrate of another payload is not ours")
+        << lines({"v=0", "m=audio 1 RTP/AVP 111 112", "a=rtpmap:111 opus/48000/2",
+                  "a=rtpmap:112 opus/48000/2", "a=fmtp:112 maxaveragebitrate=8000"})
+        << 0 << 0 << 0;
+    QTest::newRow("G.711 with packet time")
+        << lines({"v=0", "m=audio 1 RTP/AVP 8", "a=ptime:30"}) << 0 << 30 << 0;
+}
+
+void TestSdpText::codecParameters() {
+    QFETCH(QString, remote);
+    QFETCH(int, bitrate);
+    QFETCH(int, ptime);
+    QFETCH(int, maxPtime);
+    const auto codec = sdp::chooseCodec(remote);
+    QVERIFY(codec);
+    QCOMPARE(codec->maxAverageBitrate, bitrate);
+    QCOMPARE(codec->ptimeMs, ptime);
+    QCOMPARE(codec->maxPtimeMs, maxPtime);
+    // What we give webrtcbin, and answer, claims one channel.
+    QVERIFY(!sdp::prepareRemote(remote).sdp.contains(QStringLiteral("stereo")));
+}
+
+void TestSdpText::reofferAnswer_data() {
+    // Our last answer and the offer it answered, as on the wire.
+    const QString peer = lines({"v=0", "o=gw 5 1 IN IP4 192.0.2.1", "s=-", "t=0 0", "a=ice-ufrag:peer",
+                                "a=fingerprint:sha-256 AA", "m=audio 4000 UDP/TLS/RTP/SAVPF 0 8 101",
+                                "a=rtpmap:101 telephone-event/8000", "a=sendrecv"});
+    const QString ours =
+        lines({"v=0", "o=- 77 0 IN IP4 0.0.0.0", "s=-", "t=0 0", "m=audio 5000 UDP/TLS/RTP/SAVPF 0 101",
+               "c=IN IP4 192.0.2.9", "a=rtpmap:0 PCMU/8000", "a=rtpmap:101 telephone-event/8000",
+               "a=fmtp:101 0-16", "a=sendrecv", "a=candidate:1 1 UDP 1 192.0.2.9 5000 typ host"});
+    QTest::addColumn<QString>("ourLast");
+    QTest::addColumn<QString>("peerLast");
+    QTest::addColumn<QString>("offer");
+    QTest::addColumn<QString>("answer"); // empty: refused
+    const auto offer = [](const char *media, const char *direction, const char *ufrag = "a=ice-ufrag:peer") {
+        return lines({"v=0", "o=gw 5 2 IN IP4 192.0.2.1", "s=-", "t=0 0", ufrag, "a=fingerprint:sha-256 AA",
+                      media, "a=rtpmap:101 telephone-event/8000", "a=rtpmap:96 opus/48000/2", direction});
+    };
+    QTest::newRow("the same offer: the same answer") << ours << peer << peer << ours;
+    QTest::newRow("hold: recvonly, version up")
+        << ours << peer << offer("m=audio 4000 UDP/TLS/RTP/SAVPF 0 8 101", "a=sendonly")
+        << lines({"v=0", "o=- 77 1 IN IP4 0.0.0.0", "s=-", "t=0 0", "m=audio 5000 UDP/TLS/RTP/SAVPF 0 101",
+                  "c=IN IP4 192.0.2.9", "a=rtpmap:0 PCMU/8000", "a=rtpmap:101 telephone-event/8000",
+                  "a=fmtp:101 0-16", "a=recvonly", "a=candidate:1 1 UDP 1 192.0.2.9 5000 typ host"});
+    QTest::newRow("only PCMA now, event at a new number")
+        << ours << peer << offer("m=audio 4000 UDP/TLS/RTP/SAVPF 8 102", "a=inactive").replace("101", "102")
+        << lines({"v=0", "o=- 77 1 IN IP4 0.0.0.0", "s=-", "t=0 0", "m=audio 5000 UDP/TLS/RTP/SAVPF 8 102",
+                  "c=IN IP4 192.0.2.9", "a=rtpmap:8 PCMA/8000", "a=rtpmap:102 telephone-event/8000",
+                  "a=fmtp:102 0-16", "a=inactive", "a=candidate:1 1 UDP 1 192.0.2.9 5000 typ host"});
+    QTest::newRow("our codec offered again is kept")
+        << ours << peer << offer("m=audio 4000 UDP/TLS/RTP/SAVPF 96 0 101", "a=sendrecv") << ours;
+    QTest::newRow("nothing we speak")
+        << ours << peer << offer("m=audio 4000 UDP/TLS/RTP/SAVPF 18", "a=sendrecv") << QString();
+    QTest::newRow("ICE restarted") << ours << peer
+                                   << offer("m=audio 4000 UDP/TLS/RTP/SAVPF 0", "a=sendrecv",
+                                            "a=ice-ufrag:new")
+                                   << QString();
+    QTest::newRow("no audio left") << ours << peer << offer("m=audio 0 UDP/TLS/RTP/SAVPF 0", "a=sendrecv")
+                                   << QString();
+}
+
+void TestSdpText::reofferAnswer() {
+    QFETCH(QString, ourLast);
+    QFETCH(QString, peerLast);
+    QFETCH(QString, offer);
+    QFETCH(QString, answer);
+    const auto current = sdp::chooseCodec(peerLast);
+    QVERIFY(current);
+    const sdp::ReofferAnswer got = sdp::answerReoffer(offer, ourLast, peerLast, *current);
+    QCOMPARE(got.error.isEmpty(), !answer.isEmpty());
+    QCOMPARE(got.sdp, answer);
+}

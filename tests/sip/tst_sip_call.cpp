@@ -1,7 +1,7 @@
-#include "fake_media.h"
-#include "scripted_peer.h"
+#include "doubles/fake_media.h"
 #include "sip/message/digest.h"
 #include "sip/user_agent.h"
+#include "sip_call_harness.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -10,220 +10,20 @@
 using namespace marvik::sip;
 using Kind = CallEvent::Kind;
 
-namespace {
-
-QString kindName(Kind k) {
-    static const char *names[] = {"initiated", "connecting", "progress", "accepted", "confirmed",
-                                  "ended",     "failed",     "stream",   "muted",    "unmuted"};
-    return QString::fromLatin1(names[int(k)]);
-}
-
-int branchCounter = 0;
-
-// A request from the server side of the test, as Kamailio would relay it.
-struct PeerRequest {
-    QString method = QStringLiteral("INVITE");
-    QString callId = QStringLiteral("in-call-1");
-    int cseq = 10;
-    QString toTag;
-    QString extraHeaders;
-    QByteArray body =
-        "v=0\r\no=- 7 1 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\nm=audio 9 UDP/TLS/RTP/SAVPF 111\r\n";
-    QString display = QStringLiteral("Caller");
-
-    QByteArray build(const QString &viaHost) const {
-        QString m = QStringLiteral("%1 sip:1001@%2;transport=ws SIP/2.0\r\n").arg(method, viaHost);
-        if (method == u"INVITE" && toTag.isEmpty())
-            m += QStringLiteral("Record-Route: <sip:proxy.example;transport=ws;lr>\r\n");
-        m += QStringLiteral("Via: SIP/2.0/WSS proxy.example;branch=z9hG4bKpeer%1\r\n").arg(++branchCounter);
-        m += QStringLiteral("Max-Forwards: 70\r\n");
-        m += QStringLiteral("To: <sip:1001@d.example>") +
-             (toTag.isEmpty() ? QString() : QStringLiteral(";tag=") + toTag) + QStringLiteral("\r\n");
-        m += QStringLiteral("From: \"%1\" <sip:01099998888@d.example>;tag=caller1\r\n").arg(display);
-        m += QStringLiteral("Call-ID: %1\r\nCSeq: %2 %3\r\n").arg(callId).arg(cseq).arg(method);
-        m += QStringLiteral("Contact: <sip:01099998888@caller.invalid;transport=ws>\r\n");
-        m += QStringLiteral("Allow: INVITE,ACK,CANCEL,BYE,UPDATE\r\nSupported: timer\r\n");
-        m += extraHeaders;
-        QByteArray b = method == u"INVITE" ? body : QByteArray();
-        if (!b.isEmpty())
-            m += QStringLiteral("Content-Type: application/sdp\r\n");
-        m += QStringLiteral("Content-Length: %1\r\n\r\n").arg(b.size());
-        return m.toUtf8() + b;
-    }
-};
-
-SipMessage withBody(SipMessage m, const QByteArray &body) {
-    m.setBody(body, QStringLiteral("application/sdp"));
-    return m;
-}
-
-} // namespace
-
-class TestSipCall : public QObject {
+class TestSipCall : public SipCallHarness {
     Q_OBJECT
 
 private:
-    std::unique_ptr<ScriptedPeer> m_peer;
-    std::unique_ptr<FakeMediaEngine> m_media;
-    std::unique_ptr<UserAgent> m_ua;
-    QList<QPair<QPointer<Call>, CallEvent>> m_events;
-    std::function<void(const SipMessage &)> m_script;
-    QList<IncomingMessage> m_messages;
-
-    UserAgentSettings settings() const {
-        UserAgentSettings s;
-        s.webSocketUrl = m_peer->url();
-        s.sipUri = QStringLiteral("sip:1001@d.example");
-        s.password = QStringLiteral("pw");
-        s.displayName = QStringLiteral("0212345678!0212345678");
-        s.trustedCas = m_peer->trustedCas();
-        s.iceServers = {QStringLiteral("stun:stun1.example:19302")};
-        s.t1Ms = 50;
-        return s;
-    }
-
-    QString viaHost() const {
-        return m_peer->requests(QStringLiteral("REGISTER")).first().vias().first().host;
-    }
-
-    QStringList kinds() const {
-        QStringList out;
-        for (const auto &e : m_events) {
-            QString k = kindName(e.second.kind);
-            if (e.second.kind == Kind::Stream)
-                k +=
-                    QLatin1String(e.second.originator == CallEvent::Originator::Local ? ":local" : ":remote");
-            if (e.second.kind == Kind::Progress || e.second.kind == Kind::Failed)
-                k += u':' + QString::number(e.second.statusCode);
-            out << k;
-        }
-        return out;
-    }
-
-    Call *lastCall() const { return m_events.isEmpty() ? nullptr : m_events.last().first.data(); }
-    // Where the last request of that method sits among everything the peer received.
-    int position(const QString &method) const {
-        for (int i = int(m_peer->received.size()) - 1; i >= 0; --i)
-            if (m_peer->received[i].isRequest() && m_peer->received[i].method() == method)
-                return i;
-        return -1;
-    }
-    SipMessage lastRequest(const QString &method) const {
-        const QList<SipMessage> r = m_peer->requests(method);
-        return r.isEmpty() ? SipMessage() : r.last();
-    }
-    QList<SipMessage> responses() const {
-        QList<SipMessage> out;
-        for (const SipMessage &m : m_peer->received)
-            if (!m.isRequest())
-                out << m;
-        return out;
-    }
-    SipMessage lastResponse() const { return responses().isEmpty() ? SipMessage() : responses().last(); }
-    QList<int> responseCodes(const QString &method) const {
-        QList<int> out;
-        for (const SipMessage &m : responses())
-            if (m.cseq() && m.cseq()->method == method)
-                out << m.statusCode();
-        return out;
-    }
-    // 0 until the peer received one: a wait may poll before the first response arrives.
-    int lastResponseCode(const QString &method) const {
-        const QList<int> codes = responseCodes(method);
-        return codes.isEmpty() ? 0 : codes.last();
-    }
-
-    // Places a call and waits for the INVITE at the peer.
-    SipMessage placeCall(const QString &target = QStringLiteral("01012345678")) {
-        const int before = int(m_peer->requests(QStringLiteral("INVITE")).size());
-        if (!m_ua->call(target, std::make_shared<FakeStream>()))
-            return {};
-        if (!QTest::qWaitFor([&] { return m_peer->requests(QStringLiteral("INVITE")).size() > before; },
-                             3000))
-            return {};
-        return lastRequest(QStringLiteral("INVITE"));
-    }
-
-    SipMessage answered(const SipMessage &invite, int code = 200, const QString &extra = {}) {
-        SipMessage r =
-            ScriptedPeer::reply(invite, code, code == 200 ? QStringLiteral("OK") : QStringLiteral("X"),
-                                QStringLiteral("callee1"));
-        r.addHeader(QStringLiteral("Contact"),
-                    QStringLiteral("<sip:01012345678@callee.invalid;transport=ws>"));
-        r.addHeader(QStringLiteral("Record-Route"), QStringLiteral("<sip:proxy.example;transport=ws;lr>"));
-        r.addHeader(QStringLiteral("Allow"), QStringLiteral("INVITE,ACK,CANCEL,BYE,UPDATE"));
-        if (!extra.isEmpty())
-            r.addHeader(extra.section(u':', 0, 0), extra.section(u':', 1).trimmed());
-        if (code == 200)
-            r = withBody(r, "v=0\r\ns=answer\r\n");
-        return r;
-    }
-
-    // The callee's BYE in the dialog of our INVITE, which it answered (tag "callee1").
-    static SipMessage byeFromCallee(const SipMessage &invite, const SipMessage &ack) {
-        SipMessage bye = SipMessage::request(QStringLiteral("BYE"),
-                                             ack.header(QStringLiteral("Contact")).mid(1).chopped(1));
-        bye.addHeader(QStringLiteral("Via"), QStringLiteral("SIP/2.0/WSS proxy.example;branch=z9hG4bKbye1"));
-        bye.addHeader(QStringLiteral("To"), invite.header(QStringLiteral("From")));
-        bye.addHeader(QStringLiteral("From"),
-                      invite.header(QStringLiteral("To")) + QStringLiteral(";tag=callee1"));
-        bye.addHeader(QStringLiteral("Call-ID"), invite.callId());
-        bye.addHeader(QStringLiteral("CSeq"), QStringLiteral("1 BYE"));
-        return bye;
-    }
-
-    // Brings an incoming call to confirmed and returns the 200 we sent.
-    SipMessage incomingConfirmed(const PeerRequest &invite = {}) {
-        m_peer->sendRaw(invite.build(viaHost()));
-        if (!QTest::qWaitFor([&] { return responseCodes(QStringLiteral("INVITE")).contains(180); }, 3000))
-            return {};
-        lastCall()->answer(std::make_shared<FakeStream>());
-        if (!QTest::qWaitFor([&] { return responseCodes(QStringLiteral("INVITE")).contains(200); }, 3000))
-            return {};
-        const SipMessage ok = lastResponse();
-        PeerRequest ack = invite;
-        ack.method = QStringLiteral("ACK");
-        ack.toTag = ok.to()->tag();
-        m_peer->sendRaw(ack.build(viaHost()));
-        if (!QTest::qWaitFor([&] { return kinds().contains(QStringLiteral("confirmed")); }, 3000))
-            return {};
-        return ok;
-    }
+    FakeMediaEngine *m_media = nullptr;
 
 private Q_SLOTS:
     void init() {
-        m_events.clear();
-        m_messages.clear();
-        m_script = nullptr;
-        m_peer = std::make_unique<ScriptedPeer>();
-        QVERIFY(m_peer->listen());
-        m_peer->onMessage = [this](const SipMessage &m) {
-            if (m.isRequest() && m.method() == u"REGISTER") {
-                SipMessage r = ScriptedPeer::reply(m, 200, QStringLiteral("OK"));
-                r.addHeader(QStringLiteral("Contact"), m.header(QStringLiteral("Contact")));
-                m_peer->send(r);
-                return;
-            }
-            if (m_script)
-                m_script(m);
-        };
-        m_media = std::make_unique<FakeMediaEngine>();
-        m_ua = std::make_unique<UserAgent>(m_media.get());
-        connect(m_ua.get(), &UserAgent::callEvent, this, [this](Call *c, const CallEvent &e) {
-            m_events.append({c, e});
-        });
-        connect(m_ua.get(), &UserAgent::newMessage, this,
-                [this](const IncomingMessage &m) { m_messages << m; });
-        QSignalSpy registered(m_ua.get(), &UserAgent::registered);
-        QVERIFY(m_ua->start(settings()));
-        QVERIFY(registered.wait(5000));
+        auto media = std::make_unique<FakeMediaEngine>();
+        m_media = media.get();
+        QVERIFY(startAgent(std::move(media)));
     }
 
-    void cleanup() {
-        m_ua.reset();
-        m_media.reset();
-        m_peer.reset();
-    }
+    void cleanup() { stopAgent(); }
 
     void outgoingAnsweredThenRemoteBye() {
         const SipMessage invite = placeCall();
@@ -475,7 +275,7 @@ private Q_SLOTS:
         QVERIFY(!m_ua->call(QString(), std::make_shared<FakeStream>()));
         const SipMessage invite = placeCall(QStringLiteral("12;3@x>"));
         QCOMPARE(invite.requestUri(), QStringLiteral("sip:12%3B3%40x%3E@d.example"));
-        UserAgent idle(m_media.get());
+        UserAgent idle(m_media);
         QVERIFY(!idle.call(QStringLiteral("01012345678"), std::make_shared<FakeStream>()));
     }
 

@@ -1,4 +1,4 @@
-#include "fake_media.h"
+#include "doubles/fake_media.h"
 #include "kamailio_fixture.h"
 #include "sip/transaction/transaction_layer.h"
 #include "sip/transport/sip_transport.h"

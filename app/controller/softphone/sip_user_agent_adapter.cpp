@@ -19,6 +19,7 @@ public:
     explicit ConfiguredMediaEngine(marvik::media::MediaEngine *inner) : m_inner(inner) {}
 
     void prepare() override { m_inner->prepare(); }
+    bool canAnswer(const QString &offer) const override { return m_inner->canAnswer(offer); }
     void openMicrophone(QObject *context, MicrophoneResult done) override {
         m_inner->openMicrophone(context, std::move(done));
     }

@@ -1,22 +1,17 @@
 #include "other_phone.h"
 
-namespace {
-
-marvik::media::GstMediaEngine::Options testTone() {
-    marvik::media::GstMediaEngine::Options tone;
-    tone.devices = marvik::media::GstMediaEngine::Devices::TestTone;
-    return tone;
-}
-
-} // namespace
-
-OtherPhone::OtherPhone() : media(testTone()) {}
+OtherPhone::OtherPhone() = default;
 
 OtherPhone::~OtherPhone() {
     agent.stop();
 }
 
 bool OtherPhone::start(KamailioFixture &kamailio, const QString &user, const QString &password) {
+    return start(kamailio.wssUrl(), kamailio.domain(), kamailio.caCertificate(), user, password);
+}
+
+bool OtherPhone::start(const QUrl &wss, const QString &domain, const QSslCertificate &ca, const QString &user,
+                       const QString &password) {
     QObject::connect(&agent, &marvik::sip::UserAgent::callEvent, &agent,
                      [this](marvik::sip::Call *call, const marvik::sip::CallEvent &e) {
                          events << e;
@@ -28,36 +23,30 @@ bool OtherPhone::start(KamailioFixture &kamailio, const QString &user, const QSt
                              outgoing << call;
                      });
     marvik::sip::UserAgentSettings s;
-    s.webSocketUrl = kamailio.wssUrl();
-    s.sipUri = QStringLiteral("sip:%1@%2").arg(user, kamailio.domain());
+    s.webSocketUrl = wss;
+    s.sipUri = QStringLiteral("sip:%1@%2").arg(user, domain);
     s.password = password;
-    s.trustedCas = {kamailio.caCertificate()};
+    s.trustedCas = {ca};
     s.iceLocalAddresses = {QStringLiteral("127.0.0.1")};
     QSignalSpy registered(&agent, &marvik::sip::UserAgent::registered);
     return agent.start(s) && registered.wait(10000);
 }
 
-marvik::media::MediaStreamPtr OtherPhone::openTone() {
-    marvik::media::MediaStreamPtr microphone;
-    bool opened = false;
-    media.openMicrophone(&agent, [&](marvik::media::MediaStreamPtr stream, const QString &) {
-        microphone = std::move(stream);
-        opened = true;
-    });
-    if (!QTest::qWaitFor([&opened] { return opened; }, 5000))
-        return {};
-    return microphone;
+void OtherPhone::stopMedia() {
+    for (const QPointer<marvik::media::GstMediaSession> &session : std::as_const(media.sessions))
+        if (session)
+            session->close();
 }
 
 bool OtherPhone::call(const QString &target) {
-    const marvik::media::MediaStreamPtr microphone = openTone();
+    const marvik::media::MediaStreamPtr microphone = media.openTone();
     return microphone && agent.call(target, microphone);
 }
 
 bool OtherPhone::answerFirst() {
     if (incoming.isEmpty() || !incoming.first())
         return false;
-    const marvik::media::MediaStreamPtr microphone = openTone();
+    const marvik::media::MediaStreamPtr microphone = media.openTone();
     if (!microphone || !incoming.first())
         return false;
     incoming.first()->answer(microphone);

@@ -2,7 +2,7 @@
 
 #include "kamailio_fixture.h"
 
-#include "media/gst_media_engine.h"
+#include "media_test_peer.h"
 #include "sip/session/call.h"
 #include "sip/user_agent.h"
 
@@ -19,6 +19,11 @@ struct OtherPhone {
 
     // Registers user on kamailio; false when it does not within 10 s.
     bool start(KamailioFixture &kamailio, const QString &user, const QString &password);
+    // The same on a Kamailio known by its address, domain and CA (another process's).
+    bool start(const QUrl &wss, const QString &domain, const QSslCertificate &ca, const QString &user,
+               const QString &password);
+    // Its audio stops both ways (no RTP, no RTCP) while its calls stay up in SIP.
+    void stopMedia();
     // Calls target with the test tone as its microphone.
     bool call(const QString &target);
     // Answers the first incoming call with the test tone.
@@ -26,13 +31,9 @@ struct OtherPhone {
     bool sawFailure(int status) const;
     bool sawKind(marvik::sip::CallEvent::Kind kind) const;
 
-    marvik::media::GstMediaEngine media;
+    SessionKeepingEngine media;
     marvik::sip::UserAgent agent{&media};
     QList<QPointer<marvik::sip::Call>> incoming;
     QList<QPointer<marvik::sip::Call>> outgoing;
     QList<marvik::sip::CallEvent> events;
-
-private:
-    // The test tone, once the engine opened it; null when it did not within 5 s.
-    marvik::media::MediaStreamPtr openTone();
 };

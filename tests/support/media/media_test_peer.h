@@ -3,7 +3,29 @@
 #include "media/gst_media_engine.h"
 #include "media/gst_media_session.h"
 
+#include <QPointer>
+
 #include <memory>
+
+// Our engine on the test tone, keeping hold of the sessions it makes so that a test can listen to
+// them and count what they send.
+class SessionKeepingEngine : public marvik::media::MediaEngine {
+public:
+    explicit SessionKeepingEngine(double toneFrequency = 440.0);
+
+    bool canAnswer(const QString &offer) const override { return m_inner.canAnswer(offer); }
+    void openMicrophone(QObject *context, MicrophoneResult done) override;
+    std::unique_ptr<marvik::media::MediaSession>
+    createSession(marvik::media::MediaStreamPtr microphone,
+                  const marvik::media::MediaConfig &config) override;
+    // The tone, opened on the event loop; null when it did not open within 10 s.
+    marvik::media::MediaStreamPtr openTone();
+
+    QList<QPointer<marvik::media::GstMediaSession>> sessions;
+
+private:
+    marvik::media::GstMediaEngine m_inner;
+};
 
 // One end of a loopback call: an engine on the test tone and its session.
 struct MediaTestPeer {

@@ -56,6 +56,19 @@ public:
         });
     }
     QString localDescription() const override { return local; }
+    // Answers a new offer with kAnswer, its direction mirrored; "unusable" in it is refused.
+    marvik::media::Reanswer answerOffer(const QString &offer) override {
+        reoffers << offer;
+        if (offer.contains(QStringLiteral("unusable")))
+            return {{}, QStringLiteral("no codec")};
+        QString direction = QStringLiteral("sendrecv");
+        if (offer.contains(QStringLiteral("a=sendonly")))
+            direction = QStringLiteral("recvonly");
+        else if (offer.contains(QStringLiteral("a=inactive")))
+            direction = QStringLiteral("inactive");
+        local = QString(kAnswer).replace(QStringLiteral("a=sendrecv"), QStringLiteral("a=") + direction);
+        return {local, {}};
+    }
     void setMuted(bool m) override { muted = m; }
     bool isMuted() const override { return muted; }
     marvik::media::MediaStreamPtr localStream() const override { return microphone; }
@@ -66,6 +79,7 @@ public:
 
     QString local;
     QString remote;
+    QStringList reoffers;
     bool muted = false;
     bool closed = false;
     bool prepared = false; // the answer was prepared while ringing
@@ -92,6 +106,9 @@ private:
 
 class FakeMediaEngine : public marvik::media::MediaEngine {
 public:
+    bool canAnswer(const QString &offer) const override {
+        return !offer.contains(QStringLiteral("unusable"));
+    }
     void openMicrophone(QObject *context, MicrophoneResult done) override {
         QTimer::singleShot(0, context, [done] { done(std::make_shared<FakeStream>(), {}); });
     }

@@ -15,23 +15,47 @@ GstMediaEngine::Options toneOptions(double frequency) {
     return options;
 }
 
-} // namespace
-
-MediaTestPeer::MediaTestPeer(double toneFrequency) : engine(toneOptions(toneFrequency)) {}
-
-bool MediaTestPeer::start(const MediaConfig &config) {
+// The engine's tone, opened on the event loop; null when it did not open within 10 s.
+MediaStreamPtr openToneOf(MediaEngine &engine) {
     QObject context;
     bool done = false;
     QString error;
+    MediaStreamPtr microphone;
     engine.openMicrophone(&context, [&](MediaStreamPtr stream, const QString &e) {
         done = true;
         microphone = stream;
         error = e;
     });
-    if (!QTest::qWaitFor([&] { return done; }, 10000) || !microphone) {
+    if (!QTest::qWaitFor([&] { return done; }, 10000) || !microphone)
         qWarning("microphone: %s", qPrintable(error));
+    return microphone;
+}
+
+} // namespace
+
+SessionKeepingEngine::SessionKeepingEngine(double toneFrequency) : m_inner(toneOptions(toneFrequency)) {}
+
+void SessionKeepingEngine::openMicrophone(QObject *context, MicrophoneResult done) {
+    m_inner.openMicrophone(context, std::move(done));
+}
+
+std::unique_ptr<MediaSession> SessionKeepingEngine::createSession(MediaStreamPtr microphone,
+                                                                  const MediaConfig &config) {
+    auto session = m_inner.createSession(std::move(microphone), config);
+    sessions << qobject_cast<GstMediaSession *>(session.get());
+    return session;
+}
+
+MediaStreamPtr SessionKeepingEngine::openTone() {
+    return openToneOf(*this);
+}
+
+MediaTestPeer::MediaTestPeer(double toneFrequency) : engine(toneOptions(toneFrequency)) {}
+
+bool MediaTestPeer::start(const MediaConfig &config) {
+    microphone = openToneOf(engine);
+    if (!microphone)
         return false;
-    }
     std::unique_ptr<MediaSession> session = engine.createSession(microphone, config);
     m_session.reset(static_cast<GstMediaSession *>(session.release()));
     return true;
