@@ -268,7 +268,9 @@ void TestSdpText::reofferAnswer_data() {
                   "c=IN IP4 192.0.2.9", "a=rtpmap:0 PCMU/8000", "a=rtpmap:101 telephone-event/8000",
                   "a=fmtp:101 0-16", "a=recvonly", "a=candidate:1 1 UDP 1 192.0.2.9 5000 typ host"});
     QTest::newRow("only PCMA now, event at a new number")
-        << ours << peer << offer("m=audio 4000 UDP/TLS/RTP/SAVPF 8 102", "a=inactive").replace("101", "102")
+        << ours << peer
+        << offer("m=audio 4000 UDP/TLS/RTP/SAVPF 8 102", "a=inactive")
+               .replace(QStringLiteral("101"), QStringLiteral("102"))
         << lines({"v=0", "o=- 77 1 IN IP4 0.0.0.0", "s=-", "t=0 0", "m=audio 5000 UDP/TLS/RTP/SAVPF 8 102",
                   "c=IN IP4 192.0.2.9", "a=rtpmap:8 PCMA/8000", "a=rtpmap:102 telephone-event/8000",
                   "a=fmtp:102 0-16", "a=inactive", "a=candidate:1 1 UDP 1 192.0.2.9 5000 typ host"});
