@@ -1,6 +1,5 @@
 #include "kamailio_fixture.h"
-#include "media/gst_media_engine.h"
-#include "media/gst_media_session.h"
+#include "listening_engine.h"
 #include "media/pipeline_census.h"
 #include "media_test_peer.h"
 #include "sip/session/call.h"
@@ -14,34 +13,6 @@ using namespace marvik;
 
 namespace {
 
-// The tone engine, keeping hold of the sessions it makes so the test can listen to them.
-class ListeningEngine : public media::MediaEngine {
-public:
-    explicit ListeningEngine(double tone) : m_inner(options(tone)) {}
-
-    void openMicrophone(QObject *context, MicrophoneResult done) override {
-        m_inner.openMicrophone(context, std::move(done));
-    }
-    std::unique_ptr<media::MediaSession> createSession(media::MediaStreamPtr microphone,
-                                                       const media::MediaConfig &config) override {
-        auto session = m_inner.createSession(std::move(microphone), config);
-        sessions << qobject_cast<media::GstMediaSession *>(session.get());
-        return session;
-    }
-
-    QList<QPointer<media::GstMediaSession>> sessions;
-
-private:
-    static media::GstMediaEngine::Options options(double tone) {
-        media::GstMediaEngine::Options o;
-        o.devices = media::GstMediaEngine::Devices::TestTone;
-        o.toneFrequency = tone;
-        return o;
-    }
-
-    media::GstMediaEngine m_inner;
-};
-
 struct Party {
     explicit Party(double tone) : engine(tone) {
         QObject::connect(&ua, &sip::UserAgent::callEvent, &ua, [this](sip::Call *c, const sip::CallEvent &e) {
@@ -49,22 +20,6 @@ struct Party {
             kinds << e.kind;
         });
     }
-    bool hears() const {
-        const auto *s = engine.sessions.isEmpty() ? nullptr : engine.sessions.last().data();
-        return s && s->receivedBuffers() > 20 && s->receivedLevel() > -30;
-    }
-    media::MediaStreamPtr microphone() {
-        media::MediaStreamPtr stream;
-        QObject context;
-        bool done = false;
-        engine.openMicrophone(&context, [&](media::MediaStreamPtr s, const QString &) {
-            stream = std::move(s);
-            done = true;
-        });
-        // A microphone that never answers comes back null; the caller checks it.
-        return QTest::qWaitFor([&] { return done; }, 10000) ? stream : nullptr;
-    }
-
     ListeningEngine engine;
     sip::UserAgent ua{&engine};
     QPointer<sip::Call> call;
@@ -108,7 +63,7 @@ private Q_SLOTS:
             QVERIFY(registerParty(a, QStringLiteral("2001")));
             QVERIFY(registerParty(b, QStringLiteral("2002")));
 
-            const media::MediaStreamPtr micA = a.microphone(), micB = b.microphone();
+            const media::MediaStreamPtr micA = a.engine.microphone(), micB = b.engine.microphone();
             QVERIFY(micA && micB);
             QVERIFY(a.ua.call(QStringLiteral("2002"), micA));
             QTRY_VERIFY_WITH_TIMEOUT(b.call && b.kinds.contains(sip::CallEvent::Kind::Progress), 15000);
@@ -116,7 +71,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(a.kinds.contains(sip::CallEvent::Kind::Confirmed) &&
                                          b.kinds.contains(sip::CallEvent::Kind::Confirmed),
                                      15000);
-            QTRY_VERIFY_WITH_TIMEOUT(a.hears() && b.hears(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(a.engine.hears() && b.engine.hears(), 20000);
 
             a.call->hangup();
             QTRY_VERIFY_WITH_TIMEOUT(a.kinds.contains(sip::CallEvent::Kind::Ended) &&

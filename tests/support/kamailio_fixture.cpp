@@ -1,11 +1,12 @@
 #include "kamailio_fixture.h"
 
+#include "free_ports.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkDatagram>
 #include <QRandomGenerator>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QUdpSocket>
@@ -15,20 +16,6 @@ namespace {
 
 const char *kModuleDir = "/usr/lib/x86_64-linux-gnu/kamailio/modules";
 const char *kBinary = "/usr/sbin/kamailio";
-
-int freePort() {
-    QTcpServer s;
-    if (!s.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return s.serverPort();
-}
-
-int freeUdpPort() {
-    QUdpSocket s;
-    if (!s.bind(QHostAddress::LocalHost, 0))
-        return 0;
-    return s.localPort();
-}
 
 QString token() {
     return QUuid::createUuid().toString(QUuid::Id128).left(16);
@@ -137,9 +124,9 @@ bool KamailioFixture::start() {
         return false;
     }
     if (m_port == 0)
-        m_port = freePort();
+        m_port = marvik::test::freeTcpPort();
     if (m_trustedPort == 0)
-        m_trustedPort = freeUdpPort();
+        m_trustedPort = marvik::test::freeUdpPort();
     if (!writeConfig())
         return false;
     m_log.clear();
