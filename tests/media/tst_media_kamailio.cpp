@@ -1,6 +1,4 @@
 #include "kamailio_fixture.h"
-#include "media/gst_media_engine.h"
-#include "media/gst_media_session.h"
 #include "media/pipeline_census.h"
 #include "media_test_peer.h"
 #include "sip/session/call.h"
@@ -21,12 +19,6 @@ struct Party {
             kinds << e.kind;
         });
     }
-    bool hears() const {
-        const auto *s = engine.sessions.isEmpty() ? nullptr : engine.sessions.last().data();
-        return s && s->receivedBuffers() > 20 && s->receivedLevel() > -30;
-    }
-    media::MediaStreamPtr microphone() { return engine.openTone(); }
-
     SessionKeepingEngine engine;
     sip::UserAgent ua{&engine};
     QPointer<sip::Call> call;
@@ -70,7 +62,7 @@ private Q_SLOTS:
             QVERIFY(registerParty(a, QStringLiteral("2001")));
             QVERIFY(registerParty(b, QStringLiteral("2002")));
 
-            const media::MediaStreamPtr micA = a.microphone(), micB = b.microphone();
+            const media::MediaStreamPtr micA = a.engine.openTone(), micB = b.engine.openTone();
             QVERIFY(micA && micB);
             QVERIFY(a.ua.call(QStringLiteral("2002"), micA));
             QTRY_VERIFY_WITH_TIMEOUT(b.call && b.kinds.contains(sip::CallEvent::Kind::Progress), 15000);
@@ -78,7 +70,7 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(a.kinds.contains(sip::CallEvent::Kind::Confirmed) &&
                                          b.kinds.contains(sip::CallEvent::Kind::Confirmed),
                                      15000);
-            QTRY_VERIFY_WITH_TIMEOUT(a.hears() && b.hears(), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(a.engine.hears() && b.engine.hears(), 20000);
 
             a.call->hangup();
             QTRY_VERIFY_WITH_TIMEOUT(a.kinds.contains(sip::CallEvent::Kind::Ended) &&

@@ -1,11 +1,12 @@
 #include "kamailio_fixture.h"
 
+#include "free_ports.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkDatagram>
 #include <QRandomGenerator>
-#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
 #include <QUdpSocket>
@@ -15,20 +16,6 @@ namespace {
 
 const char *kModuleDir = "/usr/lib/x86_64-linux-gnu/kamailio/modules";
 const char *kBinary = "/usr/sbin/kamailio";
-
-int freePort() {
-    QTcpServer s;
-    if (!s.listen(QHostAddress::LocalHost, 0))
-        return 0;
-    return s.serverPort();
-}
-
-int freeUdpPort() {
-    QUdpSocket s;
-    if (!s.bind(QHostAddress::LocalHost, 0))
-        return 0;
-    return s.localPort();
-}
 
 QString token() {
     return QUuid::createUuid().toString(QUuid::Id128).left(16);
@@ -70,6 +57,11 @@ bool KamailioFixture::available() {
            QFileInfo::exists(QString::fromLatin1(kModuleDir) + QStringLiteral("/tls.so"));
 }
 
+bool KamailioFixture::gatewayAvailable() {
+    return available() &&
+           QFileInfo::exists(QString::fromLatin1(kModuleDir) + QStringLiteral("/rtpengine.so"));
+}
+
 bool KamailioFixture::addUser(const QString &user, const QString &password) {
     if (!safeValue(user) || !safeValue(password)) {
         m_error = QStringLiteral("test users take letters, digits and -_.!~*+ only");
@@ -99,6 +91,20 @@ bool KamailioFixture::setCallControl(const QString &user, const QString &value) 
     return ok;
 }
 
+void KamailioFixture::useGateway(int rtpengineNgPort) {
+    m_rtpenginePort = rtpengineNgPort;
+}
+
+bool KamailioFixture::routeToPhone(const QString &user, int port) {
+    if (!safeValue(user) || port <= 0 || port > 65535 || m_rtpenginePort == 0 || !isRunning())
+        return false;
+    bool ok = false;
+    rpc({QStringLiteral("htable.sets"), QStringLiteral("phones"), QStringLiteral("s:") + user,
+         QStringLiteral("s:sip:%1@127.0.0.1:%2").arg(user).arg(port)},
+        &ok);
+    return ok;
+}
+
 bool KamailioFixture::writeConfig() {
     QString users;
     for (auto it = m_users.cbegin(); it != m_users.cend(); ++it)
@@ -113,6 +119,8 @@ bool KamailioFixture::writeConfig() {
     cfg.replace(QStringLiteral("@DOMAIN@"), m_domain)
         .replace(QStringLiteral("@WSS_PORT@"), QString::number(m_port))
         .replace(QStringLiteral("@TRUSTED_PORT@"), QString::number(m_trustedPort))
+        .replace(QStringLiteral("@PHONE_PORT@"), QString::number(m_phonePort))
+        .replace(QStringLiteral("@RTPENGINE_PORT@"), QString::number(m_rtpenginePort))
         .replace(QStringLiteral("@MODULE_DIR@"), QString::fromLatin1(kModuleDir))
         .replace(QStringLiteral("@RUN_DIR@"), m_dir.path())
         .replace(QStringLiteral("@AUTH_SECRET@"), secret)
@@ -137,17 +145,23 @@ bool KamailioFixture::start() {
         return false;
     }
     if (m_port == 0)
-        m_port = freePort();
+        m_port = marvik::test::freeTcpPort();
     if (m_trustedPort == 0)
-        m_trustedPort = freeUdpPort();
+        m_trustedPort = marvik::test::freeUdpPort();
+    if (m_rtpenginePort != 0 && m_phonePort == 0)
+        m_phonePort = marvik::test::freeUdpPort();
     if (!writeConfig())
         return false;
     m_log.clear();
-    m_process.start(QString::fromLatin1(kBinary),
-                    {QStringLiteral("-f"), m_dir.filePath(QStringLiteral("kamailio.cfg")),
-                     QStringLiteral("-DD"), QStringLiteral("-E"), QStringLiteral("-m"), QStringLiteral("64"),
-                     QStringLiteral("-M"), QStringLiteral("8"), QStringLiteral("-Y"), m_dir.path(),
-                     QStringLiteral("-P"), m_dir.filePath(QStringLiteral("kamailio.pid"))});
+    QStringList arguments{QStringLiteral("-f"),  m_dir.filePath(QStringLiteral("kamailio.cfg")),
+                          QStringLiteral("-DD"), QStringLiteral("-E"),
+                          QStringLiteral("-m"),  QStringLiteral("64"),
+                          QStringLiteral("-M"),  QStringLiteral("8"),
+                          QStringLiteral("-Y"),  m_dir.path(),
+                          QStringLiteral("-P"),  m_dir.filePath(QStringLiteral("kamailio.pid"))};
+    if (m_rtpenginePort != 0)
+        arguments << QStringLiteral("-A") << QStringLiteral("WITH_GATEWAY");
+    m_process.start(QString::fromLatin1(kBinary), arguments);
     if (!m_process.waitForStarted(5000)) {
         m_error = QStringLiteral("kamailio did not start: ") + m_process.errorString();
         return false;

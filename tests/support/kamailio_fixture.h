@@ -21,6 +21,9 @@
 //   QVERIFY2(k.start(), qPrintable(k.error()));
 //   settings.webSocketUrl = k.wssUrl(); settings.trustedCas = {k.caCertificate()};
 //   settings.sipUri = "sip:1001@" + k.domain();
+//
+// useGateway() before start() makes it the edge of an operator's WebRTC telephony: desk phones
+// on a UDP port of their own, their calls' media through an rtpengine (RtpengineFixture).
 class KamailioFixture {
 public:
     // The config templates in the source tree.
@@ -34,14 +37,23 @@ public:
 
     // True when the kamailio binary and its modules are installed.
     static bool available();
+    // ... and its rtpengine module, for useGateway().
+    static bool gatewayAvailable();
 
     // Before start() the user goes into the generated config; afterwards it is
     // added to the running server.
     bool addUser(const QString &user, const QString &password);
+    // Before start(): desk phones on phonePort(), and the media of their calls with the WebSocket
+    // clients through the rtpengine whose ng control port (UDP on 127.0.0.1) is given. The
+    // rtpengine runs before Kamailio starts, or Kamailio takes it for gone.
+    void useGateway(int rtpengineNgPort);
     bool start();
     // On the running server: the "X-RuzovErov" value the proxy puts on INVITEs to user, as the
     // service would; empty removes it.
     bool setCallControl(const QString &user, const QString &value);
+    // On the running gateway: calls to user go to the desk phone listening on 127.0.0.1:port
+    // (UDP), from phonePort().
+    bool routeToPhone(const QString &user, int port);
     void stop();
     bool restart(); // same port, certificate and users
     bool isRunning() const;
@@ -51,6 +63,9 @@ public:
     int port() const { return m_port; }
     // The UDP port on 127.0.0.1 from which a MESSAGE reaches a registered user without a challenge.
     int trustedPort() const { return m_trustedPort; }
+    // The gateway's UDP port on 127.0.0.1 for desk phones, trusted without credentials as a trunk
+    // is: their calls reach the registered users. 0 without the gateway.
+    int phonePort() const { return m_phonePort; }
     // Sends a text MESSAGE to user@domain from the trusted port, as the service's message gateway
     // does; the final status that came back (0 when none came within the time).
     int sendMessage(const QString &user, const QString &body, int timeoutMs = 5000);
@@ -78,5 +93,7 @@ private:
     QMap<QString, QString> m_users;
     int m_port = 0;
     int m_trustedPort = 0;
+    int m_rtpenginePort = 0; // the gateway's rtpengine; 0: no gateway
+    int m_phonePort = 0;
     QString m_error;
 };

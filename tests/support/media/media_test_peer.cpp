@@ -50,6 +50,11 @@ MediaStreamPtr SessionKeepingEngine::openTone() {
     return openToneOf(*this);
 }
 
+bool SessionKeepingEngine::hears() const {
+    const GstMediaSession *s = sessions.isEmpty() ? nullptr : sessions.last().data();
+    return s && s->receivedBuffers() > 20 && s->receivedLevel() > -30;
+}
+
 MediaTestPeer::MediaTestPeer(double toneFrequency) : engine(toneOptions(toneFrequency)) {}
 
 bool MediaTestPeer::start(const MediaConfig &config) {

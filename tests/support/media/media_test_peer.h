@@ -20,6 +20,8 @@ public:
                   const marvik::media::MediaConfig &config) override;
     // The tone, opened on the event loop; null when it did not open within 10 s.
     marvik::media::MediaStreamPtr openTone();
+    // The latest session decodes the peer's audio, and it is not silence.
+    bool hears() const;
 
     QList<QPointer<marvik::media::GstMediaSession>> sessions;
 
