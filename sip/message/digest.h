@@ -2,22 +2,37 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace marvik::sip {
 
-// A WWW-Authenticate / Proxy-Authenticate challenge (RFC 2617 / RFC 7616, MD5 only).
+// A WWW-Authenticate / Proxy-Authenticate challenge we can answer: Digest with MD5 or MD5-sess
+// (RFC 2617), SHA-256 or SHA-256-sess (RFC 7616, RFC 8760), answered with qop=auth, or without
+// qop in the RFC 2069 form when none is offered.
 struct DigestChallenge {
+    enum class Algorithm { Md5, Md5Sess, Sha256, Sha256Sess };
+
     QString realm;
     QString nonce;
     QString opaque;
-    QString algorithm; // empty means MD5
-    QString qop;       // as offered, e.g. "auth,auth-int"
+    bool hasOpaque = false; // echoed whenever the server sent one, even empty
+    Algorithm algorithm = Algorithm::Md5;
+    QString qop; // as offered, e.g. "auth, auth-int"; empty when none was offered
     bool stale = false;
 
+    // Nullopt with the reason for a challenge we cannot answer: not Digest, malformed, or asking
+    // for an algorithm or a quality of protection we do not do.
     static std::optional<DigestChallenge> parse(const QString &headerValue, QString *error);
+    // The topmost challenge we can answer among a response's header values (RFC 8760 §2.4: the
+    // server lists them in its order of preference); else the first one's reason.
+    static std::optional<DigestChallenge> choose(const QStringList &headerValues, QString *error);
+
+    // "auth" among the offered qop values: the answer carries qop=auth, nc and cnonce.
     bool offersQopAuth() const;
+    bool isSession() const { return algorithm == Algorithm::Md5Sess || algorithm == Algorithm::Sha256Sess; }
+    QString algorithmName() const;
 };
 
 struct DigestCredentials {

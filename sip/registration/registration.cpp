@@ -91,7 +91,7 @@ void Registration::onResponse(const SipMessage &response, int expires) {
             send(expires);
             return;
         }
-        onFailed(code, response.reasonPhrase());
+        onFailed(code, response.reasonPhrase() + QStringLiteral(": ") + error);
         return;
     }
     if (code == 423 && expires > 0 && !m_retriedMinExpires) {

@@ -145,6 +145,9 @@ void Call::onInviteResponse(const SipMessage &r) {
             sendInvite();
             return;
         }
+        finish(CallEvent::Kind::Failed, CallEvent::Originator::Remote, code,
+               r.reasonPhrase() + QStringLiteral(": ") + error);
+        return;
     } else if (code == 422 && !m_retried422) {
         bool ok = false;
         const int minSe = r.header(QStringLiteral("Min-SE")).section(u';', 0, 0).trimmed().toInt(&ok);

@@ -319,8 +319,8 @@ private Q_SLOTS:
         QString error;
         QVERIFY(!DigestChallenge::parse(QStringLiteral("Basic realm=\"x\""), &error));
         QVERIFY(!DigestChallenge::parse(QStringLiteral("Digest realm=\"x\""), &error));
-        QVERIFY(!DigestChallenge::parse(QStringLiteral("Digest realm=\"x\", nonce=\"n\", algorithm=SHA-256"),
-                                        &error));
+        QVERIFY(!DigestChallenge::parse(
+            QStringLiteral("Digest realm=\"x\", nonce=\"n\", algorithm=SHA-512-256"), &error));
         const auto stale =
             DigestChallenge::parse(QStringLiteral("Digest realm=\"x\",nonce=\"n\",stale=TRUE"), &error);
         QVERIFY(stale && stale->stale);

@@ -13,10 +13,12 @@
 
 namespace {
 
-// Keeps hold of every call's session so the received audio can be counted.
+// Keeps hold of every call's session so the received audio can be counted, and hands each one
+// its STUN servers by address.
 class ConfiguredMediaEngine : public marvik::media::MediaEngine {
 public:
-    explicit ConfiguredMediaEngine(marvik::media::MediaEngine *inner) : m_inner(inner) {}
+    ConfiguredMediaEngine(marvik::media::MediaEngine *inner, const StunHostResolver *stunHosts)
+        : m_inner(inner), m_stunHosts(stunHosts) {}
 
     void prepare() override { m_inner->prepare(); }
     bool canAnswer(const QString &offer) const override { return m_inner->canAnswer(offer); }
@@ -26,8 +28,10 @@ public:
     std::unique_ptr<marvik::media::MediaSession>
     createSession(marvik::media::MediaStreamPtr microphone,
                   const marvik::media::MediaConfig &config) override {
+        marvik::media::MediaConfig resolved = config;
+        resolved.iceServers = m_stunHosts->resolve(config.iceServers);
         std::unique_ptr<marvik::media::MediaSession> session =
-            m_inner->createSession(std::move(microphone), config);
+            m_inner->createSession(std::move(microphone), resolved);
         m_sessions.removeAll(nullptr);
         if (session)
             m_sessions.append(session.get());
@@ -45,6 +49,7 @@ public:
 
 private:
     marvik::media::MediaEngine *m_inner;
+    const StunHostResolver *m_stunHosts;
     QList<QPointer<marvik::media::MediaSession>> m_sessions;
 };
 
@@ -116,9 +121,11 @@ SoftphoneOriginator originatorOf(marvik::sip::CallEvent::Originator originator) 
 
 } // namespace
 
-SipUserAgentAdapter::SipUserAgentAdapter(std::shared_ptr<marvik::media::MediaEngine> media, QObject *parent)
-    : SoftphoneUserAgent(parent), m_media(std::move(media)),
-      m_sessions(std::make_unique<ConfiguredMediaEngine>(m_media.get())),
+SipUserAgentAdapter::SipUserAgentAdapter(std::shared_ptr<marvik::media::MediaEngine> media, QObject *parent,
+                                         StunHostResolver::Lookup stunLookup)
+    : SoftphoneUserAgent(parent), m_stunHosts(new StunHostResolver(std::move(stunLookup), this)),
+      m_media(std::move(media)),
+      m_sessions(std::make_unique<ConfiguredMediaEngine>(m_media.get(), m_stunHosts)),
       m_agent(std::make_unique<marvik::sip::UserAgent>(m_sessions.get())),
       m_backoff(new RegistrationBackoff(
           [this] {
@@ -177,7 +184,9 @@ void SipUserAgentAdapter::start(const SoftphoneAgentSettings &settings) {
     sip.password = settings.password;
     sip.displayName = settings.displayName;
     sip.userAgent = settings.userAgent;
+    // Each call takes the servers by address; their names are looked up now, not on the call.
     sip.iceServers = settings.iceServers;
+    m_stunHosts->setServers(settings.iceServers);
     sip.iceGatherTimeoutMs = AppSettings::current().iceGatherTimeoutMs;
     sip.iceGatherAfterHostMs = AppSettings::current().iceGatherAfterHostMs;
     sip.iceLocalAddresses = AppSettings::current().iceLocalAddresses;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controller/softphone/softphone_user_agent.h"
+#include "controller/softphone/stun_host_resolver.h"
 
 class RegistrationBackoff;
 
@@ -18,9 +19,10 @@ class UserAgent;
 class SipUserAgentAdapter : public SoftphoneUserAgent {
     Q_OBJECT
 public:
-    // media is the engine the calls take their audio from (kept, not owned).
-    explicit SipUserAgentAdapter(std::shared_ptr<marvik::media::MediaEngine> media,
-                                 QObject *parent = nullptr);
+    // media is the engine the calls take their audio from (kept, not owned); stunLookup finds the
+    // addresses of the STUN host names at each start.
+    explicit SipUserAgentAdapter(std::shared_ptr<marvik::media::MediaEngine> media, QObject *parent = nullptr,
+                                 StunHostResolver::Lookup stunLookup = StunHostResolver::systemLookup());
     ~SipUserAgentAdapter() override;
 
     // The audio the settings file asks for: the system devices, or the test tone and counting sink.
@@ -49,8 +51,10 @@ private:
     void onCallEvent(marvik::sip::Call *call, const marvik::sip::CallEvent &event);
 
     QHash<marvik::sip::Call *, SoftphoneCall *> m_calls;
+    StunHostResolver *m_stunHosts;
     std::shared_ptr<marvik::media::MediaEngine> m_media;
-    std::unique_ptr<marvik::media::MediaEngine> m_sessions; // m_media, keeping hold of each session
+    // m_media, keeping hold of each session and handing it its STUN servers by address
+    std::unique_ptr<marvik::media::MediaEngine> m_sessions;
     std::unique_ptr<marvik::sip::UserAgent> m_agent;
     RegistrationBackoff *m_backoff;
 };
