@@ -35,10 +35,20 @@ QtAudioPlayer::QtAudioPlayer(QObject *parent, const QSslConfiguration &tls, qint
       m_downloader(new QtFileDownloader(tls, this)), m_maxFetchBytes(maxFetchBytes) {
     m_player->setAudioOutput(m_output);
     // The connections die with m_player, a child: nothing reaches a destroyed player.
-    connect(m_player, &QMediaPlayer::playbackStateChanged, this,
-            [this](QMediaPlayer::PlaybackState s) { Q_EMIT stateChanged(toState(s)); });
-    connect(m_player, &QMediaPlayer::positionChanged, this, &AudioPlayer::positionChanged);
-    connect(m_player, &QMediaPlayer::durationChanged, this, &AudioPlayer::durationChanged);
+    // A reload for a fresh start is no change of its own: its stop, empty length and zero position
+    // stay inside.
+    connect(m_player, &QMediaPlayer::playbackStateChanged, this, [this](QMediaPlayer::PlaybackState s) {
+        if (!m_reloading)
+            Q_EMIT stateChanged(toState(s));
+    });
+    connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 ms) {
+        if (!m_reloading && !m_startAt)
+            Q_EMIT positionChanged(ms);
+    });
+    connect(m_player, &QMediaPlayer::durationChanged, this, [this](qint64 ms) {
+        if (!m_reloading)
+            Q_EMIT durationChanged(ms);
+    });
     connect(m_player, &QMediaPlayer::mediaStatusChanged, this, &QtAudioPlayer::onMediaStatus);
     connect(m_player, &QMediaPlayer::errorOccurred, this, [this](QMediaPlayer::Error, const QString &text) {
         Q_EMIT errorOccurred(text.isEmpty() ? QStringLiteral("playback failed") : text);
@@ -58,6 +68,8 @@ AudioPlayerFactory QtAudioPlayer::factory(const QSslConfiguration &tls, qint64 m
 
 bool QtAudioPlayer::setSource(const QUrl &url) {
     m_loadReported = false;
+    m_resumable = false;
+    m_startAt.reset();
     if (!isAllowedSource(url)) {
         cancelFetch();
         m_source = QUrl();
@@ -150,21 +162,58 @@ void QtAudioPlayer::play() {
         m_playWhenReady = true;
         return;
     }
+    const QMediaPlayer::PlaybackState state = m_player->playbackState();
+    if (state == QMediaPlayer::PlayingState)
+        return;
+    // Qt 6.4's GStreamer backend holds a loaded or stopped source prerolled in its paused state.
+    // Played from there, the audio sink places the first samples as far ahead as the pipeline sat
+    // waiting, or drops them as late after the rewind of a stop: the stream runs and plays silence.
+    // Only a pause of a playing source resumes cleanly, and a source still loading starts as a new
+    // one; every other start goes through the source loaded afresh, at the position asked for.
+    if ((state == QMediaPlayer::PausedState && m_resumable) ||
+        m_player->mediaStatus() == QMediaPlayer::LoadingMedia || m_player->source().isEmpty()) {
+        m_player->play();
+        return;
+    }
+    const qint64 at = m_startAt                                             ? *m_startAt
+                      : m_player->mediaStatus() == QMediaPlayer::EndOfMedia ? 0
+                                                                            : m_player->position();
+    const QUrl source = m_player->source();
+    m_reloading = true;
+    m_player->setSource(QUrl());
+    m_player->setSource(source);
+    m_reloading = false;
+    m_startAt.reset();
+    if (at > 0)
+        m_startAt = at;
     m_player->play();
 }
 
 void QtAudioPlayer::pause() {
     m_playWhenReady = false;
+    m_resumable = m_player->playbackState() == QMediaPlayer::PlayingState ||
+                  (m_resumable && m_player->playbackState() == QMediaPlayer::PausedState);
     m_player->pause();
 }
 
 void QtAudioPlayer::stop() {
     m_playWhenReady = false;
+    m_resumable = false;
+    m_startAt.reset();
     m_player->stop();
 }
 
 void QtAudioPlayer::seek(qint64 positionMs) {
-    m_player->setPosition(qMax<qint64>(0, positionMs));
+    const qint64 at = qMax<qint64>(0, positionMs);
+    if (m_player->playbackState() == QMediaPlayer::PlayingState && !m_startAt) {
+        m_player->setPosition(at);
+        return;
+    }
+    // Not playing, or still loading for a fresh start: the next start goes there. The backend is
+    // not moved now; a start from a moved, paused pipeline would be silent as well.
+    m_resumable = false;
+    m_startAt = at;
+    Q_EMIT positionChanged(at);
 }
 
 AudioPlayer::State QtAudioPlayer::state() const {
@@ -172,7 +221,7 @@ AudioPlayer::State QtAudioPlayer::state() const {
 }
 
 qint64 QtAudioPlayer::position() const {
-    return m_player->position();
+    return m_startAt ? *m_startAt : m_player->position();
 }
 
 qint64 QtAudioPlayer::duration() const {
@@ -183,12 +232,17 @@ void QtAudioPlayer::onMediaStatus() {
     switch (m_player->mediaStatus()) {
     case QMediaPlayer::LoadedMedia:
     case QMediaPlayer::BufferedMedia:
+        // A fresh start moves to its position once it plays: a seek before that is lost.
+        if (m_startAt && m_player->mediaStatus() == QMediaPlayer::BufferedMedia &&
+            m_player->playbackState() == QMediaPlayer::PlayingState)
+            m_player->setPosition(*std::exchange(m_startAt, std::nullopt));
         if (!m_loadReported) {
             m_loadReported = true;
             Q_EMIT loaded(m_player->duration());
         }
         break;
     case QMediaPlayer::EndOfMedia:
+        m_resumable = false;
         if (!m_looping)
             Q_EMIT completed();
         break;

@@ -5,6 +5,7 @@
 #include <QSslConfiguration>
 
 #include <memory>
+#include <optional>
 
 class QAudioOutput;
 class QMediaPlayer;
@@ -58,6 +59,12 @@ private:
     bool m_playWhenReady = false;
     bool m_looping = false;
     bool m_loadReported = false;
+    // Paused while playing: the backend resumes it as it is.
+    bool m_resumable = false;
+    // Inside the reload of a fresh start.
+    bool m_reloading = false;
+    // Where the next start goes: a seek while not playing, or a fresh start still loading.
+    std::optional<qint64> m_startAt;
 };
 
 } // namespace marvik::platform

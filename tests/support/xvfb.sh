@@ -35,3 +35,36 @@ stop_xvfb() {
     while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
     rm -f "$dir/xvfb.pid" "$dir/display" "$dir/display.tmp"
 }
+
+# start_wm DIR: a window manager (openbox) on the Xvfb that start_xvfb left in DIR, so that windows
+# are placed, activated and given the focus as on a desktop; DIR/wm.pid once it manages the screen.
+start_wm() {
+    local dir=$1 display pid i
+    display=$(cat "$dir/display")
+    DISPLAY=$display XDG_CONFIG_HOME=$dir XDG_CACHE_HOME=$dir setsid openbox --sm-disable </dev/null >"$dir/wm.log" 2>&1 9>&- &
+    pid=$!
+    echo "$pid" >"$dir/wm.pid"
+    # A window manager that runs names its check window on the root window.
+    for ((i = 0; i < 1200; i++)); do
+        if DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+            return 0
+        fi
+        if ! kill -0 "$pid" 2>/dev/null; then
+            echo "openbox did not start (scripts/setup installs it):" >&2
+            cat "$dir/wm.log" >&2
+            return 1
+        fi
+        sleep 0.1
+    done
+    echo "openbox did not manage the screen within two minutes" >&2
+    return 1
+}
+
+# stop_wm DIR: ends the window manager that start_wm left in DIR.
+stop_wm() {
+    local dir=$1 pid
+    pid=$(cat "$dir/wm.pid" 2>/dev/null) || return 0
+    kill "$pid" 2>/dev/null
+    while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
+    rm -f "$dir/wm.pid"
+}

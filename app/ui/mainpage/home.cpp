@@ -83,6 +83,7 @@ Home::Home(std::optional<QVariantMap> arguments, QWidget *parent)
     stack->addWidget(m_bar, 0, 0, Qt::AlignBottom);
     m_bar->raise();
     StatefulWindow::wrap(this, screen);
+    followKeypadFocus(m_selectedPageIndex);
 
     // After the first frame.
     QTimer::singleShot(0, this, &Home::startupRouting);
@@ -166,6 +167,13 @@ void Home::pageChanged(int page) {
             arrive();
     if (const auto &setTab = HomeServices::instance().setCurrentTab)
         setTab(page);
+    followKeypadFocus(page);
+}
+
+void Home::followKeypadFocus(int page) {
+    // While the dial pad is the current tab, the focus that comes to the home screen (a click on
+    // the bar or on its own tab, the focus given back after a dialog or a page) is the dial pad's.
+    setFocusProxy(page == TabKeypad ? m_keypad : nullptr);
     if (page == TabKeypad)
         m_keypad->setFocus(Qt::OtherFocusReason);
 }

@@ -56,6 +56,7 @@ private:
     void startupRouting();
     void itemSelected(std::optional<int> previous, std::optional<int> current, bool tapped);
     void pageChanged(int page);
+    void followKeypadFocus(int page);
 
     std::optional<QVariantMap> m_arguments;
     int m_selectedPageIndex = TabKeypad;

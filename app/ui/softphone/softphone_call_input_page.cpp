@@ -5,6 +5,7 @@
 #include "core/widgets/design_units.h"
 #include "core/widgets/navigator.h"
 #include "ui/common/stateful_window.h"
+#include "ui/custom/focus_when_shown.h"
 #include "ui/dialog/close_actions.h"
 #include "ui/softphone/softphone_call_button.h"
 #include "ui/softphone/softphone_call_info.h"
@@ -57,6 +58,9 @@ SoftphoneCallInputPage::SoftphoneCallInputPage(QWidget *parent)
     layout->addWidget(scroll, 1);
     layout->addLayout(bar);
     StatefulWindow::wrap(this, screen);
+    // The keyboard is the call's while it shows: nothing typed reaches a page under it.
+    setFocusPolicy(Qt::StrongFocus);
+    focusWhenShown(this);
 
     connect(m_reject, &QAbstractButton::clicked, this, &SoftphoneCallInputPage::reject);
     connect(m_accept, &QAbstractButton::clicked, this, &SoftphoneCallInputPage::accept);

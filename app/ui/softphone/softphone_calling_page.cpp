@@ -5,6 +5,7 @@
 #include "core/get.h"
 #include "core/widgets/design_units.h"
 #include "ui/common/stateful_window.h"
+#include "ui/custom/focus_when_shown.h"
 #include "ui/dialog/close_actions.h"
 #include "ui/softphone/softphone_call_button.h"
 #include "ui/softphone/softphone_call_info.h"
@@ -60,6 +61,9 @@ SoftphoneCallingPage::SoftphoneCallingPage(QWidget *parent)
     layout->addWidget(m_info, 1);
     layout->addLayout(controls);
     StatefulWindow::wrap(this, screen);
+    // The keyboard is the call's while it shows: nothing typed reaches a page under it.
+    setFocusPolicy(Qt::StrongFocus);
+    focusWhenShown(this);
 
     SoftphoneController *engine = Get::put<SoftphoneController>();
     DialController *dial = Get::put<DialController>();

@@ -15,7 +15,8 @@ SoftphoneAccount EngineFixture::account() {
             {QStringLiteral("sip_uri"), QStringLiteral("sip.example.test")}};
 }
 
-void EngineFixture::setUp(std::unique_ptr<SoftphoneServer> realServer) {
+void EngineFixture::setUp(std::unique_ptr<SoftphoneServer> realServer,
+                          marvik::platform::AudioPlayerFactory realPlayers) {
     AppSettings settings;
     settings.serviceWebUrl = QStringLiteral("https://web.example.test");
     settings.softphoneServerHost = QStringLiteral("softphone.example.test");
@@ -67,7 +68,7 @@ void EngineFixture::setUp(std::unique_ptr<SoftphoneServer> realServer) {
         server = recordingServer.get();
         services.server = std::move(recordingServer);
     }
-    services.players = players.factory();
+    services.players = realPlayers ? std::move(realPlayers) : players.factory();
     auto notices =
         std::make_unique<marvik::platform::DesktopNotifierDouble>(SoftphoneServices::noticeAppId());
     notifier = notices.get();

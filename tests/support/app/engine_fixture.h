@@ -21,8 +21,10 @@
 // A fresh world per test: call setUp() in init() and tearDown() in cleanup().
 class EngineFixture {
 public:
-    // server: the service calls go there instead of to the recording double.
-    void setUp(std::unique_ptr<SoftphoneServer> server = {});
+    // server: the service calls go there instead of to the recording double; players: the ring and
+    // message players are made there instead of in `players` below.
+    void setUp(std::unique_ptr<SoftphoneServer> server = {},
+               marvik::platform::AudioPlayerFactory players = {});
     void tearDown();
 
     // The engine registered in Get with the doubles below.
