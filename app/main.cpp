@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDebug>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -44,6 +45,23 @@ void startRootScreen(QWidget *window) {
     }
     root = new Main(window);
     layout->addWidget(root);
+}
+
+// Unusable settings: said on the console and in a window of its own; closing that window ends
+// the program with 1. Nothing of the application starts.
+void refuseToStart(const QString &reason) {
+    const QString path = AppSettings::configPath();
+    qCritical().noquote() << "marvik: cannot start with the settings file" << path << "-" << reason;
+    AppLook::apply();
+    auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Marvik"), QString(), QMessageBox::Ok);
+    box->setObjectName(QStringLiteral("settingsRefused"));
+    // The path and the reason come from outside: plain text.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(QStringLiteral("설정 파일을 사용할 수 없어 프로그램을 시작하지 못했습니다.\n\n") + reason +
+                 QStringLiteral("\n\n") + path);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QObject::destroyed, [] { QCoreApplication::exit(1); });
+    box->show();
 }
 
 } // namespace
@@ -132,10 +150,10 @@ extern "C" __attribute__((visibility("default"))) int
 marvik_app_main(const marvik::platform::HostServices *host, int argc, const char *const *argv) {
     if (!host || !host->window || !qApp)
         return 1;
-    // Tokens and passwords go to these addresses: never over plain http.
-    if (const QString insecure = AppSettings::current().insecureAddress(); !insecure.isEmpty()) {
-        qCritical().noquote() << "marvik settings:" << insecure;
-        return 1;
+    // Tokens and passwords go to these addresses: never over plain http, never to a placeholder.
+    if (const QString unusable = AppSettings::current().unusableReason(); !unusable.isEmpty()) {
+        refuseToStart(unusable);
+        return 0;
     }
     QStringList arguments;
     for (int i = 0; i < argc; ++i)

@@ -55,7 +55,7 @@ using marvik::data::ContactMobile;
 
 namespace {
 
-// After "종료" on the sign-in screens, when no window controller takes it over.
+// When no window controller takes the end over: a second after listening stops.
 constexpr int exitDelayMs = 1000;
 
 SoftphoneController *engine() {
@@ -75,14 +75,15 @@ void endProgram() {
         QCoreApplication::quit();
 }
 
-// As the tray's "종료": listening stops first; a listening engine is the only one to stop.
-void quitFromSignIn() {
-    if (auto *softphone = Get::existing<SoftphoneController>(); softphone && softphone->listening.value())
-        softphone->closeListen();
-    if (auto *window = Get::find<MSWindowController>()) {
+// The one way to end the program, for the tray's "종료" and the second Back on the sign-in and
+// home screens alike: listening stops (the registration is taken back), then the window goes.
+void quitProgram() {
+    if (auto *window = Get::existing<MSWindowController>()) {
         window->winClose();
         return;
     }
+    if (auto *softphone = Get::existing<SoftphoneController>())
+        softphone->closeListen();
     QTimer::singleShot(exitDelayMs, QCoreApplication::instance(), &endProgram);
 }
 
@@ -151,7 +152,7 @@ void Wiring::installSignIn() {
             softphone->handleClear();
     };
     s.initSoftphone = [](const QMap<QString, QString> &account) { engine()->initSoftphone(account); };
-    s.quitApplication = &quitFromSignIn;
+    s.quitApplication = &quitProgram;
     s.openHome = [] { Home::open(); };
 }
 
@@ -172,7 +173,7 @@ void Wiring::installHomeAndCalls() {
     home.openMessageDetail = &MessageDetail::open;
     home.openWebPage = [](const QString &key) { Util::marvikPagePop(key); };
     home.setPushData = [](const QString &data) { Preference::instance().setPushData(data); };
-    home.quitApplication = &endProgram;
+    home.quitApplication = &quitProgram;
     home.makeSettingPage = [] { return new PageSetting; };
 
     ApiHandover &handover = ApiHandover::instance();

@@ -33,9 +33,13 @@ int main(int argc, char **argv) {
     // Before anything is read or typed: no secret of this process ever reaches a core file.
     if (!marvik::platform::keepSecretsOutOfCrashFiles())
         std::fprintf(stderr, "marvik: core dumps could not be turned off\n");
+    // The newest copy runs: older ones go before our module starts, and this one goes at once when
+    // a newer one runs already.
+    if (!marvik::runner::terminateOtherInstances()) {
+        std::fprintf(stderr, "marvik: a newer copy of the program runs; this one ends\n");
+        return 0;
+    }
     QApplication application(argc, argv);
-    // The newest copy runs: older ones go before our module starts.
-    marvik::runner::terminateOtherInstances();
     // The window hides to the tray when closed from its title bar; only its destruction ends us.
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -7,14 +7,18 @@
 #ifdef Q_OS_WIN
 #include "runner/win32/single_instance.h"
 #else
-#include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <optional>
+#include <sstream>
 #include <string>
 #endif
 
@@ -22,30 +26,50 @@ namespace marvik::runner {
 
 #ifdef Q_OS_WIN
 
-void terminateOtherInstances() {
-    win32::TerminateOtherInstances();
+bool terminateOtherInstances() {
+    return win32::TerminateOtherInstances();
 }
 
 #else
 
 namespace {
 
-std::string fileNameOf(const std::string &path) {
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
+// One process by its id and its start (clock ticks since boot): together they name it however
+// ids are reused, and the later start is the newer copy. Both stay readable when the process is
+// not dumpable, unlike its executable and environment.
+struct Copy {
+    pid_t pid = 0;
+    unsigned long long started = 0;
+};
+
+std::string procEntry(pid_t pid) {
+    return "/proc/" + std::to_string(pid);
 }
 
-std::optional<std::string> executableOf(const std::string &procEntry) {
-    char target[4096];
-    const ssize_t n = readlink((procEntry + "/exe").c_str(), target, sizeof(target) - 1);
-    if (n <= 0)
+std::optional<unsigned long long> startOf(pid_t pid) {
+    std::ifstream file(procEntry(pid) + "/stat");
+    std::string stat;
+    if (!std::getline(file, stat))
         return std::nullopt;
-    return fileNameOf(std::string(target, std::size_t(n)));
+    // The name in parentheses may hold blanks and parentheses: the fields follow the last one.
+    const std::size_t name = stat.rfind(')');
+    if (name == std::string::npos)
+        return std::nullopt;
+    std::istringstream fields(stat.substr(name + 1));
+    std::string field;
+    for (int i = 0; i < 20; ++i) // field 22 of the line, the 20th after the name
+        if (!(fields >> field))
+            return std::nullopt;
+    char *end = nullptr;
+    const unsigned long long started = std::strtoull(field.c_str(), &end, 10);
+    if (end == field.c_str() || *end != '\0')
+        return std::nullopt;
+    return started;
 }
 
 // The real user id from /proc/<pid>/status.
-std::optional<uid_t> userOf(const std::string &procEntry) {
-    std::ifstream status(procEntry + "/status");
+std::optional<uid_t> userOf(pid_t pid) {
+    std::ifstream status(procEntry(pid) + "/status");
     std::string line;
     while (std::getline(status, line))
         if (line.rfind("Uid:", 0) == 0)
@@ -53,60 +77,108 @@ std::optional<uid_t> userOf(const std::string &procEntry) {
     return std::nullopt;
 }
 
-// The display a process talks to: its X and Wayland display names.
-std::optional<std::string> displayOf(const std::string &procEntry) {
-    std::ifstream file(procEntry + "/environ", std::ios::binary);
-    if (!file)
+std::optional<std::string> ownFileName() {
+    char target[4096];
+    const ssize_t n = readlink("/proc/self/exe", target, sizeof(target) - 1);
+    if (n <= 0)
         return std::nullopt;
-    const std::string environ((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::string x, wayland;
-    for (std::size_t at = 0; at < environ.size();) {
-        std::size_t end = environ.find('\0', at);
-        if (end == std::string::npos)
-            end = environ.size();
-        const std::string_view entry(environ.data() + at, end - at);
-        if (entry.rfind("DISPLAY=", 0) == 0)
-            x = entry.substr(8);
-        else if (entry.rfind("WAYLAND_DISPLAY=", 0) == 0)
-            wayland = entry.substr(16);
-        at = end + 1;
-    }
-    return x + '\n' + wayland;
+    const std::string path(target, std::size_t(n));
+    return path.substr(path.find_last_of('/') + 1);
 }
 
+// The display we talk to: the X and Wayland display names.
 std::string ownDisplay() {
     const char *x = std::getenv("DISPLAY");
     const char *wayland = std::getenv("WAYLAND_DISPLAY");
     return std::string(x ? x : "") + '\n' + (wayland ? wayland : "");
 }
 
+bool isPrivateFolder(const std::string &path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == getuid() &&
+           (info.st_mode & 077) == 0;
+}
+
+// Where the copies of one user meet: the session's runtime folder, else a folder of the user's own
+// under /tmp; none when neither is the user's alone.
+std::optional<std::string> meetingFolder() {
+    if (const char *runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime && isPrivateFolder(runtime))
+        return std::string(runtime);
+    const std::string own = "/tmp/marvik-" + std::to_string(getuid());
+    mkdir(own.c_str(), 0700);
+    if (isPrivateFolder(own))
+        return own;
+    return std::nullopt;
+}
+
+// The record of one executable name (ASCII letters folded) on one display.
+std::string recordName(const std::string &fileName, const std::string &display) {
+    std::string key;
+    for (const char c : fileName)
+        key += foldAscii(c);
+    key += '\n' + display;
+    std::uint64_t hash = 14695981039346656037ull; // FNV-1a
+    for (const unsigned char c : key)
+        hash = (hash ^ c) * 1099511628211ull;
+    char name[40];
+    std::snprintf(name, sizeof(name), "marvik-instance-%016llx", static_cast<unsigned long long>(hash));
+    return name;
+}
+
+std::optional<Copy> readRecord(int fd) {
+    char text[64] = {};
+    if (pread(fd, text, sizeof(text) - 1, 0) <= 0)
+        return std::nullopt;
+    int pid = 0;
+    unsigned long long started = 0;
+    if (std::sscanf(text, "%d %llu", &pid, &started) != 2 || pid <= 0)
+        return std::nullopt;
+    return Copy{pid_t(pid), started};
+}
+
+void writeRecord(int fd, const Copy &copy) {
+    const std::string text = std::to_string(copy.pid) + ' ' + std::to_string(copy.started) + '\n';
+    if (ftruncate(fd, 0) != 0 || pwrite(fd, text.data(), text.size(), 0) != ssize_t(text.size()))
+        std::fprintf(stderr, "marvik: the instance record could not be written\n");
+}
+
+// Still the recorded process, and ours.
+bool isRunning(const Copy &copy) {
+    return startOf(copy.pid) == copy.started && userOf(copy.pid) == getuid();
+}
+
 } // namespace
 
-void terminateOtherInstances() {
-    const std::optional<std::string> ownName = executableOf("/proc/self");
-    if (!ownName)
-        return;
-    const pid_t ownPid = getpid();
-    const uid_t ownUser = getuid();
-    const std::string display = ownDisplay();
-
-    DIR *proc = opendir("/proc");
-    if (!proc)
-        return;
-    while (const dirent *entry = readdir(proc)) {
-        char *end = nullptr;
-        const long pid = std::strtol(entry->d_name, &end, 10);
-        if (pid <= 0 || *end != '\0' || pid == ownPid)
-            continue;
-        const std::string dir = std::string("/proc/") + entry->d_name;
-        const std::optional<std::string> name = executableOf(dir);
-        if (!name || !sameInstanceName<char>(*name, *ownName))
-            continue;
-        if (userOf(dir) != ownUser || displayOf(dir) != display)
-            continue;
-        kill(pid_t(pid), SIGTERM);
+bool terminateOtherInstances() {
+    const std::optional<std::string> fileName = ownFileName();
+    const std::optional<unsigned long long> started = startOf(getpid());
+    const std::optional<std::string> folder = meetingFolder();
+    if (!fileName || !started || !folder)
+        return true;
+    const std::string path = *folder + '/' + recordName(*fileName, ownDisplay());
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return true;
+    bool newest = true;
+    struct stat info {};
+    // The copies take turns under the lock: each reads the copy recorded before it, and the newer
+    // of the two is left recorded, so the order in which they look does not matter.
+    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == getuid() &&
+        flock(fd, LOCK_EX) == 0) {
+        const Copy own{getpid(), *started};
+        if (const std::optional<Copy> recorded = readRecord(fd);
+            recorded && recorded->pid != own.pid && isRunning(*recorded)) {
+            if (recorded->started > own.started)
+                newest = false;
+            else
+                kill(recorded->pid, SIGTERM);
+        }
+        if (newest)
+            writeRecord(fd, own);
+        flock(fd, LOCK_UN);
     }
-    closedir(proc);
+    close(fd);
+    return newest;
 }
 
 #endif

@@ -101,10 +101,11 @@ QString AppSettings::configPath() {
 AppSettings AppSettings::fromFile(const QString &path, QStringList *warnings) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
+        AppSettings unreadable;
+        unreadable.fileProblem = QStringLiteral("cannot read %1 (%2)").arg(path, file.errorString());
         if (warnings)
-            warnings->append(
-                QStringLiteral("cannot read %1 (%2); defaults are used").arg(path, file.errorString()));
-        return {};
+            warnings->append(unreadable.fileProblem + QStringLiteral("; defaults are used"));
+        return unreadable;
     }
     return fromJson(file.readAll(), warnings);
 }
@@ -114,11 +115,11 @@ AppSettings AppSettings::fromJson(const QByteArray &json, QStringList *warnings)
     QJsonParseError error;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        s.fileProblem = QStringLiteral("the settings file is not a JSON object (%1)")
+                            .arg(error.error != QJsonParseError::NoError ? error.errorString()
+                                                                         : QStringLiteral("not an object"));
         if (warnings)
-            warnings->append(QStringLiteral("the settings file is not a JSON object (%1); defaults are used")
-                                 .arg(error.error != QJsonParseError::NoError
-                                          ? error.errorString()
-                                          : QStringLiteral("not an object")));
+            warnings->append(s.fileProblem + QStringLiteral("; defaults are used"));
         return s;
     }
     const QJsonObject o = doc.object();
@@ -168,6 +169,15 @@ AppSettings AppSettings::fromJson(const QByteArray &json, QStringList *warnings)
     readInt(o, QStringLiteral("replyMaxBytes"), s.replyMaxBytes, warnings, AppSettings().replyMaxBytes);
     readInt(o, QStringLiteral("replyMaxValues"), s.replyMaxValues, warnings, AppSettings().replyMaxValues);
     readInt(o, QStringLiteral("requestDeadlineMs"), s.requestDeadlineMs, warnings);
+    // The service's addresses have no default that reaches anything.
+    QStringList missing;
+    for (const QString &key : {QStringLiteral("apiBaseUrl"), QStringLiteral("webBaseUrl"),
+                               QStringLiteral("serviceWebUrl"), QStringLiteral("softphoneServerHost")})
+        if (!o.value(key).isString() || o.value(key).toString().trimmed().isEmpty())
+            missing << QLatin1Char('"') + key + QLatin1Char('"');
+    if (!missing.isEmpty())
+        s.fileProblem =
+            QStringLiteral("the settings file gives no %1").arg(missing.join(QStringLiteral(", ")));
     return s;
 }
 
@@ -181,4 +191,8 @@ QString AppSettings::insecureAddress() const {
                 .arg(QLatin1String(key), address);
     }
     return {};
+}
+
+QString AppSettings::unusableReason() const {
+    return fileProblem.isEmpty() ? insecureAddress() : fileProblem;
 }

@@ -5,8 +5,10 @@
 
 // Deployment settings: every service address and switch that is not the user's
 // choice. Read once from data/marvik.json beside the executable, or from the
-// file named by the environment variable MARVIK_CONFIG. A missing key keeps
-// its default; a missing or unreadable file gives all defaults and a warning.
+// file named by the environment variable MARVIK_CONFIG. The service addresses
+// ("apiBaseUrl", "webBaseUrl", "serviceWebUrl", "softphoneServerHost") must be
+// given; any other missing key keeps its default. A file without them, or one
+// that cannot be read, is unusable (unusableReason()).
 //
 // JSON keys (all optional):
 //   "apiBaseUrl"           text  REST/JSON server base; request paths are appended
@@ -30,8 +32,8 @@
 //   "replyMaxValues"       int   most values one REST reply may hold, at most the default
 //   "requestDeadlineMs"    int   longest a REST request may take in all, however its body trickles
 //
-// The API and web addresses must be https: insecureAddress() names one that is not, and the
-// module does not start on it.
+// The API and web addresses must be https: insecureAddress() names one that is not. The module
+// does not start on unusable settings; it says why on the console and in a window.
 struct AppSettings {
     QString apiBaseUrl = QStringLiteral("https://api.marvik.invalid");
     QString webBaseUrl = QStringLiteral("https://www.marvik.invalid/web");
@@ -54,6 +56,9 @@ struct AppSettings {
     int replyMaxBytes = 32 * 1024 * 1024;
     int replyMaxValues = 250000;
     int requestDeadlineMs = 120000;
+    // Set by fromFile and fromJson: why the file cannot serve the program (it cannot be read, is no
+    // JSON object, or lacks a service address); empty when it can.
+    QString fileProblem;
 
     // The settings of this process, loaded on first use (UI thread).
     static const AppSettings &current();
@@ -70,4 +75,7 @@ struct AppSettings {
 
     // Why the API or web address cannot be used (it is not https); empty when both are.
     QString insecureAddress() const;
+    // Why the program cannot start on these settings (fileProblem, else insecureAddress()); empty
+    // when it can.
+    QString unusableReason() const;
 };

@@ -26,8 +26,10 @@ HostWindow::~HostWindow() {
 bool HostWindow::OnWindowCreated() {
     if (!Win32Window::OnWindowCreated())
         return false;
-    if (options_.endOtherInstances)
-        TerminateOtherInstances();
+    if (options_.endOtherInstances && !TerminateOtherInstances()) {
+        yielded_ = true;
+        return false;
+    }
     const RECT frame = ContentRect();
     handlerChannel_.reset();
     invokeChannel_.reset();

@@ -28,6 +28,8 @@ public:
     // The method-call handler of the bridge channel (UI thread).
     void HandleBridgeCall(const BridgeCall &call, std::unique_ptr<BridgeResult> result);
     HostEngine *Engine() const { return engine_.get(); }
+    // A newer copy of the program runs: the window was not made, and this copy ends as it should.
+    bool Yielded() const { return yielded_; }
 
 protected:
     LRESULT HandleMessage(HWND window, UINT message, WPARAM wparam, LPARAM lparam) override;
@@ -43,6 +45,7 @@ private:
     HostEngineFactory factory_;
     HostOptions options_;
     HWND mainWindowHandle_ = nullptr;
+    bool yielded_ = false;
     // The channels live on the engine's messenger, so they go before it.
     std::unique_ptr<HostEngine> engine_;
     std::unique_ptr<BridgeChannel> handlerChannel_;

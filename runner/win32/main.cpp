@@ -48,7 +48,7 @@ int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t *, int) {
     // Any point of a monitor serves: the window is made 0 x 0 and hidden, and the application
     // places it; the origin only picks the monitor whose DPI scales the creation.
     if (!window->OpenWindow(L"marvik", {10, 10}, {0, 0}))
-        return 1;
+        return window->Yielded() ? 0 : 1;
     window->SetQuitOnDestroy(true);
 
     MSG message;

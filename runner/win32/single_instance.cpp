@@ -6,6 +6,7 @@
 
 #include <tlhelp32.h>
 
+#include <compare>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,22 +43,56 @@ std::vector<BYTE> UserSid(HANDLE process) {
     return sid;
 }
 
+// When a process was created, with its id to order two created in the same instant; the later
+// key is the newer copy.
+struct StartKey {
+    ULONGLONG created = 0;
+    DWORD id = 0;
+    auto operator<=>(const StartKey &) const = default;
+};
+
+bool StartKeyOf(HANDLE process, DWORD id, StartKey *key) {
+    FILETIME created{}, exited{}, kernel{}, user{};
+    if (!GetProcessTimes(process, &created, &exited, &kernel, &user))
+        return false;
+    *key = {(ULONGLONG(created.dwHighDateTime) << 32) | created.dwLowDateTime, id};
+    return true;
+}
+
+class ProcessHandle {
+public:
+    explicit ProcessHandle(HANDLE handle) : handle_(handle) {}
+    ~ProcessHandle() { CloseHandle(handle_); }
+    ProcessHandle(const ProcessHandle &) = delete;
+    ProcessHandle &operator=(const ProcessHandle &) = delete;
+    HANDLE Get() const { return handle_; }
+
+private:
+    HANDLE handle_;
+};
+
 } // namespace
 
-void TerminateOtherInstances() {
+bool TerminateOtherInstances() {
     const std::wstring ownName = OwnFileName();
     const DWORD ownId = GetCurrentProcessId();
     DWORD ownSession = 0;
+    StartKey ownKey;
     const std::vector<BYTE> ownSid = UserSid(GetCurrentProcess());
-    if (ownName.empty() || ownSid.empty() || !ProcessIdToSessionId(ownId, &ownSession))
-        return;
+    if (ownName.empty() || ownSid.empty() || !ProcessIdToSessionId(ownId, &ownSession) ||
+        !StartKeyOf(GetCurrentProcess(), ownId, &ownKey))
+        return true;
 
     HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
     if (snapshot == INVALID_HANDLE_VALUE)
-        return;
+        return true;
+    // Every other copy first: none is ended while a newer one may still be among them.
+    std::vector<std::unique_ptr<ProcessHandle>> older;
+    bool newest = true;
     PROCESSENTRY32W entry{};
     entry.dwSize = sizeof(entry);
-    for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+    for (BOOL more = Process32FirstW(snapshot, &entry); more && newest;
+         more = Process32NextW(snapshot, &entry)) {
         if (entry.th32ProcessID == ownId ||
             !runner::sameInstanceName<wchar_t>(entry.szExeFile, std::wstring_view(ownName)))
             continue;
@@ -68,11 +103,20 @@ void TerminateOtherInstances() {
             OpenProcess(PROCESS_TERMINATE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, entry.th32ProcessID);
         if (!process)
             continue;
-        if (UserSid(process) == ownSid)
-            TerminateProcess(process, 0xFFFFFFFF);
-        CloseHandle(process);
+        auto copy = std::make_unique<ProcessHandle>(process);
+        StartKey key;
+        if (UserSid(process) != ownSid || !StartKeyOf(process, entry.th32ProcessID, &key))
+            continue;
+        if (key > ownKey)
+            newest = false;
+        else
+            older.push_back(std::move(copy));
     }
     CloseHandle(snapshot);
+    if (newest)
+        for (const auto &copy : older)
+            TerminateProcess(copy->Get(), 0xFFFFFFFF);
+    return newest;
 }
 
 } // namespace marvik::win32

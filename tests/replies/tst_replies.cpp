@@ -7,10 +7,12 @@
 #include "platform/method_channel.h"
 #include "ui/softphone/network_image_cache.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -41,7 +43,7 @@ QByteArray png(int side) {
 // Replies, pictures and start-up settings that the program does not control: reading costs
 // time linear in the reply, every request ends by its deadline, pictures are capped while they
 // arrive and their cache is bounded, and a settings file with plain-http service addresses is
-// refused.
+// refused, on the console and in a window.
 class TstReplies : public QObject {
     Q_OBJECT
 private:
@@ -315,12 +317,22 @@ private Q_SLOTS:
         auto [hostEnd, appEnd] =
             marvik::platform::MethodChannel::createPair(marvik::platform::bridgeChannelName);
         const marvik::platform::HostServices services{&window, appEnd.get()};
-        QTest::ignoreMessage(
-            QtCriticalMsg,
-            QRegularExpression(QStringLiteral("^marvik settings: \"%1\" .* https").arg(named)));
-        QCOMPARE(marvik_app_main(&services, 0, nullptr), 1);
+        QTest::ignoreMessage(QtCriticalMsg,
+                             QRegularExpression(QStringLiteral("^marvik: cannot start with the settings file "
+                                                               ".* - \"%1\" .* https")
+                                                    .arg(named)));
+        QCOMPARE(marvik_app_main(&services, 0, nullptr), 0);
         QVERIFY(!rootScreen());
         QVERIFY(window.isHidden());
+        // Said in a window of its own as well, whose closing would end the program.
+        QMessageBox *box = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("settingsRefused"))
+                box = qobject_cast<QMessageBox *>(w);
+        QVERIFY(box && box->isVisible());
+        QVERIFY2(box->text().contains(QLatin1Char('"') + named + QLatin1Char('"')), qPrintable(box->text()));
+        QObject::disconnect(box, &QObject::destroyed, nullptr, nullptr);
+        delete box;
     }
 };
 

@@ -1,4 +1,5 @@
-// Prints what the host handed over, then closes the window ("close") or refuses to start ("fail").
+// Prints what the host handed over, then closes the window ("close"), refuses to start ("fail"),
+// or says "ready" and stays until it is ended ("stay").
 #include "platform/bridge_channel.h"
 
 #include <QTimer>
@@ -13,8 +14,14 @@ marvik_app_main(const marvik::platform::HostServices *host, int argc, const char
     for (int i = 0; i < argc; ++i)
         std::printf("arg=[%s]\n", argv[i]);
     std::fflush(stdout);
-    if (qEnvironmentVariable("HOST_MODULE_MODE") == QLatin1String("fail"))
+    const QString mode = qEnvironmentVariable("HOST_MODULE_MODE");
+    if (mode == QLatin1String("fail"))
         return 1;
+    if (mode == QLatin1String("stay")) {
+        std::printf("ready\n");
+        std::fflush(stdout);
+        return 0;
+    }
     QWidget *window = host->window;
     QTimer::singleShot(0, window, [window] { window->close(); });
     return 0;

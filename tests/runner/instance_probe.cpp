@@ -1,4 +1,5 @@
-// Applies the host's single-instance rule, says so, and waits to be ended.
+// Applies the host's single-instance rule, says what it decided, and waits to be ended ("ready")
+// or ends at once when a newer copy runs ("yielded").
 #include "runner/single_instance.h"
 
 #include <unistd.h>
@@ -6,7 +7,10 @@
 #include <cstdio>
 
 int main() {
-    marvik::runner::terminateOtherInstances();
+    if (!marvik::runner::terminateOtherInstances()) {
+        std::puts("yielded");
+        return 0;
+    }
     std::puts("ready");
     std::fflush(stdout);
     for (;;)

@@ -166,13 +166,17 @@ private Q_SLOTS:
     }
 
     void progressFollowsTheChunks() {
-        auto *page = new UpdatingDialog;
+        const QPointer<UpdatingDialog> page = new UpdatingDialog;
         fx->navigator->push(page);
         QList<int> seen;
         QStringList labels;
+        QList<int> shownPercents;
         updater->progress.listen(this, [&](int p) {
             seen << p;
-            labels << page->indicator()->label();
+            if (page) {
+                labels << page->indicator()->label();
+                shownPercents << page->indicator()->percent();
+            }
         });
         Reply reply = binary(QByteArray(5000, 'x'));
         reply.pieces = 5;
@@ -189,8 +193,11 @@ private Q_SLOTS:
                  qPrintable(steps.join(u' ')));
         QCOMPARE(labels.last(), QStringLiteral("설치 진행 중..."));
         QCOMPARE(labels.first(), QStringLiteral("다운로드 중..."));
-        QCOMPARE(page->indicator()->percent(), 100);
+        QCOMPARE(shownPercents.last(), 100);
         QCOMPARE(updater->status(), UpdatStatus::error); // not a signed program
+        // Refused, it leaves the page for the failure dialog.
+        QTRY_VERIFY(!page);
+        QCOMPARE(fallbacks().size(), 1);
     }
 
     void startFailuresGoBackToZero_data() {

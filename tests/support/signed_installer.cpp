@@ -42,7 +42,8 @@ namespace files = signed_installer_files;
 
 std::unique_ptr<SignedInstallers> SignedInstallers::create(const TestCa &ca) {
     std::unique_ptr<SignedInstallers> s(new SignedInstallers);
-    if (!s->m_dir.isValid() || !files::writeFile(s->path(QStringLiteral("unsigned.exe")), tinyPe()) ||
+    if (!s->m_dir.isValid() ||
+        !files::writeFile(s->path(QStringLiteral("unsigned.exe")), tinyPe(newerVersion)) ||
         !s->makeSigner(ca, QStringLiteral("publisher"), files::subjectFor(publisher), true) ||
         !s->makeSigner(ca, QStringLiteral("other"), files::subjectFor(QStringLiteral("Other Soft Ltd.")),
                        true) ||
@@ -92,11 +93,20 @@ bool SignedInstallers::makeSigner(const TestCa &ca, const QString &name, const Q
                        QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-extfile"), ext});
 }
 
-bool SignedInstallers::sign(const QString &signer, const QString &out) {
+QByteArray SignedInstallers::signedAt(const QString &version) {
+    const QString name =
+        QStringLiteral("made%1-%2").arg(++m_made).arg(version.isEmpty() ? QStringLiteral("none") : version);
+    if (!files::writeFile(path(name + QStringLiteral("-unsigned.exe")), tinyPe(version)) ||
+        !sign(QStringLiteral("publisher"), name + QStringLiteral(".exe"),
+              name + QStringLiteral("-unsigned.exe")))
+        return {};
+    return bytes(name);
+}
+
+bool SignedInstallers::sign(const QString &signer, const QString &out, const QString &in) {
     return files::run(m_dir.path(), QStringLiteral("osslsigncode"),
                       {QStringLiteral("sign"), QStringLiteral("-certs"),
                        path(signer + QStringLiteral(".pem")), QStringLiteral("-key"),
                        path(signer + QStringLiteral(".key")), QStringLiteral("-n"), QStringLiteral("Marvik"),
-                       QStringLiteral("-in"), path(QStringLiteral("unsigned.exe")), QStringLiteral("-out"),
-                       path(out)});
+                       QStringLiteral("-in"), path(in), QStringLiteral("-out"), path(out)});
 }

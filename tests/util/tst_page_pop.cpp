@@ -12,26 +12,9 @@
 
 namespace {
 
-// Its Base64 form holds "+", "/" and "=", the characters a query mangles.
+// Its Base64 form holds "+", "/" and "=", which the page addresses carry unescaped.
 const QString kPassword = QStringLiteral("++?+/>=");
 const QString kUserId = QStringLiteral("01012345678");
-
-// Decodes a query value as a form decoder on the server would ("+" is a blank).
-QString serverDecoded(const QByteArray &encoded) {
-    QByteArray v = encoded;
-    v.replace('+', ' ');
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(v));
-}
-
-QMap<QString, QString> serverQuery(const QUrl &url) {
-    QMap<QString, QString> items;
-    const QByteArray query = url.query(QUrl::FullyEncoded).toLatin1();
-    for (const QByteArray &pair : query.split('&')) {
-        const qsizetype eq = pair.indexOf('=');
-        items.insert(QString::fromLatin1(pair.left(eq)), serverDecoded(pair.mid(eq + 1)));
-    }
-    return items;
-}
 
 } // namespace
 
@@ -103,17 +86,12 @@ void TestPagePop::everyPageKey() {
         QVERIFY(!url.hasQuery());
         return;
     }
-    const QByteArray encodedQuery = url.query(QUrl::FullyEncoded).toLatin1();
-    QVERIFY2(!encodedQuery.contains('+') && !encodedQuery.contains('/'), encodedQuery.constData());
-    QVERIFY(encodedQuery.startsWith("loginId="));
-    const QMap<QString, QString> query = serverQuery(url);
-    QCOMPARE(query.keys(), (QStringList{QStringLiteral("loginId"), QStringLiteral("loginPw")}));
-    QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(query.value(QStringLiteral("loginId")).toLatin1())),
-             kUserId);
-    QCOMPARE(QString::fromUtf8(QByteArray::fromBase64(query.value(QStringLiteral("loginPw")).toLatin1())),
-             kPassword);
-    // What a browser would be handed keeps the encoding too.
-    QVERIFY(url.toEncoded().contains("%2B"));
+    // The Base64 texts as they are, as the page addresses' rule writes them: nothing escaped.
+    const QByteArray query =
+        "loginId=" + kUserId.toUtf8().toBase64() + "&loginPw=" + kPassword.toUtf8().toBase64();
+    QCOMPARE(url.query(QUrl::FullyEncoded).toLatin1(), query);
+    // What a browser would be handed keeps them so too.
+    QVERIFY(url.toEncoded().endsWith('?' + query));
 }
 
 void TestPagePop::emptyCredentialsGiveEmptyValues() {

@@ -1,6 +1,7 @@
 #include "network/api/api_base_controller.h"
 
 #include "network/api/api_handover.h"
+#include "network/api/one_pass_body.h"
 #include "network/api/reply_guard.h"
 #include "util/app_settings.h"
 #include "util/cprint.h"
@@ -327,7 +328,11 @@ void APIBaseController::send(const Request &request, QHttpMultiPart *multipart, 
     } else if (request.verb == "GET") {
         reply = m_manager->get(wire);
     } else {
-        reply = m_manager->sendCustomRequest(wire, request.verb, text);
+        // A request that changes something goes out once: its body cannot be read a second time.
+        auto *once = new OnePassBody(text, this);
+        wire.setHeader(QNetworkRequest::ContentLengthHeader, once->size());
+        reply = m_manager->sendCustomRequest(wire, request.verb, once);
+        once->setParent(reply);
     }
     m_pending.insert(reply, busy);
     // Over the size cap it is cut off while it arrives, not buffered to the end; past the deadline

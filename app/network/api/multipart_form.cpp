@@ -1,5 +1,7 @@
 #include "network/api/multipart_form.h"
 
+#include "network/api/one_pass_body.h"
+
 #include <QFile>
 #include <QHttpMultiPart>
 #include <QRandomGenerator>
@@ -63,6 +65,7 @@ QByteArray MultipartForm::makeBoundary() {
 QHttpMultiPart *MultipartForm::build(QObject *parent, QString *error) const {
     auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType, parent);
     multipart->setBoundary(makeBoundary());
+    // Every part is read once only, so the whole form goes out once (OnePassBody).
     for (const auto &e : m_entries) {
         QHttpPart part;
         QByteArray disposition = "form-data; name=" + quoted(e.name);
@@ -71,7 +74,7 @@ QHttpMultiPart *MultipartForm::build(QObject *parent, QString *error) const {
             if (!isAscii(e.value))
                 part.setHeader(QNetworkRequest::ContentTypeHeader,
                                QStringLiteral("text/plain; charset=utf-8"));
-            part.setBody(e.value.toUtf8());
+            part.setBodyDevice(new OnePassBody(e.value.toUtf8(), multipart));
         } else {
             // Streamed from the file while the request goes out, never read whole here; the file
             // closes with the body.
@@ -85,7 +88,7 @@ QHttpMultiPart *MultipartForm::build(QObject *parent, QString *error) const {
             disposition += "; filename=" + quoted(baseName(e.filePath));
             if (!e.contentType.isEmpty())
                 part.setHeader(QNetworkRequest::ContentTypeHeader, e.contentType);
-            part.setBodyDevice(file);
+            part.setBodyDevice(new OnePassBody(file, multipart));
         }
         part.setRawHeader("Content-Disposition", disposition);
         multipart->append(part);

@@ -11,8 +11,9 @@
 
 namespace {
 
+// The Base64 text goes into the query as it is ("+", "/" and "=" unescaped), as the pages read it.
 QString encodedCredential(const QString &value) {
-    return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromLatin1(value.toUtf8().toBase64())));
+    return QString::fromLatin1(value.toUtf8().toBase64());
 }
 
 } // namespace

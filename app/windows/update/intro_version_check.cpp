@@ -2,6 +2,7 @@
 
 #include "core/clock.h"
 #include "core/get.h"
+#include "util/preference.h"
 #include "windows/update/update_popups.h"
 #include "windows/update/updating_controller.h"
 #include "windows/update/version_rule.h"
@@ -27,8 +28,12 @@ IntroVersionCheck::IntroVersionCheck(QObject *introContext, std::function<void()
 void IntroVersionCheck::onInit() {
     QPointer<IntroVersionCheck> self(this);
     QTimer::singleShot(firstCheckMs, m_intro ? m_intro.data() : this, [self] {
-        if (self)
-            self->versionCheck(true);
+        if (!self)
+            return;
+        // With a stored sign-in to follow, that sign-in reports an unreachable service: one
+        // popup for one failure, not the same one twice.
+        const Preference &stored = Preference::instance();
+        self->versionCheck(true, !stored.getUserId().isEmpty() && !stored.getUserPassword().isEmpty());
     });
     checkWindowUpdate();
 }

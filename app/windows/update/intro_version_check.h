@@ -14,7 +14,8 @@ class ClockTimer;
 // The object lives with the application, not with the intro: the periodic check survives sign-in.
 // There is one per process; a later intro takes it over, so timers never pile up over sign-outs.
 // init runs only while introContext lives. Only the first check may show the busy indicator and
-// errors; the timer's and resumption's checks never put anything over the teacher's screen.
+// errors, and only when no stored sign-in follows it (that sign-in reports a failure itself); the
+// timer's and resumption's checks never put anything over the teacher's screen.
 class IntroVersionCheck : public QObject {
     Q_OBJECT
 public:

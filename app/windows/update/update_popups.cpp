@@ -39,8 +39,9 @@ DialogHandle showVersionUpdatePopup(const QString &message, bool isForce, std::f
 void startInstallerUpdate() {
     auto *updater = Get::put<UpdatingController>();
     updater->downloadUrl = AppSettings::current().installerDownloadUrl;
-    updater->startUpdate();
+    // The page first: a start that fails at once takes it away again under its failure dialog.
     UpdatingDialog::open();
+    updater->startUpdate();
 }
 
 DialogHandle showInstalledUpdaterPopup() {

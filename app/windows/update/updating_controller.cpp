@@ -4,7 +4,9 @@
 #include "platform/url_launcher.h"
 #include "util/app_settings.h"
 #include "util/logger.h"
+#include "windows/update/pe_version.h"
 #include "windows/update/update_popups.h"
+#include "windows/update/version_rule.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -176,6 +178,16 @@ void UpdatingController::onVerified(const QString &file, const CodeSignatureResu
         showFallback();
         return;
     }
+    // The installer's own version decides, whatever the server said: an older release, signed as
+    // it should be, is never started in place of the running program.
+    const std::optional<QString> version = peProductVersionOf(file);
+    if (!version || !VersionRule::isOlder(VersionRule::installedVersion(), *version)) {
+        logger().i(QStringLiteral("installer version %1 is not newer than %2; it is not started")
+                       .arg(version.value_or(QStringLiteral("(none)")), VersionRule::installedVersion()));
+        status.set(UpdatStatus::error);
+        showFallback();
+        return;
+    }
     m_postWrite = Clock::current().startTimer(postWriteMs, false, this, [this] { showFallback(); });
     status.set(UpdatStatus::readyToInstall);
     install(file);
@@ -198,15 +210,16 @@ void UpdatingController::install(const QString &file) {
     showFallback();
 }
 
-void UpdatingController::initTimer() {
-    Clock::current().startTimer(progressPageMs, false, this, [this] { showFallback(); });
+void UpdatingController::initTimer(QObject *page) {
+    Clock::current().startTimer(progressPageMs, false, page ? page : this, [this] { showFallback(); });
 }
 
 void UpdatingController::fail(const QString &logLine) {
     logger().i(logLine);
-    showFallback();
+    // The state first: the progress page leaves on it, before the fallback dialog shows.
     status.set(UpdatStatus::error);
     progress.set(0);
+    showFallback();
 }
 
 void UpdatingController::showFallback() {

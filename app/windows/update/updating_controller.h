@@ -18,8 +18,9 @@ class ClockTimer;
 
 // The download updater: fetches the installer into a private temporary folder, copies it into a
 // folder of its own that nothing else can write, checks the signature and publisher of that copy,
-// and hands exactly that copy to the system to start, once its bytes are still the ones checked.
-// Every failure ends in the fallback dialog, which sends the user to the download address.
+// and hands exactly that copy to the system to start, once its bytes are still the ones checked and
+// its own version is newer than the running program's. Every failure ends in the fallback dialog,
+// which sends the user to the download address.
 class UpdatingController : public Controller {
     Q_OBJECT
 public:
@@ -40,8 +41,9 @@ public:
 
     // Starts downloading downloadUrl into the installer file; returns once the request is under way.
     void startUpdate();
-    // The progress page's fallback: the dialog 30 s after the page opened.
-    void initTimer();
+    // The progress page's fallback: the dialog 30 s after the page opened, unless the page (the
+    // controller when none is given) has gone by then.
+    void initTimer(QObject *page = nullptr);
 
     // The installer file in the private temporary folder, or none when there is no such folder.
     std::optional<QString> getTempfilesDirectory();

@@ -1,6 +1,7 @@
 #include "windows/update/updating_dialog.h"
 
 #include "core/widgets/design_units.h"
+#include "core/widgets/navigator.h"
 #include "ui/common/stateful_window.h"
 #include "ui/custom/custom_text.h"
 #include "ui/dialog/close_actions.h"
@@ -78,6 +79,24 @@ UpdatingDialog::UpdatingDialog(QWidget *parent) : Page(parent) {
     if (controller) {
         controller->progress.listen(m_indicator,
                                     [indicator = m_indicator](int p) { indicator->setPercent(p); });
-        controller->initTimer();
+        controller->initTimer(this);
+        // A refused or failed update leaves this page for the updater's failure dialog: the bar
+        // would read "설치 진행 중..." with nothing to install. A dialog over the page (the
+        // watchdog's) lets it go once that dialog has closed.
+        controller->status.listen(this, [this](UpdatStatus status) {
+            if (status != UpdatStatus::error)
+                return;
+            m_failed = true;
+            leaveIfFailedAndOnTop();
+        });
+        if (Navigator *navigator = NavigationService::instance().navigatorKey())
+            connect(navigator, &Navigator::stackChanged, this, [this] { leaveIfFailedAndOnTop(); });
     }
+}
+
+void UpdatingDialog::leaveIfFailedAndOnTop() {
+    Navigator *navigator = NavigationService::instance().navigatorKey();
+    // Only this page on top closes: never a dialog over it (pop would close that one instead).
+    if (m_failed && navigator && navigator->topPage() == this && !navigator->topDialog())
+        navigator->pop();
 }

@@ -5,7 +5,8 @@
 class TCProgressIndicator;
 
 // The progress page of the download updater. It has no control: it stays until the installer
-// takes over, and its 30 s fallback dialog is the way out.
+// takes over, and its 30 s fallback dialog is the way out; a failed update (the download, the
+// signature, the installer's version) takes it away, leaving the failure dialog.
 class UpdatingDialog : public Page {
     Q_OBJECT
 public:
@@ -16,5 +17,8 @@ public:
     TCProgressIndicator *indicator() const { return m_indicator; }
 
 private:
+    void leaveIfFailedAndOnTop();
+
     TCProgressIndicator *m_indicator;
+    bool m_failed = false;
 };

@@ -36,12 +36,15 @@ QString LoopbackService::start(const QList<QPair<QString, QString>> &extraUsers)
         cas.write(pem.readAll());
     }
     cas.close();
-    const QJsonObject config{{QStringLiteral("apiBaseUrl"), server.baseUrl().toString()},
-                             {QStringLiteral("extraCaFile"), cas.fileName()},
-                             {QStringLiteral("softphoneServerHost"), QStringLiteral("softphone.marvik.test")},
-                             {QStringLiteral("mediaTestSource"), true},
-                             {QStringLiteral("stunHosts"), QJsonArray{}},
-                             {QStringLiteral("iceLocalAddresses"), QJsonArray{QStringLiteral("127.0.0.1")}}};
+    const QJsonObject config{
+        {QStringLiteral("apiBaseUrl"), server.baseUrl().toString()},
+        {QStringLiteral("webBaseUrl"), server.baseUrl().toString() + QStringLiteral("/web")},
+        {QStringLiteral("serviceWebUrl"), server.baseUrl().toString()},
+        {QStringLiteral("extraCaFile"), cas.fileName()},
+        {QStringLiteral("softphoneServerHost"), QStringLiteral("softphone.marvik.test")},
+        {QStringLiteral("mediaTestSource"), true},
+        {QStringLiteral("stunHosts"), QJsonArray{}},
+        {QStringLiteral("iceLocalAddresses"), QJsonArray{QStringLiteral("127.0.0.1")}}};
     QFile configFile(m_dir.filePath(QStringLiteral("marvik.json")));
     if (!configFile.open(QIODevice::WriteOnly))
         return configFile.errorString();

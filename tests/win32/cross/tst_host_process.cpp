@@ -1,5 +1,6 @@
 // The test host program from outside, as other programs meet it: its start-up and exit codes,
-// WM_COPYDATA and WM_BRING_TO_FRONT from this process, and the newest-instance rule among copies.
+// WM_COPYDATA and WM_BRING_TO_FRONT from this process, and the newest-instance rule among copies,
+// also for two started 50 ms apart.
 #include "check.h"
 #include "win32_test_support.h"
 
@@ -172,6 +173,28 @@ CASE("the newest copy of a name ends the older ones, other names live") {
     CHECK(other->Running());
     CHECK_EQ(CloseHost(newerWindow, *newer), DWORD(0));
     CHECK_EQ(CloseHost(otherWindow, *other), DWORD(0));
+}
+
+CASE("two copies started 50 ms apart, ten times, and the newer one runs, the older one is gone") {
+    FreshRecord(L"apart");
+    const std::wstring program = CopyHost(L"apart", L"apart-host.exe");
+    for (int round = 1; round <= 10; ++round) {
+        auto older = w32test::Start(program);
+        REQUIRE(older != nullptr);
+        Sleep(50); // the stimulus: two starts this far apart
+        auto newer = w32test::Start(program);
+        REQUIRE(newer != nullptr);
+        // Ended by the newer copy, or gone by itself on finding it (0).
+        const DWORD olderEnd = older->Wait();
+        if (!CHECK(olderEnd == DWORD(0xFFFFFFFF) || olderEnd == DWORD(0)))
+            std::printf("  round %d: the older copy %s\n", round,
+                        olderEnd == STILL_ACTIVE ? "still runs" : "ended with another code");
+        HWND window = w32test::WaitHostWindow(newer->Id());
+        if (!CHECK(window != nullptr && newer->Running()))
+            std::printf("  round %d: the newer copy is not running\n", round);
+        if (window)
+            CHECK_EQ(CloseHost(window, *newer), DWORD(0));
+    }
 }
 
 CHECK_MAIN

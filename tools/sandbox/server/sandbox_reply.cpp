@@ -36,6 +36,12 @@ Reply Reply::noAnswer() {
     return r;
 }
 
+Reply Reply::hangup() {
+    Reply r;
+    r.delivery = Delivery::Hangup;
+    return r;
+}
+
 Reply Reply::cutMidBody(const QByteArray &body, qsizetype sentBytes) {
     Reply r = json(body);
     r.delivery = Delivery::CutMidBody;

@@ -21,6 +21,7 @@ struct Reply {
         Normal,     // status line, headers and the whole body
         NoAnswer,   // read the request and never answer; the connection stays open
         CutMidBody, // headers announcing the whole body, part of it, then the connection drops
+        Hangup,     // read the request, then close the connection without a word
     };
 
     int status = 200;
@@ -47,6 +48,7 @@ struct Reply {
     static Reply text(const QByteArray &body, const QByteArray &contentType = "text/plain; charset=utf-8",
                       int status = 200);
     static Reply noAnswer();
+    static Reply hangup();
     static Reply cutMidBody(const QByteArray &body, qsizetype sentBytes = -1);
     static Reply redirect(const QUrl &location, int status = 302);
 };

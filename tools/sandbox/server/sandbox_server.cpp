@@ -273,6 +273,10 @@ Reply SandboxServer::resolve(const RecordedRequest &request) {
 void SandboxServer::deliver(QTcpSocket *socket, const Reply &reply) {
     if (reply.delivery == Reply::Delivery::NoAnswer)
         return;
+    if (reply.delivery == Reply::Delivery::Hangup) {
+        closeAfterFlush(socket);
+        return;
+    }
     const bool cut = reply.delivery == Reply::Delivery::CutMidBody;
     const bool closeAtEnd = reply.closeAfter || !reply.sendContentLength;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
