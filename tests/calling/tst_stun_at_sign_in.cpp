@@ -20,6 +20,7 @@ public:
               tone.devices = marvik::media::GstMediaEngine::Devices::TestTone;
               return tone;
           }()) {}
+    bool canAnswer(const QString &offer) const override { return m_inner.canAnswer(offer); }
     void openMicrophone(QObject *context, MicrophoneResult done) override {
         m_inner.openMicrophone(context, std::move(done));
     }

@@ -124,8 +124,9 @@ private Q_SLOTS:
                               QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QFile config(home.filePath(QStringLiteral("marvik.json")));
         QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write(R"({"apiBaseUrl": "https://127.0.0.1:1", "webBaseUrl": "https://127.0.0.1:1/web",
-                         "serviceWebUrl": "https://127.0.0.1:1", "softphoneServerHost": "127.0.0.1"})");
+        // Written without a raw string: moc reads this file too.
+        config.write("{\"apiBaseUrl\": \"https://127.0.0.1:1\", \"webBaseUrl\": \"https://127.0.0.1:1/web\", "
+                     "\"serviceWebUrl\": \"https://127.0.0.1:1\", \"softphoneServerHost\": \"127.0.0.1\"}");
         config.close();
 
         QString error;
