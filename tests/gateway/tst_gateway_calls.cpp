@@ -1,6 +1,6 @@
 #include "kamailio_fixture.h"
-#include "media_test_peer.h"
 #include "media/sdp_text.h"
+#include "media_test_peer.h"
 #include "rtpengine_fixture.h"
 #include "sip/message/sip_message.h"
 #include "sip/user_agent.h"
