@@ -73,7 +73,7 @@ private Q_SLOTS:
         QVERIFY(page->editArea()->isVisible());
         QVERIFY(!page->bubbleList()->isVisible() && !page->viewButtons()->isVisible());
         QCOMPARE(page->inputRow()->input()->text(), QStringLiteral("회의 자료 공유드립니다."));
-        QVERIFY(page->timeBar()->text().startsWith(QStringLiteral("예약 발송 : 12월 21일(월) 오전 9:30")));
+        QVERIFY(page->timeBar()->text().startsWith(QStringLiteral("예약 발송 : 12월 31일(목) 오전 9:30")));
         // Back: to the view, then the screen closes.
         f->r.f.navigator.maybePop();
         QCOMPARE(f->r.f.navigator.topPage(), page);
