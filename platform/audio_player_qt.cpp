@@ -42,6 +42,8 @@ QtAudioPlayer::QtAudioPlayer(QObject *parent, const QSslConfiguration &tls, qint
             Q_EMIT stateChanged(toState(s));
     });
     connect(m_player, &QMediaPlayer::positionChanged, this, [this](qint64 ms) {
+        if (m_freshStart && ms > *m_freshStart + 1000)
+            m_freshStart.reset();
         if (!m_reloading && !m_startAt)
             Q_EMIT positionChanged(ms);
     });
@@ -70,6 +72,8 @@ bool QtAudioPlayer::setSource(const QUrl &url) {
     m_loadReported = false;
     m_resumable = false;
     m_startAt.reset();
+    m_freshStart.reset();
+    m_againAt.reset();
     if (!isAllowedSource(url)) {
         cancelFetch();
         m_source = QUrl();
@@ -130,8 +134,10 @@ void QtAudioPlayer::fetch(const QUrl &url) {
             return;
         }
         m_player->setSource(QUrl::fromLocalFile(result.filePath));
-        if (std::exchange(m_playWhenReady, false))
+        if (std::exchange(m_playWhenReady, false)) {
+            m_freshStart = 0;
             m_player->play();
+        }
     };
     m_fetchId = m_downloader->download(request, this, progress, done, &error);
     if (m_fetchId == 0)
@@ -170,14 +176,22 @@ void QtAudioPlayer::play() {
     // waiting, or drops them as late after the rewind of a stop: the stream runs and plays silence.
     // Only a pause of a playing source resumes cleanly, and a source still loading starts as a new
     // one; every other start goes through the source loaded afresh, at the position asked for.
-    if ((state == QMediaPlayer::PausedState && m_resumable) ||
-        m_player->mediaStatus() == QMediaPlayer::LoadingMedia || m_player->source().isEmpty()) {
+    if (state == QMediaPlayer::PausedState && m_resumable) {
         m_player->play();
         return;
     }
-    const qint64 at = m_startAt                                             ? *m_startAt
-                      : m_player->mediaStatus() == QMediaPlayer::EndOfMedia ? 0
-                                                                            : m_player->position();
+    if (m_player->mediaStatus() == QMediaPlayer::LoadingMedia || m_player->source().isEmpty()) {
+        m_freshStart = m_startAt.value_or(0);
+        m_player->play();
+        return;
+    }
+    startAfresh(m_startAt                                             ? *m_startAt
+                : m_player->mediaStatus() == QMediaPlayer::EndOfMedia ? 0
+                                                                      : m_player->position());
+}
+
+void QtAudioPlayer::startAfresh(qint64 at) {
+    m_againAt.reset();
     const QUrl source = m_player->source();
     m_reloading = true;
     m_player->setSource(QUrl());
@@ -186,11 +200,13 @@ void QtAudioPlayer::play() {
     m_startAt.reset();
     if (at > 0)
         m_startAt = at;
+    m_freshStart = at;
     m_player->play();
 }
 
 void QtAudioPlayer::pause() {
     m_playWhenReady = false;
+    m_againAt.reset();
     m_resumable = m_player->playbackState() == QMediaPlayer::PlayingState ||
                   (m_resumable && m_player->playbackState() == QMediaPlayer::PausedState);
     m_player->pause();
@@ -200,6 +216,8 @@ void QtAudioPlayer::stop() {
     m_playWhenReady = false;
     m_resumable = false;
     m_startAt.reset();
+    m_freshStart.reset();
+    m_againAt.reset();
     m_player->stop();
 }
 
@@ -243,6 +261,17 @@ void QtAudioPlayer::onMediaStatus() {
         break;
     case QMediaPlayer::EndOfMedia:
         m_resumable = false;
+        // The backend may hand a fresh start the end of the stream it replaced: it stops far
+        // before the end it knows. Such a start is made once more.
+        if (const std::optional<qint64> from = std::exchange(m_freshStart, std::nullopt);
+            from && m_player->duration() > 0 && m_player->position() + 500 < m_player->duration()) {
+            m_againAt = *from;
+            QTimer::singleShot(0, this, [this] {
+                if (const std::optional<qint64> at = std::exchange(m_againAt, std::nullopt))
+                    startAfresh(*at);
+            });
+            break;
+        }
         if (!m_looping)
             Q_EMIT completed();
         break;

@@ -44,6 +44,8 @@ public:
 
 private:
     void onMediaStatus();
+    // Plays the source loaded again, from at.
+    void startAfresh(qint64 at);
     void fetch(const QUrl &url);
     void cancelFetch();
 
@@ -65,6 +67,10 @@ private:
     bool m_reloading = false;
     // Where the next start goes: a seek while not playing, or a fresh start still loading.
     std::optional<qint64> m_startAt;
+    // Where the last fresh start began, until it has played on from there.
+    std::optional<qint64> m_freshStart;
+    // A fresh start cut short, to be made once more.
+    std::optional<qint64> m_againAt;
 };
 
 } // namespace marvik::platform
