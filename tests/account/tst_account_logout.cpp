@@ -44,8 +44,7 @@ class TstAccountLogout : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void logoutEndsTheSessionAndUnregisters() {
-        if (!KamailioFixture::available())
-            QSKIP("kamailio is not installed");
+        QVERIFY2(KamailioFixture::available(), KamailioFixture::missing);
         SignedInOnKamailio world;
         const QString error = world.start();
         QVERIFY2(error.isEmpty(), qPrintable(error));

@@ -91,8 +91,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        if (!KamailioFixture::available())
-            QSKIP("kamailio is not installed");
+        QVERIFY2(KamailioFixture::available(), KamailioFixture::missing);
         const QString error = world.start({{callee, calleePassword}});
         QVERIFY2(error.isEmpty(), qPrintable(error));
         // The history tab was shown once, so a call's end loads it again.

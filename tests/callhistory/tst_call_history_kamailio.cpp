@@ -22,8 +22,7 @@ class TstCallHistoryKamailio : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void callBackFromARowAndReload() {
-        if (!KamailioFixture::available())
-            QSKIP("kamailio is not installed");
+        QVERIFY2(KamailioFixture::available(), KamailioFixture::missing);
         // A caller of the seeded history, reachable as a phone of its own.
         const QString other = QStringLiteral("01023450002");
         SignedInOnKamailio world;

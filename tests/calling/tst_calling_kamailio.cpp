@@ -92,8 +92,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        if (!KamailioFixture::available())
-            QSKIP("kamailio with websocket and tls modules is not installed");
+        QVERIFY2(KamailioFixture::available(), KamailioFixture::missing);
         QVERIFY(kamailio.addUser(QStringLiteral("07070001001"), QStringLiteral("pwA")));
         QVERIFY(kamailio.addUser(QStringLiteral("07070001002"), QStringLiteral("pwB")));
         QVERIFY2(kamailio.start(), qPrintable(kamailio.error()));

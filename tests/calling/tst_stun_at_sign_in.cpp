@@ -54,8 +54,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        if (!KamailioFixture::available())
-            QSKIP("kamailio is not installed");
+        QVERIFY2(KamailioFixture::available(), KamailioFixture::missing);
         QVERIFY(m_stun.start());
         QVERIFY(m_kamailio.addUser(QStringLiteral("1001"), QStringLiteral("teacher-pw")));
         QVERIFY(m_kamailio.addUser(QStringLiteral("1002"), QStringLiteral("other-pw")));

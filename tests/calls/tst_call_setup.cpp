@@ -71,8 +71,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        if (!KamailioFixture::available())
-            QSKIP("kamailio is not installed");
+        QVERIFY2(KamailioFixture::available(), KamailioFixture::missing);
         QVERIFY(silent.start());
         QVERIFY(answering.start());
         const QString error = world.start({{callee, calleePassword}});

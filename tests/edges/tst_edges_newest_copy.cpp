@@ -97,8 +97,8 @@ private Q_SLOTS:
         QFETCH(bool, asNormalUser);
         std::optional<uid_t> asUser;
         if (geteuid() == 0 && asNormalUser) {
-            if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
-                QSKIP("setpriv (util-linux) is missing: no way to run the copies as a normal user");
+            QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty(),
+                     "setpriv (util-linux) is missing: no way to run the copies as a normal user");
             asUser = normalUser;
         } else if (geteuid() != 0 && !asNormalUser) {
             QSKIP("the suite runs as a normal user: the copies cannot run as root");

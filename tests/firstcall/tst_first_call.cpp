@@ -71,8 +71,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        if (!KamailioFixture::available())
-            QSKIP("kamailio is not installed");
+        QVERIFY2(KamailioFixture::available(), KamailioFixture::missing);
         setSystemCaReader([] {
             ++storeReads;
             return QSslConfiguration::systemCaCertificates();

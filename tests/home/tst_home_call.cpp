@@ -12,8 +12,7 @@ class TstHomeCall : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void dialPadCallReachesAnotherPhone() {
-        if (!KamailioFixture::available())
-            QSKIP("kamailio is not installed");
+        QVERIFY2(KamailioFixture::available(), KamailioFixture::missing);
         const QString callee = QStringLiteral("07080002002");
         SignedInOnKamailio world;
         const QString error = world.start({{callee, QStringLiteral("callee-pw")}});

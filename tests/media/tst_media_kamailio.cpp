@@ -48,8 +48,7 @@ class TestMediaKamailio : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        if (!KamailioFixture::available())
-            QSKIP("kamailio is not installed");
+        QVERIFY2(KamailioFixture::available(), KamailioFixture::missing);
         m_kamailio.addUser(QStringLiteral("2001"), QStringLiteral("pw2001"));
         m_kamailio.addUser(QStringLiteral("2002"), QStringLiteral("pw2002"));
         QVERIFY2(m_kamailio.start(), qPrintable(m_kamailio.error()));

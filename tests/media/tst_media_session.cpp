@@ -174,8 +174,7 @@ void TestMediaSession::echoCancellerKeepsAudioFlowing() {
     // for the microphone here. Noise suppression may soften a steady tone, so only
     // the flow is checked.
     MediaTestPeer toneA, toneB;
-    if (!devices::hasElement("webrtcdsp"))
-        QSKIP("webrtcdsp is not installed");
+    QVERIFY2(devices::hasElement("webrtcdsp"), "webrtcdsp is not installed (gstreamer1.0-plugins-bad)");
     QVERIFY(toneA.start(loopbackConfig()));
     QVERIFY(toneB.start(loopbackConfig()));
     const GstMediaSession::Devices devices{true, true};

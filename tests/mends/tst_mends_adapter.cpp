@@ -111,8 +111,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        if (!KamailioFixture::available())
-            QSKIP("kamailio is not installed");
+        QVERIFY2(KamailioFixture::available(), KamailioFixture::missing);
         m_service = std::make_unique<LoopbackService>();
         const QString error = m_service->start({{m_caller, QStringLiteral("caller-pw")}});
         QVERIFY2(error.isEmpty(), qPrintable(error));

@@ -58,10 +58,7 @@ int popupsShown(QWidget *window) {
 class TstMendsKamailio : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() {
-        if (!KamailioFixture::available())
-            QSKIP("kamailio is not installed");
-    }
+    void init() { QVERIFY2(KamailioFixture::available(), KamailioFixture::missing); }
 
     void callScreensKeepTheTitleBarAndSurviveMinimising() {
         const QString caller = QStringLiteral("07080003003");

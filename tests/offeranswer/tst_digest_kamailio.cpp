@@ -124,8 +124,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        if (!KamailioFixture::available())
-            QSKIP("kamailio with websocket and tls modules is not installed");
+        QVERIFY2(KamailioFixture::available(), KamailioFixture::missing);
         QVERIFY(m_templates.isValid());
     }
 

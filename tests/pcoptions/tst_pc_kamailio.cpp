@@ -35,8 +35,7 @@ class TstPcKamailio : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        if (!KamailioFixture::available())
-            QSKIP("kamailio is not installed");
+        QVERIFY2(KamailioFixture::available(), KamailioFixture::missing);
         program = std::make_unique<ProgramOnLoopback>();
         const QString error = program->start([this] {
             // Standby after 5 idle minutes.

@@ -22,8 +22,7 @@ class TstLineSwitchKamailio : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void switchRegistersAnew() {
-        if (!KamailioFixture::available())
-            QSKIP("kamailio is not installed");
+        QVERIFY2(KamailioFixture::available(), KamailioFixture::missing);
         SignedInOnKamailio world;
         world.service.seed.lineKinds = true;
         const QString error = world.start();
@@ -62,7 +61,11 @@ private Q_SLOTS:
                                   10000);
         QTRY_VERIFY_WITH_TIMEOUT(states.size() >= 2 && states.first() == false && states.last(), 20000);
         QTRY_VERIFY_WITH_TIMEOUT(engine->registered.value(), 15000);
-        QTest::qWait(1000); // a second restart for the new display number has settled too
+        // The settings tab's reload for the new line restarts the registration once more (for its
+        // display number) while it applies the reply: once the tab shows the new line, that
+        // restart has begun, and the registration that counts is the one after it.
+        QTRY_COMPARE_WITH_TIMEOUT(Get::existing<PageSettingController>()->currentLineNumber(),
+                                  QStringLiteral("07051230104"), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(engine->registered.value(), 15000);
         QTRY_COMPARE_WITH_TIMEOUT(world.service.kamailio.contacts(world.service.seed.sipNumber).size(), 1,
                                   10000);

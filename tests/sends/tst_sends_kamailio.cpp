@@ -24,8 +24,7 @@ class TstSendsKamailio : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
-        if (!KamailioFixture::available())
-            QSKIP("kamailio is not installed");
+        QVERIFY2(KamailioFixture::available(), KamailioFixture::missing);
         program = std::make_unique<ProgramOnLoopback>();
         // Nothing unread at the start: no reload of its own is under way when the flood comes.
         const QString error = program->start([this] {

@@ -16,8 +16,7 @@ class TstSettingKamailio : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void forcedReloadRegistersAnew() {
-        if (!KamailioFixture::available())
-            QSKIP("kamailio is not installed");
+        QVERIFY2(KamailioFixture::available(), KamailioFixture::missing);
         SignedInOnKamailio world;
         const QString error = world.start();
         QVERIFY2(error.isEmpty(), qPrintable(error));

@@ -72,8 +72,7 @@ private:
 
 private Q_SLOTS:
     void initTestCase() {
-        if (!KamailioFixture::available())
-            QSKIP("kamailio with websocket and tls modules is not installed");
+        QVERIFY2(KamailioFixture::available(), KamailioFixture::missing);
         QVERIFY(m_kamailio.addUser(QStringLiteral("1001"), QStringLiteral("pw1001")));
         QVERIFY(m_kamailio.addUser(QStringLiteral("1002"), QStringLiteral("pw1002")));
         QVERIFY2(m_kamailio.start(), qPrintable(m_kamailio.error()));

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QNetworkDatagram>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTcpSocket>
 #include <QTest>
 #include <QUdpSocket>
@@ -15,7 +16,10 @@
 namespace {
 
 const char *kModuleDir = "/usr/lib/x86_64-linux-gnu/kamailio/modules";
-const char *kBinary = "/usr/sbin/kamailio";
+
+QString kamailioBinary() {
+    return QStandardPaths::findExecutable(QStringLiteral("kamailio"));
+}
 
 QString token() {
     return QUuid::createUuid().toString(QUuid::Id128).left(16);
@@ -52,7 +56,7 @@ KamailioFixture::~KamailioFixture() {
 }
 
 bool KamailioFixture::available() {
-    return QFileInfo::exists(QString::fromLatin1(kBinary)) &&
+    return !kamailioBinary().isEmpty() &&
            QFileInfo::exists(QString::fromLatin1(kModuleDir) + QStringLiteral("/websocket.so")) &&
            QFileInfo::exists(QString::fromLatin1(kModuleDir) + QStringLiteral("/tls.so"));
 }
@@ -135,7 +139,7 @@ bool KamailioFixture::start() {
     if (isRunning())
         return true;
     if (!available()) {
-        m_error = QStringLiteral("kamailio with its websocket and tls modules is not installed");
+        m_error = QString::fromLatin1(missing);
         return false;
     }
     if (!m_ca)
@@ -161,7 +165,7 @@ bool KamailioFixture::start() {
                           QStringLiteral("-P"),  m_dir.filePath(QStringLiteral("kamailio.pid"))};
     if (m_rtpenginePort != 0)
         arguments << QStringLiteral("-A") << QStringLiteral("WITH_GATEWAY");
-    m_process.start(QString::fromLatin1(kBinary), arguments);
+    m_process.start(kamailioBinary(), arguments);
     if (!m_process.waitForStarted(5000)) {
         m_error = QStringLiteral("kamailio did not start: ") + m_process.errorString();
         return false;

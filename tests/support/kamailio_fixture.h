@@ -35,8 +35,11 @@ public:
                              const QString &templateDir = defaultTemplates());
     ~KamailioFixture();
 
-    // True when the kamailio binary and its modules are installed.
+    // True when kamailio is on PATH and its modules are installed. A suite that stands on it
+    // fails without it (QVERIFY2(available(), missing)): a skip would report green untested.
     static bool available();
+    static constexpr const char *missing =
+        "kamailio with its websocket and tls modules is not installed (scripts/setup), or not on PATH";
     // ... and its rtpengine module, for useGateway().
     static bool gatewayAvailable();
 
