@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QWidget>
@@ -23,8 +24,20 @@ inline QString directory() {
     return marvik::test::binaryDir() + QStringLiteral("/gallery");
 }
 
+// Why a picture cannot show a screen, or an empty text: it is one colour all over, so nothing
+// drew (a screen that lost its content, a widget that never painted).
+inline QString whatIsWrong(const QImage &picture) {
+    const QRgb first = picture.pixel(0, 0);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != first)
+                return {};
+    return QStringLiteral("the picture is blank");
+}
+
 // A piece at its own size (a title bar, a strip of a screen). Lets pending layouts, paints and
-// short transitions (up to settleMs) finish first.
+// short transitions (up to settleMs) finish first. False, with the reason, when the picture
+// could not be written or cannot show what the piece draws.
 inline bool savePart(QWidget *widget, const QString &name, int settleMs = 400) {
     if (!widget->isVisible())
         widget->show();
@@ -33,7 +46,16 @@ inline bool savePart(QWidget *widget, const QString &name, int settleMs = 400) {
     while (timer.elapsed() < settleMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QDir().mkpath(directory());
-    return widget->grab().save(directory() + QLatin1Char('/') + name + QStringLiteral(".png"));
+    const QImage picture = widget->grab().toImage();
+    if (picture.isNull()) {
+        qWarning("gallery %s: nothing to grab", qPrintable(name));
+        return false;
+    }
+    if (const QString wrong = whatIsWrong(picture); !wrong.isEmpty()) {
+        qWarning("gallery %s: %s", qPrintable(name), qPrintable(wrong));
+        return false;
+    }
+    return picture.save(directory() + QLatin1Char('/') + name + QStringLiteral(".png"));
 }
 
 // A screen as the program shows it: its window at the program's window size.
