@@ -147,9 +147,13 @@ private Q_SLOTS:
                               QStringLiteral("middle"), QStringLiteral("middle"), QStringLiteral("middle"),
                               QStringLiteral("bottom")}));
         // The cards on screen draw those markers.
+        int drawn = 0;
         for (int i = 0; i < view()->builtRowCount(); ++i)
-            if (auto *card = qobject_cast<CallListItem *>(view()->rowWidget(i)))
+            if (auto *card = qobject_cast<CallListItem *>(view()->rowWidget(i))) {
                 QCOMPARE(card->viewType(), rows[i].viewType);
+                ++drawn;
+            }
+        QVERIFY(drawn >= markers.size());
     }
 
     void filterRowsSendTheirTypeFromPageOne_data() {

@@ -166,9 +166,13 @@ private Q_SLOTS:
         }
         QCOMPARE(this->markers(), markers);
         // The cards on screen draw those markers, after a refresh of the rows the seam changed.
+        int drawn = 0;
         for (int i = 0; i < view()->builtRowCount(); ++i)
-            if (auto *card = qobject_cast<MessageListItem *>(view()->rowWidget(i)))
+            if (auto *card = qobject_cast<MessageListItem *>(view()->rowWidget(i))) {
                 QCOMPARE(card->viewType(), markers[i]);
+                ++drawn;
+            }
+        QCOMPARE(drawn > 0, !markers.isEmpty());
         QCOMPARE(view()->emptyText()->isVisibleTo(view()), markers.isEmpty());
     }
 

@@ -169,7 +169,9 @@ private Q_SLOTS:
         QCOMPARE(f->handover.toIntro, 0);
         f->ui.shown.first().onConfirm();
         QCOMPARE(f->handover.restarts, 1);
-        QCOMPARE(f->handover.toIntro, 1);
+        // The session ends before the intro returns, so that no late reply shows over it.
+        QCOMPARE(f->handover.steps,
+                 (QStringList{QStringLiteral("endSession"), QStringLiteral("returnToIntro")}));
     }
 
     void pointsConfirmOpensThePointsPage() {

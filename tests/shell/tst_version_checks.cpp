@@ -99,8 +99,10 @@ private Q_SLOTS:
         QVERIFY(!VersionRule::getVersionSum(QStringLiteral("1.2.3-beta")));
         QVERIFY(*VersionRule::getVersionSum(QStringLiteral("1.10.0")) >
                 *VersionRule::getVersionSum(QStringLiteral("1.9.0")));
-        QVERIFY(CreateWindowTitle::getVersionSum(QStringLiteral("1.2.1")) ==
-                VersionRule::getVersionSum(QStringLiteral("1.2.1")));
+        // The title bar's rule orders and refuses as the updater's does.
+        QVERIFY(*CreateWindowTitle::getVersionSum(QStringLiteral("1.10.0")) >
+                *CreateWindowTitle::getVersionSum(QStringLiteral("1.9.9")));
+        QVERIFY(!CreateWindowTitle::getVersionSum(QStringLiteral("1.2.3-beta")));
         QCOMPARE(VersionRule::installedVersion(), QStringLiteral("1.2.1"));
     }
 

@@ -159,6 +159,9 @@ private Q_SLOTS:
         QVERIFY(absorbed.wait(2000));
         m_peer->sendRaw(peerRequest(QStringLiteral("ACK"), QStringLiteral("z9hG4bKother"), 2));
         QTRY_COMPARE(acks.size(), 1);
+        // The one that went up is the 2xx's: the absorbed ACK did not leak past the transaction.
+        QCOMPARE(acks.first().at(0).value<SipMessage>().vias().first().branch(),
+                 QStringLiteral("z9hG4bKother"));
     }
 
     void timerHEndsAnUnackedInvite() {

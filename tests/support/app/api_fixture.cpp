@@ -34,7 +34,7 @@ ApiFixture::ApiFixture(const TestCa &ca, bool realUi) {
 
 void ApiFixture::installDoubles() {
     uiScope = std::make_unique<Scoped<ApiReplyUi>>(&ui);
-    // The program's session end and points page stay; the rest is recorded.
+    // The program's session end (recorded too) and points page stay; the rest is recorded.
     ApiHandover hooks = programHandover;
     hooks.placeCall = [this](const QString &n) { handover.placedCalls << n; };
     hooks.setUnreadDot = [this](bool on) { handover.dots << on; };
@@ -42,7 +42,15 @@ void ApiFixture::installDoubles() {
         ++handover.toFirstPage;
         return std::function<void()>([this] { ++handover.reloads; });
     };
-    hooks.returnToIntro = [this] { ++handover.toIntro; };
+    hooks.endSession = [this, end = programHandover.endSession] {
+        handover.steps << QStringLiteral("endSession");
+        if (end)
+            end();
+    };
+    hooks.returnToIntro = [this] {
+        ++handover.toIntro;
+        handover.steps << QStringLiteral("returnToIntro");
+    };
     hooks.restartApp = [this] { ++handover.restarts; };
     handoverScope = std::make_unique<Scoped<ApiHandover>>(std::move(hooks));
 }

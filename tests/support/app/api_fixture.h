@@ -33,6 +33,7 @@ struct ApiFixture {
         int reloads = 0;
         int toIntro = 0;
         int restarts = 0;
+        QStringList steps; // the session's end and the intro's return, in the order they ran
     };
 
     static constexpr const char *token = "Bearer tok-1";
