@@ -31,6 +31,7 @@ PickerTextButton::PickerTextButton(const QString &text, const QString &name, QWi
     setText(text);
     setObjectName(name);
     setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover); // repaints on entering and leaving: the hover shade
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -38,21 +39,11 @@ QSize PickerTextButton::sizeHint() const {
     return {64, ButtonRow::rowHeight};
 }
 
-void PickerTextButton::enterEvent(QEnterEvent *) {
-    m_hovered = true;
-    update();
-}
-
-void PickerTextButton::leaveEvent(QEvent *) {
-    m_hovered = false;
-    update();
-}
-
 void PickerTextButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor primary = palette().color(QPalette::Highlight);
-    if (m_hovered || hasFocus() || isDown()) {
+    if (underMouse() || hasFocus() || isDown()) {
         QColor tint = primary;
         tint.setAlphaF(isDown() ? 0.16f : 0.08f);
         painter.fillRect(rect(), tint);

@@ -33,11 +33,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
-    bool m_hovered = false;
 };
 
 // "취소" and "확인" side by side, equal in width, with a short divider between them.

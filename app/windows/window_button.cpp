@@ -22,6 +22,7 @@ const QColor closeHoverFill(0xFFE81123);
 WindowButton::WindowButton(Kind kind, QWidget *parent) : QAbstractButton(parent), m_kind(kind) {
     DesignUnits::follow(this, [this] { setFixedSize(buttonSize()); });
     setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover); // repaints on entering and leaving: the hover shade
     setToolTip(kind == Kind::Minimize ? QStringLiteral("최소화") : QStringLiteral("닫기"));
 }
 
@@ -29,20 +30,10 @@ QSize WindowButton::sizeHint() const {
     return buttonSize();
 }
 
-void WindowButton::enterEvent(QEnterEvent *) {
-    m_hovered = true;
-    update();
-}
-
-void WindowButton::leaveEvent(QEvent *) {
-    m_hovered = false;
-    update();
-}
-
 void WindowButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
     QColor fill = VCColor::darkModeBg();
-    if (m_hovered || isDown())
+    if (underMouse() || isDown())
         fill = m_kind == Kind::Close ? closeHoverFill : hoverFill;
     painter.fillRect(rect(), fill);
     // Whole pixels without smoothing: a smoothed one-pixel diagonal shows at half the colour.

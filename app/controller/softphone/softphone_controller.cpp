@@ -125,24 +125,20 @@ void SoftphoneController::closeListen() {
 }
 
 void SoftphoneController::handleClear(bool isPopup, bool closePages) {
-    try {
-        m_ring->stop();
-        if (m_messagePlayer)
-            m_messagePlayer->stop();
-        if (Navigator *nav = closePages ? navigator() : nullptr)
-            nav->popUntilFirst();
-        micMuted.set(false);
-        callConnected.set(false);
-        callDirection.set(std::nullopt);
-        m_callClock->reset();
-        m_currentCall = nullptr;
-        m_screens->callEnded();
-        // A lookup or a microphone check still under way belongs to the call that just ended.
-        m_microphone->drop();
-        m_lookup->clear();
-    } catch (const std::exception &error) {
-        consoleLine(QStringLiteral("err ========= ") + QString::fromUtf8(error.what()));
-    }
+    m_ring->stop();
+    if (m_messagePlayer)
+        m_messagePlayer->stop();
+    if (Navigator *nav = closePages ? navigator() : nullptr)
+        nav->popUntilFirst();
+    micMuted.set(false);
+    callConnected.set(false);
+    callDirection.set(std::nullopt);
+    m_callClock->reset();
+    m_currentCall = nullptr;
+    m_screens->callEnded();
+    // A lookup or a microphone check still under way belongs to the call that just ended.
+    m_microphone->drop();
+    m_lookup->clear();
     if (isPopup)
         windowPopUPNoti();
 }

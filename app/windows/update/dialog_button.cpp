@@ -11,6 +11,7 @@ DialogButton::DialogButton(const QString &text, const QBrush &fill, const QColor
     setText(text);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover); // repaints on entering and leaving: the hover shade
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
@@ -18,19 +19,9 @@ QSize DialogButton::sizeHint() const {
     return {DesignUnits::w(100), DesignUnits::h(48)};
 }
 
-void DialogButton::enterEvent(QEnterEvent *) {
-    m_hovered = true;
-    update();
-}
-
-void DialogButton::leaveEvent(QEvent *) {
-    m_hovered = false;
-    update();
-}
-
 void DialogButton::paintEvent(QPaintEvent *) {
     QPainter painter(this);
-    const bool highlighted = m_hovered || hasFocus() || isDown();
+    const bool highlighted = underMouse() || hasFocus() || isDown();
     painter.fillRect(rect(), highlighted ? QBrush(VCColor::lightGrey_3()) : m_fill);
     painter.setPen(highlighted ? VCColor::black_18() : m_textColor);
     painter.setFont(DesignUnits::font(AppFonts::medium, 15));

@@ -14,11 +14,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
 
 private:
     QBrush m_fill;
     QColor m_textColor;
-    bool m_hovered = false;
 };
