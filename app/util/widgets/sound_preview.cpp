@@ -1,5 +1,5 @@
+#include "util/widgets/sound_preview.h"
 #include "util/widgets/sound_preview_owner.h"
-#include "util/widgets/util.h"
 
 #include "network/data/absence_sound_data.h"
 #include "network/data/coloring_sound_data.h"
@@ -124,26 +124,26 @@ AudioPlayer *SoundPreviewOwner::makePlayer(QObject *parent) {
     return servicePlayers(AppSettings::current().replyMaxBytes)(parent);
 }
 
-void Util::audioPlayer(ColoringSoundData &item) {
+void SoundPreview::audioPlayer(ColoringSoundData &item) {
     preview(item, typeid(ColoringSoundData),
             [&item](const SoundPreviewOwner &) { return item.file_url.value_or(QString()); });
 }
 
-void Util::audioPlayer(ColoringTextData &item) {
+void SoundPreview::audioPlayer(ColoringTextData &item) {
     preview(item, typeid(ColoringTextData),
             [&item](const SoundPreviewOwner &owner) { return voiced(item, owner); });
 }
 
-void Util::audioPlayer(PossibleSoundData &item) {
+void SoundPreview::audioPlayer(PossibleSoundData &item) {
     preview(item, typeid(PossibleSoundData),
             [&item](const SoundPreviewOwner &owner) { return voiced(item, owner); });
 }
 
-void Util::audioPlayer(AbsenceSoundData &item) {
+void SoundPreview::audioPlayer(AbsenceSoundData &item) {
     preview(item, typeid(AbsenceSoundData),
             [&item](const SoundPreviewOwner &) { return item.file_url.value_or(QString()); });
 }
 
-void Util::audioPlayer(DataRingtone &item) {
+void SoundPreview::audioPlayer(DataRingtone &item) {
     preview(item, typeid(DataRingtone), [&item](const SoundPreviewOwner &) { return item.ringtone.uri; });
 }

@@ -12,7 +12,7 @@ struct SoundPreviewState;
 }
 
 // A settings screen's controller that owns the previews of its sound rows. It registers itself for
-// the record types of its rows; Util::audioPlayer finds the owner by the row's type, so that one
+// the record types of its rows; SoundPreview::audioPlayer finds the owner by the row's type, so that one
 // preview stops the others of the same screen.
 class SoundPreviewOwner {
 public:

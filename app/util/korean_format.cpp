@@ -1,4 +1,4 @@
-#include "util/widgets/util.h"
+#include "util/korean_format.h"
 
 #include "util/cprint.h"
 
@@ -6,12 +6,8 @@
 
 namespace {
 
-void printLine(const QString &text) {
-    cprint(text);
-}
-
 void printFormatError(const QString &error) {
-    printLine(QStringLiteral("e =================== ") + error);
+    cprint(QStringLiteral("e =================== ") + error);
 }
 
 const QRegularExpression &isoPattern() {
@@ -21,18 +17,13 @@ const QRegularExpression &isoPattern() {
     return re;
 }
 
-// Unknown methods of a channel that no host answers.
-void channelCallFailed(const char *method) {
-    printLine(QStringLiteral("marvikChannel: no implementation for method %1").arg(QLatin1String(method)));
-}
-
 } // namespace
 
-QLocale Util::koreanLocale() {
+QLocale KoreanFormat::koreanLocale() {
     return QLocale(QLocale::Korean, QLocale::SouthKorea);
 }
 
-QString Util::qtPattern(const QString &pattern) {
+QString KoreanFormat::qtPattern(const QString &pattern) {
     QString out;
     for (qsizetype i = 0; i < pattern.size();) {
         const QChar c = pattern.at(i);
@@ -67,7 +58,7 @@ QString Util::qtPattern(const QString &pattern) {
     return out;
 }
 
-std::optional<QDateTime> Util::parseDateTime(const QString &text) {
+std::optional<QDateTime> KoreanFormat::parseDateTime(const QString &text) {
     const QRegularExpressionMatch m = isoPattern().match(text);
     if (!m.hasMatch())
         return std::nullopt;
@@ -91,7 +82,7 @@ std::optional<QDateTime> Util::parseDateTime(const QString &text) {
     return QDateTime(date, time, Qt::OffsetFromUTC, offset).toLocalTime();
 }
 
-QString Util::formatDate(const std::optional<QString> &date, const QString &pattern) {
+QString KoreanFormat::formatDate(const std::optional<QString> &date, const QString &pattern) {
     if (!date)
         return {};
     const auto parsed = parseDateTime(*date);
@@ -102,7 +93,7 @@ QString Util::formatDate(const std::optional<QString> &date, const QString &patt
     return koreanLocale().toString(*parsed, qtPattern(pattern));
 }
 
-QString Util::formatDate2(const QDateTime &dateTime, const QString &pattern) {
+QString KoreanFormat::formatDate2(const QDateTime &dateTime, const QString &pattern) {
     if (!dateTime.isValid()) {
         printFormatError(QStringLiteral("invalid date-time"));
         return {};
@@ -110,7 +101,7 @@ QString Util::formatDate2(const QDateTime &dateTime, const QString &pattern) {
     return koreanLocale().toString(dateTime, qtPattern(pattern));
 }
 
-QString Util::formatTime(const std::optional<QString> &time) {
+QString KoreanFormat::formatTime(const std::optional<QString> &time) {
     if (!time || time->isEmpty())
         return {};
     static const QRegularExpression part(QRegularExpression::anchoredPattern(QStringLiteral("\\d{1,2}")));
@@ -125,7 +116,7 @@ QString Util::formatTime(const std::optional<QString> &time) {
     return koreanLocale().toString(QDateTime(QDate::currentDate(), t), qtPattern(QStringLiteral("a h:mm")));
 }
 
-QString Util::convertTime(qint64 seconds) {
+QString KoreanFormat::convertTime(qint64 seconds) {
     seconds = qMax<qint64>(0, seconds);
     const qint64 hours = seconds / 3600;
     const qint64 minutes = seconds / 60 - hours * 60;
@@ -137,23 +128,23 @@ QString Util::convertTime(qint64 seconds) {
     return text;
 }
 
-bool Util::isToday(const QString &date, const QDateTime &now) {
+bool KoreanFormat::isToday(const QString &date, const QDateTime &now) {
     const auto parsed = parseDateTime(date);
     return parsed && parsed->date() == now.date();
 }
 
-bool Util::isSameYear(const QString &date, const QDateTime &now) {
+bool KoreanFormat::isSameYear(const QString &date, const QDateTime &now) {
     const auto parsed = parseDateTime(date);
     const int other = parsed ? parsed->date().year() : 0;
-    printLine(QStringLiteral("now year == %1 , compare year == %2").arg(now.date().year()).arg(other));
+    cprint(QStringLiteral("now year == %1 , compare year == %2").arg(now.date().year()).arg(other));
     return parsed && other == now.date().year();
 }
 
-qint64 Util::timeDifferenceValue(const QDateTime &dateTime, const QDateTime &now) {
+qint64 KoreanFormat::timeDifferenceValue(const QDateTime &dateTime, const QDateTime &now) {
     return now.msecsTo(dateTime) / 60000;
 }
 
-QString Util::getNumberComma(qint64 number) {
+QString KoreanFormat::getNumberComma(qint64 number) {
     const bool negative = number < 0;
     QString digits = QString::number(number);
     if (negative)
@@ -163,32 +154,7 @@ QString Util::getNumberComma(qint64 number) {
     return negative ? QLatin1Char('-') + digits : digits;
 }
 
-bool Util::validatePhoneNumber(const QString &text) {
-    static const QRegularExpression re(
-        QRegularExpression::anchoredPattern(QStringLiteral("(?:[+0]9)?[0-9]{10,12}")));
-    return re.match(text).hasMatch();
-}
-
-bool Util::validateNumber(const QString &text) {
-    static const QRegularExpression re(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+")));
-    return re.match(text).hasMatch();
-}
-
-QMap<QString, QString> Util::getJsonMap(const QString &text) {
-    QString body = text;
-    body.remove(QLatin1Char('{')).remove(QLatin1Char('}'));
-    QMap<QString, QString> map;
-    for (const QString &piece : body.split(QLatin1Char(','))) {
-        QStringList parts = piece.split(QLatin1Char(':'));
-        const QString key = parts.takeFirst().trimmed();
-        for (QString &p : parts)
-            p = p.trimmed();
-        map.insert(key, parts.join(QLatin1Char(':')));
-    }
-    return map;
-}
-
-int Util::countStringBytes(const QString &text) {
+int KoreanFormat::countStringBytes(const QString &text) {
     int bytes = 0;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
@@ -197,7 +163,7 @@ int Util::countStringBytes(const QString &text) {
     return bytes;
 }
 
-QString Util::phonePretty(const QString &text) {
+QString KoreanFormat::phonePretty(const QString &text) {
     if (text.isEmpty())
         return {};
     QString number = text;
@@ -209,13 +175,13 @@ QString Util::phonePretty(const QString &text) {
     QString pattern;
     if (prefix == QLatin1String("02")) {
         if (length <= 6) {
-            printLine(QStringLiteral("convertNumber.length else  %1").arg(length));
+            cprint(QStringLiteral("convertNumber.length else  %1").arg(length));
             pattern = QStringLiteral(R"((\d{2})(\d{1,4}))");
         } else if (length <= 9) {
-            printLine(QStringLiteral("convertNumber.length <= 9 %1").arg(length));
+            cprint(QStringLiteral("convertNumber.length <= 9 %1").arg(length));
             pattern = QStringLiteral(R"((\d{2})(\d{1,3})(\d{1,}))");
         } else {
-            printLine(QStringLiteral("convertNumber.length > 9 %1").arg(length));
+            cprint(QStringLiteral("convertNumber.length > 9 %1").arg(length));
             pattern = QStringLiteral(R"((\d{2})(\d{4})(\d{1,}))");
         }
     } else if (prefix == QLatin1String("15") || prefix == QLatin1String("16") ||
@@ -244,45 +210,4 @@ QString Util::phonePretty(const QString &text) {
         last = m.capturedEnd();
     }
     return out + number.mid(last);
-}
-
-void Util::openKakaoChannel() {
-    printLine(QStringLiteral("kakao error no messenger kit answers on this platform"));
-}
-
-bool Util::setLedEnable(bool) {
-    channelCallFailed("setLedEnable");
-    return false;
-}
-bool Util::setVibrationValue(int) {
-    channelCallFailed("setVibrationValue");
-    return false;
-}
-bool Util::setVibEnable(bool) {
-    channelCallFailed("setVibEnable");
-    return false;
-}
-bool Util::saveRingtone(const QString &) {
-    channelCallFailed("setCurrentRingtone");
-    return false;
-}
-
-std::optional<bool> Util::getLedEnable() {
-    channelCallFailed("getLedEnable");
-    return std::nullopt;
-}
-
-std::optional<bool> Util::getVibEnable() {
-    channelCallFailed("getVibEnable");
-    return std::nullopt;
-}
-
-std::optional<int> Util::getVibrationValue() {
-    channelCallFailed("getVibrationValue");
-    return std::nullopt;
-}
-
-std::optional<QString> Util::getCurrentRingtone() {
-    channelCallFailed("getCurrentRingtone");
-    return std::nullopt;
 }

@@ -1,13 +1,9 @@
-#include "util/widgets/util.h"
+#include "util/widgets/service_pages.h"
 
 #include "platform/url_launcher.h"
-#include "ui/custom/circular_bottom_navigation.h"
-#include "ui/dialog/common_popup.h"
 #include "util/app_settings.h"
 #include "util/cprint.h"
 #include "util/preference.h"
-
-// Util's screen side: the service's web pages, the toast and the new-message dot.
 
 namespace {
 
@@ -18,7 +14,7 @@ QString encodedCredential(const QString &value) {
 
 } // namespace
 
-QUrl Util::marvikPageUrl(const QString &key) {
+QUrl ServicePages::marvikPageUrl(const QString &key) {
     const AppSettings &settings = AppSettings::current();
     const QString web = settings.webBaseUrl;
     const auto withCredentials = [&web](const char *path) {
@@ -46,7 +42,7 @@ QUrl Util::marvikPageUrl(const QString &key) {
     return QUrl(address, QUrl::StrictMode);
 }
 
-void Util::marvikPagePop(const QString &key) {
+void ServicePages::marvikPagePop(const QString &key) {
     const QUrl url = marvikPageUrl(key);
     auto &launcher = marvik::platform::UrlLauncher::instance();
     if (launcher.canLaunch(url) && launcher.launch(url))
@@ -55,13 +51,6 @@ void Util::marvikPagePop(const QString &key) {
     cprint(QStringLiteral("Can't launch ") + url.adjusted(QUrl::RemoveQuery).toString());
 }
 
-void Util::showToast(const QString &message) {
-    CommonPopupOptions options;
-    options.buttonNum = 1;
-    options.isPositive = true;
-    showPopup(commonPopup(message, options));
-}
-
-CircularBottomNewIconController &Util::iconController() {
-    return CircularBottomNewIconController::iconController();
+void ServicePages::openKakaoChannel() {
+    cprint(QStringLiteral("kakao error no messenger kit answers on this platform"));
 }
