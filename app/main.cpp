@@ -1,25 +1,21 @@
 #include "main.h"
 
-#include "controller/softphone/dial_controller.h"
+#include "app_host.h"
 #include "controller/softphone/softphone_controller.h"
 #include "core/get.h"
 #include "core/widgets/app_look.h"
 #include "core/widgets/design_units.h"
 #include "platform/bridge_channel.h"
 #include "platform/window_control.h"
-#include "ui/common/common_search_controller.h"
 #include "ui/intro/intro.h"
 #include "util/app_settings.h"
 #include "util/logger.h"
 #include "util/service_tls.h"
 #include "util/widgets/navigation_service.h"
-#include "windows/ms_window_controller.h"
-#include "windows/system_controller.h"
 #include "wiring.h"
 
 #include <QApplication>
 #include <QDebug>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QVBoxLayout>
 
@@ -30,8 +26,6 @@ namespace {
 constexpr QSize windowSize(324, 720);
 
 QPointer<Main> root;
-marvik::platform::WindowControl *windowControl = nullptr;
-marvik::platform::MethodChannel *bridgeChannel = nullptr;
 std::unique_ptr<marvik::platform::WindowControl> ownedWindowControl;
 
 void startRootScreen(QWidget *window) {
@@ -66,38 +60,30 @@ void refuseToStart(const QString &reason) {
 
 } // namespace
 
-Main::Main(QWidget *parent)
-    : QWidget(parent), m_navigator(new Navigator(this)), m_state(new MainState(this)) {
+Main::Main(QWidget *parent) : QWidget(parent) {
     setObjectName(QStringLiteral("main"));
     // The dark screen background of the application's palette.
     setAutoFillBackground(true);
     DesignUnits::update(parent ? parent->size() : windowSize);
-    NavigationService::instance().setNavigator(m_navigator);
-    InitBinding::dependencies();
+    NavigationService::instance().setNavigator(new Navigator(this));
+    Wiring::putStartControllers();
     Intro::open();
 }
 
 Main::~Main() {
-    if (NavigationService::instance().navigatorKey() == m_navigator)
+    if (navigator())
         NavigationService::instance().setNavigator(nullptr);
+}
+
+Navigator *Main::navigator() const {
+    Navigator *navigator = NavigationService::instance().navigatorKey();
+    return navigator && navigator->parentWidget() == this ? navigator : nullptr;
 }
 
 void Main::resizeEvent(QResizeEvent *) {
     DesignUnits::update(size());
-    m_navigator->setGeometry(rect());
-}
-
-MainState::MainState(QObject *parent) : QObject(parent) {
-    // Observed only: the intro screen reacts to resumption itself.
-    connect(qApp, &QGuiApplication::applicationStateChanged, this, [](Qt::ApplicationState) {});
-}
-
-void InitBinding::dependencies() {
-    Get::put<MSWindowController>();
-    Get::lazyPut<DialController>([] { return std::make_unique<DialController>(); });
-    Get::lazyPut<SoftphoneController>([] { return std::make_unique<SoftphoneController>(); });
-    Get::lazyPut<SystemController>([] { return std::make_unique<SystemController>(ThemeMode::Dark); });
-    Get::put<CommonSearchController>();
+    if (Navigator *own = navigator())
+        own->setGeometry(rect());
 }
 
 void checkParam(const QString &) {
@@ -110,8 +96,7 @@ void startApp(marvik::platform::WindowControl &control, marvik::platform::Method
               const QStringList &arguments) {
     // The service's trust is read from the disk while the window comes up, not on a screen's path.
     prepareServiceTls();
-    windowControl = &control;
-    bridgeChannel = channel;
+    AppHost::set(&control, channel);
     if (channel)
         channel->setMethodCallHandler(&SoftphoneController::methodHandler);
     AppLook::apply();
@@ -136,14 +121,6 @@ void startApp(marvik::platform::WindowControl &control, marvik::platform::Method
 
 Main *rootScreen() {
     return root;
-}
-
-marvik::platform::WindowControl *appWindowControl() {
-    return windowControl;
-}
-
-marvik::platform::MethodChannel *appBridgeChannel() {
-    return bridgeChannel;
 }
 
 extern "C" __attribute__((visibility("default"))) int

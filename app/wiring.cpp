@@ -1,10 +1,12 @@
 #include "wiring.h"
 
+#include "app_host.h"
 #include "controller/dialog_api_reply_ui.h"
 #include "controller/intro_controller.h"
 #include "controller/screen_hooks.h"
 #include "controller/session_end.h"
 #include "controller/sign_in_services.h"
+#include "controller/softphone/dial_controller.h"
 #include "controller/softphone/softphone_controller.h"
 #include "controller/softphone/softphone_neighbours.h"
 #include "core/get.h"
@@ -20,6 +22,7 @@
 #include "ui/address/dialog_group_list.h"
 #include "ui/address/group/group_detail_controller.h"
 #include "ui/address/group/group_manage_controller.h"
+#include "ui/common/common_search_controller.h"
 #include "ui/common/stateful_window.h"
 #include "ui/custom/circular_bottom_navigation.h"
 #include "ui/dialog/common_popup.h"
@@ -45,6 +48,7 @@
 #include "util/widgets/util.h"
 #include "windows/create_window_title.h"
 #include "windows/ms_window_controller.h"
+#include "windows/system_controller.h"
 #include "windows/update/intro_version_check.h"
 
 #include <QCoreApplication>
@@ -69,7 +73,7 @@ template <class C> void initIfRegistered() {
 
 // The host's window goes, and the program with it; without a host, the event loop ends.
 void endProgram() {
-    if (auto *control = appWindowControl())
+    if (auto *control = AppHost::windowControl())
         control->destroy();
     else
         QCoreApplication::quit();
@@ -115,6 +119,14 @@ void showReserveReceiverOf(const QVariantMap &arguments) {
 }
 
 } // namespace
+
+void Wiring::putStartControllers() {
+    Get::put<MSWindowController>();
+    Get::lazyPut<DialController>([] { return std::make_unique<DialController>(); });
+    Get::lazyPut<SoftphoneController>([] { return std::make_unique<SoftphoneController>(); });
+    Get::lazyPut<SystemController>([] { return std::make_unique<SystemController>(ThemeMode::Dark); });
+    Get::put<CommonSearchController>();
+}
 
 void Wiring::install() {
     installShell();

@@ -8,6 +8,10 @@
 class Wiring {
 public:
     static void install();
+    // The controllers the program starts with, before its first screen is built: the window and
+    // tray controller and the common search controller at once; the dial controller, the calling
+    // engine and SystemController on first use.
+    static void putStartControllers();
 
 private:
     // The window's title bar, its home rebuild and close, the REST client's dialogs and hand-over.

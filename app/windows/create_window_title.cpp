@@ -1,10 +1,10 @@
 #include "windows/create_window_title.h"
 
+#include "app_host.h"
 #include "core/clock.h"
 #include "core/get.h"
 #include "core/widgets/design_units.h"
 #include "core/widgets/navigator.h"
-#include "main.h"
 #include "platform/window_control.h"
 #include "ui/custom/custom_icon_button.h"
 #include "util/widgets/navigation_service.h"
@@ -157,7 +157,7 @@ marvik::platform::WindowControl *CreateWindowTitle::control() const {
     if (auto *ms = Get::existing<MSWindowController>())
         if (auto *c = ms->windowControl())
             return c;
-    if (auto *c = appWindowControl())
+    if (auto *c = AppHost::windowControl())
         return c;
     auto &fallback = fallbackControl();
     if (!fallback || fallback->window() != window())

@@ -1,6 +1,6 @@
 #include "windows/ms_window_controller.h"
 
-#include "main.h"
+#include "app_host.h"
 #include "platform/tray_icon_qt.h"
 #include "platform/window_control.h"
 
@@ -36,7 +36,7 @@ MSWindowController::~MSWindowController() {
 }
 
 marvik::platform::WindowControl *MSWindowController::windowControl() const {
-    return m_window ? m_window : appWindowControl();
+    return m_window ? m_window : AppHost::windowControl();
 }
 
 void MSWindowController::initSystemTray() {

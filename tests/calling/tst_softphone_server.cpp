@@ -12,6 +12,7 @@
 #include "network/api/api_handover.h"
 #include "sandbox_server.h"
 #include "util/app_settings.h"
+#include "wiring.h"
 
 #include <QTest>
 
@@ -137,7 +138,7 @@ private Q_SLOTS:
     }
 
     void startUpMakesTheStandardEngineOnFirstUse() {
-        InitBinding::dependencies();
+        Wiring::putStartControllers();
         QVERIFY(Get::isRegistered<SoftphoneController>());
         QVERIFY(!Get::existing<SoftphoneController>()); // nothing is made before it is used
         SoftphoneController *engine = Get::find<SoftphoneController>();

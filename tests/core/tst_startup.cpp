@@ -1,6 +1,7 @@
 #include "doubles/fake_window_control.h"
 #include "scoped.h"
 
+#include "app_host.h"
 #include "main.h"
 
 #include "controller/dialog_api_reply_ui.h"
@@ -205,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(replies[0].value.isNull());
         QCOMPARE(replies[1].kind, marvik::platform::MethodReply::Kind::Error);
         QCOMPARE(replies[1].errorMessage, QStringLiteral("method not defined"));
-        QCOMPARE(appBridgeChannel(), appEnd.get());
+        QCOMPARE(AppHost::bridgeChannel(), appEnd.get());
     }
 
     void appFontsComeFromTheNanumFiles() {

@@ -23,11 +23,13 @@ private Q_SLOTS:
         auto *layout = new QVBoxLayout(&screen);
         if (withText)
             layout->addWidget(new QLabel(QStringLiteral("연락처"), &screen));
-        const QString name = QStringLiteral("gallery_check_%1").arg(withText ? QStringLiteral("drawn") : QStringLiteral("blank"));
+        const QString name = QStringLiteral("gallery_check_%1")
+                                 .arg(withText ? QStringLiteral("drawn") : QStringLiteral("blank"));
         const QString file = gallery::directory() + u'/' + name + QStringLiteral(".png");
         QFile::remove(file);
         if (!withText)
-            QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("gallery %1: the picture is blank").arg(name)));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable(QStringLiteral("gallery %1: the picture is blank").arg(name)));
         QCOMPARE(gallery::save(&screen, name, 0), withText);
         QCOMPARE(QFile::exists(file), withText);
         QFile::remove(file);

@@ -1,8 +1,8 @@
 #include "controller/softphone/softphone_services.h"
 
+#include "app_host.h"
 #include "controller/softphone/api_softphone_server.h"
 #include "controller/softphone/sip_user_agent_adapter.h"
-#include "main.h"
 #include "platform/audio_player_lazy.h"
 #include "platform/desktop_notifier_qt.h"
 #include "platform/process_launcher_qt.h"
@@ -25,7 +25,7 @@ SoftphoneServices SoftphoneServices::standard() {
     services.notifier = std::make_unique<marvik::platform::QtDesktopNotifier>(noticeAppId(), nullptr);
     services.launcher = std::make_unique<marvik::platform::QtProcessLauncher>();
     services.neighbours = std::make_unique<SoftphoneNeighbours>();
-    services.windowControl = [] { return appWindowControl(); };
-    services.hostChannel = [] { return appBridgeChannel(); };
+    services.windowControl = [] { return AppHost::windowControl(); };
+    services.hostChannel = [] { return AppHost::bridgeChannel(); };
     return services;
 }

@@ -5,6 +5,7 @@
 #include "doubles/process_launcher_double.h"
 #include "loopback_service.h"
 
+#include "app_host.h"
 #include "controller/softphone/api_softphone_server.h"
 #include "controller/softphone/sip_user_agent_adapter.h"
 #include "controller/softphone/softphone_controller.h"
@@ -64,8 +65,8 @@ public:
             services.notifier = std::move(notices);
             services.launcher = std::make_unique<marvik::platform::ProcessLauncherDouble>();
             services.neighbours = std::make_unique<SoftphoneNeighbours>();
-            services.windowControl = [] { return appWindowControl(); };
-            services.hostChannel = [] { return appBridgeChannel(); };
+            services.windowControl = [] { return AppHost::windowControl(); };
+            services.hostChannel = [] { return AppHost::bridgeChannel(); };
             return std::make_unique<SoftphoneController>(std::move(services));
         });
         control = std::make_unique<marvik::platform::QtWindowControl>(window.get());
