@@ -3,11 +3,11 @@
 // success reloads whatever closes its popup and cannot be sent twice, a picture over 4096 x 4096
 // shows in the bubble as sent, and the receiver list stays still under the pointer when the chips
 // come.
+#include "conversation_fixture.h"
 #include "gallery.h"
 #include "home_tab_fixture.h"
 #include "paged_tab_replies.h"
 #include "picture_tiles.h"
-#include "conversation_fixture.h"
 #include "receivers_fixture.h"
 #include "recordings_fixture.h"
 
@@ -21,6 +21,7 @@
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_text.h"
+#include "ui/custom/custom_text_field.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/dialog/filter_popup.h"
 #include "ui/mainpage/page_address.h"
@@ -28,7 +29,6 @@
 #include "ui/mainpage/page_call.h"
 #include "ui/mainpage/page_message.h"
 #include "ui/mainpage/page_message_controller.h"
-#include "ui/custom/custom_text_field.h"
 #include "ui/message/message_detail_controller.h"
 #include "ui/message/message_input_row.h"
 
@@ -118,8 +118,9 @@ private Q_SLOTS:
         f.buildHome();
         PagedListView *view = listOf(f.home, tab);
         QVERIFY(view);
-        // Built before its first arrival: nothing says empty.
+        // Built before its first arrival: its list is on the way, not empty.
         QVERIFY(!shows(view->emptyText(), view));
+        QVERIFY(shows(view->loadingMark(), view));
         f.reachTab();
         QTRY_VERIFY(!f.replies.requests().isEmpty());
         QVERIFY(shows(view->loadingMark(), view));
@@ -153,8 +154,9 @@ private Q_SLOTS:
     // them without a failure line (the popup tells it).
     void anEmptyListSaysEmptyAndAFailedReloadKeepsTheRows() {
         HomeTabFixture f(*ca, {}, Home::TabAddress, QStringLiteral("/contact/list/101"), homeHooks());
-        f.replies.replaced.insert(1, Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"),
-                                                     R"({"content":[],"totalPages":0,"totalElements":0,"last":true})"));
+        f.replies.replaced.insert(
+            1, Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"),
+                               R"({"content":[],"totalPages":0,"totalElements":0,"last":true})"));
         f.buildHome();
         PageAddress *page = f.home->findChild<PageAddress *>();
         f.reachTab();
@@ -253,8 +255,8 @@ private Q_SLOTS:
         const int index = indexOf(304);
         QVERIFY(index >= 0);
         page->listView()->scrollToRow(index);
-        ReceiversFixture::tap(page->listView()->rowWidget(index)->findChild<QWidget *>(
-            QStringLiteral("itemAddressCheckTap")));
+        ReceiversFixture::tap(
+            page->listView()->rowWidget(index)->findChild<QWidget *>(QStringLiteral("itemAddressCheckTap")));
         QCOMPARE(page->controller()->selectedList(), QList<qint64>{304});
 
         ReceiversFixture::tap(page->deleteButton()->tapArea());
@@ -353,9 +355,8 @@ private Q_SLOTS:
 
         screen->inputRow()->input()->setText(QStringLiteral("오늘 찍은 단체 사진입니다."));
         c->sendMessage();
-        QTRY_VERIFY_WITH_TIMEOUT(f.api.server->requestsTo(QStringLiteral("/message/send")).size() == 1 &&
-                                     !c->sending(),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            f.api.server->requestsTo(QStringLiteral("/message/send")).size() == 1 && !c->sending(), 10000);
         const auto picture = [screen]() -> QWidget * {
             for (QWidget *tileImage :
                  screen->bubbleList()->findChildren<QWidget *>(QStringLiteral("messageTileImage")))
