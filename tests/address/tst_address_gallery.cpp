@@ -46,11 +46,20 @@ private Q_SLOTS:
         f->api.preference->setGroupName(QStringLiteral("전체"));
         auto *page = new PageAddress;
         f->navigator.push(page);
-        QVERIFY(gallery::save(&f->navigator, QStringLiteral("address_tab_empty")));
+        // Until the arrival has loaded it, its list is on the way.
+        QVERIFY(gallery::save(&f->navigator, QStringLiteral("address_tab_loading")));
         HomeServices::instance().tabArrival[0]();
         QTRY_VERIFY(page->controller() && !page->controller()->list.rows().isEmpty());
         QVERIFY(f->api.settle());
         QVERIFY(gallery::save(&f->navigator, QStringLiteral("address_tab_cards")));
+        f->api.server->scriptOnce(
+            "GET", QStringLiteral("/contact/list/101"),
+            Reply::envelope(QStringLiteral("000"), QStringLiteral("성공"),
+                            R"({"content":[],"totalPages":0,"totalElements":0,"last":true})"));
+        page->controller()->init();
+        QTRY_VERIFY(page->controller()->list.rows().isEmpty());
+        QVERIFY(f->api.settle());
+        QVERIFY(gallery::save(&f->navigator, QStringLiteral("address_tab_empty")));
     }
 
     void registeredDetailWithAPlayingRow() {

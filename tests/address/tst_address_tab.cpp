@@ -10,6 +10,7 @@
 #include "seeded_service.h"
 #include "ui/address/address_services.h"
 #include "ui/common/paged_list_view.h"
+#include "ui/custom/busy_spinner.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/card_box.h"
 #include "ui/custom/custom_text.h"
@@ -97,7 +98,9 @@ private Q_SLOTS:
 
     void pagesComeAtRows100And200AndNoneAfter() {
         QVERIFY(!controller());
-        QVERIFY(view()->emptyText()->isVisible());
+        // Until the arrival has loaded it, the list says it is coming, not that it is empty.
+        QVERIFY(!view()->emptyText()->isVisible());
+        QVERIFY(view()->loadingMark()->isVisible());
         QCOMPARE(view()->emptyText()->text(), QStringLiteral("연락처 목록이 없습니다."));
         arriveAndSettle();
         QCOMPARE(shown(), 100);

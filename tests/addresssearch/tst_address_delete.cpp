@@ -132,18 +132,21 @@ private Q_SLOTS:
         QVERIFY(rowTicked(0));
 
         searchFor(QStringLiteral("홍길동 00"));
+        const int before = int(f->searches().size());
         AddressSearchFixture::tap(page()->deleteButton()->tapArea());
         QVERIFY(f->settle());
         QCOMPARE(deletes().size(), 1);
         QCOMPARE(deletes().first().body, QByteArray(R"({"clazzSeq":[304,303]})"));
         QCOMPARE(refreshed, (QStringList{QStringLiteral("groupDetail"), QStringLiteral("groupManage"),
                                          QStringLiteral("messageList")}));
+        // The success reloads the list at once, whatever closes its message.
+        QCOMPARE(f->searches().size(), before + 1);
         auto *popup = qobject_cast<CommonPopup *>(f->navigator().topDialog());
         QVERIFY(popup);
-        const int before = int(f->searches().size());
         AddressSearchFixture::tap(popup->findChild<QWidget *>(QStringLiteral("popupConfirm")));
-        QTRY_COMPARE(f->searches().size(), before + 1);
+        QTRY_VERIFY(!f->navigator().topDialog());
         QVERIFY(f->settle());
+        QCOMPARE(f->searches().size(), before + 1);
         // The field still shows its text, and the list is the field's.
         QCOMPARE(page()->field()->text(), QStringLiteral("홍길동 00"));
         QCOMPARE(f->searchedKeywords().last(), QStringLiteral("홍길동 00"));

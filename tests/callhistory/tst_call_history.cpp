@@ -86,6 +86,8 @@ private:
     void show(const QList<CallData> &calls) {
         QList<CallData> rows;
         groupByDay(rows, std::optional<QList<CallData>>(calls), true);
+        // As a reply does: the loading is over, then the rows change.
+        controller()->list.load.set(ListLoad::Idle);
         controller()->list.rows.update([&rows](QList<CallData> &list) { list = rows; });
     }
     QWidget *row(int index) { return page->listView()->rowWidget(index); }

@@ -50,7 +50,12 @@ private Q_SLOTS:
     }
     void cleanupTestCase() { g.reset(); }
 
-    void emptyTab() { check(QStringLiteral("call_history_empty")); }
+    // Nothing is sent, so nothing comes: the tab says it is on its way; an empty page ends that.
+    void emptyTab() {
+        check(QStringLiteral("call_history_loading"));
+        Get::existing<PageCallController>()->list.load.set(ListLoad::Idle);
+        check(QStringLiteral("call_history_empty"));
+    }
 
     void severalDaysWithAnOpenStrip() {
         QList<CallData> calls{

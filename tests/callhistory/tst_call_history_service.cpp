@@ -303,7 +303,7 @@ private Q_SLOTS:
         controller()->init();
         QVERIFY(f->api.settle());
         QVERIFY(f->api.server->requestsTo(listPath).isEmpty());
-        QVERIFY(page()->listView()->emptyText()->isVisible());
+        QCOMPARE(page()->listView()->rowCount(), 0);
     }
 
     void callEndReloadsOnceTheTabWasReached() {

@@ -109,6 +109,8 @@ private:
     void show(const QList<MessageData> &conversationRows) {
         QList<MessageData> rows;
         groupByDay(rows, std::optional<QList<MessageData>>(conversationRows), true);
+        // As a reply does: the loading is over, then the rows change.
+        controller()->list.load.set(ListLoad::Idle);
         controller()->list.rows.update([&rows](QList<MessageData> &list) { list = rows; });
     }
     QWidget *row(int index) { return page->listView()->rowWidget(index); }
@@ -268,6 +270,7 @@ private Q_SLOTS:
     }
 
     void todayHeaderAndEmptyText() {
+        show({});
         QVERIFY(page->listView()->emptyText()->isVisibleTo(page));
         QCOMPARE(page->listView()->emptyText()->text(), QStringLiteral("문자목록이 없습니다."));
         MessageData today = conversation("PERSONAL", 0, nullptr, "01099998888");

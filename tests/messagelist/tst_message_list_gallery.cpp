@@ -71,7 +71,12 @@ private Q_SLOTS:
         uiScope.reset();
     }
 
-    void emptyTab() { check(QStringLiteral("message_list_empty")); }
+    // Its own request failed at once; an empty page would say there is nothing.
+    void emptyTab() {
+        check(QStringLiteral("message_list_failed"));
+        Get::existing<PageMessageController>()->list.load.set(ListLoad::Idle);
+        check(QStringLiteral("message_list_empty"));
+    }
 
     void dayCardsWithDots() {
         const QList<MessageData> conversations{

@@ -229,23 +229,32 @@ private Q_SLOTS:
 #endif
     }
 
-    // A small file that announces more pixels than the cap is never decoded whole: a photo is read
-    // smaller, any other picture over the cap is refused.
+    // A small file that announces more pixels than the cap is never decoded whole: a picture whose
+    // decoder scales while it reads is read smaller, any other over the cap is refused.
     void pictureOverThePixelCapIsNeverDecodedWhole_data() {
         QTest::addColumn<QByteArray>("format");
         QTest::addColumn<QSize>("size");
         QTest::addColumn<QSize>("shown");
         QTest::newRow("png at the cap") << QByteArray("PNG") << QSize(4096, 4096) << QSize(4096, 4096);
-        QTest::newRow("png one row over") << QByteArray("PNG") << QSize(4096, 4097) << QSize();
+        QTest::newRow("colour png one row over")
+            << QByteArray("RGB PNG") << QSize(4096, 4097) << QSize(4095, 4096);
+        // Black and white: its decoder builds it whole in colour before it scales.
         QTest::newRow("png of 100 megapixels") << QByteArray("PNG") << QSize(4096, 25000) << QSize();
         QTest::newRow("jpeg photo of 20 megapixels")
             << QByteArray("JPEG") << QSize(5000, 4000) << QSize(4096, 3276);
+        // Its decoder builds it whole: over 16 megapixels it is not read.
+        QTest::newRow("bmp of 17 megapixels") << QByteArray("BMP") << QSize(4100, 4100) << QSize();
     }
     void pictureOverThePixelCapIsNeverDecodedWhole() {
         QFETCH(QByteArray, format);
         QFETCH(QSize, size);
         QFETCH(QSize, shown);
-        QImage image(size, format == "PNG" ? QImage::Format_Mono : QImage::Format_Grayscale8);
+        const QImage::Format kind = format == "JPEG"      ? QImage::Format_Grayscale8
+                                    : format == "RGB PNG" ? QImage::Format_RGB32
+                                                          : QImage::Format_Mono;
+        if (format == "RGB PNG")
+            format = "PNG";
+        QImage image(size, kind);
         image.fill(1);
         QByteArray bytes;
         QBuffer buffer(&bytes);

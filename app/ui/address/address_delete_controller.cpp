@@ -80,16 +80,29 @@ void AddressDeleteController::deleteAddress(std::function<QString()> fieldText) 
     const QPointer<AddressDeleteController> self(this);
     Get::put<APIController>()->deleteAddress(selectedList(), [self, fieldText](const ResultCommon &reply) {
         refreshAddressBook();
+        if (self)
+            self->deleted(fieldText ? fieldText() : QString());
         CommonPopupOptions options;
         options.buttonNum = 1;
         options.isPositive = true;
-        options.onConfirmClick = [self, fieldText] {
-            if (!self)
-                return;
-            self->selectedList.update([](QList<qint64> &list) { list.clear(); });
-            self->keyword = fieldText ? fieldText() : QString();
-            self->loadData();
-        };
         showPopup(commonPopup(reply.resultMessage.value_or(QString()), options));
     });
+}
+
+void AddressDeleteController::deleted(const QString &fieldText) {
+    // Until the list comes again the deleted cards stay, greyed, and none can be ticked again.
+    const QList<qint64> gone = selectedList();
+    QList<qsizetype> shown;
+    for (qsizetype i = 0; i < addressList.rows().size(); ++i)
+        if (gone.contains(addressList.rows()[i].clazzSeq))
+            shown << i;
+    addressList.updateRows(shown, [&shown](QList<AddressData> &rows) {
+        for (const qsizetype i : shown) {
+            rows[i].isChecked = false;
+            rows[i].isDisabled = true;
+        }
+    });
+    selectedList.update([](QList<qint64> &list) { list.clear(); });
+    keyword = fieldText;
+    loadData();
 }

@@ -24,8 +24,9 @@ public:
     // The row tap: an enabled card's tick flips and selectedList follows.
     void toggle(qsizetype index);
     // Deletes the ticked cards at once; nothing is sent while none is ticked. After the server's
-    // success the address book's lists refresh, its message shows, and its confirm reloads with
-    // fieldText, the text the field shows then.
+    // success the address book's lists refresh, the ticks are gone, the list reloads with
+    // fieldText (the text the field shows then) and the server's message shows: whatever closes
+    // it, nothing deleted is listed as still to be deleted.
     void deleteAddress(std::function<QString()> fieldText);
 
     QString keyword;
@@ -33,5 +34,7 @@ public:
     Rx<QList<qint64>> selectedList;
 
 private:
+    void deleted(const QString &fieldText);
+
     SearchDebounce m_search;
 };

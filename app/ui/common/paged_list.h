@@ -55,6 +55,10 @@ template <class Row> PageMerge<Row> append() {
 // (restart), which a view shows from its top.
 enum class RowsChange { Replaced, Renewed, Appended, Updated };
 
+// Where the loading of a list stands: nothing under way (the rows are what came, so none is an
+// empty list), a page under way, or the last page asked for did not come.
+enum class ListLoad { Idle, Loading, Failed };
+
 // The state of a list loaded page by page: the rows and the page counters, with the loading rules
 // every list screen shares. Page 1 comes only through reload(); the next page through loadNext(),
 // once per page, while nothing else of the current generation is under way. page and totalPages
@@ -78,6 +82,8 @@ public:
     Rx<qint64> size{100};
     Rx<qint64> totalPages{0};
     Rx<QList<Row>> rows;
+    // Set before the rows change, so what listens to both sees the rows with their state.
+    Rx<ListLoad> load{ListLoad::Idle};
 
     // Page 1 anew; whatever is still under way is forgotten.
     void reload() {
@@ -85,9 +91,10 @@ public:
         request(1);
     }
 
-    // Page 1 of a new list (another filter): a view shows it from the top, not at the old place.
+    // Page 1 of a new list (another filter): a view shows it from the top, not at the old place,
+    // also when a reload overtakes it.
     void restart() {
-        m_renewedGeneration = m_generation + 1;
+        m_renewing = true;
         reload();
     }
 
@@ -125,18 +132,24 @@ private:
             QList<Row> merged = rows.value();
             m_merge(merged, content, firstPage);
             m_loading = false;
+            load.set(ListLoad::Idle);
             page.set(wanted.page);
             totalPages.set(total);
-            m_change = !firstPage                                 ? RowsChange::Appended
-                       : wanted.generation == m_renewedGeneration ? RowsChange::Renewed
-                                                                  : RowsChange::Replaced;
+            m_change = !firstPage   ? RowsChange::Appended
+                       : m_renewing ? RowsChange::Renewed
+                                    : RowsChange::Replaced;
+            if (firstPage)
+                m_renewing = false;
             m_updated = firstPage ? QList<qsizetype>() : remarked(rows.value(), merged);
             rows.update([&merged](QList<Row> &list) { list = std::move(merged); });
         };
         Failed failed = [this, current] {
-            if (current())
-                m_loading = false;
+            if (!current())
+                return;
+            m_loading = false;
+            load.set(ListLoad::Failed);
         };
+        load.set(ListLoad::Loading);
         m_fetch(wanted, std::move(apply), std::move(failed));
     }
 
@@ -155,7 +168,7 @@ private:
     PageMerge<Row> m_merge;
     Fetch m_fetch;
     quint64 m_generation = 0;
-    quint64 m_renewedGeneration = 0;
+    bool m_renewing = false; // a restart's page 1 has not come yet
     bool m_loading = false;
     RowsChange m_change = RowsChange::Replaced;
     QList<qsizetype> m_updated;

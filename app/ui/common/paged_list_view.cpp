@@ -1,11 +1,14 @@
 #include "ui/common/paged_list_view.h"
 
 #include "core/widgets/design_units.h"
+#include "ui/custom/busy_spinner.h"
+#include "ui/custom/c_ink_well.h"
 #include "ui/custom/custom_text.h"
 #include "util/widgets/vc_color.h"
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -18,6 +21,7 @@
 namespace {
 
 const QColor emptyTextColor(0xFF888888);
+const QString generalFailure = QStringLiteral("목록을 불러오지 못했습니다.");
 
 int rowHeight(QWidget *row, int width) {
     const int height = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
@@ -62,6 +66,13 @@ PagedListView::PagedListView(RowFactory factory, QWidget *parent)
     m_empty = new CustomText(QString(), emptyStyle, this);
     m_empty->setObjectName(QStringLiteral("pagedListEmpty"));
     stack->addWidget(m_empty, 0, 0, Qt::AlignCenter);
+    m_spinner = new BusySpinner(this);
+    m_spinner->setObjectName(QStringLiteral("pagedListLoading"));
+    m_spinner->hide();
+    stack->addWidget(m_spinner, 0, 0, Qt::AlignCenter);
+    m_failure = buildFailure();
+    m_failure->hide();
+    stack->addWidget(m_failure, 0, 0, Qt::AlignCenter);
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("pagedListScroll"));
@@ -89,6 +100,8 @@ PagedListView::PagedListView(RowFactory factory, QWidget *parent)
     // setWidget turns filling on, which would paint the window's dark colour over our own.
     m_content->setAutoFillBackground(false);
     stack->addWidget(m_scroll, 0, 0);
+    // The retry is tapped through the list, which lies over it.
+    m_failure->raise();
 
     connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (m_fromBottom && !m_filling)
@@ -115,6 +128,56 @@ void PagedListView::paintEvent(QPaintEvent *) {
 
 void PagedListView::setEmptyText(const QString &text) {
     m_empty->setText(text);
+    showState();
+}
+
+void PagedListView::setFailureText(const QString &text) {
+    m_failureText->setText(text);
+}
+
+void PagedListView::setLoad(ListLoad load) {
+    m_load = load;
+    showState();
+}
+
+QWidget *PagedListView::buildFailure() {
+    auto *note = new QWidget(this);
+    note->setObjectName(QStringLiteral("pagedListFailure"));
+    auto *column = new QVBoxLayout(note);
+    column->setContentsMargins(0, 0, 0, 0);
+    CustomTextStyle style;
+    style.fontSize = 14;
+    style.fontColor = emptyTextColor;
+    style.align = Qt::AlignCenter;
+    m_failureText = new CustomText(generalFailure, style);
+    m_failureText->setObjectName(QStringLiteral("pagedListFailureText"));
+    column->addWidget(m_failureText, 0, Qt::AlignHCenter);
+    auto *face = new QLabel(QStringLiteral("다시 시도"));
+    face->setTextFormat(Qt::PlainText);
+    face->setAlignment(Qt::AlignCenter);
+    DesignUnits::follow(face, [column, face] {
+        column->setSpacing(DesignUnits::h(12));
+        face->setFixedSize(DesignUnits::w(90), DesignUnits::h(32));
+        face->setStyleSheet(
+            QStringLiteral("background:white;color:%1;border:1px solid %1;border-radius:%2px;font-size:%3px")
+                .arg(VCColor::primary().name())
+                .arg(DesignUnits::r(4))
+                .arg(DesignUnits::sp(13)));
+    });
+    face->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_retry = new CInkWell(face, [this] { Q_EMIT refreshRequested(); });
+    m_retry->setObjectName(QStringLiteral("pagedListRetry"));
+    column->addWidget(m_retry, 0, Qt::AlignHCenter);
+    return note;
+}
+
+void PagedListView::showState() {
+    const bool none = m_count == 0 && !m_header;
+    // A list with no words for "empty" (a conversation) has none for the rest either.
+    const bool tells = none && !m_empty->text().isEmpty();
+    m_empty->setVisible(none && (!tells || m_load == ListLoad::Idle));
+    m_spinner->setVisible(tells && m_load == ListLoad::Loading);
+    m_failure->setVisible(tells && m_load == ListLoad::Failed);
 }
 
 void PagedListView::setFromBottom(bool enabled) {
@@ -157,7 +220,7 @@ void PagedListView::setHeader(QWidget *header) {
     m_header = header;
     m_column->insertWidget(1, header);
     header->show();
-    m_empty->hide();
+    showState();
     fill();
 }
 
@@ -180,7 +243,7 @@ void PagedListView::resetRows(int count, bool fromTop) {
     const int value = m_fromBottom || fromTop ? 0 : bar->value();
     clearRows();
     m_count = std::max(0, count);
-    m_empty->setVisible(m_count == 0 && !m_header);
+    showState();
     m_bottomDistance = 0;
     if (fromTop) {
         m_keptValue = -1;
@@ -195,7 +258,7 @@ void PagedListView::resetRows(int count, bool fromTop) {
 
 void PagedListView::appendRows(int count) {
     m_count = std::max(builtRowCount(), count);
-    m_empty->setVisible(m_count == 0 && !m_header);
+    showState();
     fill();
 }
 

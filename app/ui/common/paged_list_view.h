@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+class BusySpinner;
+class CInkWell;
 class CustomText;
 class QScrollArea;
 class QVBoxLayout;
@@ -18,7 +20,9 @@ class QVBoxLayout;
 // again at every scroll while it stays in view (so a page that failed is asked again). It scrolls by
 // wheel and by dragging with the mouse or a finger; a drag never taps the row it started on. With
 // pull-to-refresh on, dragging down beyond the top by more than pullThreshold units asks for a
-// refresh. The empty text shows, centred, while there are no rows.
+// refresh. While there are no rows the empty text shows, centred; a list that has one shows instead
+// a spinner while its rows come and, when they did not come, that they could not be loaded with
+// "다시 시도", which asks for a refresh.
 class PagedListView : public QWidget {
     Q_OBJECT
 public:
@@ -44,6 +48,10 @@ public:
     // Painted behind the rows (white unless set); the window's palette never shows through.
     void setBackgroundColor(const QColor &color);
     void setEmptyText(const QString &text);
+    // What a failed load says (a general line unless set).
+    void setFailureText(const QString &text);
+    // Where the loading of the rows stands (bindPagedList follows its list).
+    void setLoad(ListLoad load);
     // Space around the rows, in units.
     void setRowMargins(double left, double top, double right, double bottom);
     // A widget above the rows that scrolls with them (a screen whose body scrolls as a whole); the
@@ -65,6 +73,10 @@ public:
     QWidget *rowWidget(int index) const;
     QScrollArea *scrollArea() const { return m_scroll; }
     CustomText *emptyText() const { return m_empty; }
+    BusySpinner *loadingMark() const { return m_spinner; }
+    QWidget *failureNote() const { return m_failure; }
+    CustomText *failureText() const { return m_failureText; }
+    CInkWell *retryButton() const { return m_retry; }
     // Drag distance pulled beyond the top, in pixels (0 when not pulling).
     int pullDistance() const { return m_pull; }
     // Scrolls so the row is at the top (tests, restoring a place).
@@ -87,6 +99,9 @@ private:
     bool lastRowInView() const;
     bool isInList(QObject *object) const;
     void clearRows();
+    // The empty text, the spinner or the failure, for the rows and the load.
+    void showState();
+    QWidget *buildFailure();
     void startDrag(QWidget *pressed);
     void endDrag();
     // Layout items above the rows: the pull mark, the header, and the stretch of a list from the bottom.
@@ -103,6 +118,11 @@ private:
     QWidget *m_pullMark;
     QWidget *m_header = nullptr;
     CustomText *m_empty;
+    BusySpinner *m_spinner;
+    QWidget *m_failure;
+    CustomText *m_failureText = nullptr;
+    CInkWell *m_retry = nullptr;
+    ListLoad m_load = ListLoad::Idle;
     QColor m_background = Qt::white;
     std::vector<QWidget *> m_rows;
     int m_count = 0;
@@ -127,7 +147,9 @@ private:
 // reloads page 1. Nothing reaches the list once its context is gone.
 template <class Row> void bindPagedList(PagedListView *view, PagedList<Row> &list) {
     PagedList<Row> *target = &list;
+    view->setLoad(list.load());
     view->resetRows(int(list.rows().size()));
+    list.load.listen(view, [view](ListLoad load) { view->setLoad(load); });
     list.rows.listen(view, [view, target](const QList<Row> &rows) {
         switch (target->lastChange()) {
         case RowsChange::Appended:

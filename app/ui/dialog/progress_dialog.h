@@ -1,22 +1,13 @@
 #pragma once
 
 #include "core/widgets/dialog_handle.h"
-
-#include <QWidget>
+#include "ui/custom/busy_spinner.h"
 
 // The busy indicator: transparent, a spinner in the accent colour at its centre. Back cannot close it.
-class ProgressDialog : public QWidget {
+class ProgressDialog : public BusySpinner {
     Q_OBJECT
 public:
     explicit ProgressDialog(QWidget *parent = nullptr);
-
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    int m_angle = 0;
 };
 
 ProgressDialog *progressDialog();

@@ -56,6 +56,9 @@ PageAddress::PageAddress(QWidget *parent) : QWidget(parent), m_menu(new PopupMen
     m_list->setPullToRefresh(true);
     m_list->setBackgroundColor(VCColor::pageGrey());
     m_list->setEmptyText(emptyText);
+    m_list->setFailureText(failureText);
+    // Its controller comes with the first arrival, and loads at once.
+    m_list->setLoad(ListLoad::Loading);
     m_list->setRowMargins(20, 12, 20, 20);
     column->addWidget(m_list, 1);
 

@@ -15,6 +15,7 @@ class PageAddress : public QWidget {
     Q_OBJECT
 public:
     static inline const QString emptyText = QStringLiteral("연락처 목록이 없습니다.");
+    static inline const QString failureText = QStringLiteral("연락처 목록을 불러오지 못했습니다.");
 
     explicit PageAddress(QWidget *parent = nullptr);
 

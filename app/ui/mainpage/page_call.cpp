@@ -47,6 +47,9 @@ PageCall::PageCall(QWidget *parent) : QWidget(parent) {
     m_list->setPullToRefresh(true);
     m_list->setBackgroundColor(VCColor::pageGrey());
     m_list->setEmptyText(emptyText);
+    m_list->setFailureText(failureText);
+    // Its controller comes with the first arrival, and loads at once.
+    m_list->setLoad(ListLoad::Loading);
     m_list->setRowMargins(20, 0, 20, 20);
     column->addWidget(m_list, 1);
 

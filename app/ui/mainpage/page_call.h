@@ -13,6 +13,7 @@ class PageCall : public QWidget {
     Q_OBJECT
 public:
     static inline const QString emptyText = QStringLiteral("최근 통화목록이 없습니다.");
+    static inline const QString failureText = QStringLiteral("최근 통화목록을 불러오지 못했습니다.");
 
     explicit PageCall(QWidget *parent = nullptr);
 

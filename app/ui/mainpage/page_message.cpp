@@ -46,6 +46,9 @@ PageMessage::PageMessage(QWidget *parent) : QWidget(parent), m_popupMenu(new Pop
     m_list->setPullToRefresh(true);
     m_list->setBackgroundColor(VCColor::pageGrey());
     m_list->setEmptyText(emptyText);
+    m_list->setFailureText(failureText);
+    // Its controller comes with the first arrival, and loads at once.
+    m_list->setLoad(ListLoad::Loading);
     // The floating menu may cover the last card; room below lets it scroll clear.
     m_list->setRowMargins(20, 0, 20, 90);
     column->addWidget(m_list, 1);
@@ -74,7 +77,7 @@ void PageMessage::showFilter() {
     if (m_controller)
         showSidePopup(new FilterPopup(QStringLiteral("messageFilter"), QStringLiteral("문자필터"),
                                       messageFilters, m_controller, m_controller->readType,
-                                      whileAlive(m_controller.data(), &PageMessageController::loadData),
+                                      whileAlive(m_controller.data(), &PageMessageController::filterChosen),
                                       FilterPopup::side));
 }
 

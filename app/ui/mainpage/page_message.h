@@ -18,6 +18,7 @@ class PageMessage : public QWidget {
     Q_OBJECT
 public:
     static inline const QString emptyText = QStringLiteral("문자목록이 없습니다.");
+    static inline const QString failureText = QStringLiteral("문자목록을 불러오지 못했습니다.");
     // Space between the floating menu and the page's right and bottom edges (logical pixels).
     static constexpr int menuMargin = 16;
 

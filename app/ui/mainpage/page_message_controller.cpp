@@ -76,6 +76,10 @@ void PageMessageController::loadData() {
     list.reload();
 }
 
+void PageMessageController::filterChosen() {
+    list.restart();
+}
+
 void PageMessageController::toMessageDetailToGroup(const QList<ContactMobile> &numbers,
                                                    const QString &roomType) {
     if (numbers.isEmpty()) {

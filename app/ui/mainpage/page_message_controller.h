@@ -28,8 +28,10 @@ public:
 
     // Page size 100, the unread count, then page 1 with the current filter.
     void init();
-    // Page 1 with the current filter (the filter dialog, pull-to-refresh, the unread count).
+    // Page 1 with the current filter (pull-to-refresh, the unread count).
     void loadData();
+    // The read filter's choice: page 1 of another list, shown from its top.
+    void filterChosen();
     // Opens the conversation with a group's numbers: none shows a notice, one its own room, several
     // a conversation of roomType.
     void toMessageDetailToGroup(const QList<marvik::data::ContactMobile> &numbers, const QString &roomType);

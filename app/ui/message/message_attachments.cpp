@@ -6,6 +6,7 @@
 #include "platform/attachment_picker_qt.h"
 #include "ui/dialog/common_popup.h"
 #include "util/app_settings.h"
+#include "util/widgets/picture_reading.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -187,13 +188,9 @@ FilePreview::FilePreview(const QString &path, QWidget *parent) : QWidget(parent)
     if (MessageAttachments::isImageFile(path)) {
         // The header alone says whether it is a picture and how large.
         QImageReader reader(path);
-        const QSize picture = reader.size();
-        const qint64 pixels = qint64(picture.width()) * picture.height();
-        const qint64 most =
-            reader.supportsOption(QImageIOHandler::ScaledSize) ? maxScaledPixels : maxWholePixels;
-        m_isPicture = picture.isValid() && !picture.isEmpty() && pixels <= most;
+        m_isPicture = PictureReading::readableSize(reader).isValid();
         if (m_isPicture)
-            decode(path, picture);
+            decode(path);
     }
     if (!m_isPicture)
         m_name = MessageAttachments::checkFileName(path);
@@ -203,14 +200,13 @@ QSize FilePreview::pixelSize() const {
     return size() * devicePixelRatio();
 }
 
-void FilePreview::decode(const QString &path, const QSize &picture) {
-    const QSize target = picture.scaled(pixelSize(), Qt::KeepAspectRatio).expandedTo(QSize(1, 1));
+void FilePreview::decode(const QString &path) {
+    const QSize target = pixelSize();
     const QPointer<FilePreview> self(this);
     const QString name = MessageAttachments::checkFileName(path);
     QThreadPool::globalInstance()->start([self, path, target, name] {
         QImageReader reader(path);
-        reader.setScaledSize(target);
-        const QImage image = reader.read();
+        const QImage image = PictureReading::read(reader, target);
         QMetaObject::invokeMethod(
             qApp,
             [self, image, name] {

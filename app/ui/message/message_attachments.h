@@ -72,10 +72,6 @@ private:
 class FilePreview : public QWidget {
     Q_OBJECT
 public:
-    // Pictures read smaller while they are decoded may be this large; others are decoded whole.
-    static constexpr qint64 maxScaledPixels = 200'000'000;
-    static constexpr qint64 maxWholePixels = 16'000'000;
-
     explicit FilePreview(const QString &path, QWidget *parent = nullptr);
 
     // A readable picture of a sane size (known from its header at once).
@@ -92,7 +88,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void decode(const QString &path, const QSize &picture);
+    void decode(const QString &path);
     void decoded(const QImage &image, const QString &name);
     void fit();
     QSize pixelSize() const;

@@ -17,9 +17,12 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using marvik::data::MessageData;
 using marvik::data::MessageImageList;
@@ -147,6 +150,15 @@ private:
     std::optional<QColor> m_color;
 };
 
+// The most a bubble's picture is shown: a bubble is narrower than its window, which is no wider
+// than the widest screen.
+QSize shownPictureBound() {
+    int widest = 0;
+    for (const QScreen *screen : QGuiApplication::screens())
+        widest = std::max(widest, int(screen->availableSize().width() * screen->devicePixelRatio()));
+    return {widest > 0 ? widest : NetworkImageCache::maxPictureSide, NetworkImageCache::maxPictureSide};
+}
+
 // A picture at its own size, narrowed to the room it has (keeping its shape).
 class NetworkPicture : public QWidget {
 public:
@@ -155,14 +167,17 @@ public:
         setProperty("filePath", filePath);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         const QPointer<NetworkPicture> self(this);
-        NetworkImageCache::instance().load(QUrl(filePath), this, [self](const QPixmap &picture) {
-            if (!self || picture.isNull())
-                return;
-            self->m_picture = picture;
-            self->setProperty("loaded", true);
-            self->updateGeometry();
-            self->update();
-        });
+        NetworkImageCache::instance().load(
+            QUrl(filePath), this,
+            [self](const QPixmap &picture) {
+                if (!self || picture.isNull())
+                    return;
+                self->m_picture = picture;
+                self->setProperty("loaded", true);
+                self->updateGeometry();
+                self->update();
+            },
+            shownPictureBound());
     }
     QSize sizeHint() const override {
         return m_picture.isNull() ? QSize(DesignUnits::w(120), DesignUnits::w(120)) : m_picture.size();

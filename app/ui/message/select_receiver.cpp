@@ -93,13 +93,21 @@ SelectReceiver::SelectReceiver(const QVariantMap &arguments, QWidget *parent)
     m_chips->setWidget(m_chipRow);
     withBackground(m_chips->viewport(), Qt::white);
     new QHBoxLayout(m_chipRow);
-    DesignUnits::follow(m_chips, [this] {
+    // The chips' place is kept while there are none, so the list never moves under the pointer
+    // when the first tick brings them (or the last removal takes them away).
+    auto *chipPlace = withBackground(new QWidget, Qt::white);
+    chipPlace->setObjectName(QStringLiteral("receiverChipPlace"));
+    auto *place = new QVBoxLayout(chipPlace);
+    place->setContentsMargins(0, 0, 0, 0);
+    place->addWidget(m_chips);
+    DesignUnits::follow(m_chips, [this, chipPlace] {
+        chipPlace->setFixedHeight(DesignUnits::h(46));
         m_chips->setFixedHeight(DesignUnits::h(46));
         m_chipRow->layout()->setContentsMargins(DesignUnits::w(15), DesignUnits::h(8), DesignUnits::w(15),
                                                 DesignUnits::h(8));
         m_chipRow->layout()->setSpacing(DesignUnits::w(6));
     });
-    column->addWidget(m_chips);
+    column->addWidget(chipPlace);
 
     m_list = new PagedListView([this](int index) { return receiverRow(index); });
     m_list->setObjectName(QStringLiteral("receiverList"));

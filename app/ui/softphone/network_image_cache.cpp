@@ -3,6 +3,7 @@
 #include "network/api/reply_guard.h"
 #include "util/app_settings.h"
 #include "util/service_tls.h"
+#include "util/widgets/picture_reading.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -13,26 +14,14 @@
 
 namespace {
 
-// Never more than the pixel cap is decoded: a camera's photo (JPEG, whose decoder scales while it
-// reads) is read smaller; any other picture over the cap, whose decoder would build it whole
-// before scaling, or one whose header tells no size, is refused. The cap also bounds what the
-// decoder allocates, for a handler whose header and data disagree.
-QImage decodePicture(const QByteArray &bytes) {
+QImage decodePicture(const QByteArray &bytes, const QSize &bound) {
     constexpr int side = NetworkImageCache::maxPictureSide;
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    reader.setAllocationLimit(int(NetworkImageCache::maxPicturePixels * 4 / (1024 * 1024)));
-    const QSize size = reader.size();
-    if (!size.isValid())
-        return {};
-    if (qint64(size.width()) * size.height() > NetworkImageCache::maxPicturePixels) {
-        if (reader.format() != "jpeg")
-            return {};
-        reader.setScaledSize(size.scaled(side, side, Qt::KeepAspectRatio));
-    }
-    return reader.read();
+    return PictureReading::read(reader,
+                                bound.isValid() ? bound.boundedTo(QSize(side, side)) : QSize(side, side));
 }
 
 } // namespace
@@ -52,7 +41,7 @@ void NetworkImageCache::clear() {
     m_pictures.clear();
 }
 
-void NetworkImageCache::load(const QUrl &url, QObject *context, Done done) {
+void NetworkImageCache::load(const QUrl &url, QObject *context, Done done, const QSize &bound) {
     const QPointer<QObject> guard(context);
     auto deliver = [guard, done](const QPixmap &picture) {
         if (!guard)
@@ -66,12 +55,13 @@ void NetworkImageCache::load(const QUrl &url, QObject *context, Done done) {
         deliver(QPixmap());
         return;
     }
-    if (const QPixmap *kept = m_pictures.object(url)) {
+    const Wanted wanted{url, bound};
+    if (const QPixmap *kept = m_pictures.object(wanted)) {
         deliver(*kept);
         return;
     }
-    const bool underWay = m_waiting.contains(url);
-    m_waiting[url].append({guard, done});
+    const bool underWay = m_waiting.contains(wanted);
+    m_waiting[wanted].append({guard, done});
     if (underWay)
         return;
     QNetworkRequest request(url);
@@ -80,22 +70,22 @@ void NetworkImageCache::load(const QUrl &url, QObject *context, Done done) {
     request.setRawHeader("accept-encoding", "identity");
     QNetworkReply *reply = m_network->get(request);
     ReplyGuard::watch(reply, maxPictureBytes, AppSettings::current().requestDeadlineMs);
-    connect(reply, &QNetworkReply::finished, this, [this, url, reply] { finished(url, reply); });
+    connect(reply, &QNetworkReply::finished, this, [this, wanted, reply] { finished(wanted, reply); });
 }
 
-void NetworkImageCache::finished(const QUrl &url, QNetworkReply *reply) {
+void NetworkImageCache::finished(const Wanted &wanted, QNetworkReply *reply) {
     reply->deleteLater();
     QPixmap picture;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() == QNetworkReply::NoError && status == 200)
-        picture = QPixmap::fromImage(decodePicture(reply->readAll()));
+        picture = QPixmap::fromImage(decodePicture(reply->readAll(), wanted.bound));
     if (!picture.isNull()) {
         const qint64 bytes =
             qMax<qint64>(1, qint64(picture.width()) * picture.height() * picture.depth() / 8);
         // One larger than the whole cache is shown but not kept.
-        m_pictures.insert(url, new QPixmap(picture), bytes);
+        m_pictures.insert(wanted, new QPixmap(picture), bytes);
     }
-    const QList<Waiter> waiters = m_waiting.take(url);
+    const QList<Waiter> waiters = m_waiting.take(wanted);
     for (const Waiter &waiter : waiters) {
         if (waiter.context)
             waiter.done(picture);
