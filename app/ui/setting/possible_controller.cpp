@@ -58,7 +58,7 @@ void PossibleController::onClose() {
 }
 
 void PossibleController::loadData() {
-    apiController->getPossibleSetting(applyLoaded<ResultSettingPossible>(this));
+    apiController->getPossibleSetting(applyLoaded<ResultSettingPossible>(this), failedLoad(this));
 }
 
 void PossibleController::apply(const ResultPossibleData &data) {
