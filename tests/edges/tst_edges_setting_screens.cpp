@@ -11,6 +11,10 @@
 #include "ui/setting/coloring.h"
 #include "ui/setting/setting_pc.h"
 #include "ui/setting/setting_pc_controller.h"
+#include "ui/setting/usage.h"
+#include "ui/setting/usage_controller.h"
+#include "ui/setting/version_info.h"
+#include "ui/setting/version_info_controller.h"
 #include "util/widgets/util.h"
 
 #include <QTest>
@@ -253,6 +257,43 @@ private Q_SLOTS:
         QCOMPARE(button->label(), QStringLiteral("완료"));
         for (const auto &r : server.requests())
             QCOMPARE(r.method, QByteArray("GET"));
+    }
+
+    // The screens that only show what they load: after the client's popup the screen says what
+    // could not be loaded and that opening it again tries again; the version screen no longer says
+    // hers is the newest.
+    void failedLoadShowsOnScreensWithoutASave_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("usage") << u"/user/call-message-usage"_s << UsageController::loadFailedText;
+        QTest::newRow("version") << u"/app/version/windows"_s << VersionInfoController::failedHeadline;
+    }
+    void failedLoadShowsOnScreensWithoutASave() {
+        QFETCH(QString, path);
+        QFETCH(QString, shown);
+        s = std::make_unique<SendNumberFixture>(*ca, false);
+        QVERIFY(s->signInOn(102, QStringLiteral("05071234568")));
+        QVERIFY(s->f.api.settle());
+        s->f.api.ui.clear();
+        s->server().clearRequests();
+        s->server().scriptOnce("GET", path, serverError());
+        const bool usage = qstrcmp(QTest::currentDataTag(), "usage") == 0;
+        if (usage)
+            Usage::open();
+        else
+            VersionInfo::open();
+        QTRY_VERIFY(!s->server().requestsTo(path).isEmpty());
+        QVERIFY(s->f.api.settle());
+        QCOMPARE(s->f.api.ui.log(), QStringList{QStringLiteral("internal")});
+        QWidget *page = s->f.navigator->topPage();
+        bool found = false;
+        for (auto *text : page->findChildren<CustomText *>())
+            found |= text->text() == shown && text->isVisibleTo(page);
+        QVERIFY(found);
+        for (auto *text : page->findChildren<CustomText *>())
+            QVERIFY(text->text() != QStringLiteral("최신 버전을 사용 중 입니다.") || !text->isVisibleTo(page));
+        QVERIFY(gallery::save(s->f.navigator.get(),
+                              QStringLiteral("edges_setting_%1_load_failed").arg(QLatin1String(QTest::currentDataTag()))));
     }
 
     // While the load is on its way the form is locked and dimmed, and "완료" neither sends nor loads.

@@ -239,10 +239,10 @@ void APIController::savePCSetting(const QString &dialTimeout, const QString &sta
                });
 }
 
-void APIController::getMessageUsage(ApiCallback<ResultUsage> onSuccess) {
+void APIController::getMessageUsage(ApiCallback<ResultUsage> onSuccess, std::function<void()> onFail) {
     const QString month = Clock::current().now().toString(QStringLiteral("yyyyMM"));
     cget(QStringLiteral("/user/call-message-usage"), true, reading(std::move(onSuccess)),
-         options(false, {}, {{QStringLiteral("useDate"), month}}));
+         options(false, failingBare(std::move(onFail)), {{QStringLiteral("useDate"), month}}));
 }
 
 void APIController::sendNumberSearch(

@@ -63,7 +63,7 @@ public:
     void savePCSetting(const QString &dialTimeout, const QString &standbyTime,
                        ApiCallback<marvik::data::ResultPCSetting> onDone,
                        std::function<void(const QString &error)> onError = {});
-    void getMessageUsage(ApiCallback<marvik::data::ResultUsage> onSuccess);
+    void getMessageUsage(ApiCallback<marvik::data::ResultUsage> onSuccess, std::function<void()> onFail = {});
     // The reply's resultData alone; nothing when the reply has none. onFail (optional) hears of a
     // refused or failed load.
     void sendNumberSearch(

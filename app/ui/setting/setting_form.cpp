@@ -103,26 +103,31 @@ protected:
 
 } // namespace
 
+CustomText *settingLoadNotice(const QString &text, Rx<bool> &failed) {
+    CustomTextStyle style;
+    style.fontSize = 13;
+    style.fontColor = QColor(0xFF141414);
+    style.align = Qt::AlignCenter;
+    auto *notice = new CustomText(text, style);
+    notice->setObjectName(QStringLiteral("loadFailedNotice"));
+    notice->setContentsMargins(0, DesignUnits::h(14), 0, DesignUnits::h(4));
+    notice->setVisible(failed());
+    failed.listen(notice, [notice](bool on) { notice->setVisible(on); });
+    return notice;
+}
+
 CustomText *bindLoadState(SettingEditController *controller, QWidget *locked, BottomButton *button,
                           const QString &label) {
     controller->guard().bindEditable(locked);
     auto *veil = new LockedVeil(locked);
     controller->guard().followSnapshot(veil, [veil](bool loaded) { veil->setVisible(!loaded); });
 
-    CustomTextStyle style;
-    style.fontSize = 13;
-    style.fontColor = QColor(0xFF141414);
-    style.align = Qt::AlignCenter;
-    auto *notice = new CustomText(SettingEditController::loadFailedText, style);
-    notice->setObjectName(QStringLiteral("loadFailedNotice"));
-    notice->setContentsMargins(0, DesignUnits::h(14), 0, DesignUnits::h(4));
+    CustomText *notice = settingLoadNotice(SettingEditController::loadFailedText, controller->loadFailed);
     const QPointer<BottomButton> shownButton(button);
-    controller->loadFailed.listen(notice, [notice, shownButton, label](bool failed) {
-        notice->setVisible(failed);
+    controller->loadFailed.listen(notice, [shownButton, label](bool failed) {
         if (shownButton)
             shownButton->setLabel(failed ? SettingEditController::loadAgainLabel : label);
     });
-    notice->setVisible(controller->loadFailed());
     if (button && controller->loadFailed())
         button->setLabel(SettingEditController::loadAgainLabel);
     return notice;

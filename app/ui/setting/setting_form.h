@@ -50,6 +50,10 @@ private:
 SwitchRow *boundSwitchRow(const QString &title, const QString &note, Rx<bool> &value,
                           std::function<void(bool on)> set);
 
+// The line of a screen whose load failed: text (what could not be loaded, how to try again),
+// shown while failed holds.
+CustomText *settingLoadNotice(const QString &text, Rx<bool> &failed);
+
 // The load state of an edit screen. locked holds the values loaded from the server: until they
 // have loaded it takes no input and is drawn dimmed. The returned line says that they could not be
 // loaded and how to try again; it shows after a failed load, when button reads "다시 불러오기"
