@@ -167,7 +167,8 @@ private Q_SLOTS:
         QTest::newRow("absence") << u"/call/absence-setting"_s << u"settingEditBody"_s << popup;
         QTest::newRow("ringback") << u"/call/coloring-setting"_s << u"settingEditBody"_s << popup;
         QTest::newRow("pc_options") << u"/user/pc-setting"_s << u"pcSettingBody"_s << popup;
-        QTest::newRow("sender_numbers") << u"/user/send-number-search/102"_s << u"senderSection"_s << QStringList();
+        QTest::newRow("sender_numbers")
+            << u"/user/send-number-search/102"_s << u"senderSection"_s << QStringList();
     }
     void failedLoadShowsOnEachScreen() {
         QFETCH(QString, path);
@@ -175,8 +176,9 @@ private Q_SLOTS:
         s = std::make_unique<SendNumberFixture>(*ca, false);
         auto &server = s->server();
         // The PC options as the settings tab shows them: 3 s and 5 min, loaded at sign-in.
-        server.scriptOnce("GET", QStringLiteral("/user/pc-setting"),
-                          Reply::envelope(QStringLiteral("000"), {}, R"({"dialTimeout": 3, "standbyTime": 5})"));
+        server.scriptOnce(
+            "GET", QStringLiteral("/user/pc-setting"),
+            Reply::envelope(QStringLiteral("000"), {}, R"({"dialTimeout": 3, "standbyTime": 5})"));
         QVERIFY(s->signInOn(102, QStringLiteral("05071234568")));
         QVERIFY(s->f.api.settle());
         PCSettingController *pc = PCSettingController::shared();
@@ -240,7 +242,8 @@ private Q_SLOTS:
             QVERIFY(page->findChild<CheckRow *>(QStringLiteral("standby5"))->isChecked());
             QVERIFY(!page->findChild<CheckRow *>(QStringLiteral("standby15"))->isChecked());
         }
-        QVERIFY(gallery::save(s->f.navigator.get(), QStringLiteral("edges_setting_%1_load_failed").arg(screen)));
+        QVERIFY(
+            gallery::save(s->f.navigator.get(), QStringLiteral("edges_setting_%1_load_failed").arg(screen)));
 
         // Leaving asks nothing: nothing of hers is on the screen.
         QVERIFY(c->checkData());
@@ -291,16 +294,19 @@ private Q_SLOTS:
             found |= text->text() == shown && text->isVisibleTo(page);
         QVERIFY(found);
         for (auto *text : page->findChildren<CustomText *>())
-            QVERIFY(text->text() != QStringLiteral("최신 버전을 사용 중 입니다.") || !text->isVisibleTo(page));
-        QVERIFY(gallery::save(s->f.navigator.get(),
-                              QStringLiteral("edges_setting_%1_load_failed").arg(QLatin1String(QTest::currentDataTag()))));
+            QVERIFY(text->text() != QStringLiteral("최신 버전을 사용 중 입니다.") ||
+                    !text->isVisibleTo(page));
+        QVERIFY(gallery::save(
+            s->f.navigator.get(),
+            QStringLiteral("edges_setting_%1_load_failed").arg(QLatin1String(QTest::currentDataTag()))));
     }
 
     // While the load is on its way the form is locked and dimmed, and "완료" neither sends nor loads.
     void doneWhileLoadingDoesNothing() {
         s = std::make_unique<SendNumberFixture>(*ca, false);
         QVERIFY(s->signInOn(102, QStringLiteral("05071234568")));
-        Reply late = Reply::envelope(QStringLiteral("000"), {}, R"({"isSendNumberNoticeMessageSend": false})");
+        Reply late =
+            Reply::envelope(QStringLiteral("000"), {}, R"({"isSendNumberNoticeMessageSend": false})");
         late.delay = std::chrono::milliseconds(800);
         s->server().scriptOnce("GET", SendNumberFixture::searchPath(102), late);
         s->server().clearRequests();

@@ -7,7 +7,8 @@
 #include <QPointer>
 
 const QString VersionInfoController::failedHeadline = QStringLiteral("최신 버전을 확인하지 못했습니다.");
-const QString VersionInfoController::failedHint = QStringLiteral("화면을 닫았다가 다시 열면 다시 확인합니다.");
+const QString VersionInfoController::failedHint =
+    QStringLiteral("화면을 닫았다가 다시 열면 다시 확인합니다.");
 
 VersionInfoController::VersionInfoController() {
     Get::put<APIController>();
