@@ -30,8 +30,8 @@ public:
     void save();
 
     bool isLoaded() const { return m_guard.hasSnapshot(); }
-    // True from a failed load until the next one starts: the screen says its values could not be
-    // loaded, and its bottom button reads loadAgainLabel.
+    // True from a failed load until a load succeeds or starts from nothing: the screen says its
+    // values could not be loaded, and its bottom button reads loadAgainLabel.
     Rx<bool> loadFailed{false};
     // The load failed: nothing is saved or asked, and the screen says so.
     void loadFailedNow();
