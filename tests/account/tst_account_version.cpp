@@ -116,13 +116,16 @@ private Q_SLOTS:
         QVERIFY(!screen->findChild<CInkWell *>(QStringLiteral("versionUpdateButton"))->isVisibleTo(screen));
     }
 
-    void failedCheckKeepsTheFirstState() {
+    // A refused check never claims the newest version: the screen says the check failed and how
+    // to try again.
+    void failedCheckSaysSo() {
         a->f.api.server->script("GET", QStringLiteral("/app/version/windows"),
                                 Reply::envelope(QStringLiteral("500"), QStringLiteral("점검 중입니다.")));
         auto *screen = a->open(new VersionInfo);
         QCOMPARE(a->f.api.ui.log(), QStringList{QStringLiteral("error:점검 중입니다.")});
-        QCOMPARE(shown(screen, "versionHeadline"), QStringLiteral("최신 버전을 사용 중 입니다."));
-        QCOMPARE(shown(screen, "versionCurrent"), QStringLiteral("현재 버전 "));
+        QCOMPARE(shown(screen, "versionHeadline"), VersionInfoController::failedHeadline);
+        QCOMPARE(shown(screen, "versionCurrent"), VersionInfoController::failedHint);
+        QVERIFY(!screen->findChild<CInkWell *>(QStringLiteral("versionUpdateButton"))->isVisibleTo(screen));
     }
 };
 

@@ -235,7 +235,8 @@ private Q_SLOTS:
             f.navigator->push(page);
             done = page->saveButton();
         }
-        QVERIFY(f.api.server->waitForRequests(1));
+        // The load itself, then its failure: "완료" before that does nothing.
+        QTRY_VERIFY(!f.api.server->requestsTo(path).isEmpty());
         QVERIFY(f.api.settle());
         while (f.navigator->dialogCount())
             f.navigator->pop();

@@ -37,6 +37,7 @@ private Q_SLOTS:
         c->dialTimeout.set(dial);
         c->standbyTime.set(standby);
         c->setReceiveSound(sound);
+        c->setInitData(); // as after a load: the screen live, not locked
         QVERIFY(gallery::save(f.navigator, QString::fromLatin1(QTest::currentDataTag())));
     }
 };

@@ -344,7 +344,7 @@ private Q_SLOTS:
         server().scriptOnce("GET", kPath, Reply::envelope(QStringLiteral("500"), QStringLiteral("오류")));
         tab->_onRefresh();
         QVERIFY(f->api.settle());
-        QCOMPARE(pc()->dialTimeout(), 5);
+        QCOMPARE(pc()->dialTimeout(), 3);
         QCOMPARE(value->text(), QStringLiteral("수신 3초/부재중 30분"));
 
         // Chosen where nothing had loaded, and left: never the row's.
@@ -374,7 +374,7 @@ private Q_SLOTS:
         QCOMPARE(value->text(), QStringLiteral("수신 7초/부재중 30분"));
     }
 
-    // A failed reload after a good one drops the snapshot too: the stand-in values are never saved.
+    // A failed reload after a good one drops the snapshot too, and keeps the values in force.
     void failedReloadDropsTheSnapshot() {
         openAfterLoad(pcReply(pcData(7, 30)));
         QVERIFY(pc()->isLoaded());
@@ -382,7 +382,8 @@ private Q_SLOTS:
         pc()->loadData();
         QVERIFY(f->api.settle());
         QVERIFY(!pc()->isLoaded());
-        QCOMPARE(standbyTimeout, 15);
+        QCOMPARE(standbyTimeout, 30);
+        QCOMPARE(pc()->dialTimeout(), 7);
         QTest::mouseClick(page->saveButton(), Qt::LeftButton);
         QVERIFY(f->api.settle());
         QCOMPARE(requests("PUT"), 0);

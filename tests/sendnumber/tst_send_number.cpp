@@ -17,7 +17,7 @@ using marvik::sandbox::Reply;
 
 namespace {
 
-enum class Save { Button, Prompt };
+enum class Save { Button, Prompt, Nothing };
 enum class Setup { None, ChangeBack, Type, FailedLoad, SwitchBeforeReply, SwitchAfterChange };
 
 struct Line {
@@ -104,11 +104,10 @@ private Q_SLOTS:
             << line101.seq << line101.number << all << -1 << 1 << QString() << Save::Button
             << QStringList{QStringLiteral("025550100"), QStringLiteral("05071234567"),
                            QStringLiteral("false"), QStringLiteral("선생님 번호로 연락 주셔서 감사합니다.")};
-        // The single text number is sent though the server names another; only the prompt saves.
+        // Nothing of the numbers shows: leaving neither asks nor sends.
         QTest::newRow("070 without ARS: the line choice only")
-            << line103.seq << line103.number << QStringList{} << -1 << -1 << QString() << Save::Prompt
-            << QStringList{QStringLiteral("07051230103"), QStringLiteral("07051230103"),
-                           QStringLiteral("false"), QStringLiteral("070 회선입니다.")};
+            << line103.seq << line103.number << QStringList{} << -1 << -1 << QString() << Save::Nothing
+            << QStringList{};
         QTest::newRow("ARS school line: the call list alone, sent twice")
             << line104.seq << line104.number
             << QStringList{QStringLiteral("senderSection"), QStringLiteral("bottomButton")} << -1 << 0
@@ -119,10 +118,10 @@ private Q_SLOTS:
             << line105.seq << line105.number << bothLists << 2 << -1 << QString() << Save::Button
             << QStringList{QStringLiteral("0212340105"), QStringLiteral("0212340305"), QStringLiteral("true"),
                            QStringLiteral("문의는 문자로 남겨주세요.")};
-        QTest::newRow("other prefix: both lists, auto-send kept off")
+        QTest::newRow("other prefix: both lists, the unshown auto-send as loaded")
             << line106.seq << line106.number << bothLists << 0 << -1 << QString() << Save::Button
-            << QStringList{QStringLiteral("0317770206"), QStringLiteral("0317770106"),
-                           QStringLiteral("false"), QStringLiteral("학부모 상담 번호입니다.")};
+            << QStringList{QStringLiteral("0317770206"), QStringLiteral("0317770106"), QStringLiteral("true"),
+                           QStringLiteral("학부모 상담 번호입니다.")};
     }
     void lineKinds() {
         QFETCH(qint64, seq);
@@ -145,6 +144,13 @@ private Q_SLOTS:
             s->tap(s->rows("callNumberList").at(tapCall));
         if (!typed.isNull())
             typeText(typed);
+        if (save == Save::Nothing) {
+            s->pressArrow();
+            QVERIFY(s->closed());
+            QVERIFY(s->f.api.settle());
+            QCOMPARE(s->posts(seq), 0);
+            return;
+        }
         if (save == Save::Button) {
             s->pressDone();
         } else {
@@ -200,12 +206,12 @@ private Q_SLOTS:
             << QStringList{QStringLiteral("top"), QStringLiteral("middle"), QStringLiteral("bottom")}
             << QList<bool>{false, true, false} << QStringList{QStringLiteral("top"), QStringLiteral("bottom")}
             << QList<bool>{true, false} << QList<bool>{false, false} << true;
-        QTest::newRow("two texts, four calls; the ARS text number turns auto-send off")
+        QTest::newRow("two texts, four calls; the loaded ARS text number leaves auto-send as stored")
             << line106.seq << line106.number << QStringList{QStringLiteral("top"), QStringLiteral("bottom")}
             << QList<bool>{false, true}
             << QStringList{QStringLiteral("top"), QStringLiteral("middle"), QStringLiteral("middle"),
                            QStringLiteral("bottom")}
-            << QList<bool>{false, true, false, false} << QList<bool>{false, false, false, false} << false;
+            << QList<bool>{false, true, false, false} << QList<bool>{false, false, false, false} << true;
     }
     void listPositionsAndTheArsRule() {
         QFETCH(qint64, seq);
@@ -285,8 +291,8 @@ private Q_SLOTS:
         QTest::newRow("unchanged") << line102.seq << line102.number << Setup::None << false;
         QTest::newRow("changed and back") << line105.seq << line105.number << Setup::ChangeBack << false;
         QTest::newRow("typed only") << line102.seq << line102.number << Setup::Type << false;
-        QTest::newRow("switch forced off by the load")
-            << line106.seq << line106.number << Setup::None << true;
+        QTest::newRow("ARS text number loaded: no change")
+            << line106.seq << line106.number << Setup::None << false;
         QTest::newRow("failed load") << line102.seq << line102.number << Setup::FailedLoad << false;
         QTest::newRow("switched before the reply")
             << line105.seq << line105.number << Setup::SwitchBeforeReply << false;

@@ -199,6 +199,24 @@ private Q_SLOTS:
         QTRY_VERIFY(!page);
     }
 
+    // The typed guide shows only while it is chosen: with another guide chosen, a save sends the
+    // stored one back as it was, and choosing it again is no change.
+    void storedTypedGuideGoesBackUnchanged() {
+        open(Json{{"sound_list", twoSounds},
+                  {"guide_list", threeGuides},
+                  {"user", user(1, {}, "B1401", "지난 학기 안내")}});
+        QVERIFY(!c()->guard().isChanged());
+        c()->toggleDay(6);
+        save();
+        const auto put = sent("PUT", QStringLiteral("/call/possible-setting"));
+        QCOMPARE(put.size(), 1);
+        const Json body = Json::parse(put.first().body.toStdString());
+        QCOMPARE(body["guide_message_code"].get<std::string>(), std::string("B1401"));
+        QCOMPARE(QString::fromStdString(body["guide_message_direct_input_content"].get<std::string>()),
+                 QStringLiteral("지난 학기 안내"));
+        QCOMPARE(body["call_possible_sun"].get<bool>(), true);
+    }
+
     void load_data() {
         QTest::addColumn<Json>("data");
         QTest::addColumn<QStringList>("soundMarks");

@@ -239,14 +239,15 @@ void APIController::savePCSetting(const QString &dialTimeout, const QString &sta
                });
 }
 
-void APIController::getMessageUsage(ApiCallback<ResultUsage> onSuccess) {
+void APIController::getMessageUsage(ApiCallback<ResultUsage> onSuccess, std::function<void()> onFail) {
     const QString month = Clock::current().now().toString(QStringLiteral("yyyyMM"));
     cget(QStringLiteral("/user/call-message-usage"), true, reading(std::move(onSuccess)),
-         options(false, {}, {{QStringLiteral("useDate"), month}}));
+         options(false, failingBare(std::move(onFail)), {{QStringLiteral("useDate"), month}}));
 }
 
 void APIController::sendNumberSearch(
-    std::function<void(const std::optional<SendNumberSearchData> &)> onSuccess, LoadShown shown) {
+    std::function<void(const std::optional<SendNumberSearchData> &)> onSuccess, LoadShown shown,
+    std::function<void()> onFail) {
     const bool asked = shown == LoadShown::Asked;
     cget(
         QStringLiteral("/user/send-number-search/") + line(), asked,
@@ -257,7 +258,7 @@ void APIController::sendNumberSearch(
             if (onSuccess)
                 onSuccess(hasData ? std::optional(record.resultData) : std::nullopt);
         },
-        options(asked));
+        options(asked, failingBare(std::move(onFail))));
 }
 
 void APIController::sendNumberModify(const QString &autoSendContent, const QString &baseMessageNumber,
@@ -294,24 +295,30 @@ void APIController::callTypeSetting(const QString &callType, std::function<void(
          options(true, failingBare(std::move(onFail)), {{QStringLiteral("callType"), callType}}));
 }
 
-void APIController::getAbsenceSetting(ApiCallback<ResultSettingAbsence> onSuccess) {
-    cget(QStringLiteral("/call/absence-setting"), true, reading(std::move(onSuccess)), options(true));
+void APIController::getAbsenceSetting(ApiCallback<ResultSettingAbsence> onSuccess,
+                                      std::function<void()> onFail) {
+    cget(QStringLiteral("/call/absence-setting"), true, reading(std::move(onSuccess)),
+         options(true, failingBare(std::move(onFail))));
 }
 
 void APIController::sendAbsenceSetting(const QString &json, ReplyCallback onSuccess) {
     cput(QStringLiteral("/call/absence-setting"), json, std::move(onSuccess), options(true));
 }
 
-void APIController::getPossibleSetting(ApiCallback<ResultSettingPossible> onSuccess) {
-    cget(QStringLiteral("/call/possible-setting"), true, reading(std::move(onSuccess)), options(true));
+void APIController::getPossibleSetting(ApiCallback<ResultSettingPossible> onSuccess,
+                                       std::function<void()> onFail) {
+    cget(QStringLiteral("/call/possible-setting"), true, reading(std::move(onSuccess)),
+         options(true, failingBare(std::move(onFail))));
 }
 
 void APIController::sendPossibleSetting(const QString &json, ReplyCallback onSuccess) {
     cput(QStringLiteral("/call/possible-setting"), json, std::move(onSuccess), options(true));
 }
 
-void APIController::getColoringSetting(ApiCallback<ResultSettingColoring> onSuccess) {
-    cget(QStringLiteral("/call/coloring-setting"), true, reading(std::move(onSuccess)), options(true));
+void APIController::getColoringSetting(ApiCallback<ResultSettingColoring> onSuccess,
+                                       std::function<void()> onFail) {
+    cget(QStringLiteral("/call/coloring-setting"), true, reading(std::move(onSuccess)),
+         options(true, failingBare(std::move(onFail))));
 }
 
 void APIController::sendColoringSetting(const QString &json, ReplyCallback onSuccess) {

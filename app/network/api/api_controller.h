@@ -63,11 +63,12 @@ public:
     void savePCSetting(const QString &dialTimeout, const QString &standbyTime,
                        ApiCallback<marvik::data::ResultPCSetting> onDone,
                        std::function<void(const QString &error)> onError = {});
-    void getMessageUsage(ApiCallback<marvik::data::ResultUsage> onSuccess);
-    // The reply's resultData alone; nothing when the reply has none.
+    void getMessageUsage(ApiCallback<marvik::data::ResultUsage> onSuccess, std::function<void()> onFail = {});
+    // The reply's resultData alone; nothing when the reply has none. onFail (optional) hears of a
+    // refused or failed load.
     void sendNumberSearch(
         std::function<void(const std::optional<marvik::data::SendNumberSearchData> &data)> onSuccess,
-        LoadShown shown = LoadShown::Quiet);
+        LoadShown shown = LoadShown::Quiet, std::function<void()> onFail = {});
     void sendNumberModify(const QString &autoSendContent, const QString &baseMessageNumber,
                           const QString &baseSendNumber, bool isSendNumberAutoSend,
                           ApiCallback<marvik::data::ResultCommon> onSuccess);
@@ -80,11 +81,16 @@ public:
     void getSetting(ApiCallback<marvik::data::ResultSetting> onSuccess);
     void callTypeSetting(const QString &callType, std::function<void()> onFail,
                          ApiCallback<marvik::data::ResultCommon> onSuccess);
-    void getAbsenceSetting(ApiCallback<marvik::data::ResultSettingAbsence> onSuccess);
+    // The settings screens' loads; onFail (optional) hears of a refused or failed load after the
+    // client's popup.
+    void getAbsenceSetting(ApiCallback<marvik::data::ResultSettingAbsence> onSuccess,
+                           std::function<void()> onFail = {});
     void sendAbsenceSetting(const QString &json, ReplyCallback onSuccess);
-    void getPossibleSetting(ApiCallback<marvik::data::ResultSettingPossible> onSuccess);
+    void getPossibleSetting(ApiCallback<marvik::data::ResultSettingPossible> onSuccess,
+                            std::function<void()> onFail = {});
     void sendPossibleSetting(const QString &json, ReplyCallback onSuccess);
-    void getColoringSetting(ApiCallback<marvik::data::ResultSettingColoring> onSuccess);
+    void getColoringSetting(ApiCallback<marvik::data::ResultSettingColoring> onSuccess,
+                            std::function<void()> onFail = {});
     void sendColoringSetting(const QString &json, ReplyCallback onSuccess);
     void getDirectInputPreview(const QString &title, const QString &gender,
                                ApiCallback<marvik::data::ResultSettingPossibleDirectInput> onSuccess);

@@ -37,8 +37,12 @@ void EditFormGuard::dropSnapshot() {
 }
 
 void EditFormGuard::bindEditable(QWidget *controls) {
-    controls->setEnabled(m_taken.value());
-    m_taken.listen(controls, [controls](bool taken) { controls->setEnabled(taken); });
+    followSnapshot(controls, [controls](bool taken) { controls->setEnabled(taken); });
+}
+
+void EditFormGuard::followSnapshot(QObject *context, const std::function<void(bool)> &onChange) {
+    onChange(m_taken.value());
+    m_taken.listen(context, onChange);
 }
 
 bool EditFormGuard::isChanged() const {

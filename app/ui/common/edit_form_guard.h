@@ -40,6 +40,8 @@ public:
     // the load succeeded (or after it failed) its controls show disabled, so nothing typed there
     // can be lost to the load asked again.
     void bindEditable(QWidget *controls);
+    // Calls onChange with hasSnapshot now and on every change, while context lives.
+    void followSnapshot(QObject *context, const std::function<void(bool taken)> &onChange);
     const QString &snapshot() const { return m_snapshot; }
     bool isChanged() const;
 

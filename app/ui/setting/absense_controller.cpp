@@ -34,7 +34,7 @@ void AbsenseController::onClose() {
 }
 
 void AbsenseController::loadData() {
-    apiController->getAbsenceSetting(applyLoaded<ResultSettingAbsence>(this));
+    apiController->getAbsenceSetting(applyLoaded<ResultSettingAbsence>(this), failedLoad(this));
 }
 
 void AbsenseController::apply(const ResultAbsenceData &data) {

@@ -39,7 +39,7 @@ void ColoringController::onClose() {
 }
 
 void ColoringController::loadData() {
-    apiController->getColoringSetting(applyLoaded<ResultSettingColoring>(this));
+    apiController->getColoringSetting(applyLoaded<ResultSettingColoring>(this), failedLoad(this));
 }
 
 void ColoringController::apply(const ResultColoringData &data) {

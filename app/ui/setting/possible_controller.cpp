@@ -58,7 +58,7 @@ void PossibleController::onClose() {
 }
 
 void PossibleController::loadData() {
-    apiController->getPossibleSetting(applyLoaded<ResultSettingPossible>(this));
+    apiController->getPossibleSetting(applyLoaded<ResultSettingPossible>(this), failedLoad(this));
 }
 
 void PossibleController::apply(const ResultPossibleData &data) {
@@ -93,6 +93,7 @@ void PossibleController::apply(const ResultPossibleData &data) {
         }
     }
 
+    m_loadedGuideContent = user.guide_message_direct_input_content;
     // 4. The typed guide is "bottom" wherever the service puts it.
     if (!guides.isEmpty()) {
         if (user.guide_message_code == guideDirectCode)
@@ -124,7 +125,9 @@ QString PossibleController::getData() {
     } else {
         soundTitle.set(soundTextController.text().trimmed());
     }
-    guideContent.set(guideCode() == guideDirectCode ? guideTextController.text().trimmed() : QString());
+    // The typed guide shows only while it is chosen: otherwise the stored one goes back unchanged.
+    guideContent.set(guideCode() == guideDirectCode ? guideTextController.text().trimmed()
+                                                    : m_loadedGuideContent);
     const QList<bool> &d = days();
     const auto text = [](const QString &value) { return value.toStdString(); };
     return EditFormGuard::formText({

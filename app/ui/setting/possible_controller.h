@@ -84,4 +84,6 @@ protected:
 
 private:
     ScreenPreviews m_previews;
+    // The stored typed guide, sent back as it is while another guide is chosen.
+    QString m_loadedGuideContent;
 };

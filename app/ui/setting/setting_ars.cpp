@@ -11,6 +11,7 @@
 #include "ui/dialog/common_popup.h"
 #include "ui/setting/line_info_controller.h"
 #include "ui/setting/setting_ars_controller.h"
+#include "ui/setting/setting_form.h"
 #include "util/widgets/navigation_service.h"
 #include "util/widgets/util.h"
 #include "util/widgets/vc_color.h"
@@ -76,13 +77,15 @@ SettingARS::SettingARS(QWidget *parent)
                                   [this] { leave(); });
     frame->setObjectName(QStringLiteral("settingARSScreen"));
     frame->addScrollingBody(buildBody(), QStringLiteral("settingARSScroll"));
-    // The lines stay choosable: a switch is what loads the numbers of another line.
-    m_numbers->guard().bindEditable(m_senderSection);
-    m_done = frame->addBottomButton({}, QStringLiteral("완료"), [this] {
+    const QString label = QStringLiteral("완료");
+    m_done = frame->addBottomButton({}, label, [this] {
         // Gone only when the session ended under the screen.
         if (m_numbers)
             m_numbers->save();
     });
+    // The lines stay choosable: a switch is what loads the numbers of another line.
+    m_senderBlock->layout()->addWidget(bindLoadState(m_numbers, m_senderSection, m_done, label));
+    m_senderBlock->layout()->addWidget(m_senderSection);
 
     m_lines->lineList.listen(this, [this](const QList<UserLine> &) { showLines(); });
     m_lines->currentLine.listen(this, [this](const UserLine &) {
@@ -114,7 +117,13 @@ QWidget *SettingARS::buildBody() {
                                DesignUnits::h(30));
     column->setSpacing(0);
     column->addWidget(buildLineSection());
-    column->addWidget(buildSenderSection());
+    // The sender section under the line of a failed load, shown or hidden with it.
+    m_senderBlock = new QWidget;
+    auto *block = new QVBoxLayout(m_senderBlock);
+    block->setContentsMargins(0, 0, 0, 0);
+    block->setSpacing(0);
+    buildSenderSection();
+    column->addWidget(m_senderBlock);
     column->addStretch(1);
     return body;
 }
@@ -272,7 +281,7 @@ void SettingARS::askSwitch(const UserLine &line) {
 void SettingARS::showKind() {
     const LineKind kind = m_lines->lineKind();
     const bool shown = m_lines->getLineVisibleStatus();
-    m_senderSection->setVisible(shown);
+    m_senderBlock->setVisible(shown);
     m_done->setVisible(shown);
     const bool bothLists = kind != LineKind::ArsSchool;
     m_messageGroup->setVisible(bothLists);

@@ -56,6 +56,7 @@ private:
     QPointer<LineInfoController> m_lines;
     QWidget *m_lineSection = nullptr;
     QVBoxLayout *m_lineRows = nullptr;
+    QWidget *m_senderBlock = nullptr;
     QWidget *m_senderSection = nullptr;
     QWidget *m_messageGroup = nullptr;
     QVBoxLayout *m_messageRows = nullptr;

@@ -3,7 +3,6 @@
 #include "core/get.h"
 #include "network/api/api_controller.h"
 #include "network/data/list_position.h"
-#include "ui/setting/line_info_controller.h"
 #include "ui/setting/page_setting_controller.h"
 #include "util/preference.h"
 
@@ -30,13 +29,13 @@ SettingARSController::SettingARSController() {
 }
 
 void SettingARSController::resetValues() {
-    guard().dropSnapshot();
+    loadStarted();
     callNumberList.update([](QList<SendNumber> &list) { list.clear(); });
     messageNumberList.update([](QList<SendNumber> &list) { list.clear(); });
     autoSend.set(true);
     m_chosenCall.clear();
     m_chosenMessage.clear();
-    m_loadedAutoSend = false;
+    m_loaded = {};
     m_storedText.clear();
     setBoxText(QString());
     loadedAutoSendText.update([](QString &text) { text.clear(); });
@@ -48,78 +47,96 @@ void SettingARSController::loadData(LoadShown shown) {
     const quint64 generation = ++m_generation;
     const qint64 line = Preference::instance().getCurrentUserSeq();
     QPointer<SettingARSController> self(this);
+    const auto current = [self, generation, line] {
+        return self && !self->isClosed() && generation == self->m_generation &&
+               Preference::instance().getCurrentUserSeq() == line;
+    };
     Get::put<APIController>()->sendNumberSearch(
-        [self, generation, line](const std::optional<SendNumberSearchData> &data) {
-            if (!self || self->isClosed() || generation != self->m_generation ||
-                Preference::instance().getCurrentUserSeq() != line)
+        [self, current](const std::optional<SendNumberSearchData> &data) {
+            if (!current())
                 return;
             // A reply without data is a failed load: nothing to show, nothing to send.
             if (data)
                 self->apply(*data);
+            else
+                self->loadFailedNow();
         },
-        shown);
+        shown,
+        [self, current] {
+            if (current())
+                self->loadFailedNow();
+        });
 }
 
 void SettingARSController::apply(const SendNumberSearchData &data) {
-    const bool loadedAutoSend = data.isSendNumberNoticeMessageSend;
-    const QString text = data.sendNumberNoticeMessageSendContent.value_or(QString());
-    autoSend.set(loadedAutoSend);
-    m_loadedAutoSend = loadedAutoSend;
-    m_storedText = text;
-    setBoxText(text);
-    loadedAutoSendText.update([&text](QString &loaded) { loaded = text; });
+    // The server's choices stand as they are: a number or switch chosen here in their place would
+    // be a change the teacher never made, sent by the leave prompt's "확인".
+    m_loaded.call = data.baseSendNumber.value_or(QString());
+    m_loaded.message = data.baseMessageNumber.value_or(QString());
+    m_loaded.autoSend = data.isSendNumberNoticeMessageSend;
+    m_loaded.text = data.sendNumberNoticeMessageSendContent.value_or(QString());
+    m_chosenCall = m_loaded.call;
+    m_chosenMessage = m_loaded.message;
+    m_storedText = m_loaded.text;
+    autoSend.set(m_loaded.autoSend);
+    setBoxText(m_loaded.text);
+    loadedAutoSendText.update([this](QString &loaded) { loaded = m_loaded.text; });
 
-    const auto matches = [](const SendNumber &n, const std::optional<QString> &base) {
-        return n.sendNumber && base && *n.sendNumber == *base;
+    // A single text number carries no check mark.
+    const auto mark = [](QList<SendNumber> list, const QString &chosen, bool single) {
+        markPositions(list);
+        for (SendNumber &n : list)
+            n.isSelected = (single || list.size() > 1) && n.sendNumber && *n.sendNumber == chosen;
+        return list;
     };
-
-    QList<SendNumber> calls = data.sendNumberList.value_or(QList<SendNumber>());
-    if (!calls.isEmpty()) {
-        markPositions(calls);
-        for (SendNumber &n : calls) {
-            if (matches(n, data.baseSendNumber)) {
-                n.isSelected = true;
-                m_chosenCall = *n.sendNumber;
-            }
-        }
-    }
+    const QList<SendNumber> calls =
+        mark(data.sendNumberList.value_or(QList<SendNumber>()), m_loaded.call, true);
     callNumberList.update([&calls](QList<SendNumber> &list) { list = calls; });
-
-    QList<SendNumber> messages = data.messageNumberList.value_or(QList<SendNumber>());
-    if (!messages.isEmpty()) {
-        markPositions(messages);
-        autoSend.set(loadedAutoSend);
-        if (messages.size() == 1) {
-            // A single number is the message number whatever the server names.
-            m_chosenMessage = messages.first().sendNumber.value_or(QString());
-            if (messages.first().type == kArs)
-                autoSend.set(false);
-        } else {
-            for (SendNumber &n : messages) {
-                if (!matches(n, data.baseMessageNumber))
-                    continue;
-                n.isSelected = true;
-                m_chosenMessage = *n.sendNumber;
-                if (n.type == kArs)
-                    autoSend.set(false);
-            }
-        }
-    }
+    const QList<SendNumber> messages =
+        mark(data.messageNumberList.value_or(QList<SendNumber>()), m_loaded.message, false);
     messageNumberList.update([&messages](QList<SendNumber> &list) { list = messages; });
 
-    // The snapshot holds the auto-send value as loaded, not the switch.
-    guard().takeSnapshot(mapText(m_chosenCall, m_chosenMessage, m_loadedAutoSend, m_storedText));
+    setInitData(mapText(m_loaded));
 }
 
-QString SettingARSController::mapText(const QString &call, const QString &message, bool on,
-                                      const QString &text) {
+LineKind SettingARSController::shownKind() const {
+    const auto *lines = Get::existing<LineInfoController>();
+    return lines ? lines->lineKind() : LineKind::Plain070;
+}
+
+SettingARSController::Values SettingARSController::sentValues() const {
+    // What the line's screen does not show goes back as it was loaded.
+    Values sent = m_loaded;
+    switch (shownKind()) {
+    case LineKind::Plain070:
+        break;
+    case LineKind::ArsSchool:
+        // One number for calls and texts: a number chosen here goes as both.
+        if (m_chosenCall != m_loaded.call)
+            sent.message = m_chosenCall;
+        sent.call = m_chosenCall;
+        break;
+    case LineKind::Line050:
+        sent.autoSend = autoSend();
+        sent.text = m_storedText;
+        [[fallthrough]];
+    case LineKind::Other:
+        sent.call = m_chosenCall;
+        sent.message = m_chosenMessage;
+        break;
+    }
+    return sent;
+}
+
+QString SettingARSController::mapText(const Values &values) {
     return QStringLiteral("{baseSendNumber: %1, baseMessageNumber: %2, isSendNumberAutoSend: %3, "
                           "autoSendContent: %4}")
-        .arg(call, message, on ? QStringLiteral("true") : QStringLiteral("false"), text);
+        .arg(values.call, values.message, values.autoSend ? QStringLiteral("true") : QStringLiteral("false"),
+             values.text);
 }
 
 QString SettingARSController::getData() {
-    return mapText(m_chosenCall, m_chosenMessage, autoSend(), m_storedText);
+    return mapText(sentValues());
 }
 
 void SettingARSController::choose(bool messageList, qsizetype index) {
@@ -127,7 +144,7 @@ void SettingARSController::choose(bool messageList, qsizetype index) {
     if (index < 0 || index >= list().size())
         return;
     const SendNumber chosen = list().at(index);
-    if (chosen.type == kArs)
+    if (chosen.type == kArs && shownKind() == LineKind::Line050)
         autoSend.set(false);
     (messageList ? m_chosenMessage : m_chosenCall) = chosen.sendNumber.value_or(QString());
     list.update([index](QList<SendNumber> &numbers) {
@@ -146,26 +163,21 @@ QString SettingARSController::checkMessage() {
 }
 
 void SettingARSController::sendData() {
-    m_storedText = m_boxText;
-    const auto *lines = Get::existing<LineInfoController>();
-    sendData(lines && lines->lineKind() == LineKind::ArsSchool);
-}
-
-void SettingARSController::sendData(bool arsSchoolLine) {
     // Never the previous line's numbers, nor the defaults before a load.
     if (!isLoaded())
         return;
+    m_storedText = m_boxText;
+    const Values sent = sentValues();
     QPointer<SettingARSController> self(this);
-    Get::put<APIController>()->sendNumberModify(m_storedText, arsSchoolLine ? m_chosenCall : m_chosenMessage,
-                                                m_chosenCall, autoSend(), [self](const ResultCommon &reply) {
-                                                    if (!self || self->isClosed() ||
-                                                        reply.resultCode != QStringLiteral("000"))
-                                                        return;
-                                                    self->showSaved([self] {
-                                                        if (self)
-                                                            self->savedAction();
-                                                    });
-                                                });
+    Get::put<APIController>()->sendNumberModify(
+        sent.text, sent.message, sent.call, sent.autoSend, [self](const ResultCommon &reply) {
+            if (!self || self->isClosed() || reply.resultCode != QStringLiteral("000"))
+                return;
+            self->showSaved([self] {
+                if (self)
+                    self->savedAction();
+            });
+        });
 }
 
 void SettingARSController::savedAction() {

@@ -4,6 +4,7 @@
 #include "network/api/load_shown.h"
 #include "network/data/send_number.h"
 #include "network/data/send_number_search_data.h"
+#include "ui/setting/line_info_controller.h"
 #include "ui/setting/setting_edit_controller.h"
 
 #include <QList>
@@ -19,16 +20,16 @@ public:
     void onReady() override { loadData(); }
 
     // GET the current line's numbers. Until its reply the screen holds no numbers and sends
-    // nothing; a reply for a line that is no longer current is dropped.
+    // nothing; a reply for a line that is no longer current is dropped. A failed load is shown.
     void loadData(LoadShown shown = LoadShown::Quiet);
-    // The reply of the load.
+    // The reply of the load: the server's choices as they stand, nothing chosen in their place.
     void apply(const marvik::data::SendNumberSearchData &data);
-    // The map text of the four values sent.
+    // The map text of the four values sent: what the line's screen shows as the teacher left it,
+    // the rest as loaded.
     QString getData() override;
-    // POST the values; arsSchoolLine sends the call number as the message number too.
-    void sendData(bool arsSchoolLine);
 
-    // A tap on a row: the one chosen number of its list; an "ARS" number turns auto-send off.
+    // A tap on a row: the one chosen number of its list; an "ARS" number turns auto-send off where
+    // the screen shows the switch.
     void choose(bool messageList, qsizetype index);
     // The text box as typed (taken over by "완료").
     void setBoxText(const QString &text);
@@ -48,19 +49,31 @@ public:
 protected:
     QString checkMessage() override;
     bool checkIsPositive() const override { return true; }
-    // "완료" and the leave prompt's "확인": the box's text is taken over, then sent.
+    // "완료" and the leave prompt's "확인": the box's text is taken over, then the values of
+    // getData are posted (on an ARS school line the call number goes as the message number too).
     void sendData() override;
     void loadAgain() override { loadData(LoadShown::Asked); }
 
 private:
+    // The four values the save sends.
+    struct Values {
+        QString call;
+        QString message;
+        bool autoSend = false;
+        QString text;
+    };
+
     void resetValues();
     void savedAction();
-    static QString mapText(const QString &call, const QString &message, bool autoSend, const QString &text);
+    // The line kind of the screen, Plain070 (nothing shown) before the lines are known.
+    LineKind shownKind() const;
+    Values sentValues() const;
+    static QString mapText(const Values &values);
 
     QString m_boxText;
     QString m_chosenCall;
     QString m_chosenMessage;
-    bool m_loadedAutoSend = false;
     QString m_storedText;
+    Values m_loaded;
     quint64 m_generation = 0;
 };

@@ -4,14 +4,18 @@
 #include "core/widgets/page.h"
 #include "network/data/list_position.h"
 #include "ui/common/screen_frame.h"
+#include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/switch_row.h"
+#include "ui/custom/switched_section.h"
 #include "ui/setting/setting_edit_controller.h"
 #include "util/while_alive.h"
 #include "util/widgets/vc_color.h"
 
+#include <QEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -68,24 +72,89 @@ SwitchRow *boundSwitchRow(const QString &title, const QString &note, Rx<bool> &v
     return made;
 }
 
+namespace {
+
+// Lies over a locked part in the page's grey, so that the part looks as a master switch's dimmed
+// section does (its opacity over the grey) without an opacity effect over the sections' own.
+class LockedVeil : public QWidget {
+public:
+    explicit LockedVeil(QWidget *covered) : QWidget(covered) {
+        setObjectName(QStringLiteral("lockedVeil"));
+        setGeometry(covered->rect());
+        covered->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        if (watched == parent()) {
+            if (event->type() == QEvent::Resize)
+                setGeometry(parentWidget()->rect());
+            else if (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildPolished)
+                raise(); // parts added later stay under it
+        }
+        return false;
+    }
+    void paintEvent(QPaintEvent *) override {
+        QColor veil = VCColor::pageGrey();
+        veil.setAlphaF(1.0 - SwitchedSection::dimmedOpacity);
+        QPainter(this).fillRect(rect(), veil);
+    }
+};
+
+} // namespace
+
+CustomText *settingLoadNotice(const QString &text, Rx<bool> &failed) {
+    CustomTextStyle style;
+    style.fontSize = 13;
+    style.fontColor = QColor(0xFF141414);
+    style.align = Qt::AlignCenter;
+    auto *notice = new CustomText(text, style);
+    notice->setObjectName(QStringLiteral("loadFailedNotice"));
+    notice->setContentsMargins(0, DesignUnits::h(14), 0, DesignUnits::h(4));
+    notice->setVisible(failed());
+    failed.listen(notice, [notice](bool on) { notice->setVisible(on); });
+    return notice;
+}
+
+CustomText *bindLoadState(SettingEditController *controller, QWidget *locked, BottomButton *button,
+                          const QString &label) {
+    controller->guard().bindEditable(locked);
+    auto *veil = new LockedVeil(locked);
+    controller->guard().followSnapshot(veil, [veil](bool loaded) { veil->setVisible(!loaded); });
+
+    CustomText *notice = settingLoadNotice(SettingEditController::loadFailedText, controller->loadFailed);
+    const QPointer<BottomButton> shownButton(button);
+    controller->loadFailed.listen(notice, [shownButton, label](bool failed) {
+        if (shownButton)
+            shownButton->setLabel(failed ? SettingEditController::loadAgainLabel : label);
+    });
+    if (button && controller->loadFailed())
+        button->setLabel(SettingEditController::loadAgainLabel);
+    return notice;
+}
+
 SettingEditScreen settingEditScreen(Page *page, const QString &title, SettingEditController *controller) {
     SettingEditScreen built;
     auto *frame = new ScreenFrame(page, VCColor::pageGrey(), {.appbarTitle = title},
                                   settingLeaveArrow(page, controller));
     frame->setObjectName(QStringLiteral("settingEditScreen"));
+    auto *scrolled = new QWidget;
+    auto *column = new QVBoxLayout(scrolled);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     auto *content = new QWidget;
     content->setObjectName(QStringLiteral("settingEditBody"));
     built.body = new QVBoxLayout(content);
     built.body->setContentsMargins(DesignUnits::w(15), DesignUnits::h(10), DesignUnits::w(15),
                                    DesignUnits::h(30));
     built.body->setSpacing(0);
-    built.scroll = frame->addScrollingBody(content, QStringLiteral("settingEditScroll"));
-    controller->guard().bindEditable(content);
-    built.saveButton =
-        frame
-            ->addBottomButton(QStringLiteral("saveButton"), QStringLiteral("완료"), settingButtonSize,
-                              whileAlive(controller, &SettingEditController::save))
-            ->tapArea();
+    built.scroll = frame->addScrollingBody(scrolled, QStringLiteral("settingEditScroll"));
+    const QString label = QStringLiteral("완료");
+    BottomButton *button = frame->addBottomButton(QStringLiteral("saveButton"), label, settingButtonSize,
+                                                  whileAlive(controller, &SettingEditController::save));
+    built.saveButton = button->tapArea();
+    column->addWidget(bindLoadState(controller, content, button, label));
+    column->addWidget(content, 1);
     return built;
 }
 

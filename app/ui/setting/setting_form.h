@@ -6,6 +6,7 @@
 
 #include <functional>
 
+class BottomButton;
 class CInkWell;
 class CheckRow;
 class SwitchRow;
@@ -49,6 +50,17 @@ private:
 SwitchRow *boundSwitchRow(const QString &title, const QString &note, Rx<bool> &value,
                           std::function<void(bool on)> set);
 
+// The line of a screen whose load failed: text (what could not be loaded, how to try again),
+// shown while failed holds.
+CustomText *settingLoadNotice(const QString &text, Rx<bool> &failed);
+
+// The load state of an edit screen. locked holds the values loaded from the server: until they
+// have loaded it takes no input and is drawn dimmed. The returned line says that they could not be
+// loaded and how to try again; it shows after a failed load, when button reads "다시 불러오기"
+// instead of label, as its tap then loads again.
+CustomText *bindLoadState(SettingEditController *controller, QWidget *locked, BottomButton *button,
+                          const QString &label);
+
 // What settingEditScreen builds: the scrolling body's column and the bottom button.
 struct SettingEditScreen {
     QVBoxLayout *body = nullptr;
@@ -57,5 +69,6 @@ struct SettingEditScreen {
 };
 
 // Fills page with an edit screen: the page header titled title, whose arrow runs the leave check, a
-// scrolling body on the light grey and, below it, the full-width "완료" that saves.
+// scrolling body on the light grey under the line of a failed load, and, below it, the full-width
+// "완료" that saves (bindLoadState).
 SettingEditScreen settingEditScreen(Page *page, const QString &title, SettingEditController *controller);

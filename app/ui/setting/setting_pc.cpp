@@ -5,6 +5,7 @@
 #include "core/widgets/design_units.h"
 #include "network/data/list_position.h"
 #include "ui/common/screen_frame.h"
+#include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"
 #include "ui/custom/check_row.h"
 #include "ui/custom/custom_switch.h"
@@ -31,15 +32,20 @@ PCSetting::PCSetting(QWidget *parent) : Page(parent), m_controller(PCSettingCont
     auto *frame = new ScreenFrame(this, VCColor::pageGrey(), {.appbarTitle = QStringLiteral("PC 설정")},
                                   settingLeaveArrow(this, c));
     frame->setObjectName(QStringLiteral("pcSettingScreen"));
+    auto *scrolled = new QWidget;
+    auto *column = new QVBoxLayout(scrolled);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
     // The wheel still scrolls; a bar would only cover the cards' edge.
-    QWidget *body = buildBody();
-    frame->addScrollingBody(body, QStringLiteral("pcSettingScroll"))
+    frame->addScrollingBody(scrolled, QStringLiteral("pcSettingScroll"))
         ->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    c->guard().bindEditable(body);
-    m_save = frame
-                 ->addBottomButton(QStringLiteral("saveButton"), QStringLiteral("완료"), settingButtonSize,
-                                   [c] { c->saveData(); })
-                 ->tapArea();
+    const QString label = QStringLiteral("완료");
+    BottomButton *button = frame->addBottomButton(QStringLiteral("saveButton"), label, settingButtonSize,
+                                                  [c] { c->saveData(); });
+    m_save = button->tapArea();
+    QWidget *body = buildBody();
+    column->addWidget(bindLoadState(c, body, button, label));
+    column->addWidget(body, 1);
     bindValues();
 }
 

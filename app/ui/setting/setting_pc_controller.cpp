@@ -39,7 +39,7 @@ void PCSettingController::loadData(LoadShown shown) {
     Get::put<APIController>()->loadPCSetting(
         [self] {
             if (self)
-                self->loadFailed();
+                self->onLoadFailed();
         },
         [self](const ResultPCSetting &reply) {
             if (!self)
@@ -47,7 +47,7 @@ void PCSettingController::loadData(LoadShown shown) {
             if (reply.resultData)
                 self->loaded(reply);
             else
-                self->loadFailed();
+                self->onLoadFailed();
         },
         shown);
 }
@@ -63,12 +63,13 @@ void PCSettingController::loaded(const ResultPCSetting &reply) {
     setInitData();
 }
 
-void PCSettingController::loadFailed() {
-    dialTimeout.set(5);
-    standbyTime.set(15);
-    standbyTimeout = 15;
-    // The stand-in values are not the teacher's: never saved, never asked about.
-    guard().dropSnapshot();
+void PCSettingController::onLoadFailed() {
+    // A load that did not come changes nothing in force: the screen shows, and the engine keeps,
+    // what the server last said (the defaults before anything came).
+    dialTimeout.set(savedDialTimeout());
+    standbyTime.set(savedStandbyTime());
+    standbyTimeout = savedStandbyTime();
+    loadFailedNow();
 }
 
 void PCSettingController::setReceiveSound(bool on) {

@@ -56,5 +56,5 @@ protected:
 
 private:
     void loaded(const marvik::data::ResultPCSetting &reply);
-    void loadFailed();
+    void onLoadFailed();
 };

@@ -137,6 +137,7 @@ Usage::Usage(QWidget *parent) : Page(parent), m_controller(put<UsageController>(
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(buildBenefitsBar());
+    column->addWidget(settingLoadNotice(UsageController::loadFailedText, m_controller->loadFailed));
     auto *blocks = new QWidget;
     m_blocks = new QVBoxLayout(blocks);
     m_blocks->setContentsMargins(DesignUnits::w(15), 0, DesignUnits::w(15), DesignUnits::h(30));

@@ -14,13 +14,16 @@ bool isEmpty(const FreeAllowance &free) {
 
 } // namespace
 
+const QString UsageController::loadFailedText =
+    QStringLiteral("사용량을 불러오지 못했습니다.\n화면을 닫았다가 다시 열면 다시 불러옵니다.");
+
 UsageController::UsageController() {
     Get::put<APIController>();
 }
 
 void UsageController::load() {
     // A reply without its record is as unreadable as a broken one.
-    Get::put<APIController>()->getMessageUsage(applyLoaded<ResultUsage>(this));
+    Get::put<APIController>()->getMessageUsage(applyLoaded<ResultUsage>(this), failedLoad(this));
 }
 
 void UsageController::apply(const Usage &usage) {

@@ -16,6 +16,10 @@ public:
     void load();
     // A reply's record (what load does with it).
     void apply(const marvik::data::Usage &usage);
+    // The load was refused or failed: the screen says so.
+    void loadFailedNow() { loadFailed.set(true); }
+
+    static const QString loadFailedText;
 
     Rx<bool> detailsOpen{true};
     Rx<marvik::data::SchoolFree> schoolFree;
@@ -26,4 +30,5 @@ public:
     Rx<bool> schoolFreeEmpty{true};
     Rx<bool> personalFreeEmpty{true};
     Rx<bool> limitEmpty{true};
+    Rx<bool> loadFailed{false};
 };

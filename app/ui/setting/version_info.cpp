@@ -88,10 +88,14 @@ QWidget *VersionInfo::buildBody() {
     VersionInfoController *c = m_controller;
     const auto show = [=] {
         const bool need = c->needUpdate();
-        headline->setText(need ? QStringLiteral("최신 버전으로 업데이트하세요.")
-                               : QStringLiteral("최신 버전을 사용 중 입니다."));
+        if (c->checkFailed())
+            headline->setText(VersionInfoController::failedHeadline);
+        else
+            headline->setText(need ? QStringLiteral("최신 버전으로 업데이트하세요.")
+                                   : QStringLiteral("최신 버전을 사용 중 입니다."));
         latest->setText(QStringLiteral("최신 버전 ") + c->latestVersion());
-        current->setText(QStringLiteral("현재 버전 ") + c->currentVersion());
+        current->setText(c->checkFailed() ? VersionInfoController::failedHint
+                                          : QStringLiteral("현재 버전 ") + c->currentVersion());
         for (QWidget *onlyForUpdate :
              {latestGap, static_cast<QWidget *>(latest), buttonGap, static_cast<QWidget *>(update)})
             onlyForUpdate->setVisible(need);
@@ -100,5 +104,6 @@ QWidget *VersionInfo::buildBody() {
     c->needUpdate.listen(body, [show](bool) { show(); });
     c->latestVersion.listen(body, [show](const QString &) { show(); });
     c->currentVersion.listen(body, [show](const QString &) { show(); });
+    c->checkFailed.listen(body, [show](bool) { show(); });
     return body;
 }

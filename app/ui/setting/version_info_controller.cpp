@@ -6,6 +6,10 @@
 
 #include <QPointer>
 
+const QString VersionInfoController::failedHeadline = QStringLiteral("최신 버전을 확인하지 못했습니다.");
+const QString VersionInfoController::failedHint =
+    QStringLiteral("화면을 닫았다가 다시 열면 다시 확인합니다.");
+
 VersionInfoController::VersionInfoController() {
     Get::put<APIController>();
 }
@@ -17,12 +21,17 @@ void VersionInfoController::versionCheck() {
             if (self && !self->isClosed())
                 self->apply(reply, VersionRule::installedVersion());
         },
-        [](const ApiReply &) {});
+        [self](const ApiReply &) {
+            if (self && !self->isClosed())
+                self->checkFailed.set(true);
+        });
 }
 
 void VersionInfoController::apply(const marvik::data::ResultVersionCheck &reply, const QString &installed) {
-    if (!reply.resultData)
+    if (!reply.resultData) {
+        checkFailed.set(true);
         return;
+    }
     const QString server = reply.resultData->version.value_or(QString());
     // The one comparison of every version check: 1.10.0 is newer than 1.9.0.
     if (!VersionRule::getVersionSum(installed) || !VersionRule::getVersionSum(server))
