@@ -1,13 +1,34 @@
 #include "ui/custom/c_ink_well.h"
 
 #include "core/clock.h"
+#include "ui/custom/focus_ring.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
+
 constexpr int longPressMs = 500;
-}
+
+// Drawn over the tap area's face, which would cover anything the tap area paints itself.
+class FocusRingOverlay : public QWidget {
+public:
+    explicit FocusRingOverlay(QWidget *parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter painter(this);
+        paintFocusRing(painter, rect());
+    }
+};
+
+} // namespace
 
 CInkWell::CInkWell(QWidget *child, Callback onTap, int intervalMs, QWidget *parent)
     : QWidget(parent), m_child(child), m_onTap(std::move(onTap)), m_intervalMs(intervalMs) {
@@ -60,4 +81,43 @@ void CInkWell::mouseReleaseEvent(QMouseEvent *event) {
     event->accept();
     if (!m_longPressed && rect().contains(event->position().toPoint()))
         tap();
+}
+
+void CInkWell::setKeyboardReachable() {
+    if (m_ring)
+        return;
+    setFocusPolicy(Qt::TabFocus);
+    m_ring = new FocusRingOverlay(this);
+}
+
+void CInkWell::keyPressEvent(QKeyEvent *event) {
+    // Keys a focused child passed on (a line edit's Enter) are not a tap.
+    const bool activates =
+        event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (!m_ring || !hasFocus() || !activates)
+        return QWidget::keyPressEvent(event);
+    event->accept();
+    if (!event->isAutoRepeat())
+        tap();
+}
+
+void CInkWell::focusInEvent(QFocusEvent *event) {
+    QWidget::focusInEvent(event);
+    if (!m_ring)
+        return;
+    m_ring->setGeometry(rect());
+    m_ring->raise();
+    m_ring->show();
+}
+
+void CInkWell::focusOutEvent(QFocusEvent *event) {
+    QWidget::focusOutEvent(event);
+    if (m_ring)
+        m_ring->hide();
+}
+
+void CInkWell::resizeEvent(QResizeEvent *event) {
+    QWidget::resizeEvent(event);
+    if (m_ring)
+        m_ring->setGeometry(rect());
 }

@@ -27,11 +27,20 @@ public:
     // One tap at the current time of the clock (what a click does).
     void tap();
 
+    // Puts the tap area in the Tab chain: the keyboard gives it the focus (a click does not), a
+    // ring marks it while it has the focus, and Enter or Space taps it.
+    void setKeyboardReachable();
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QWidget *m_ring = nullptr; // only when keyboard-reachable
     QPointer<QWidget> m_child;
     Callback m_onTap;
     Callback m_onTapDown;

@@ -87,6 +87,7 @@ Login::Login(QWidget *parent) : Page(parent), m_controller(put<LoginController>(
         new SignInButton(QStringLiteral("로그인"), SignInButton::Look::Filled, buttonHeight),
         [this] { login(); }, 300);
     button->setObjectName(QStringLiteral("loginButton"));
+    button->setKeyboardReachable();
     frame->column()->addWidget(button);
 }
 
@@ -162,6 +163,8 @@ QWidget *Login::buildLinks(QWidget *parent) {
         makeText(QStringLiteral("회원가입"), QStringLiteral("Medium"), 14, subTextColor, row),
         [] { openPage(Intro::signUpUrl()); }, 300, row);
     signUp->setObjectName(QStringLiteral("loginSignUpButton"));
+    reset->setKeyboardReachable();
+    signUp->setKeyboardReachable();
 
     layout->addStretch(1);
     layout->addWidget(reset);
