@@ -1,6 +1,7 @@
 // The keyboard on the forms a teacher types into, offscreen in an active window (Tab, focus and
 // Enter behave there as in a real one): the login form's Tab ring, the password re-check's field
 // ready on open, and the student form's guardian nickname rows with their dialog.
+#include "gallery.h"
 #include "manual_clock.h"
 #include "navigator_fixture.h"
 #include "sign_in_fixture.h"
@@ -26,16 +27,13 @@ using namespace tabring;
 
 namespace {
 
-const QStringList loginRing{QStringLiteral("loginIdField"),
-                            QStringLiteral("loginPasswordField"),
-                            QStringLiteral("showPasswordButton"),
-                            QStringLiteral("loginPasswordResetButton"),
-                            QStringLiteral("loginSignUpButton"),
-                            QStringLiteral("loginButton")};
+const QStringList loginRing{QStringLiteral("loginIdField"),       QStringLiteral("loginPasswordField"),
+                            QStringLiteral("showPasswordButton"), QStringLiteral("loginPasswordResetButton"),
+                            QStringLiteral("loginSignUpButton"),  QStringLiteral("loginButton")};
 
-const QStringList studentRing{QStringLiteral("nameInput"),      QStringLiteral("studentInput"),
-                              QStringLiteral("guardian1Row"),   QStringLiteral("guardian1Input"),
-                              QStringLiteral("guardian2Row"),   QStringLiteral("guardian2Input")};
+const QStringList studentRing{QStringLiteral("nameInput"),    QStringLiteral("studentInput"),
+                              QStringLiteral("guardian1Row"), QStringLiteral("guardian1Input"),
+                              QStringLiteral("guardian2Row"), QStringLiteral("guardian2Input")};
 
 // Each stop of a ring (first one repeated at its end) can be seen and follows the one before it
 // on the screen; empty when so.
@@ -51,6 +49,12 @@ QString ringFault(const QList<QWidget *> &stops) {
 }
 
 // The same ring walked the other way: the same first and last stop, the ones between reversed.
+// The stop and a few pixels around it, where its focus mark shows.
+QImage aroundStop(QWidget *stop) {
+    QWidget *parent = stop->parentWidget();
+    return parent->grab(stop->geometry().adjusted(-8, -8, 8, 8).intersected(parent->rect())).toImage();
+}
+
 QStringList reversedRing(QStringList ring) {
     std::reverse(ring.begin() + 1, ring.end() - 1);
     return ring;
@@ -155,7 +159,7 @@ private Q_SLOTS:
         }
         QWidget *focused = QApplication::focusWidget();
         // The focused stop is marked: its picture differs from the same stop without the focus.
-        const QImage marked = focused->grab().toImage();
+        const QImage marked = aroundStop(focused);
         QTest::keyClick(window->windowHandle(), Qt::Key(key));
         if (effect == QLatin1String("sign-in")) {
             QCOMPARE(signIn->logins.size(), 1);
@@ -165,14 +169,15 @@ private Q_SLOTS:
             QVERIFY(!login->passwordField()->isTextHidden());
             QVERIFY(signIn->logins.isEmpty());
         } else {
-            const QUrl page = effect == QLatin1String("reset") ? Login::passwordResetUrl() : Intro::signUpUrl();
+            const QUrl page =
+                effect == QLatin1String("reset") ? Login::passwordResetUrl() : Intro::signUpUrl();
             QCOMPARE(signIn->launcher.launched, QList<QUrl>{page});
             QVERIFY(signIn->logins.isEmpty());
         }
         if (stop == QLatin1String("showPasswordButton"))
             return; // its face changed with the text
         login->idField()->editor()->setFocus(Qt::TabFocusReason);
-        QVERIFY(focused->grab().toImage() != marked);
+        QVERIFY(aroundStop(focused) != marked);
     }
 
     // The password re-check opens with the focus in its field: what she types goes there.
@@ -249,6 +254,30 @@ private Q_SLOTS:
         QCOMPARE(fields->guardian2NickName->text(), QStringLiteral("할머니"));
         QCOMPARE(form->guardian1NickName(), QStringLiteral("보호자1"));
         QTRY_COMPARE(QApplication::focusWidget(), fields->guardian2Row);
+    }
+
+    // The focus marks as the teacher sees them: on "로그인", on a link, on the eye, and on a
+    // guardian's nickname row.
+    void galleryOfTheFocusMarks() {
+        Login *login = openLogin();
+        QVERIFY(login);
+        QWidget *window = signIn->window.get();
+        const std::pair<const char *, const char *> shots[] = {{"showPasswordButton", "edges_keys_login_eye"},
+                                                               {"loginSignUpButton", "edges_keys_login_link"},
+                                                               {"loginButton", "edges_keys_login_button"}};
+        for (const auto &[stop, picture] : shots) {
+            while (nameOf(QApplication::focusWidget()) != QLatin1String(stop))
+                QTest::keyClick(window->windowHandle(), Qt::Key_Tab);
+            QVERIFY(gallery::save(window, QString::fromLatin1(picture)));
+        }
+        signIn.reset();
+
+        FormWindow w;
+        QVERIFY(QTest::qWaitForWindowActive(&w.window));
+        auto *page = new AddressAddStudent(QVariantMap{});
+        w.nav().push(page);
+        page->fields().guardian1Row->setFocus(Qt::TabFocusReason);
+        QVERIFY(gallery::save(&w.window, QStringLiteral("edges_keys_student_guardian_row")));
     }
 };
 

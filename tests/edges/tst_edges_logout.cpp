@@ -138,11 +138,11 @@ private Q_SLOTS:
 
         // Every field and button once, in screen order, and round to the user id again.
         const QList<QWidget *> stops = walk(window);
-        QCOMPARE(names(stops), (QStringList{QStringLiteral("loginIdField"), QStringLiteral("loginPasswordField"),
-                                            QStringLiteral("showPasswordButton"),
-                                            QStringLiteral("loginPasswordResetButton"),
-                                            QStringLiteral("loginSignUpButton"), QStringLiteral("loginButton"),
-                                            QStringLiteral("loginIdField")}));
+        QCOMPARE(names(stops),
+                 (QStringList{QStringLiteral("loginIdField"), QStringLiteral("loginPasswordField"),
+                              QStringLiteral("showPasswordButton"),
+                              QStringLiteral("loginPasswordResetButton"), QStringLiteral("loginSignUpButton"),
+                              QStringLiteral("loginButton"), QStringLiteral("loginIdField")}));
         for (QWidget *stop : stops)
             QVERIFY2(unseen(stop).isEmpty(), qPrintable(unseen(stop)));
 
@@ -157,8 +157,8 @@ private Q_SLOTS:
         press(window, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(home(), 15000);
         QTRY_COMPARE_WITH_TIMEOUT(navigator()->dialogCount(), 0, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(service->server.requestsTo(QStringLiteral("/message/unReadCount/101")).size() >= 2,
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            service->server.requestsTo(QStringLiteral("/message/unReadCount/101")).size() >= 2, 10000);
         padIsEmpty();
         if (QTest::currentTestFailed())
             return;

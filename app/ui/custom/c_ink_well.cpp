@@ -1,6 +1,7 @@
 #include "ui/custom/c_ink_well.h"
 
 #include "core/clock.h"
+#include "core/widgets/design_units.h"
 #include "ui/custom/focus_ring.h"
 
 #include <QKeyEvent>
@@ -12,13 +13,26 @@ namespace {
 
 constexpr int longPressMs = 500;
 
-// Drawn over the tap area's face, which would cover anything the tap area paints itself.
+// Drawn just around the tap area, beside it in its parent: over its face, which would cover
+// anything the tap area paints itself, and clear of the face's text.
 class FocusRingOverlay : public QWidget {
 public:
     explicit FocusRingOverlay(QWidget *parent) : QWidget(parent) {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
         hide();
+    }
+
+    void surround(QWidget *well) {
+        QWidget *parent = well->parentWidget();
+        if (!parent)
+            return;
+        if (parentWidget() != parent)
+            setParent(parent);
+        const int margin = DesignUnits::w(4);
+        setGeometry(well->geometry().adjusted(-margin, -margin, margin, margin).intersected(parent->rect()));
+        raise();
+        show();
     }
 
 protected:
@@ -83,6 +97,11 @@ void CInkWell::mouseReleaseEvent(QMouseEvent *event) {
         tap();
 }
 
+CInkWell::~CInkWell() {
+    // The ring may stand in the parent.
+    delete m_ring;
+}
+
 void CInkWell::setKeyboardReachable() {
     if (m_ring)
         return;
@@ -103,11 +122,7 @@ void CInkWell::keyPressEvent(QKeyEvent *event) {
 
 void CInkWell::focusInEvent(QFocusEvent *event) {
     QWidget::focusInEvent(event);
-    if (!m_ring)
-        return;
-    m_ring->setGeometry(rect());
-    m_ring->raise();
-    m_ring->show();
+    placeRing();
 }
 
 void CInkWell::focusOutEvent(QFocusEvent *event) {
@@ -116,8 +131,23 @@ void CInkWell::focusOutEvent(QFocusEvent *event) {
         m_ring->hide();
 }
 
+void CInkWell::moveEvent(QMoveEvent *event) {
+    QWidget::moveEvent(event);
+    placeRing();
+}
+
 void CInkWell::resizeEvent(QResizeEvent *event) {
     QWidget::resizeEvent(event);
+    placeRing();
+}
+
+void CInkWell::hideEvent(QHideEvent *event) {
+    QWidget::hideEvent(event);
     if (m_ring)
-        m_ring->setGeometry(rect());
+        m_ring->hide();
+}
+
+void CInkWell::placeRing() {
+    if (m_ring && hasFocus())
+        static_cast<FocusRingOverlay *>(m_ring.data())->surround(this);
 }

@@ -16,6 +16,7 @@ public:
     using Callback = std::function<void()>;
 
     CInkWell(QWidget *child, Callback onTap, int intervalMs = 300, QWidget *parent = nullptr);
+    ~CInkWell() override;
 
     void setOnTapDown(Callback callback) { m_onTapDown = std::move(callback); }
     void setOnLongPress(Callback callback) { m_onLongPress = std::move(callback); }
@@ -37,10 +38,14 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
-    QWidget *m_ring = nullptr; // only when keyboard-reachable
+    void placeRing();
+
+    QPointer<QWidget> m_ring; // only when keyboard-reachable
     QPointer<QWidget> m_child;
     Callback m_onTap;
     Callback m_onTapDown;
