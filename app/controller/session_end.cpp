@@ -1,6 +1,7 @@
 #include "controller/session_end.h"
 
 #include "network/api/api_base_controller.h"
+#include "ui/custom/circular_bottom_navigation.h"
 
 #include <vector>
 
@@ -25,4 +26,7 @@ void SessionEnd::run() {
     auto &types = teacherDataTypes();
     for (auto it = types.rbegin(); it != types.rend(); ++it)
         Get::removeType(*it);
+    // Her unread dot would stay on the bar of whoever signs in next until, or unless, that count
+    // arrives.
+    CircularBottomNewIconController::iconController().set(false);
 }

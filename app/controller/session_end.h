@@ -14,8 +14,8 @@ public:
         addType(typeid(T));
     }
 
-    // Removes the registered teacher-data controllers (never creating one) and ends the session
-    // of the REST client.
+    // Removes the registered teacher-data controllers (never creating one), ends the session of
+    // the REST client and takes the unread dot off the home screen's bar.
     static void run();
 
 private:

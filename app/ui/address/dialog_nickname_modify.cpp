@@ -8,6 +8,7 @@
 #include "ui/dialog/common_popup.h"
 #include "ui/dialog/popup_sheet.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -36,7 +37,7 @@ public:
         inner->addWidget(ContactFormView::divider());
         column->addLayout(inner);
         const QPointer<QWidget> self(this);
-        auto *confirm = new BottomButton(QStringLiteral("확인"), [self, &text, &nickname] {
+        const auto confirmNickname = [self, &text, &nickname] {
             if (text().isEmpty()) {
                 showPopup(commonPopup(QStringLiteral("별칭을 입력해주세요.")));
                 return;
@@ -44,7 +45,11 @@ public:
             nickname.set(text());
             if (self)
                 PopupSheets::closeOwn(self);
-        });
+        };
+        // Enter in the field is "확인".
+        if (auto *edit = qobject_cast<QLineEdit *>(field->editor()))
+            connect(edit, &QLineEdit::returnPressed, this, confirmNickname);
+        auto *confirm = new BottomButton(QStringLiteral("확인"), confirmNickname);
         confirm->setObjectName(QStringLiteral("nicknameConfirm"));
         column->addWidget(confirm);
         QTimer::singleShot(0, field, [field] { field->editor()->setFocus(); });

@@ -61,6 +61,7 @@ QWidget *nicknameRow(Rx<QString> &nickname, CustomText *&label, const QString &n
     nickname.listen(label, [label](const QString &value) { label->setText(value); });
     auto *well = new CInkWell(face, std::move(onTap), 300);
     well->setObjectName(name);
+    well->setKeyboardReachable();
     return well;
 }
 

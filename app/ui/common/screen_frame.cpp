@@ -28,6 +28,9 @@ QScrollArea *ScreenFrame::addScrollingBody(QWidget *body, const QString &objectN
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Not a Tab stop of its own, which nothing would mark: Tab goes from field to field, and the
+    // body scrolls to the one that takes the focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(body);
     m_column->addWidget(scroll, 1);
     return scroll;

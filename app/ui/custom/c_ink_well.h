@@ -16,6 +16,7 @@ public:
     using Callback = std::function<void()>;
 
     CInkWell(QWidget *child, Callback onTap, int intervalMs = 300, QWidget *parent = nullptr);
+    ~CInkWell() override;
 
     void setOnTapDown(Callback callback) { m_onTapDown = std::move(callback); }
     void setOnLongPress(Callback callback) { m_onLongPress = std::move(callback); }
@@ -27,11 +28,24 @@ public:
     // One tap at the current time of the clock (what a click does).
     void tap();
 
+    // Puts the tap area in the Tab chain: the keyboard gives it the focus (a click does not), a
+    // ring marks it while it has the focus, and Enter or Space taps it.
+    void setKeyboardReachable();
+
 protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    void placeRing();
+
+    QPointer<QWidget> m_ring; // only when keyboard-reachable
     QPointer<QWidget> m_child;
     Callback m_onTap;
     Callback m_onTapDown;

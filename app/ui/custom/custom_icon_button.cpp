@@ -2,6 +2,7 @@
 
 #include "core/widgets/design_units.h"
 #include "ui/custom/asset_image.h"
+#include "ui/custom/focus_ring.h"
 
 #include <QPainter>
 
@@ -40,9 +41,12 @@ QSize CustomIconButton::sizeHint() const {
 }
 
 void CustomIconButton::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    // Only a button given a focus policy (the eye of a password field) ever has the focus.
+    if (hasFocus())
+        paintFocusRing(painter, rect());
     if (m_image.isNull())
         return;
-    QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QMarginsF &p = m_options.padding;
     const QRect inner = rect().adjusted(DesignUnits::w(p.left()), DesignUnits::h(p.top()),

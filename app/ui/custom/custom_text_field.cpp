@@ -208,6 +208,8 @@ CustomTextField::CustomTextField(const QString &hintText, const QMarginsF &conte
         m_eye = new CustomIconButton(
             QStringLiteral("assets/images/icon_hide.png"), [this] { toggleHidden(); }, eye, this);
         m_eye->setObjectName(QStringLiteral("showPasswordButton"));
+        // After the field in the Tab chain; Space shows or hides the text.
+        m_eye->setFocusPolicy(Qt::TabFocus);
         layout->addWidget(m_eye, 0, Qt::AlignVCenter);
     }
     if (m_multi)

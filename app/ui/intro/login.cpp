@@ -87,6 +87,7 @@ Login::Login(QWidget *parent) : Page(parent), m_controller(put<LoginController>(
         new SignInButton(QStringLiteral("로그인"), SignInButton::Look::Filled, buttonHeight),
         [this] { login(); }, 300);
     button->setObjectName(QStringLiteral("loginButton"));
+    button->setKeyboardReachable();
     frame->column()->addWidget(button);
 }
 
@@ -133,7 +134,8 @@ QWidget *Login::buildBody() {
     m_password->setObjectName(QStringLiteral("loginPasswordField"));
     layout->addWidget(m_password);
     layout->addWidget(greyLine(body));
-    DesignUnits::addGap(layout, 20);
+    // 20 units to the links' text: 4 of them inside their row, room for the focus ring.
+    DesignUnits::addGap(layout, 16);
     layout->addWidget(buildLinks(body));
     layout->addStretch(1);
 
@@ -151,8 +153,10 @@ QWidget *Login::buildLinks(QWidget *parent) {
     auto *row = new QWidget(parent);
     row->setObjectName(QStringLiteral("loginLinks"));
     auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    DesignUnits::follow(layout, [layout] { layout->setSpacing(DesignUnits::w(24)); });
+    DesignUnits::follow(layout, [layout] {
+        layout->setContentsMargins(0, DesignUnits::h(4), 0, DesignUnits::h(4));
+        layout->setSpacing(DesignUnits::w(24));
+    });
 
     auto *reset = new CInkWell(
         makeText(QStringLiteral("비밀번호 찾기"), QStringLiteral("Medium"), 14, subTextColor, row),
@@ -162,6 +166,8 @@ QWidget *Login::buildLinks(QWidget *parent) {
         makeText(QStringLiteral("회원가입"), QStringLiteral("Medium"), 14, subTextColor, row),
         [] { openPage(Intro::signUpUrl()); }, 300, row);
     signUp->setObjectName(QStringLiteral("loginSignUpButton"));
+    reset->setKeyboardReachable();
+    signUp->setKeyboardReachable();
 
     layout->addStretch(1);
     layout->addWidget(reset);

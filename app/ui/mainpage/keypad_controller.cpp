@@ -1,5 +1,6 @@
 #include "ui/mainpage/keypad_controller.h"
 
+#include "controller/session_end.h"
 #include "ui/mainpage/home_services.h"
 #include "util/widgets/util.h"
 
@@ -8,6 +9,8 @@
 using marvik::data::ResultAddress;
 
 KeypadController::KeypadController() {
+    // The typed number and the card it found are hers: a sign-out clears them.
+    SessionEnd::holdsTeacherData<KeypadController>();
     m_lookupTimer.setSingleShot(true);
     m_lookupTimer.setInterval(lookupDelayMs);
     connect(&m_lookupTimer, &QTimer::timeout, this, [this] {

@@ -7,7 +7,8 @@
 #include <QTimer>
 
 // The dial pad's state: the typed number (always hyphenated) and the contact card of the lookup
-// that runs 500 ms after the last digit. Registered once; it outlives tab switches.
+// that runs 500 ms after the last digit. It outlives tab switches and home rebuilds, not the
+// session.
 class KeypadController : public Controller {
     Q_OBJECT
 public:

@@ -148,7 +148,12 @@ QWidget *PageKeypad::buildCard() {
     m_controller->matchNickname.listen(nickname, [nickname](const QString &v) { nickname->setText(v); });
     m_controller->matchNumber.listen(number, [number](const QString &v) { number->setText(v); });
     auto *card = new CInkWell(
-        box, [c = m_controller] { c->setSelectedNumber(); }, 300);
+        box,
+        [c = m_controller] {
+            if (c)
+                c->setSelectedNumber();
+        },
+        300);
     card->setObjectName(QStringLiteral("keypadMatchCard"));
     column->addWidget(card);
 
@@ -174,7 +179,8 @@ QWidget *PageKeypad::buildCard() {
     auto *more = new CInkWell(
         line,
         [c = m_controller] {
-            Search::open({{QStringLiteral("keyword"), c->digits()}});
+            if (c)
+                Search::open({{QStringLiteral("keyword"), c->digits()}});
         },
         300);
     more->setObjectName(QStringLiteral("keypadMoreLine"));
@@ -189,6 +195,8 @@ QWidget *PageKeypad::buildCard() {
 }
 
 void PageKeypad::updateMoreLine() {
+    if (!m_controller)
+        return;
     const int total = m_controller->matchTotal.value();
     m_moreText->setText(total >= 2 ? QString::number(total) + QStringLiteral("건 더보기")
                                    : QStringLiteral("  "));
@@ -215,36 +223,55 @@ QWidget *PageKeypad::buildKeys() {
     grid->setSpacing(0);
     DesignUnits::follow(grid,
                         [grid] { grid->setContentsMargins(DesignUnits::w(24), 0, DesignUnits::w(24), 0); });
-    KeypadController *c = m_controller;
+    const QPointer<KeypadController> c = m_controller;
     int index = 0;
     for (const KeyDef &def : keys) {
         QWidget *face = def.image.isEmpty() ? textFace(def.face) : imageFace(def.image, 22);
         const QString key = def.face;
         // setKeyNum restarts the lookup for digits itself.
         auto *well = new CInkWell(
-            face, [c, key] { c->setKeyNum(key); }, def.intervalMs, pad);
+            face,
+            [c, key] {
+                if (c)
+                    c->setKeyNum(key);
+            },
+            def.intervalMs, pad);
         well->setObjectName(keyName(key));
         DesignUnits::follow(well, [well] { well->setFixedHeight(DesignUnits::h(keyRowHeight)); });
         grid->addWidget(well, index / 3, index % 3);
         ++index;
     }
     auto *call = new CInkWell(
-        imageFace(QStringLiteral("assets/images/call_icon.png"), 54), [c] { c->makeCall(); }, 1000, pad);
+        imageFace(QStringLiteral("assets/images/call_icon.png"), 54),
+        [c] {
+            if (c)
+                c->makeCall();
+        },
+        1000, pad);
     call->setObjectName(keyName(QStringLiteral("call")));
     DesignUnits::follow(call, [call] { call->setFixedHeight(DesignUnits::h(keyRowHeight + 8)); });
     grid->addWidget(call, 4, 1);
     auto *remove = new CInkWell(
         imageFace(QStringLiteral("assets/images/keypad_delete.png"), 24),
         [c] {
+            if (!c)
+                return;
             c->deleteKeyNum();
             c->delaySearch();
         },
         0, pad);
-    remove->setOnLongPress([c] { c->deleteKeyAll(); });
+    remove->setOnLongPress([c] {
+        if (c)
+            c->deleteKeyAll();
+    });
     remove->setObjectName(keyName(QStringLiteral("delete")));
     DesignUnits::follow(remove, [remove] { remove->setFixedHeight(DesignUnits::h(keyRowHeight + 8)); });
     grid->addWidget(remove, 4, 2);
     return pad;
+}
+
+KeypadController *PageKeypad::controller() const {
+    return m_controller;
 }
 
 CInkWell *PageKeypad::key(const QString &face) const {
@@ -252,6 +279,8 @@ CInkWell *PageKeypad::key(const QString &face) const {
 }
 
 void PageKeypad::keyPressEvent(QKeyEvent *event) {
+    if (!m_controller)
+        return event->ignore();
     if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
         // Also for auto-repeats; the lookup is not restarted, so the card keeps its last match.
         m_controller->deleteKeyNum();

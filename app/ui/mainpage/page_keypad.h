@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class CInkWell;
@@ -15,7 +16,7 @@ class PageKeypad : public QWidget {
 public:
     explicit PageKeypad(QWidget *parent = nullptr);
 
-    KeypadController *controller() const { return m_controller; }
+    KeypadController *controller() const;
     // The tap area of a key face ("0".."9", "*", "#", "call", "delete").
     CInkWell *key(const QString &face) const;
 
@@ -30,7 +31,8 @@ private:
     QWidget *buildKeys();
     void updateMoreLine();
 
-    KeypadController *m_controller;
+    // Gone once the session ended: the page then does nothing until the home screen goes.
+    QPointer<KeypadController> m_controller;
     FitText *m_number = nullptr;
     QWidget *m_cardArea = nullptr;
     CustomText *m_moreText = nullptr;

@@ -4,6 +4,7 @@
 #include "ui/common/screen_frame.h"
 #include "ui/custom/custom_text.h"
 #include "ui/custom/custom_text_field.h"
+#include "ui/custom/focus_when_shown.h"
 #include "ui/setting/my_info_pw_check_controller.h"
 #include "ui/setting/setting_form.h"
 #include "util/while_alive.h"
@@ -53,6 +54,8 @@ QWidget *MyInfoPwCheck::buildBody() {
                 [controller](const QString &text) { controller->password.set(text); });
     }
     column->addWidget(m_password);
+    // She came here to type it.
+    focusWhenShown(m_password->editor());
     auto *line = new QWidget;
     line->setFixedHeight(std::max(1, DesignUnits::h(1)));
     line->setAutoFillBackground(true);
