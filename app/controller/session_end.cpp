@@ -1,5 +1,6 @@
 #include "controller/session_end.h"
 
+#include "controller/softphone/softphone_controller.h"
 #include "network/api/api_base_controller.h"
 #include "ui/custom/circular_bottom_navigation.h"
 
@@ -26,6 +27,10 @@ void SessionEnd::run() {
     auto &types = teacherDataTypes();
     for (auto it = types.rbegin(); it != types.rend(); ++it)
         Get::removeType(*it);
+    // The next session's home screen starts on the dial pad; the tab she left (settings, after a
+    // logout) would make the engine think the pad is not showing.
+    if (auto *engine = Get::existing<SoftphoneController>())
+        engine->currentTab = SoftphoneController::keypadTab;
     // Her unread dot would stay on the bar of whoever signs in next until, or unless, that count
     // arrives.
     CircularBottomNewIconController::iconController().set(false);

@@ -83,6 +83,7 @@ class TstEdgesLogout : public QObject {
     }
 
     void padIsEmpty() {
+        QCOMPARE(app->engine->currentTab, int(Home::TabKeypad));
         QCOMPARE(home()->keypad()->controller()->keyNum.value(), QString());
         QCOMPARE(padNumber(), QString());
         QVERIFY(!padCardShown());

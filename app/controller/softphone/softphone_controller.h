@@ -85,7 +85,9 @@ public:
     Rx<std::optional<SoftphoneCallType>> callDirection;
     Rx<bool> micMuted{false};
     Rx<bool> callConnected{false};
-    int currentTab = 2;
+    // The home screen's current tab; a new session starts on the dial pad.
+    static constexpr int keypadTab = 2;
+    int currentTab = keypadTab;
     Rx<QString> elapsed{QStringLiteral("00:00")};
     QMap<QString, QString> wsExtraHeaders;
     QMap<QString, int> cancelOptions{{QStringLiteral("status_code"), 200}};
