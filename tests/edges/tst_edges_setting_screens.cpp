@@ -1,4 +1,4 @@
-#include "../sendnumber/send_number_fixture.h"
+#include "send_number_fixture.h"
 
 #include "gallery.h"
 

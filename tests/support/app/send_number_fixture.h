@@ -1,8 +1,8 @@
 #pragma once
 
-// The sender-number suites' world: the settings fixture on the stand-in, its teacher with one line
-// of every kind (or her two "050" lines), the settings tab loaded on a chosen line, and the screen
-// pushed on the navigator with its first load answered.
+// The sender-number screen's world, for its own suites and the edges': the settings fixture on
+// the stand-in, its teacher with one line of every kind (or her two "050" lines), the settings tab
+// loaded on a chosen line, and the screen pushed on the navigator with its first load answered.
 
 #include "fetched.h"
 #include "setting_fixture.h"
