@@ -33,6 +33,12 @@ private:
     QString m_reason;
 };
 
+// A success reply without its data is as unreadable as a broken one.
+template <typename Reply> void requireData(const Reply &reply) {
+    if (!reply.resultData)
+        throw ReadError(QStringLiteral("resultData"), QStringLiteral("missing"));
+}
+
 // Where a value sits in the reply; built on the stack while reading, turned into text only on error.
 struct JsonPath {
     const JsonPath *parent = nullptr;

@@ -9,7 +9,7 @@
 
 using marvik::data::AddressData;
 using marvik::data::ContactMobile;
-using marvik::data::ReadError;
+using marvik::data::requireData;
 using marvik::data::ResultAddress;
 using marvik::data::ResultCommon;
 
@@ -34,8 +34,7 @@ AddressDeleteController::AddressDeleteController()
               options.onFail = [failed](const ResultAddress &) { failed(); };
               Get::put<APIController>()->getAddressList(
                   [apply](const ResultAddress &reply) {
-                      if (!reply.resultData)
-                          throw ReadError(QStringLiteral("resultData"), QStringLiteral("missing"));
+                      requireData(reply);
                       // No later page is ever asked for.
                       apply(reply.resultData->content, 1);
                   },

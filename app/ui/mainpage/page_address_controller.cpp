@@ -7,7 +7,7 @@
 
 using marvik::data::AddressData;
 using marvik::data::GroupData;
-using marvik::data::ReadError;
+using marvik::data::requireData;
 using marvik::data::ResultAddress;
 
 PageAddressController::PageAddressController()
@@ -19,9 +19,7 @@ PageAddressController::PageAddressController()
                options.onFail = [failed](const ResultAddress &) { failed(); };
                Get::put<APIController>()->getAddressList(
                    [apply](const ResultAddress &reply) {
-                       // A success without its page is as unreadable as a broken one.
-                       if (!reply.resultData)
-                           throw ReadError(QStringLiteral("resultData"), QStringLiteral("missing"));
+                       requireData(reply);
                        apply(reply.resultData->content, reply.resultData->totalPages);
                    },
                    request.page, options);

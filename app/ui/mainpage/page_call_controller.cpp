@@ -6,7 +6,7 @@
 #include "network/api/api_controller.h"
 
 using marvik::data::CallData;
-using marvik::data::ReadError;
+using marvik::data::requireData;
 using marvik::data::ResultCall;
 
 PageCallController::PageCallController()
@@ -14,9 +14,7 @@ PageCallController::PageCallController()
           Get::put<APIController>()->getCallList(
               callType(),
               [apply](const ResultCall &reply) {
-                  // A success without its page is as unreadable as a broken one.
-                  if (!reply.resultData)
-                      throw ReadError(QStringLiteral("resultData"), QStringLiteral("missing"));
+                  requireData(reply);
                   apply(reply.resultData->content, reply.resultData->totalPages);
               },
               request.page, request.size, failed);

@@ -8,7 +8,7 @@
 
 using marvik::data::ContactMobile;
 using marvik::data::MessageData;
-using marvik::data::ReadError;
+using marvik::data::requireData;
 using marvik::data::ResultMessage;
 
 namespace {
@@ -29,9 +29,7 @@ PageMessageController::PageMessageController()
            [this](const PageRequest &request, auto apply, auto failed) {
                Get::put<APIController>()->getMessageList(
                    [apply](const ResultMessage &reply) {
-                       // A success without its page is as unreadable as a broken one.
-                       if (!reply.resultData)
-                           throw ReadError(QStringLiteral("resultData"), QStringLiteral("missing"));
+                       requireData(reply);
                        std::optional<QList<MessageData>> content = reply.resultData->content;
                        // The red dot of a row follows the unread count it came with.
                        if (content)

@@ -26,7 +26,7 @@
 using marvik::data::ContactMobile;
 using marvik::data::DayRows;
 using marvik::data::MessageData;
-using marvik::data::ReadError;
+using marvik::data::requireData;
 using marvik::data::ResultMessageDetail;
 using marvik::data::ResultSendMessage;
 namespace ViewType = marvik::data::ViewType;
@@ -77,9 +77,7 @@ void MessageDetailController::requestRoomPage(const std::optional<MessageData> &
     Get::put<APIController>()->getMessageData(
         groupId, busy, summaryType,
         [apply = std::move(apply), withReadMarker](const ResultMessageDetail &reply) {
-            // A success without its page is as unreadable as a broken one.
-            if (!reply.resultData)
-                throw ReadError(QStringLiteral("resultData"), QStringLiteral("missing"));
+            requireData(reply);
             const auto &data = *reply.resultData;
             std::optional<QList<MessageData>> rows;
             if (data.content && !data.content->isEmpty())

@@ -6,7 +6,7 @@
 #include <QPointer>
 
 using marvik::data::AddressData;
-using marvik::data::ReadError;
+using marvik::data::requireData;
 using marvik::data::ResultAddress;
 
 ISearchController::ISearchController(const QVariantMap &arguments)
@@ -19,8 +19,7 @@ ISearchController::ISearchController(const QVariantMap &arguments)
                const QPointer<ISearchController> self(this);
                Get::put<APIController>()->getAddressList(
                    [self, apply, request](const ResultAddress &reply) {
-                       if (!reply.resultData)
-                           throw ReadError(QStringLiteral("resultData"), QStringLiteral("missing"));
+                       requireData(reply);
                        apply(reply.resultData->content, reply.resultData->totalPages);
                        // The count only of the reply the list took.
                        if (self && self->list.generation() == request.generation)

@@ -10,7 +10,7 @@
 #include <QPointer>
 
 using marvik::data::AddressData;
-using marvik::data::ReadError;
+using marvik::data::requireData;
 using marvik::data::ResultAddress;
 using marvik::data::ResultCommon;
 
@@ -25,8 +25,7 @@ GroupMemberAddController::GroupMemberAddController(SharedGroup group)
                       const QPointer<GroupMemberAddController> self(this);
                       Get::put<APIController>()->getAddressList(
                           [self, apply](const ResultAddress &reply) {
-                              if (!reply.resultData)
-                                  throw ReadError(QStringLiteral("resultData"), QStringLiteral("missing"));
+                              requireData(reply);
                               if (!self)
                                   return;
                               std::optional<QList<AddressData>> kept;

@@ -5,7 +5,7 @@
 #include "util/preference.h"
 
 using marvik::data::AddressData;
-using marvik::data::ReadError;
+using marvik::data::requireData;
 using marvik::data::ResultAddress;
 
 namespace GroupMembers {
@@ -15,8 +15,7 @@ PagedList<AddressData>::Fetch fetch(SharedGroup group, std::function<void()> fai
         Get::put<APIController>()->getAddressGroup(
             group->value().groupSeq,
             [apply](const ResultAddress &reply) {
-                if (!reply.resultData)
-                    throw ReadError(QStringLiteral("resultData"), QStringLiteral("missing"));
+                requireData(reply);
                 apply(reply.resultData->content, reply.resultData->totalPages);
             },
             request.page,
