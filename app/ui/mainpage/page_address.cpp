@@ -26,10 +26,6 @@
 
 using marvik::data::GroupData;
 
-namespace {
-// Behind the white cards.
-} // namespace
-
 PageAddress::PageAddress(QWidget *parent) : QWidget(parent), m_menu(new PopupMenuController(this)) {
     setObjectName(QStringLiteral("pageAddress"));
     auto *column = new QVBoxLayout(this);
