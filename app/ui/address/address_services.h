@@ -1,6 +1,7 @@
 #pragma once
 
 #include "network/data/contact_mobile.h"
+#include "ui/common/run_hook.h"
 
 #include <QList>
 #include <QString>
@@ -43,9 +44,3 @@ struct AddressServices {
 
     static AddressServices &instance();
 };
-
-// Calls the hook when it is set.
-template <class Hook, class... Args> void runHook(const Hook &hook, Args &&...args) {
-    if (hook)
-        hook(std::forward<Args>(args)...);
-}

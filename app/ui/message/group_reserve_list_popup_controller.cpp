@@ -2,8 +2,8 @@
 
 #include "core/get.h"
 #include "network/api/api_controller.h"
-#include "ui/address/address_services.h"
 #include "ui/address/group_member_numbers.h"
+#include "ui/common/run_hook.h"
 #include "ui/message/message_services.h"
 #include "util/widgets/util.h"
 

@@ -7,7 +7,7 @@
 #include "core/widgets/design_units.h"
 #include "network/api/api_controller.h"
 #include "network/api/multipart_form.h"
-#include "ui/address/address_services.h"
+#include "ui/common/run_hook.h"
 #include "ui/common/screen_frame.h"
 #include "ui/custom/bottom_button.h"
 #include "ui/custom/c_ink_well.h"

@@ -6,7 +6,7 @@
 #include "network/api/api_controller.h"
 #include "network/api/multipart_form.h"
 #include "network/parser/day_grouping.h"
-#include "ui/address/address_services.h"
+#include "ui/common/run_hook.h"
 #include "ui/dialog/common_popup.h"
 #include "ui/message/conversation_title.h"
 #include "ui/message/message_input_row.h"

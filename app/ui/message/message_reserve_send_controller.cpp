@@ -4,7 +4,7 @@
 #include "core/get.h"
 #include "network/api/api_controller.h"
 #include "network/api/multipart_form.h"
-#include "ui/address/address_services.h"
+#include "ui/common/run_hook.h"
 #include "ui/mainpage/home_services.h"
 #include "ui/message/conversation_title.h"
 #include "ui/message/message_input_row.h"
