@@ -50,6 +50,15 @@ protected:
     }
 };
 
+// The empty text and the failure line: one quiet grey line, centred.
+CustomTextStyle noteStyle() {
+    CustomTextStyle style;
+    style.fontSize = 14;
+    style.fontColor = emptyTextColor;
+    style.align = Qt::AlignCenter;
+    return style;
+}
+
 } // namespace
 
 PagedListView::PagedListView(RowFactory factory, QWidget *parent)
@@ -59,11 +68,7 @@ PagedListView::PagedListView(RowFactory factory, QWidget *parent)
     stack->setContentsMargins(0, 0, 0, 0);
 
     // Behind the list, so a pull works on an empty list as well.
-    CustomTextStyle emptyStyle;
-    emptyStyle.fontSize = 14;
-    emptyStyle.fontColor = emptyTextColor;
-    emptyStyle.align = Qt::AlignCenter;
-    m_empty = new CustomText(QString(), emptyStyle, this);
+    m_empty = new CustomText(QString(), noteStyle(), this);
     m_empty->setObjectName(QStringLiteral("pagedListEmpty"));
     stack->addWidget(m_empty, 0, 0, Qt::AlignCenter);
     m_spinner = new BusySpinner(this);
@@ -145,11 +150,7 @@ QWidget *PagedListView::buildFailure() {
     note->setObjectName(QStringLiteral("pagedListFailure"));
     auto *column = new QVBoxLayout(note);
     column->setContentsMargins(0, 0, 0, 0);
-    CustomTextStyle style;
-    style.fontSize = 14;
-    style.fontColor = emptyTextColor;
-    style.align = Qt::AlignCenter;
-    m_failureText = new CustomText(generalFailure, style);
+    m_failureText = new CustomText(generalFailure, noteStyle());
     m_failureText->setObjectName(QStringLiteral("pagedListFailureText"));
     column->addWidget(m_failureText, 0, Qt::AlignHCenter);
     auto *face = new QLabel(QStringLiteral("다시 시도"));
